@@ -1,0 +1,270 @@
+#include "common/TextForms.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace TextForms {
+namespace {
+
+QLocale numberLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+// Half away from zero on the decimal value the user sees: a value that is a decimal half up
+// to binary representation error (2.675 is stored as 2.67499999...) still rounds up.
+double roundHalfAway(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = std::fabs(value) * scale;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    const double tolerance = std::max(1.0, scaled) * 1e-12;
+    const double rounded = fraction >= 0.5 - tolerance ? whole + 1.0 : whole;
+    return std::copysign(rounded / scale, value);
+}
+
+QChar separatorOf(const QString &format, QChar fallback)
+{
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\''))
+            return c;
+    }
+    return fallback;
+}
+
+} // namespace
+
+QString formatShortest(double value)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    if (value == 0.0)
+        value = 0.0; // no "-0"
+    return numberLocale().toString(value, 'g', 15);
+}
+
+QString formatFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    double rounded = roundHalfAway(value, decimals);
+    if (rounded == 0.0)
+        rounded = 0.0;
+    return numberLocale().toString(rounded, 'f', decimals);
+}
+
+QString formatReading(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return formatFixed(0.0, 2);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = 4 - magnitude; // five significant digits
+    const double significant = decimals >= 0 ? roundHalfAway(value, decimals)
+                                             : roundHalfAway(value / std::pow(10.0, -decimals), 0)
+                                                   * std::pow(10.0, -decimals);
+    return formatFixed(significant, 2);
+}
+
+QString formatTemperature(double value)
+{
+    return formatFixed(value, 1);
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = numberLocale().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double numberOr(const QString &text, double fallback)
+{
+    return parseNumber(text).value_or(fallback);
+}
+
+qint64 hundredths(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<qint64>(roundHalfAway(value * 100.0, 0));
+}
+
+double roundTo(double value, int decimals)
+{
+    return roundHalfAway(value, decimals);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+bool parseBoolText(const QString &text, bool fallback)
+{
+    bool ok = false;
+    const long long number = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return fallback;
+    return number != 0;
+}
+
+QString comboIndexText(int index)
+{
+    return QString::number(index < 0 ? -1 : index);
+}
+
+int parseComboIndex(const QString &text)
+{
+    bool ok = false;
+    const int index = text.trimmed().toInt(&ok);
+    return ok && index >= 0 ? index : -1;
+}
+
+QChar dateSeparator()
+{
+    return separatorOf(QLocale().dateFormat(QLocale::ShortFormat), QLatin1Char('.'));
+}
+
+QChar timeSeparator()
+{
+    return separatorOf(QLocale().timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+}
+
+QString formatDate(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    const QChar sep = dateSeparator();
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(sep)
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(sep)
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QDate parseDate(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(dateSeparator());
+    if (parts.size() != 3)
+        return QDate();
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = parts[0].toInt(&okDay);
+    const int month = parts[1].toInt(&okMonth);
+    int year = parts[2].toInt(&okYear);
+    if (!okDay || !okMonth || !okYear)
+        return QDate();
+    if (parts[2].size() <= 2)
+        year += 2000;
+    return QDate(year, month, day);
+}
+
+QString formatTime(const QTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    const QChar sep = timeSeparator();
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(sep)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(sep)
+        .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
+
+QTime parseTime(const QString &text)
+{
+    const auto seconds = parseDurationSeconds(text);
+    if (!seconds || *seconds >= 86400)
+        return QTime();
+    return QTime(0, 0).addSecs(static_cast<int>(*seconds));
+}
+
+double secondsToDayFraction(qint64 seconds)
+{
+    return static_cast<double>(seconds) / SecondsPerDay;
+}
+
+qint64 dayFractionToSeconds(double fraction)
+{
+    if (!std::isfinite(fraction))
+        return 0;
+    const double millis = std::round(fraction * SecondsPerDay * 1000.0);
+    const qint64 ms = static_cast<qint64>(millis);
+    return ms >= 0 ? ms / 1000 : -((-ms) / 1000);
+}
+
+QString formatDuration(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = -seconds;
+    const QChar sep = timeSeparator();
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(sep)
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(sep)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString dayFractionToTime(double fraction)
+{
+    qint64 seconds = dayFractionToSeconds(fraction) % 86400;
+    if (seconds < 0)
+        seconds += 86400;
+    return formatDuration(seconds);
+}
+
+std::optional<qint64> parseDurationSeconds(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(timeSeparator());
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    qint64 values[3] = {0, 0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        values[i] = parts[i].toLongLong(&ok);
+        if (!ok || values[i] < 0 || parts[i].contains(QLatin1Char('+')))
+            return std::nullopt;
+    }
+    if (values[1] > 59 || values[2] > 59)
+        return std::nullopt;
+    return values[0] * 3600 + values[1] * 60 + values[2];
+}
+
+std::optional<double> timeToDayFraction(const QString &text)
+{
+    const auto seconds = parseDurationSeconds(text);
+    if (!seconds)
+        return std::nullopt;
+    return secondsToDayFraction(*seconds);
+}
+
+QString formatMinutesSeconds(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = -seconds;
+    const QChar sep = timeSeparator();
+    return QStringLiteral("%1%2%3")
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(sep)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+qint64 secondsBetween(const QDateTime &from, const QDateTime &to)
+{
+    return from.secsTo(to);
+}
+
+} // namespace TextForms

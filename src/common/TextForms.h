@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+// The text forms of every number, date and time the program shows, stores or sends.
+// All of them follow the default QLocale (the system locale unless a test pins one):
+// no group separators in either direction, the locale's decimal separator, and the
+// locale's date and time separators in "dd/MM/yyyy" and "hh:mm:ss".
+namespace TextForms {
+
+// Numbers -------------------------------------------------------------------------------
+
+// Shortest decimal form with up to 15 significant digits ("12,5").
+QString formatShortest(double value);
+
+// Fixed-point form with the given number of decimals; halves round away from zero
+// (0,125 -> "0,13"; -2,675 -> "-2,68").
+QString formatFixed(double value, int decimals);
+
+// A pressure reading: rounded to five significant digits, then shown with two decimals
+// (1234,567 -> "1234,60").
+QString formatReading(double value);
+
+// A temperature: one decimal.
+QString formatTemperature(double value);
+
+// Reads a number typed or stored with the locale's decimal separator. Group separators,
+// empty text and trailing garbage are refused; surrounding blanks are ignored.
+std::optional<double> parseNumber(const QString &text);
+
+// Like parseNumber, but gives `fallback` for text that is not a number.
+double numberOr(const QString &text, double fallback);
+
+// Rounds to whole hundredths (half away from zero) and returns them as an integer, so that
+// values shown with two decimals compare exactly.
+qint64 hundredths(double value);
+
+// Rounds half away from zero to the given number of decimals.
+double roundTo(double value, int decimals);
+
+// Booleans and combo indexes ------------------------------------------------------------
+
+// "-1" for true, "0" for false.
+QString boolText(bool value);
+// "-1" and every other non-zero whole number read as true, "0" as false; anything else
+// gives `fallback`.
+bool parseBoolText(const QString &text, bool fallback = false);
+
+// A combo choice as its item index ("-1" when nothing is chosen).
+QString comboIndexText(int index);
+// The stored index, or -1 when the text is not a whole number.
+int parseComboIndex(const QString &text);
+
+// Dates and times -----------------------------------------------------------------------
+
+QChar dateSeparator();
+QChar timeSeparator();
+
+// "dd.MM.yyyy" (with the locale's date separator).
+QString formatDate(const QDate &date);
+// Reads "d.M.yyyy"; an invalid QDate when the text is not a date.
+QDate parseDate(const QString &text);
+
+// "hh:mm:ss" (with the locale's time separator).
+QString formatTime(const QTime &time);
+// Reads "h:mm:ss" or "h:mm"; an invalid QTime when the text is not a time of day.
+QTime parseTime(const QString &text);
+
+// Day fractions: one second is 1/86400 of a day.
+constexpr double SecondsPerDay = 86400.0;
+double secondsToDayFraction(qint64 seconds);
+// Whole seconds of a day fraction (rounded to the millisecond first, so that sums of
+// 1/86400 steps do not lose a second).
+qint64 dayFractionToSeconds(double fraction);
+
+// "hh:mm:ss" of a duration in seconds; hours grow past 24 ("26:00:00"); a negative
+// duration is shown by its amount.
+QString formatDuration(qint64 seconds);
+// The time-of-day part of a day fraction as "hh:mm:ss" (wraps at 24 hours, like a clock).
+QString dayFractionToTime(double fraction);
+// Reads "h:mm:ss" (hours may exceed 23) into seconds; nothing when the text is not a duration.
+std::optional<qint64> parseDurationSeconds(const QString &text);
+// Reads "h:mm:ss" into a day fraction; nothing when the text is not a duration.
+std::optional<double> timeToDayFraction(const QString &text);
+
+// "nn:ss": the minutes and seconds of a span; whole hours are not shown.
+QString formatMinutesSeconds(qint64 seconds);
+
+// Seconds from `from` to `to`, measured on full date-times so a span across midnight or
+// longer than a day comes out right.
+qint64 secondsBetween(const QDateTime &from, const QDateTime &to);
+
+} // namespace TextForms

@@ -1,0 +1,50 @@
+#include "platform/Messages.h"
+
+#include <QDebug>
+
+namespace {
+
+class LogPresenter final : public MessagePresenter {
+public:
+    int present(const MessageRequest &request) override
+    {
+        qWarning().noquote() << "message:" << request.text;
+        if (request.buttons & mbCancel)
+            return mrCancel;
+        if (request.buttons & mbNo)
+            return mrNo;
+        return mrOk;
+    }
+};
+
+LogPresenter logPresenter;
+MessagePresenter *current = &logPresenter;
+
+} // namespace
+
+void setMessagePresenter(MessagePresenter *presenter)
+{
+    current = presenter ? presenter : &logPresenter;
+}
+
+MessagePresenter *messagePresenter()
+{
+    return current;
+}
+
+int MessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons)
+{
+    MessageRequest request;
+    request.text = text;
+    request.type = type;
+    request.buttons = buttons;
+    return current->present(request);
+}
+
+void ShowMessage(const QString &text)
+{
+    MessageRequest request;
+    request.text = text;
+    request.plain = true;
+    current->present(request);
+}

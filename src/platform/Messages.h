@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+// Message boxes of the program. Every box goes through MessageDlg or ShowMessage, which hand
+// it to the installed presenter: the widgets layer shows a real box, tests answer from a
+// script and record what was asked.
+
+enum class MsgDlgType { Warning, Error, Information, Confirmation, Custom };
+
+enum MsgDlgBtn : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+};
+using MsgDlgButtons = unsigned;
+constexpr MsgDlgButtons mbYesNo = mbYes | mbNo;
+constexpr MsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+constexpr MsgDlgButtons mbOKCancel = mbOK | mbCancel;
+
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+struct MessageRequest {
+    QString text;
+    MsgDlgType type = MsgDlgType::Custom;
+    MsgDlgButtons buttons = mbOK;
+    bool plain = false; // a plain message box (ShowMessage) with the program's title
+};
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    // Shows the box and returns the modal result of the button chosen.
+    virtual int present(const MessageRequest &request) = 0;
+};
+
+// Installs a presenter; nullptr goes back to the fallback, which writes the text to the
+// log and answers Cancel, No or OK (the first of these the box offers). The caller keeps
+// ownership.
+void setMessagePresenter(MessagePresenter *presenter);
+MessagePresenter *messagePresenter();
+
+int MessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons);
+void ShowMessage(const QString &text);

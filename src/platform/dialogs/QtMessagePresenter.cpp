@@ -1,0 +1,65 @@
+#include "platform/dialogs/QtMessagePresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+int QtMessagePresenter::present(const MessageRequest &request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(request.text);
+    if (request.plain) {
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setIcon(QMessageBox::NoIcon);
+    } else {
+        switch (request.type) {
+        case MsgDlgType::Warning:
+            box.setWindowTitle(QStringLiteral("Warnung"));
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgDlgType::Error:
+            box.setWindowTitle(QStringLiteral("Fehler"));
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgDlgType::Information:
+            box.setWindowTitle(QStringLiteral("Information"));
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgDlgType::Confirmation:
+            box.setWindowTitle(QStringLiteral("Bestätigen"));
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgDlgType::Custom:
+            box.setWindowTitle(QApplication::applicationDisplayName());
+            break;
+        }
+    }
+
+    struct Choice {
+        MsgDlgBtn button;
+        const char *text;
+        QMessageBox::ButtonRole role;
+        int result;
+    };
+    static const Choice choices[] = {
+        {mbYes, "&Ja", QMessageBox::YesRole, mrYes},
+        {mbNo, "&Nein", QMessageBox::NoRole, mrNo},
+        {mbOK, "OK", QMessageBox::AcceptRole, mrOk},
+        {mbCancel, "Abbrechen", QMessageBox::RejectRole, mrCancel},
+        {mbAbort, "&Abbrechen", QMessageBox::DestructiveRole, mrAbort},
+        {mbRetry, "&Wiederholen", QMessageBox::ActionRole, mrRetry},
+        {mbIgnore, "&Ignorieren", QMessageBox::ActionRole, mrIgnore},
+    };
+    const MsgDlgButtons buttons = request.plain || request.buttons == 0 ? mbOK : request.buttons;
+    QList<QPair<QAbstractButton *, int>> results;
+    for (const Choice &choice : choices) {
+        if (buttons & choice.button)
+            results.append({box.addButton(QString::fromUtf8(choice.text), choice.role), choice.result});
+    }
+    box.exec();
+    for (const auto &entry : results) {
+        if (box.clickedButton() == entry.first)
+            return entry.second;
+    }
+    return buttons & mbCancel ? mrCancel : (buttons & mbNo ? mrNo : mrOk);
+}

@@ -1,0 +1,191 @@
+#include "common/TextForms.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace TextForms;
+
+namespace {
+
+struct LocaleCase {
+    const char *name;
+    QLocale locale;
+};
+
+void PrintTo(const LocaleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const LocaleCase german{"de_DE", QLocale(QLocale::German, QLocale::Germany)};
+const LocaleCase swiss{"de_CH", QLocale(QLocale::German, QLocale::Switzerland)};
+
+// Writes the expected text with "," and swaps in the locale's decimal separator.
+QString inLocale(const char *germanText, const QLocale &locale)
+{
+    QString text = QString::fromUtf8(germanText);
+    text.replace(QLatin1Char(','), locale.decimalPoint());
+    return text;
+}
+
+class NumberForms : public ::testing::TestWithParam<LocaleCase> {
+protected:
+    void SetUp() override { QLocale::setDefault(GetParam().locale); }
+};
+
+} // namespace
+
+TEST_P(NumberForms, FormatAndParse)
+{
+    const QLocale &locale = GetParam().locale;
+    struct Case {
+        const char *form;
+        double value;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"shortest", 12.5, "12,5"},
+        {"shortest", 3.0, "3"},
+        {"shortest", 0.1 + 0.2, "0,3"},
+        {"shortest", 1234567.125, "1234567,125"},
+        {"shortest", 1.23456789012345678, "1,23456789012346"},
+        {"shortest", -0.0, "0"},
+        {"fixed2", 0.125, "0,13"},
+        {"fixed2", 2.675, "2,68"},
+        {"fixed2", -2.675, "-2,68"},
+        {"fixed2", 1.005, "1,01"},
+        {"fixed2", 1200.0, "1200,00"},
+        {"fixed2", -0.001, "0,00"},
+        {"fixed3", 0.0005, "0,001"},
+        {"fixed3", 3.14159, "3,142"},
+        {"fixed3", 12.3454999, "12,345"},
+        {"reading", 1234.567, "1234,60"},
+        {"reading", 12.3456, "12,35"},
+        {"reading", 99.9996, "100,00"},
+        {"reading", 0.123456, "0,12"},
+        {"reading", -45.6789, "-45,68"},
+        {"reading", 0.0, "0,00"},
+        {"temperature", 12.25, "12,3"},
+        {"temperature", -3.04, "-3,0"},
+    };
+    for (const Case &c : cases) {
+        const std::string form = c.form;
+        QString actual;
+        if (form == "shortest")
+            actual = formatShortest(c.value);
+        else if (form == "fixed2")
+            actual = formatFixed(c.value, 2);
+        else if (form == "fixed3")
+            actual = formatFixed(c.value, 3);
+        else if (form == "reading")
+            actual = formatReading(c.value);
+        else
+            actual = formatTemperature(c.value);
+        EXPECT_EQ(actual, inLocale(c.expected, locale)) << c.form << " " << c.value;
+    }
+
+    EXPECT_EQ(parseNumber(inLocale("12,5", locale)), 12.5);
+    EXPECT_EQ(parseNumber(inLocale(" -0,75 ", locale)), -0.75);
+    EXPECT_EQ(parseNumber(QStringLiteral("42")), 42.0);
+    EXPECT_FALSE(parseNumber(QString()).has_value());
+    EXPECT_FALSE(parseNumber(QStringLiteral("   ")).has_value());
+    EXPECT_FALSE(parseNumber(QStringLiteral("12abc")).has_value());
+    EXPECT_FALSE(parseNumber(QStringLiteral("1’200")).has_value());
+    EXPECT_DOUBLE_EQ(numberOr(QStringLiteral("x"), 7.0), 7.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TextForms, GermanRefusesGroupedAndDotDecimals)
+{
+    QLocale::setDefault(german.locale);
+    EXPECT_FALSE(parseNumber(QStringLiteral("1.200")).has_value());
+    EXPECT_FALSE(parseNumber(QStringLiteral("1.200,5")).has_value());
+    EXPECT_EQ(parseNumber(QStringLiteral("1200,5")), 1200.5);
+    QLocale::setDefault(swiss.locale);
+    EXPECT_EQ(parseNumber(QStringLiteral("1.5")), 1.5);
+    EXPECT_FALSE(parseNumber(QStringLiteral("1,5")).has_value());
+}
+
+TEST(TextForms, HundredthsCompareValuesAtTheirLimit)
+{
+    // 0.1 + 0.2 is 0.30000000000000004 as a double; at two decimals it equals 0.3.
+    EXPECT_EQ(hundredths(0.1 + 0.2), hundredths(0.3));
+    EXPECT_EQ(hundredths(2.675), 268);
+    EXPECT_EQ(hundredths(-1.005), -101);
+    EXPECT_DOUBLE_EQ(roundTo(1.2345, 3), 1.235);
+}
+
+TEST(TextForms, BooleansAndComboIndexes)
+{
+    EXPECT_EQ(boolText(true), QStringLiteral("-1"));
+    EXPECT_EQ(boolText(false), QStringLiteral("0"));
+    EXPECT_TRUE(parseBoolText(QStringLiteral("-1")));
+    EXPECT_TRUE(parseBoolText(QStringLiteral("1")));
+    EXPECT_FALSE(parseBoolText(QStringLiteral("0"), true));
+    EXPECT_TRUE(parseBoolText(QStringLiteral("false"), true)); // not a number: the fallback
+    EXPECT_EQ(comboIndexText(-1), QStringLiteral("-1"));
+    EXPECT_EQ(comboIndexText(3), QStringLiteral("3"));
+    EXPECT_EQ(parseComboIndex(QStringLiteral("2")), 2);
+    EXPECT_EQ(parseComboIndex(QString()), -1);
+    EXPECT_EQ(parseComboIndex(QStringLiteral("x")), -1);
+}
+
+TEST(TextForms, DatesAndTimes)
+{
+    for (const LocaleCase &lc : {german, swiss}) {
+        QLocale::setDefault(lc.locale);
+        EXPECT_EQ(formatDate(QDate(2026, 3, 7)), QStringLiteral("07.03.2026")) << lc.name;
+        EXPECT_EQ(parseDate(QStringLiteral("7.3.2026")), QDate(2026, 3, 7)) << lc.name;
+        EXPECT_FALSE(parseDate(QStringLiteral("31.02.2026")).isValid()) << lc.name;
+        EXPECT_EQ(formatTime(QTime(9, 5, 3)), QStringLiteral("09:05:03")) << lc.name;
+        EXPECT_EQ(parseTime(QStringLiteral("23:59:59")), QTime(23, 59, 59)) << lc.name;
+        EXPECT_FALSE(parseTime(QStringLiteral("24:00:00")).isValid()) << lc.name;
+        EXPECT_FALSE(parseTime(QStringLiteral("12:60:00")).isValid()) << lc.name;
+    }
+}
+
+TEST(TextForms, DayFractionsAndDurations)
+{
+    QLocale::setDefault(german.locale);
+    struct Case {
+        qint64 seconds;
+        const char *text;
+    };
+    const Case cases[] = {{0, "00:00:00"}, {1, "00:00:01"}, {59, "00:00:59"}, {3661, "01:01:01"},
+                          {86399, "23:59:59"}};
+    for (const Case &c : cases) {
+        const double fraction = secondsToDayFraction(c.seconds);
+        EXPECT_EQ(dayFractionToTime(fraction), QString::fromLatin1(c.text));
+        EXPECT_EQ(dayFractionToSeconds(*timeToDayFraction(QString::fromLatin1(c.text))), c.seconds);
+    }
+    EXPECT_DOUBLE_EQ(secondsToDayFraction(1), 1.0 / 86400.0);
+
+    // Counting down one second at a time loses nothing to rounding.
+    double left = *timeToDayFraction(QStringLiteral("00:30:00"));
+    for (int i = 0; i < 1799; ++i)
+        left -= 1.0 / 86400.0;
+    EXPECT_EQ(dayFractionToTime(left), QStringLiteral("00:00:01"));
+
+    // A clock wraps; a duration does not.
+    EXPECT_EQ(dayFractionToTime(1.5), QStringLiteral("12:00:00"));
+    EXPECT_EQ(formatDuration(26 * 3600), QStringLiteral("26:00:00"));
+    EXPECT_EQ(parseDurationSeconds(QStringLiteral("48:00:00")), 48 * 3600);
+    EXPECT_EQ(parseDurationSeconds(QStringLiteral("1:02")), 3720);
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("ab:00:00")).has_value());
+    EXPECT_FALSE(timeToDayFraction(QString()).has_value());
+
+    EXPECT_EQ(formatMinutesSeconds(3725), QStringLiteral("02:05"));
+    EXPECT_EQ(formatMinutesSeconds(-125), QStringLiteral("02:05"));
+}
+
+TEST(TextForms, DurationsAcrossMidnight)
+{
+    const QDateTime before(QDate(2026, 12, 17), QTime(23, 59, 30));
+    const QDateTime after(QDate(2026, 12, 18), QTime(0, 1, 0));
+    EXPECT_EQ(secondsBetween(before, after), 90);
+    EXPECT_EQ(formatDuration(secondsBetween(before, after)), QStringLiteral("00:01:30"));
+    const QDateTime nextDay(QDate(2026, 12, 18), QTime(23, 59, 30));
+    EXPECT_EQ(formatDuration(secondsBetween(before, nextDay)), QStringLiteral("24:00:00"));
+}

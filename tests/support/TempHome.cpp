@@ -1,0 +1,21 @@
+#include "TempHome.h"
+
+#include "common/SharedState.h"
+
+#include <QDir>
+#include <QLocale>
+#include <cstdlib>
+
+TempHome::TempHome()
+{
+    const QByteArray home = QFile::encodeName(m_dir.path());
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    qunsetenv("XDG_DESKTOP_DIR");
+    QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    resetSharedState();
+}

@@ -1,0 +1,22 @@
+#include "TempHome.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Every test process runs offscreen, talks only to loopback, and starts in a home of its own.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("PELODP_BOX_ADDRESS"))
+        qputenv("PELODP_BOX_ADDRESS", "127.0.0.1:2323");
+    ::testing::InitGoogleMock(&argc, argv);
+    auto home = std::make_unique<TempHome>();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("PeloDP"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    return RUN_ALL_TESTS();
+}
