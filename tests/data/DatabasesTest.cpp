@@ -3,6 +3,9 @@
 #include "common/DeviceLink.h"
 #include "data/Databases.h"
 
+#include "common/AppSettings.h"
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSqlQuery>
@@ -157,4 +160,22 @@ TEST_F(DataTest, UnreadableSettingsRowsLeaveTheModeClearedAndTheStartGoesOn)
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(stored->Logo.outcome, FetchedPicture::Failed);
     EXPECT_EQ(columnsOf(Databases.SQLConnection1.database(), QStringLiteral("Schaechte")).size(), 18);
+}
+
+TEST_F(DataTest, FoldersWithBlanksUmlautsAndUrlCharactersWork)
+{
+    const QString folder = home.file(QStringLiteral("Jürgen Müller #1?%20/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    AppSettings.DataFolder = folder;
+    QString error;
+    EXPECT_FALSE(Databases.SQLConnection1.connect(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+
+    ASSERT_TRUE(QFile::copy(templateFile(QStringLiteral("PeloDP.db")), folder + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(Databases.SQLConnection1.connect(&error)) << error.toStdString();
+    EXPECT_EQ(scalar(Databases.SQLConnection1.database(), QStringLiteral("SELECT System FROM Einstellungen")).toInt(),
+              1);
+    ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"PeloDP.db", "PeloDPMesswerte.db"}));
 }
