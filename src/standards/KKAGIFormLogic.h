@@ -21,6 +21,9 @@ public:
 
     // The user changed an edit's text (typing, pasting): sets it and runs the edit's handler.
     void userTyped(const QString &name, const QString &text) { setEdit(name, text); }
+    // Runs the handler bound to an edit whose new text is already in the form state (a window
+    // that has just read its controls after a keystroke).
+    void editTextChanged(const QString &name) { editChanged(name); }
 
 protected:
     // Sets an edit's text; a change runs the handler bound to the edit.
@@ -33,6 +36,10 @@ protected:
     // Runs a handler as an entry point: only the outermost entry reports a conversion error.
     template <typename F> void entry(F &&handler)
     {
+        // Edits that feed each other settle after one nested round; a deeper chain would be a
+        // loop between handlers.
+        if (m_depth >= maxDepth)
+            return;
         ++m_depth;
         try {
             handler();
@@ -57,5 +64,6 @@ private:
     };
     static void showConversionError(const QString &text);
 
+    static constexpr int maxDepth = 16;
     int m_depth = 0;
 };
