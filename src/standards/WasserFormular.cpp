@@ -41,7 +41,7 @@ FormState wasserFensterAnfangszustand()
     }
     combo(form, QStringLiteral("ComboMessungFreispiegelbehälter"), jaNein);
     feld(form, QStringLiteral("EditDurchmesserFreispiegelBehälter"));
-    feld(form, QStringLiteral("Button_ZusatlicherSchacht"));
+    form.setText(QStringLiteral("Button_ZusatlicherSchacht"), QStringLiteral("Weitere Schächte/Flächen anlegen ..."));
     feld(form, QStringLiteral("EditGesamtflächeRohre"));
 
     for (int page = 1; page <= 4; ++page) {
