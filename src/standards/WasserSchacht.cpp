@@ -91,8 +91,8 @@ template <typename Felder> void felderLeeren(FormState &form, const Kontext &k, 
     }
 }
 
-// The rest of a cone or ring choice: "Ja" opens the part's fields and takes the shaft height as
-// fill height, "Nein" empties and locks them; the part's values were zeroed and are computed anew.
+// The rest of a cone or ring choice: "Ja" opens its fields and takes the shaft height as
+// fill height, "Nein" empties and locks them; its values were zeroed and are computed anew.
 template <typename Felder>
 void aufsatzGewaehlt(FormState &form, const Kontext &k, const char *combo, const Felder &felder, const char *wandFeld)
 {
