@@ -1,0 +1,75 @@
+#include "standards/WasserSonderpruefung.h"
+
+#include "common/Dimensioning.h"
+#include "common/TestRun.h"
+#include "common/TextForms.h"
+#include "platform/Messages.h"
+
+#include <optional>
+
+namespace WasserSonderpruefung {
+namespace {
+
+bool istNullzeit(const QString &text)
+{
+    const auto sekunden = TextForms::parseDurationSeconds(text);
+    return !sekunden || *sekunden == 0;
+}
+
+} // namespace
+
+bool FreieEingabeUebernehmen(const FormState &dialog, FormState &wasser)
+{
+    const QString flaeche = dialog.text(QStringLiteral("EditBenetzteFläche"));
+    const QString rate = dialog.text(QStringLiteral("EditZulWasserverlust"));
+    const QString pruefzeit = dialog.text(QStringLiteral("EditPrüfzeit"));
+    const QString beruhigungszeit = dialog.text(QStringLiteral("EditBeruhigungszeit"));
+    const QString oberflaeche = dialog.text(QStringLiteral("EditMessoberfläche"));
+
+    if (flaeche.isEmpty()) {
+        ShowMessage(QStringLiteral("Bitte geben Sie die benetzte Fläche an!"));
+        return false;
+    }
+    if (rate.isEmpty()) {
+        ShowMessage(QStringLiteral("Bitte geben Sie einen zulässigen Wasserverlust an!"));
+        return false;
+    }
+    if (istNullzeit(pruefzeit) || istNullzeit(beruhigungszeit)) {
+        ShowMessage(QStringLiteral("Bitte geben Sie eine Prüfzeit und/oder Beruhigungszeitan!"));
+        return false;
+    }
+    if (oberflaeche.isEmpty()) {
+        ShowMessage(QStringLiteral("Bitte geben Sie den Messoberfläche an !"));
+        return false;
+    }
+
+    // Every entry is read before anything is taken over, so a typing error leaves the window
+    // as it was.
+    std::optional<double> werte[3];
+    const QString texte[3] = {rate, flaeche, oberflaeche};
+    for (int i = 0; i < 3; ++i) {
+        werte[i] = TextForms::parseNumber(texte[i]);
+        if (!werte[i]) {
+            MessageDlg(QStringLiteral("'%1' ist kein gültiger Gleitkommawert.").arg(texte[i]), MsgDlgType::Error, mbOK);
+            return false;
+        }
+    }
+
+    TestRun.PlannedTestTime = TextForms::timeToDayFraction(pruefzeit).value_or(0.0);
+    AllowedLossRate = *werte[0];
+    const double verlust = *werte[1] * AllowedLossRate;
+    const QString verlustText = TextForms::formatFixed(verlust, 2);
+    wasser.setText(QStringLiteral("EditZulässigerWasserVerlust"), verlustText + QStringLiteral(" / ") + rate);
+    wasser.setText(QStringLiteral("PanelDruckabfallSOLL"), verlustText);
+    TestRun.Probes[1].AllowedLoss = static_cast<double>(TextForms::hundredths(verlust)) / 1000.0;
+    Shafts[1].TestSurfaceArea = *werte[2];
+    wasser.setText(QStringLiteral("EditPrüfoberfläche"), oberflaeche);
+    wasser.setText(QStringLiteral("EditGesamtfläche"), flaeche);
+    wasser.setText(QStringLiteral("PanelBeruhigungszeit"), beruhigungszeit);
+    wasser.setText(QStringLiteral("PanelBeruhigungszeit2"), beruhigungszeit);
+    wasser.setText(QStringLiteral("PanelPrüfzeit"), pruefzeit);
+    wasser.setText(QStringLiteral("PanelPrüfzeit2"), pruefzeit);
+    return true;
+}
+
+} // namespace WasserSonderpruefung
