@@ -88,6 +88,11 @@ std::optional<double> parseNumber(const QString &text)
     return value;
 }
 
+QString invalidNumberMessage(const QString &text)
+{
+    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
+}
+
 double numberOr(const QString &text, double fallback)
 {
     return parseNumber(text).value_or(fallback);

@@ -32,6 +32,9 @@ QString formatTemperature(double value);
 // empty text and trailing garbage are refused; surrounding blanks are ignored.
 std::optional<double> parseNumber(const QString &text);
 
+// The message shown when a field that must hold a number does not.
+QString invalidNumberMessage(const QString &text);
+
 // Like parseNumber, but gives `fallback` for text that is not a number.
 double numberOr(const QString &text, double fallback);
 

@@ -116,7 +116,7 @@ double zahl(const FormState &form, const QString &name)
     const QString text = form.text(name);
     const auto value = TextForms::parseNumber(text);
     if (!value)
-        throw Fehler{QStringLiteral("'%1' ist kein gültiger Gleitkommawert.").arg(text)};
+        throw Fehler{TextForms::invalidNumberMessage(text)};
     return *value;
 }
 

@@ -50,7 +50,7 @@ bool FreieEingabeUebernehmen(const FormState &dialog, FormState &wasser)
     for (int i = 0; i < 3; ++i) {
         werte[i] = TextForms::parseNumber(texte[i]);
         if (!werte[i]) {
-            MessageDlg(QStringLiteral("'%1' ist kein gültiger Gleitkommawert.").arg(texte[i]), MsgDlgType::Error, mbOK);
+            MessageDlg(TextForms::invalidNumberMessage(texte[i]), MsgDlgType::Error, mbOK);
             return false;
         }
     }

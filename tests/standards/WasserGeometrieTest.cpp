@@ -68,7 +68,7 @@ TEST_F(WasserGeometrie1, LengthWithTheWrongDecimalSeparatorEndsTheRecomputation)
     waehleNorm(3);
     rohr(1, QStringLiteral("200"), QStringLiteral("10"), QStringLiteral("1"));
     tippe(QStringLiteral("EditLängeTyp1"), QStringLiteral("1.5"));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'1.5' ist kein gültiger Gleitkommawert.")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'1.5' ist kein gültiger Gleitkommawert")});
     EXPECT_EQ(messages.shown().value(0).type, MsgDlgType::Error);
     // Later values and displays keep their previous state.
     EXPECT_EQ(text(QStringLiteral("EditGesamtfläche")), QStringLiteral("6,283"));

@@ -68,9 +68,9 @@ TEST(WasserSonderpruefung, RefusesMissingEntriesInOrderAndTakesNothingOver)
         {eingabe("12,5", "0,4", "00:30:00", "00:05:00", ""), "Bitte geben Sie den Messoberfläche an !",
          MsgDlgType::Custom},
         // An entry that is no number: nothing is taken over, not even the entries before it.
-        {eingabe("12,5", "0,4", "00:30:00", "00:05:00", "1.2"), "'1.2' ist kein gültiger Gleitkommawert.",
+        {eingabe("12,5", "0,4", "00:30:00", "00:05:00", "1.2"), "'1.2' ist kein gültiger Gleitkommawert",
          MsgDlgType::Error},
-        {eingabe("zwölf", "0,4", "00:30:00", "00:05:00", "1"), "'zwölf' ist kein gültiger Gleitkommawert.",
+        {eingabe("zwölf", "0,4", "00:30:00", "00:05:00", "1"), "'zwölf' ist kein gültiger Gleitkommawert",
          MsgDlgType::Error},
     };
     for (const Fall &fall : faelle) {
