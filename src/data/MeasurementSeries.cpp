@@ -1,0 +1,157 @@
+#include "data/MeasurementSeries.h"
+
+#include "common/TextForms.h"
+#include "platform/Messages.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace MeasurementSeries {
+
+namespace {
+
+QString timeSeparators()
+{
+    QString separators = QStringLiteral(":.");
+    const QChar own = TextForms::timeSeparator();
+    if (!separators.contains(own))
+        separators.append(own);
+    return QRegularExpression::escape(separators);
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool run(const QSqlDatabase &db, const QString &statement, QString *error)
+{
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    return fail(error, query.lastError().text());
+}
+
+QString invalidName(const QString &name)
+{
+    return QStringLiteral("Ungültiger Name der Messreihe: ") + name;
+}
+
+QString textOf(const QSqlQuery &query, int field)
+{
+    return field < 0 ? QString() : query.value(field).toString();
+}
+
+} // namespace
+
+QString tableName(const QDateTime &created, int probe)
+{
+    QString name = created.date().toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('_') +
+                   TextForms::formatTime(created.time());
+    if (probe >= 1 && probe <= 4)
+        name += QStringLiteral("_Sonde") + QString::number(probe);
+    return name;
+}
+
+QString importTableName(const QDate &date, const QString &boxTime)
+{
+    return date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('_') + boxTime;
+}
+
+bool isValidTableName(const QString &name)
+{
+    const QString separator = QStringLiteral("[") + timeSeparators() + QStringLiteral("]");
+    const QRegularExpression pattern(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4}_[0-9]{1,2}") + separator +
+                                     QStringLiteral("[0-9]{1,2}(") + separator +
+                                     QStringLiteral("[0-9]{1,2})?(_Sonde[1-4])?$"));
+    return pattern.match(name).hasMatch();
+}
+
+std::optional<QString> quotedTableName(const QString &name)
+{
+    if (!isValidTableName(name))
+        return std::nullopt;
+    // A valid name holds no quote, so quoting needs no escapes.
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+Row rowAt(const QDateTime &when, const QString &messwert, const QString &temperatur)
+{
+    return {messwert, TextForms::formatTime(when.time()), TextForms::formatDate(when.date()), temperatur};
+}
+
+bool createTable(const QSqlDatabase &db, const QString &name, bool withTemperature, QString *error)
+{
+    const auto quoted = quotedTableName(name);
+    if (!quoted)
+        return fail(error, invalidName(name));
+    QString columns = QStringLiteral("\"MessungID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, "
+                                     "\"Messwert\" VARCHAR(100), \"Uhrzeit\" VARCHAR(100), \"Datum\" VARCHAR(100)");
+    if (withTemperature)
+        columns += QStringLiteral(", \"Temperatur\" VARCHAR(100)");
+    return run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(*quoted, columns), error);
+}
+
+bool recreateImportTable(const QSqlDatabase &db, const QString &name, QString *error)
+{
+    const auto quoted = quotedTableName(name);
+    if (!quoted) {
+        MessageDlg(invalidName(name), MsgDlgType::Error, mbOK);
+        return fail(error, invalidName(name));
+    }
+    return run(db, QStringLiteral("DROP TABLE IF EXISTS ") + *quoted, error) && createTable(db, name, true, error);
+}
+
+bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool withTemperature, QString *error)
+{
+    const auto quoted = quotedTableName(name);
+    if (!quoted)
+        return fail(error, invalidName(name));
+    QSqlQuery query(db);
+    const QString statement =
+        withTemperature
+            ? QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\", \"Temperatur\") "
+                             "VALUES (?, ?, ?, ?)")
+            : QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\") VALUES (?, ?, ?)");
+    if (!query.prepare(statement.arg(*quoted)))
+        return fail(error, query.lastError().text());
+    query.addBindValue(row.Messwert);
+    query.addBindValue(row.Uhrzeit);
+    query.addBindValue(row.Datum);
+    if (withTemperature)
+        query.addBindValue(row.Temperatur);
+    if (!query.exec())
+        return fail(error, query.lastError().text());
+    return true;
+}
+
+QList<Row> readRows(const QSqlDatabase &db, const QString &name, QString *error)
+{
+    QList<Row> rows;
+    const auto quoted = quotedTableName(name);
+    if (!quoted)
+        return rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT * FROM ") + *quoted)) {
+        fail(error, query.lastError().text());
+        return rows;
+    }
+    const QSqlRecord record = query.record();
+    const int messwert = record.indexOf(QStringLiteral("Messwert"));
+    const int uhrzeit = record.indexOf(QStringLiteral("Uhrzeit"));
+    const int datum = record.indexOf(QStringLiteral("Datum"));
+    const int temperatur = record.indexOf(QStringLiteral("Temperatur"));
+    while (query.next()) {
+        rows.append({textOf(query, messwert), textOf(query, uhrzeit), textOf(query, datum), textOf(query, temperatur)});
+    }
+    if (query.lastError().isValid())
+        fail(error, query.lastError().text());
+    return rows;
+}
+
+} // namespace MeasurementSeries

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// Measurement series in "PeloDPMesswerte.db" (Databases.SQLConnectionMessungen): one table per
+// run (per probe in a multi-probe run) with the columns MessungID, Messwert, Uhrzeit, Datum and,
+// except for air tests, Temperatur, all text.
+//
+// Series table names are the only names that come from outside the program's code (the box's
+// time text, names kept in stored records) and still go into statement text. Every statement
+// that names a series table goes through quotedTableName(), which lets only names of the
+// generated form through.
+namespace MeasurementSeries {
+
+// "dd-MM-yyyy_hh:mm:ss" of the moment the series starts (the locale's time separator), followed
+// by "_Sonde1" to "_Sonde4" for a probe of a multi-probe run (probe 0: single probe).
+QString tableName(const QDateTime &created, int probe = 0);
+// A logger series of the measuring box: the date of its first row as "dd-MM-yyyy", "_", and the
+// time text of that row as the box sent it. Check the result with isValidTableName().
+QString importTableName(const QDate &date, const QString &boxTime);
+
+// True for names of the generated form: "dd-MM-yyyy_" and a time of hours, minutes and optional
+// seconds of one or two digits each, separated by ':', '.' or the locale's time separator,
+// optionally followed by "_Sonde1" to "_Sonde4".
+bool isValidTableName(const QString &name);
+// The name in double quotes for statement text; nothing when the name is not valid.
+std::optional<QString> quotedTableName(const QString &name);
+
+struct Row {
+    QString Messwert;   // reading in mbar, the locale's decimal separator
+    QString Uhrzeit;    // "hh:mm:ss"
+    QString Datum;      // "dd.MM.yyyy" with the locale's date separator (the box's text on import)
+    QString Temperatur; // °C; not stored in air series
+};
+// A row recorded at `when`.
+Row rowAt(const QDateTime &when, const QString &messwert, const QString &temperatur = QString());
+
+// Creates the table of a new series. False (with the reason in `error`) for an invalid name
+// or a database error, for example a table of that name that exists already.
+bool createTable(const QSqlDatabase &db, const QString &name, bool withTemperature, QString *error = nullptr);
+// For the box logger import: replaces a table of that name by an empty one. An invalid name is
+// refused with a message ("Ungültiger Name der Messreihe: " and the name) and nothing is done.
+bool recreateImportTable(const QSqlDatabase &db, const QString &name, QString *error = nullptr);
+// Appends one row. The statement runs on its own (no transaction held open), so the row is on
+// disk when this returns true.
+bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool withTemperature,
+               QString *error = nullptr);
+
+// Every row of a series, in table order. An invalid name reads as no series (empty, no error);
+// a missing table gives an empty list and the database's text in `error`.
+QList<Row> readRows(const QSqlDatabase &db, const QString &name, QString *error = nullptr);
+
+} // namespace MeasurementSeries

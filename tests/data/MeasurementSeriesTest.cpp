@@ -1,0 +1,174 @@
+#include "DataTestFixture.h"
+
+#include "data/Databases.h"
+#include "data/MeasurementSeries.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+
+using namespace MeasurementSeries;
+
+namespace {
+
+class SeriesTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        QString error;
+        ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
+        db = Databases.SQLConnectionMessungen.database();
+    }
+    int tableCount()
+    {
+        return scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite_%'"))
+            .toInt();
+    }
+    QSqlDatabase db;
+};
+
+} // namespace
+
+TEST_F(SeriesTest, NamesAndRowsFollowTheGermanLocale)
+{
+    const QDateTime start(QDate(2025, 3, 3), QTime(9, 5, 7));
+    EXPECT_EQ(tableName(start), QStringLiteral("03-03-2025_09:05:07"));
+    EXPECT_EQ(tableName(start, 1), QStringLiteral("03-03-2025_09:05:07_Sonde1"));
+    EXPECT_EQ(tableName(start, 4), QStringLiteral("03-03-2025_09:05:07_Sonde4"));
+    EXPECT_EQ(importTableName(QDate(2021, 8, 12), QStringLiteral("14:30:05")), QStringLiteral("12-08-2021_14:30:05"));
+
+    const QString name = tableName(start, 1);
+    ASSERT_TRUE(createTable(db, name, true));
+    ASSERT_TRUE(appendRow(db, name, rowAt(start, QStringLiteral("152,30"), QStringLiteral("12,5")), true));
+    ASSERT_TRUE(appendRow(db, name, rowAt(start.addSecs(3), QStringLiteral("150,50"), QStringLiteral("12,4")), true));
+
+    const QList<Row> rows = readRows(db, name);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].Messwert, QStringLiteral("152,30"));
+    EXPECT_EQ(rows[0].Uhrzeit, QStringLiteral("09:05:07"));
+    EXPECT_EQ(rows[0].Datum, QStringLiteral("03.03.2025"));
+    EXPECT_EQ(rows[0].Temperatur, QStringLiteral("12,5"));
+    EXPECT_EQ(rows[1].Uhrzeit, QStringLiteral("09:05:10"));
+    EXPECT_EQ(columnsOf(db, name), (QStringList{"MessungID INTEGER", "Messwert VARCHAR(100)", "Uhrzeit VARCHAR(100)",
+                                                "Datum VARCHAR(100)", "Temperatur VARCHAR(100)"}));
+}
+
+TEST_F(SeriesTest, AirSeriesHaveNoTemperature)
+{
+    const QString name = tableName(QDateTime(QDate(2025, 3, 3), QTime(10, 0, 0)));
+    ASSERT_TRUE(createTable(db, name, false));
+    ASSERT_TRUE(appendRow(db, name,
+                          {QStringLiteral("100,20"), QStringLiteral("10:00:00"), QStringLiteral("03.03.2025"),
+                           QStringLiteral("unbenutzt")},
+                          false));
+    EXPECT_EQ(columnsOf(db, name).size(), 4);
+    const QList<Row> rows = readRows(db, name);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].Messwert, QStringLiteral("100,20"));
+    EXPECT_TRUE(rows[0].Temperatur.isEmpty());
+}
+
+TEST(SeriesNames, OnlyGeneratedFormsPass)
+{
+    for (const char *valid : {"03-03-2025_09:05:07", "03-03-2025_09:05:07_Sonde1", "03-03-2025_09:05:07_Sonde4",
+                              "12-08-2021_9:5:7", "12-08-2021_14.30.05", "12-08-2021_14:30"}) {
+        EXPECT_TRUE(isValidTableName(QString::fromUtf8(valid))) << valid;
+        EXPECT_EQ(quotedTableName(QString::fromUtf8(valid)), QLatin1Char('"') + QString::fromUtf8(valid) + '"');
+    }
+    for (const char *invalid :
+         {"", "03-03-2025_09:05:07\"; DROP TABLE x; --", "03-03-2025_09:05:07;", "03-03-2025_09:05:07\"",
+          "../03-03-2025_09:05:07", "/tmp/03-03-2025_09:05:07", "03-03-2025_09:05:07/x", "03-03-2025_09:05:07_Sonde5",
+          "03-03-2025_09:05:07 ", "3-3-2025_09:05:07", "03-03-2025_09:05:07_Sonde1_Sonde2", "Kunde"}) {
+        EXPECT_FALSE(isValidTableName(QString::fromUtf8(invalid))) << invalid;
+        EXPECT_FALSE(quotedTableName(QString::fromUtf8(invalid)).has_value()) << invalid;
+    }
+}
+
+TEST_F(SeriesTest, RefusedNamesTouchNothingAndReadAsNoSeries)
+{
+    const QString existing = QStringLiteral("03-03-2025_09:05:07");
+    ASSERT_TRUE(createTable(db, existing, true));
+    ASSERT_TRUE(
+        appendRow(db, existing, rowAt(QDateTime(QDate(2025, 3, 3), QTime(9, 5, 7)), QStringLiteral("1,00")), true));
+    const QString hostile = existing + QStringLiteral("\"; DROP TABLE \"") + existing + QStringLiteral("\"; --");
+
+    QString error;
+    EXPECT_FALSE(createTable(db, hostile, true, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(appendRow(db, hostile, Row{}, true));
+    QString readError;
+    EXPECT_TRUE(readRows(db, hostile, &readError).isEmpty());
+    EXPECT_TRUE(readError.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // The importer says why it refuses.
+    EXPECT_FALSE(recreateImportTable(db, QStringLiteral("12-08-2021_14:30:05;")));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ungültiger Name der Messreihe: 12-08-2021_14:30:05;")});
+
+    EXPECT_EQ(tableCount(), 1);
+    EXPECT_EQ(readRows(db, existing).size(), 1);
+}
+
+TEST_F(SeriesTest, ImportReplacesATableOfTheSameNameAndAMissingTableReadsEmpty)
+{
+    const QString name = importTableName(QDate(2021, 8, 12), QStringLiteral("14:30:05"));
+    ASSERT_TRUE(recreateImportTable(db, name));
+    ASSERT_TRUE(appendRow(db, name, {"10,5", "14:30:05", "12.08.2021", "20,1"}, true));
+    ASSERT_TRUE(recreateImportTable(db, name));
+    ASSERT_TRUE(appendRow(db, name, {"10,4", "14:30:15", "12.08.2021", "20,1"}, true));
+    const QList<Row> rows = readRows(db, name);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].Messwert, QStringLiteral("10,4"));
+
+    // A new series never takes over an existing table.
+    EXPECT_FALSE(createTable(db, name, true));
+
+    QString error;
+    EXPECT_TRUE(readRows(db, QStringLiteral("01-01-2020_00:00:00"), &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// A child process writes rows and prints each one once appendRow() has returned. It is killed
+// with SIGKILL at an arbitrary moment; every printed row must be in the file afterwards.
+TEST_F(SeriesTest, NoAcknowledgedRowIsLostWhenTheWriterIsKilled)
+{
+    Databases.SQLConnectionMessungen.disconnect();
+    QProcess child;
+    child.setProgram(QStringLiteral(SERIES_WRITER_CHILD));
+    child.setArguments({dataFolder});
+    child.start();
+    ASSERT_TRUE(child.waitForStarted(10000));
+
+    QByteArray output;
+    while (output.count('\n') < 41 && child.state() == QProcess::Running)
+        if (child.waitForReadyRead(10000))
+            output += child.readAllStandardOutput();
+    ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+    child.kill(); // SIGKILL
+    ASSERT_TRUE(child.waitForFinished(10000));
+    output += child.readAllStandardOutput();
+
+    QStringList lines = QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
+    if (!output.endsWith('\n'))
+        lines.removeLast(); // a line cut short by the kill was not finished, so not acknowledged
+    ASSERT_GE(lines.size(), 41);
+    const QString table = lines.takeFirst().section(' ', 1);
+    ASSERT_TRUE(isValidTableName(table)) << table.toStdString();
+
+    QString error;
+    ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
+    db = Databases.SQLConnectionMessungen.database();
+    EXPECT_EQ(scalar(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    const QList<Row> rows = readRows(db, table, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QStringList stored;
+    for (const Row &row : rows)
+        stored.append(row.Messwert);
+    for (const QString &line : lines) {
+        ASSERT_TRUE(line.startsWith(QStringLiteral("row ")));
+        EXPECT_TRUE(stored.contains(line.section(' ', 1))) << line.toStdString();
+    }
+    EXPECT_GE(rows.size(), lines.size());
+}
