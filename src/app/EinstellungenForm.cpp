@@ -33,6 +33,13 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
 
+    QFormLayout *company = addGroup(grid, QStringLiteral("FIRMIERUNG"), 0, 0);
+    EditFirma = addRow(company, QStringLiteral("Firma:"), named<QLineEdit>(this, QStringLiteral("EditFirma")));
+    EditStraße = addRow(company, QStringLiteral("Straße:"), named<QLineEdit>(this, QStringLiteral("EditStraße")));
+    EditPLZ = addRow(company, QStringLiteral("PLZ:"), named<QLineEdit>(this, QStringLiteral("EditPLZ")));
+    EditOrt = addRow(company, QStringLiteral("Ort:"), named<QLineEdit>(this, QStringLiteral("EditOrt")));
+    EditTelefon = addRow(company, QStringLiteral("Telefon:"), named<QLineEdit>(this, QStringLiteral("EditTelefon")));
+
     QFormLayout *logo = addGroup(grid, QStringLiteral("FIRMENLOGO"), 0, 1);
     Image2 = named<QLabel>(this, QStringLiteral("Image2"));
     Image2->setVisible(false);

@@ -18,12 +18,20 @@ public:
     // "GPS Signal übernehmen:": the location sensor runs for "Ja" only.
     void ComboBox5Change();
 
+    // FIRMIERUNG
+    QLineEdit *EditFirma = nullptr;
+    QLineEdit *EditStraße = nullptr;
+    QLineEdit *EditPLZ = nullptr;
+    QLineEdit *EditOrt = nullptr;
+    QLineEdit *EditTelefon = nullptr;
     // FIRMENLOGO
     QLabel *Image2 = nullptr;
     QComboBox *ComboBox4 = nullptr;
     // MESSGERÄTE
+    QComboBox *DatenUebertragungsart = nullptr;
     QComboBox *ComboLuftpruefgeraet = nullptr;
     // PROTOKOLL & FREISPIEGELBEHÄLTER
+    QLineEdit *EditPrüfnummerPräfix = nullptr;
     QLineEdit *EditDurchmesserFreispiegelbehälter = nullptr;
     // ALLGEMEINE EINSTELLUNGEN
     QComboBox *ComboBox5 = nullptr;

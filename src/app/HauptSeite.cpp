@@ -113,7 +113,6 @@ THauptForm::THauptForm(QWidget *parent)
     Action1 = new QAction(this);
     Action1->setObjectName(QStringLiteral("Action1"));
     Action1->setShortcut(Qt::Key_F1);
-    Action1->setShortcutContext(Qt::ApplicationShortcut);
     connect(Action1, &QAction::triggered, this, &THauptForm::Action1Execute);
     addAction(Action1);
 
