@@ -22,6 +22,7 @@
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <stdexcept>
 
@@ -556,4 +558,19 @@ TEST_F(StartupTest, ShutDownReleasesEveryDeviceInOrderEvenWhenOneFails)
     HauptForm->close();
     EXPECT_EQ(calls, QStringList({"radio disconnect", "radio library end", "box |Sleep|", "box disconnect", "wait 500",
                                   "databases", "bus", "gmh", "serial air", "com QZ|", "com close", "wait 100"}));
+}
+
+TEST_F(StartupTest, TheStoredStyleIsAppliedWhenTheWindowIsCreatedAndAnUnknownOneIsReported)
+{
+    writeIni("[System]\nDesign=fusion\n");
+    create();
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    destroyAppWindows();
+
+    writeIni("[System]\nDesign=Aqua Light Slate\n");
+    create();
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Der Stil \"Aqua Light Slate\" kann nicht angewendet werden.")});
 }
