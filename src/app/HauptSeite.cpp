@@ -81,13 +81,6 @@ QFrame *launcherPanel(QWidget *parent, const QString &name, QPushButton *&button
     return panel;
 }
 
-// A stored item index outside the list shows no selection; code-set indexes run no handler.
-void setItemIndex(QComboBox *combo, int index)
-{
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
 } // namespace
 
 THauptForm::THauptForm(QWidget *parent)

@@ -13,6 +13,7 @@
 #include "instruments/SchnittstelleVentrikFORM.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/Messages.h"
+#include "platform/dialogs/NamedWidgets.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"
@@ -24,13 +25,6 @@
 namespace {
 
 const QString System = QStringLiteral("System");
-
-// A stored item index outside the list shows no selection; code-set indexes run no handler.
-void setItemIndex(QComboBox *combo, int index)
-{
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
 
 int dacValue(const IniFile &ini, const QString &key, int firstStart)
 {

@@ -25,6 +25,14 @@ inline QComboBox *namedCombo(QWidget *parent, const QString &name, const QString
     return combo;
 }
 
+// Sets a list's item index from code, as a stored choice: an index outside the items shows no
+// selection, and the list's change handlers do not run.
+inline void setItemIndex(QComboBox *combo, int index)
+{
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
 // Adds a captioned row to a form layout and returns the field.
 template <class W> W *addRow(QFormLayout *form, const QString &caption, W *field)
 {
