@@ -1,8 +1,87 @@
 #include "app/HauptSeite.h"
 
+#include "airtest/PeloHDHauptForm.h"
+#include "app/DebugFORM.h"
+#include "app/DebugLog.h"
+#include "app/EinstellungenForm.h"
+#include "app/SettingsFile.h"
 #include "common/ProgramVersion.h"
+#include "common/SharedState.h"
+#include "common/TextForms.h"
+#include "data/IniFile.h"
+#include "instruments/BTSettingsForm.h"
+#include "instruments/DruckanzeigeForm.h"
+#include "instruments/PeloBOXForm.h"
+#include "platform/LocationSensor.h"
+#include "platform/Messages.h"
+#include "platform/SpecialFolders.h"
+#include "platform/TabletDetection.h"
+#include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/ProgressDialog.h"
+#include "platform/dialogs/ScreenSaverRefusal.h"
+#include "platform/dialogs/StyleManager.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/WasserPrufungHauptForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
 
 THauptForm *HauptForm = nullptr;
+
+namespace {
+
+// One step of the shut-down: whatever it throws, the next step still runs.
+template <class F> void guarded(const char *step, F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        qWarning("Shut-down step %s failed: %s", step, e.what());
+    } catch (...) {
+        qWarning("Shut-down step %s failed", step);
+    }
+}
+
+void processMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+QFrame *launcherPanel(QWidget *parent, const QString &name, QPushButton *&button, const QString &buttonName)
+{
+    auto *panel = named<QFrame>(parent, name);
+    panel->setFrameShape(QFrame::Box);
+    panel->setFrameShadow(QFrame::Plain);
+    panel->setLineWidth(4);
+    auto *layout = new QVBoxLayout(panel);
+    button = named<QPushButton>(panel, buttonName);
+    button->setEnabled(false);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    button->setMinimumHeight(160);
+    QFont font = button->font();
+    font.setPointSize(font.pointSize() + 4);
+    font.setBold(true);
+    button->setFont(font);
+    layout->addWidget(button);
+    return panel;
+}
+
+} // namespace
 
 THauptForm::THauptForm(QWidget *parent)
     : QMainWindow(parent)
@@ -10,4 +89,474 @@ THauptForm::THauptForm(QWidget *parent)
     setObjectName(QStringLiteral("HauptForm"));
     setWindowTitle(QStringLiteral("PeloDP - Version ") + programVersionText());
     resize(1280, 800);
+
+    TimerSonde1 = new QTimer(this);
+    TimerSonde1->setObjectName(QStringLiteral("TimerSonde1"));
+    TimerSonde1->setInterval(1000);
+
+    LocationSensor1 = new LocationSensor(this);
+    LocationSensor1->setObjectName(QStringLiteral("LocationSensor1"));
+    connect(LocationSensor1, &LocationSensor::locationChanged, this, &THauptForm::LocationSensor1LocationChanged);
+    connect(LocationSensor1, &LocationSensor::sensorRemoved, this, &THauptForm::LocationSensor1SensorRemoved);
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+
+    Action1 = new QAction(this);
+    Action1->setObjectName(QStringLiteral("Action1"));
+    Action1->setShortcut(Qt::Key_F1);
+    connect(Action1, &QAction::triggered, this, &THauptForm::Action1Execute);
+    addAction(Action1);
+
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *layout = new QVBoxLayout(central);
+
+    // Live value with its heading.
+    auto *display = new QFrame(central);
+    display->setFrameShape(QFrame::StyledPanel);
+    auto *displayLayout = new QVBoxLayout(display);
+    Label8 = named<QLabel>(display, QStringLiteral("Label8"));
+    Label8->setText(QStringLiteral("Messwert Sonde 1"));
+    Label8->setAlignment(Qt::AlignCenter);
+    LabelMbarAnzeige = named<QLabel>(display, QStringLiteral("LabelMbarAnzeige"));
+    LabelMbarAnzeige->setAlignment(Qt::AlignCenter);
+    QFont valueFont = LabelMbarAnzeige->font();
+    valueFont.setPixelSize(48);
+    valueFont.setBold(true);
+    LabelMbarAnzeige->setFont(valueFont);
+    LabelMbarAnzeige->setMinimumHeight(70);
+    displayLayout->addWidget(Label8);
+    displayLayout->addWidget(LabelMbarAnzeige);
+    layout->addWidget(display);
+
+    // Device states.
+    auto *status = new QGridLayout;
+    const std::pair<QString, QLabel **> statusRows[] = {
+        {QStringLiteral("Status Wasserdrucksonde: "), &LabelStatusWasser},
+        {QStringLiteral("Status Luftdrucksonde: "), &LabelStatusLuftSonde},
+        {QStringLiteral("Status PeloFUNK / PeloBOX : "), &LabelStatusPeloBox_Funk},
+    };
+    const QString statusNames[] = {QStringLiteral("LabelStatusWasser"), QStringLiteral("LabelStatusLuftSonde"),
+                                   QStringLiteral("LabelStatusPeloBox_Funk")};
+    for (int row = 0; row < 3; ++row) {
+        status->addWidget(new QLabel(statusRows[row].first, central), row, 0);
+        QLabel *label = named<QLabel>(central, statusNames[row]);
+        label->setText(QStringLiteral("suche ..."));
+        *statusRows[row].second = label;
+        status->addWidget(label, row, 1);
+    }
+    status->setColumnStretch(1, 1);
+    layout->addLayout(status);
+
+    // The four launchers in equal columns.
+    GridPanel1 = named<QWidget>(central, QStringLiteral("GridPanel1"));
+    auto *grid = new QGridLayout(GridPanel1);
+    PanelLuftPrüfung = launcherPanel(GridPanel1, QStringLiteral("PanelLuftPrüfung"), ButtonLuftPrüfung,
+                                     QStringLiteral("ButtonLuftPrüfung"));
+    PanelWasserPrüfung = launcherPanel(GridPanel1, QStringLiteral("PanelWasserPrüfung"), ButtonWasserPrüfung,
+                                       QStringLiteral("ButtonWasserPrüfung"));
+    PanelKKAPrüfung = launcherPanel(GridPanel1, QStringLiteral("PanelKKAPrüfung"), ButtonKKAPrüfung,
+                                    QStringLiteral("ButtonKKAPrüfung"));
+    PanelGIPrüfung =
+        launcherPanel(GridPanel1, QStringLiteral("PanelGIPrüfung"), ButtonGIPrüfung, QStringLiteral("ButtonGIPrüfung"));
+    ButtonLuftPrüfung->setText(QStringLiteral("Luft"));
+    ButtonWasserPrüfung->setText(QStringLiteral("Wasser"));
+    ButtonKKAPrüfung->setText(QStringLiteral("Kleinkläranlagen"));
+    ButtonGIPrüfung->setText(QStringLiteral("Generalinspektion"));
+    grid->addWidget(PanelLuftPrüfung, 0, 0);
+    grid->addWidget(PanelWasserPrüfung, 0, 1);
+    grid->addWidget(PanelKKAPrüfung, 0, 2);
+    grid->addWidget(PanelGIPrüfung, 0, 3);
+    SetLauncherFrames(QColor(0xFF, 0, 0));
+    layout->addWidget(GridPanel1, 1);
+
+    // Archive, settings, manual, air test case and quit.
+    auto *bottom = new QHBoxLayout;
+    Button4 = named<QPushButton>(central, QStringLiteral("Button4"));
+    Button4->setText(QStringLiteral("Protokolle anzeigen / bearbeiten"));
+    Button5 = named<QPushButton>(central, QStringLiteral("Button5"));
+    Button5->setText(QStringLiteral("Einstellungen"));
+    LabelHandbuch = named<QLabel>(central, QStringLiteral("LabelHandbuch"));
+    LabelHandbuch->setText(QStringLiteral("<a href=\"#\">Handbuch öffnen</a>"));
+    Button2 = named<QPushButton>(central, QStringLiteral("Button2"));
+    Button2->setText(QStringLiteral("Luftprüfkoffer verbinden"));
+    Button2->setVisible(false);
+    Button1 = named<QPushButton>(central, QStringLiteral("Button1"));
+    Button1->setText(QStringLiteral("PeloDP beenden"));
+    // Nothing that opens a window of the databases before the start-up has made them ready.
+    Button4->setEnabled(false);
+    Button5->setEnabled(false);
+    LabelHandbuch->setEnabled(false);
+    bottom->addWidget(Button4);
+    bottom->addWidget(Button5);
+    bottom->addWidget(LabelHandbuch);
+    bottom->addStretch();
+    bottom->addWidget(Button2);
+    bottom->addWidget(Button1);
+    layout->addLayout(bottom);
+    connect(Button1, &QPushButton::clicked, this, &THauptForm::Button1Click);
+
+    refuseScreenSaver(this);
+    FormCreate();
+}
+
+THauptForm::~THauptForm()
+{
+    if (AppSettings.Ini == m_sharedIni.get())
+        AppSettings.Ini = nullptr;
+}
+
+void THauptForm::setLocationSensor(LocationSensor *sensor)
+{
+    delete LocationSensor1;
+    LocationSensor1 = sensor;
+    sensor->setParent(this);
+    connect(LocationSensor1, &LocationSensor::locationChanged, this, &THauptForm::LocationSensor1LocationChanged);
+    connect(LocationSensor1, &LocationSensor::sensorRemoved, this, &THauptForm::LocationSensor1SensorRemoved);
+}
+
+void THauptForm::FormCreate()
+{
+    const QString settingsFolder = GetSpecialFolder(CSIDL_COMMON_APPDATA) + QStringLiteral("/Velkamo/PeloDP");
+    QDir().mkpath(settingsFolder);
+    AppSettings.SettingsFolder = settingsFolder + QLatin1Char('/');
+    m_sharedIni = std::make_unique<IniFile>(SettingsFile::path());
+    AppSettings.Ini = m_sharedIni.get();
+
+    IniFile ini = SettingsFile::open();
+    if (ini.fileExists()) {
+        const QString design = ini.readString(QStringLiteral("System"), QStringLiteral("Design"));
+        if (!design.isEmpty())
+            StyleManager::trySetStyle(design);
+    }
+}
+
+void THauptForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_startupDone)
+        FormShow();
+}
+
+void THauptForm::FormShow()
+{
+    m_startupDone = true; // the start-up runs once, also when it lets messages through
+    TJvProgressDialog *progress = PeloHDHauptForm->JvProgressDialog1;
+
+    // 1. Progress dialog.
+    progress->setCaption(QStringLiteral("PeloDP wird initialisiert..."));
+    progress->setText(QStringLiteral("Datenbanken werden geladen"));
+    progress->setPosition(0);
+    progress->show();
+
+    // 2. Bluetooth; any error here is ignored.
+    try {
+        FBluetoothManagerConnected =
+            StartupServices.connectBluetoothManager && StartupServices.connectBluetoothManager();
+        if (FBluetoothManagerConnected) {
+            DebugLog::add(QStringLiteral("BT MAnager Connencted........."));
+            if (StartupServices.listPairedDevices) {
+                BTSettingsForm->ComboBox1->clear();
+                BTSettingsForm->ComboBox1->addItems(StartupServices.listPairedDevices());
+                setItemIndex(BTSettingsForm->ComboBox1, 0);
+            }
+        }
+    } catch (...) {
+        FBluetoothManagerConnected = false;
+    }
+
+    // 3. Style list.
+    {
+        const QSignalBlocker blocker(EinstellungenForm->ComboDesign);
+        EinstellungenForm->ComboDesign->clear();
+        EinstellungenForm->ComboDesign->addItems(StyleManager::styleNames());
+        EinstellungenForm->ComboDesign->setCurrentIndex(
+            EinstellungenForm->ComboDesign->findText(StyleManager::activeStyleName()));
+    }
+
+    // 4. Connection and logger flags, captions.
+    DeviceLink.DeviceConnected = false;
+    DeviceLink.ProbesConnected = false;
+    DeviceLink.BoxConnected = false;
+    DeviceLink.BoxLoggerActive = false;
+    DeviceLink.QVLTConnected = false;
+    DeviceLink.AirCaseConnected = false;
+    DeviceLink.AirSerialDeviceConnected = false;
+    DeviceLink.KTV03Connected = false;
+    SetVersionCaptions();
+
+    // 5. Tablet or desktop.
+    AppSettings.IsTablet = isTabletComputer();
+    DebugLog::add(AppSettings.IsTablet ? QStringLiteral("PROFIL.........: TABLET")
+                                       : QStringLiteral("PROFIL.........: Desktop"));
+
+    // 6. Folders.
+    const QString protocolFolder = GetSpecialFolder(CSIDL_DESKTOPDIRECTORY) + QStringLiteral("/Protokolle PeloDP 2");
+    QDir().mkpath(protocolFolder);
+    AppSettings.ProtocolFolder = protocolFolder + QLatin1Char('/');
+    SaveDialog1->setDirectory(protocolFolder);
+    const QString dataFolder = GetSpecialFolder(CSIDL_COMMON_DOCUMENTS) + QStringLiteral("/Velkamo/PeloDP");
+    QDir().mkpath(dataFolder);
+    AppSettings.DataFolder = dataFolder + QLatin1Char('/');
+    AppSettings.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+
+    // 7. Settings file.
+    ReadSettingsFile();
+
+    // 8. Protocol folders per order: only for the choice "Ja".
+    ReportState.ProtocolPerOrderFolder = EinstellungenForm->ComboProtokolleSortieren->currentIndex() == 0;
+
+    // 9. Air device.
+    switch (EinstellungenForm->ComboLuftpruefgeraet->currentIndex()) {
+    case 0:
+        DeviceLink.AirDeviceKTV02 = false;
+        break;
+    case 1:
+        DeviceLink.AirDeviceKTV02 = true;
+        break;
+    case 2:
+        DeviceLink.AirDeviceKTV03 = true;
+        TimerSonde1->setInterval(4000);
+        break;
+    default:
+        break;
+    }
+
+    // 10. GPS on tablets.
+    if (AppSettings.IsTablet) {
+        EinstellungenForm->ComboBox5->setEnabled(true);
+        EinstellungenForm->Label5->setVisible(true);
+        EinstellungenForm->Label8->setVisible(true);
+        if (EinstellungenForm->ComboBox5->currentIndex() == 0) {
+            if (LocationSensor1->switchOn()) {
+                DebugLog::add(QStringLiteral("GPS.........:+OK"));
+            } else {
+                ShowMessage(QStringLiteral("Kein GPS-Modul gefunden"));
+                DebugLog::add(QStringLiteral("GPS.........: not OK"));
+            }
+        }
+    } else {
+        EinstellungenForm->ComboBox5->setEnabled(false);
+        EinstellungenForm->Label5->setVisible(false);
+        EinstellungenForm->Label8->setVisible(false);
+    }
+
+    // 11. Update check.
+    progress->setText(QStringLiteral("Es wird online nach Updates gesucht ..."));
+    progress->setPosition(40);
+    processMessages();
+    if (StartupServices.checkForUpdates)
+        StartupServices.checkForUpdates();
+    processMessages();
+
+    // 12. Launchers.
+    ButtonLuftPrüfung->setText(QStringLiteral("Luft\r\n\r\nDIN EN 1610\r\nDIN 1986-30"));
+    ButtonWasserPrüfung->setText(QStringLiteral("Wasser\r\n\r\nDIN EN 1610\r\nDIN 1986-30 DR1/DR2"));
+    ButtonKKAPrüfung->setText(
+        QStringLiteral("Kleinkläranlagen\r\nAbflusslose Gruben\r\n\r\nDIN 1986-30\r\nDIN EN 12566-3\r\nDIN 4261"));
+    ButtonGIPrüfung->setText(
+        QStringLiteral("Generalinspektion\r\nAbscheideranlagen\r\n\r\nDIN 1999-100\r\nDIN 4040-100"));
+    auto *grid = static_cast<QGridLayout *>(GridPanel1->layout());
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+    f_com_speed = 9600;
+
+    // 13. Template files; an existing file is never overwritten, a failed copy shows itself
+    // when the database is opened.
+    for (const QString &name :
+         {QStringLiteral("PeloDP.db"), QStringLiteral("Sonden.db"), QStringLiteral("PeloDP20.pdf")}) {
+        if (!QFile::exists(AppSettings.DataFolder + name))
+            QFile::copy(AppSettings.ProgramFolder + name, AppSettings.DataFolder + name);
+    }
+
+    // 14. Databases.
+    if (StartupServices.openDatabases)
+        StartupServices.openDatabases();
+
+    // 15. Transfer mode, company data, schema upgrade.
+    if (StartupServices.mainDatabaseOpen) {
+        if (StartupServices.mainDatabaseOpen()) {
+            const int mode = StartupServices.readTransferMode ? StartupServices.readTransferMode() : -1;
+            DeviceLink.TransferModeBox = mode == 0;
+            DeviceLink.TransferModeUsb = mode == 1;
+            DeviceLink.TransferModeQVLT = mode == 2;
+            if (StartupServices.readCompanyData)
+                StartupServices.readCompanyData();
+            if (StartupServices.upgradeSchema)
+                StartupServices.upgradeSchema();
+        } else {
+            ShowMessage(QStringLiteral("Datenbankfehler. Einstellungen können nicht geladen werden!"));
+        }
+    }
+
+    // 16. The launchers and the windows of the databases can be used from now on.
+    for (QPushButton *button : {ButtonLuftPrüfung, ButtonWasserPrüfung, ButtonKKAPrüfung, ButtonGIPrüfung})
+        button->setEnabled(true);
+    SetLauncherFrames(QColor(0, 0x80, 0));
+    Button4->setEnabled(true);
+    Button5->setEnabled(true);
+    LabelHandbuch->setEnabled(true);
+
+    // 17. Progress done.
+    progress->setPosition(100);
+    progress->hide();
+
+    // 18. Only the probe catalogue stays connected.
+    if (StartupServices.disconnectMainDatabases)
+        StartupServices.disconnectMainDatabases();
+    processMessages();
+
+    // 19. Start message.
+    QMetaObject::invokeMethod(this, &THauptForm::WMStartup, Qt::QueuedConnection);
+    processMessages();
+}
+
+void THauptForm::SetLauncherFrames(const QColor &colour)
+{
+    for (QFrame *panel : {PanelLuftPrüfung, PanelWasserPrüfung, PanelKKAPrüfung, PanelGIPrüfung}) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        panel->setPalette(palette);
+    }
+}
+
+void THauptForm::SetVersionCaptions()
+{
+    SetVersionCaptions(programVersionText());
+}
+
+void THauptForm::SetVersionCaptions(const QString &versionText)
+{
+    const QString caption = QStringLiteral("PeloDP - Version ") + versionText;
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{this, PeloBOXForm, WasserPrufungHauptForm, PeloHDHauptForm, EinstellungenForm,
+                                          KleinklaeranlagenForm, GeneralinspektionForm}) {
+        if (window)
+            window->setWindowTitle(caption);
+    }
+    AppSettings.ProgramVersionText = versionText;
+}
+
+void THauptForm::WMStartup()
+{
+    if (StartupServices.startDeviceLink)
+        StartupServices.startDeviceLink();
+}
+
+void THauptForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void THauptForm::wait(int milliseconds)
+{
+    if (Wait)
+        Wait(milliseconds);
+    else
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void THauptForm::FormClose()
+{
+    TShutdownServices &s = ShutdownServices;
+
+    guarded("1", [&] {
+        TimerSonde1->stop();
+        LabelMbarAnzeige->setText(QStringLiteral("Wird beendet..."));
+    });
+    // The device is let go before its library ends.
+    guarded("2", [&] {
+        if (!DeviceLink.KTV03Connected)
+            return;
+        guarded("2a", [&] {
+            if (s.disconnectRadioDevice)
+                s.disconnectRadioDevice();
+        });
+        if (s.endRadioLibrary)
+            s.endRadioLibrary();
+    });
+    guarded("3", [&] {
+        if (!s.boxConnected || !s.boxConnected())
+            return;
+        guarded("3a", [&] {
+            if (s.sendToBox)
+                s.sendToBox(QByteArrayLiteral("|Sleep|"));
+        });
+        guarded("3b", [&] {
+            if (s.disconnectBox)
+                s.disconnectBox();
+        });
+        wait(500);
+    });
+    guarded("4", [&] {
+        if (s.disconnectDatabases)
+            s.disconnectDatabases();
+    });
+    guarded("5", [&] {
+        if (DeviceLink.TransferModeUsb && DeviceLink.ProbesConnected && s.closeProbeBus)
+            s.closeProbeBus();
+    });
+    guarded("6", [&] {
+        if (DeviceLink.AirSerialDeviceConnected && s.closeGmhDevice)
+            s.closeGmhDevice();
+    });
+    guarded("7", [&] {
+        if (s.serialAirDeviceActive && s.serialAirDeviceActive() && s.closeSerialAirDevice)
+            s.closeSerialAirDevice();
+    });
+    guarded("8", [&] {
+        if (!s.comPortConnected || !s.comPortConnected())
+            return;
+        guarded("8a", [&] {
+            if (DeviceLink.QVLTConnected && s.sendToComPort)
+                s.sendToComPort(QByteArrayLiteral("QZ|"));
+        });
+        if (s.closeComPort)
+            s.closeComPort();
+    });
+    guarded("9", [&] {
+        LocationSensor1->switchOff();
+        wait(100);
+    });
+}
+
+void THauptForm::Action1Execute()
+{
+    if (DruckanzeigeForm->isVisible())
+        DruckanzeigeForm->close();
+    else
+        DruckanzeigeForm->show();
+}
+
+void THauptForm::Button1Click()
+{
+    if (MessageDlg(QStringLiteral("PeloDP wirklich beenden?"), MsgDlgType::Confirmation, mbYesNo) == mrYes) {
+        TimerSonde1->stop();
+        close();
+    }
+}
+
+void THauptForm::LocationSensor1LocationChanged(double latitude, double longitude)
+{
+    LiveValues.GpsHorizontal = TextForms::formatShortest(latitude);
+    LiveValues.GpsVertical = TextForms::formatShortest(longitude);
+    EinstellungenForm->Label5->setText(QStringLiteral("Horizontal: ") + LiveValues.GpsHorizontal);
+    EinstellungenForm->Label8->setText(QStringLiteral("Vertikal: ") + LiveValues.GpsVertical);
+}
+
+void THauptForm::LocationSensor1SensorRemoved()
+{
+    LocationSensor1->switchOff();
+}
+
+void THauptForm::JvAppInstances1CmdLineReceived()
+{
+    ShowMessage(QStringLiteral("PeloDP läuft bereits!"));
 }

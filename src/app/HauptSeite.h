@@ -1,12 +1,103 @@
 #pragma once
 
+#include "app/StartupServices.h"
+
 #include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class IniFile;
+class LocationSensor;
+class QAction;
+class QFileDialog;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTimer;
 
 // The main window: launchers of the test modules and owner of the program-wide components.
+// Its first show runs the start-up, its close the shut-down.
 class THauptForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit THauptForm(QWidget *parent = nullptr);
+    ~THauptForm() override;
+
+    // Filled by the units that provide the services before the window is first shown.
+    TStartupServices StartupServices;
+    TShutdownServices ShutdownServices;
+    // The waits of the shut-down; tests record them instead of waiting.
+    std::function<void(int milliseconds)> Wait;
+
+    // The debug log window is in use.
+    bool debug = false;
+    // The Bluetooth manager reported the state connected at start.
+    bool FBluetoothManagerConnected = false;
+    // Baud rate of the probe bus.
+    int f_com_speed = 0;
+
+    // Replaces the location sensor (tests); the window takes ownership.
+    void setLocationSensor(LocationSensor *sensor);
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    // Captions of the main, box settings, water, air, settings, small-plant and separator
+    // windows, and AppSettings.ProgramVersionText, from the program's file version.
+    void SetVersionCaptions();
+    void SetVersionCaptions(const QString &versionText);
+    // The start message's handler.
+    void WMStartup();
+    void Action1Execute();
+    void Button1Click();
+    void LocationSensor1LocationChanged(double latitude, double longitude);
+    void LocationSensor1SensorRemoved();
+    // Another copy of the program was started.
+    void JvAppInstances1CmdLineReceived();
+
+    QTimer *TimerSonde1 = nullptr;
+    QAction *Action1 = nullptr;
+    LocationSensor *LocationSensor1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
+
+    QLabel *Label8 = nullptr;
+    QLabel *LabelMbarAnzeige = nullptr;
+    QLabel *LabelStatusWasser = nullptr;
+    QLabel *LabelStatusLuftSonde = nullptr;
+    QLabel *LabelStatusPeloBox_Funk = nullptr;
+
+    QWidget *GridPanel1 = nullptr;
+    QFrame *PanelLuftPrüfung = nullptr;
+    QFrame *PanelWasserPrüfung = nullptr;
+    QFrame *PanelKKAPrüfung = nullptr;
+    QFrame *PanelGIPrüfung = nullptr;
+    QPushButton *ButtonLuftPrüfung = nullptr;
+    QPushButton *ButtonWasserPrüfung = nullptr;
+    QPushButton *ButtonKKAPrüfung = nullptr;
+    QPushButton *ButtonGIPrüfung = nullptr;
+
+    QPushButton *Button4 = nullptr;  // "Protokolle anzeigen / bearbeiten"
+    QPushButton *Button5 = nullptr;  // "Einstellungen"
+    QLabel *LabelHandbuch = nullptr; // "Handbuch öffnen"
+    QPushButton *Button2 = nullptr;  // "Luftprüfkoffer verbinden"
+    QPushButton *Button1 = nullptr;  // "PeloDP beenden"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void ReadSettingsFile();
+    void WriteFirstStartSettings(IniFile &ini);
+    void ReadExistingSettings(IniFile &ini);
+    void ApplyDebugSetting(const QString &value);
+    void SetLauncherFrames(const QColor &colour);
+    void wait(int milliseconds);
+
+    std::unique_ptr<IniFile> m_sharedIni;
+    bool m_startupDone = false;
+    bool m_closed = false;
 };
 
 extern THauptForm *HauptForm;

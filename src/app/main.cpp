@@ -1,4 +1,6 @@
+#include "app/AppWindows.h"
 #include "app/HauptSeite.h"
+#include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
 
 #include <QApplication>
@@ -9,14 +11,21 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     QApplication::setApplicationDisplayName(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
 
+    // A second copy hands its command line to the running one and ends at once.
+    SingleInstance instance;
+    if (!instance.start(QApplication::arguments()))
+        return 0;
+
     QtMessagePresenter presenter;
     setMessagePresenter(&presenter);
 
-    THauptForm mainWindow;
-    HauptForm = &mainWindow;
-    mainWindow.showMaximized();
+    createAppWindows();
+    QObject::connect(
+        &instance, &SingleInstance::otherCopyStarted, HauptForm, [] { HauptForm->JvAppInstances1CmdLineReceived(); },
+        Qt::QueuedConnection);
+    HauptForm->showMaximized();
     const int result = app.exec();
-    HauptForm = nullptr;
+    destroyAppWindows();
     setMessagePresenter(nullptr);
     return result;
 }

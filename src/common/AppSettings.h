@@ -25,6 +25,7 @@ struct TAppSettings {
     int AirCaseDac50 = 55;
     int AirCaseDac100 = 110;
     int AirCaseDac200 = 220;
+    QString AirCaseComPort; // [COM] Luft
 
     void reset();
 };

@@ -23,6 +23,7 @@ struct TDeviceLinkState {
     bool AirCaseConnected = false;
     bool AirSerialDeviceConnected = false;
     bool KTV03Connected = false;
+    bool BoxLoggerActive = false; // the box records into its logger
     bool QVLTFillHeld = false;
 
     int ProbeCount = 0; // 0..4

@@ -8,10 +8,7 @@ namespace {
 
 class DesktopShell final : public ShellBackend {
 public:
-    bool openDocument(const QString &path) override
-    {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
+    bool openDocument(const QString &path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
     bool startProgram(const QString &program, const QStringList &arguments) override
     {
         return QProcess::startDetached(program, arguments);

@@ -1,0 +1,100 @@
+#include "app/AppWindows.h"
+
+#include "airtest/FreieEingabeLuftform.h"
+#include "airtest/MuffeZusammenfassungForm.h"
+#include "airtest/MuffenAuswahlenForm.h"
+#include "airtest/MuffenErfassenForm.h"
+#include "airtest/MuffenpackerForm.h"
+#include "airtest/PeloHDHauptForm.h"
+#include "app/DebugFORM.h"
+#include "app/EinstellungenForm.h"
+#include "app/HauptSeite.h"
+#include "app/NeuerPruferForm.h"
+#include "app/OmlineUpdateForm.h"
+#include "app/UnterschriftForm.h"
+#include "app/WartenForm.h"
+#include "archive/ProtokolleAnsehenForm.h"
+#include "instruments/BTSettingsForm.h"
+#include "instruments/COMWaehlenFORM.h"
+#include "instruments/DruckanzeigeForm.h"
+#include "instruments/LoggerDatenEinlesenForm.h"
+#include "instruments/MessenOderLesenFORM.h"
+#include "instruments/PeloBOXForm.h"
+#include "instruments/SchnittstelleVentrikFORM.h"
+#include "instruments/Sonden_Form.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/GlaettungForm.h"
+#include "testwindows/KKAWasserzulaufForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/PopUpGIForm.h"
+#include "testwindows/WasserDruckVorfuellungFORM.h"
+#include "testwindows/WasserPrufungHauptForm.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// How to take each window down again, newest first.
+std::vector<std::function<void()>> destroyers;
+
+template <class T> void create(T *&instance)
+{
+    instance = new T;
+    destroyers.push_back([&instance] {
+        delete instance;
+        instance = nullptr;
+    });
+}
+
+} // namespace
+
+void createAppWindows()
+{
+    create(HauptForm);
+    create(PeloHDHauptForm);
+    create(WasserPrufungHauptForm);
+    create(EinstellungenForm);
+    create(NeuerPruferForm);
+    create(PeloBOXForm);
+    create(LoggerDatenEinlesenForm);
+    create(WartenForm);
+    create(ProtokolleAnsehenForm);
+    create(Sonden_Form);
+    create(WasserzugabeFORM);
+    create(WasserzugabeMehrSondenFORM);
+    create(KleinklaeranlagenForm);
+    create(GeneralinspektionForm);
+    // >>> TGIObjektDatenForm1 (separator object data) is created here. <<<
+    create(FreieEingabeLuftform);
+    create(MuffenpackerForm);
+    create(MuffenErfassenForm);
+    create(MuffeZusammenfassungForm);
+    create(MuffenAuswahlenForm);
+    create(OmlineUpdateForm);
+    create(UnterschriftForm);
+    create(MessenOderLesenFORM);
+    create(COMWaehlenFORM);
+    create(DruckanzeigeForm);
+    create(BTSettingsForm);
+    create(PopUpGIForm);
+    create(GlaettungForm);
+    create(KKAWasserzulaufForm);
+    // >>> The water test's dialogs are created here, in this order: TFreieEingabeWasserForm,
+    // TFormZusatzlicherSchacht_Zusammenfassung, TFormZusaetzlicherSchacht_Auswahl,
+    // TFormZusaetzlichenSchachtErfassen, TFormZusaetzlicheFlaecheErfassen. <<<
+    create(SchnittstelleVentrikFORM);
+    create(WasserDruckVorfuellungFORM);
+    create(DebugFORM);
+}
+
+void destroyAppWindows()
+{
+    while (!destroyers.empty()) {
+        destroyers.back()();
+        destroyers.pop_back();
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The lines of the debug log. They are kept whether or not the debug window is shown; the
+// window shows them and follows every change. A step that can fail first adds its label line
+// and, when it ends, replaces that line with the finished one (replaceLast).
+namespace DebugLog {
+
+void add(const QString &line);
+void replaceLast(const QString &line);
+QStringList lines();
+void clear();
+
+// Called after every change with all lines; one listener (the debug window), empty to remove.
+void setListener(std::function<void(const QStringList &)> listener);
+
+} // namespace DebugLog

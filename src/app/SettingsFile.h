@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/IniFile.h"
+
+#include <QString>
+
+// The client of the last saved test, as kept in [LetzterKunde].
+struct TLastClient {
+    QString Bezeichnung;
+    QString Strasse;
+    QString PLZ;
+    QString Ort;
+    QString Tel;
+    QString Email;
+    QString Ansprechpartner;
+};
+
+// "PeloDP.ini" in the settings folder. Each function opens the file, writes its keys at once and
+// lets go of it; a false result means the file could not be written (the file is then unchanged).
+// The writers touch only the file: a caller that wants the running program to follow updates the
+// shared variable or control itself.
+namespace SettingsFile {
+
+// AppSettings.SettingsFolder + "PeloDP.ini".
+QString path();
+IniFile open();
+
+// [System] Berichtsnummer.
+bool writeReportNumber(const QString &number);
+// The seven keys of [LetzterKunde].
+bool writeLastClient(const TLastClient &client);
+// [COM] ZNR, KTV01, KTV02, Pbox, in this order: item indexes of the fixed-port lists.
+bool writeFixedPorts(int znr, int ktv01, int ktv02, int pbox);
+// [COM] Luft: port name of the air test case.
+bool writeAirCasePort(const QString &portName);
+// [System] BTPaired: position of the chosen paired device.
+bool writeBluetoothDevice(int index);
+// [Update] OnStart.
+bool writeUpdateCheckOnStart(bool on);
+
+// The keys written when the file does not exist yet, in their order.
+bool writeFirstStartValues(IniFile &ini);
+
+} // namespace SettingsFile

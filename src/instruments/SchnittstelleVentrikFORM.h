@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The port choice of the air test case.
+class TSchnittstelleVentrikFORM : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSchnittstelleVentrikFORM(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+};
+
+extern TSchnittstelleVentrikFORM *SchnittstelleVentrikFORM;

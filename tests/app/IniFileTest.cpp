@@ -1,0 +1,127 @@
+#include "TempHome.h"
+
+#include "data/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class IniFileTest : public TempHomeTest {
+protected:
+    QString path = home.file(QStringLiteral("test.ini"));
+};
+
+} // namespace
+
+TEST_F(IniFileTest, NamesIgnoreCaseAndAnEmptyValueDiffersFromAMissingOne)
+{
+    writeAll(path, "; Kommentar\n"
+                   "[System]\n"
+                   "  Berichtsnummer = 17 \n"
+                   "QVLTKali=\n"
+                   "Quoted=\"a b\"\n"
+                   "berichtsnummer=99\n"
+                   "[system]\n"
+                   "Second=x\n"
+                   "[Leer]\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("SYSTEM"), QStringLiteral("BERICHTSNUMMER")), QStringLiteral("17"));
+    // Present but empty reads empty; only a missing key gives the default.
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("System"), QStringLiteral("QVLTKali")));
+    EXPECT_EQ(ini.readString(QStringLiteral("System"), QStringLiteral("QVLTKali"), QStringLiteral("d")), QString());
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("System"), QStringLiteral("Hysterese")));
+    EXPECT_EQ(ini.readString(QStringLiteral("System"), QStringLiteral("Hysterese"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("System"), QStringLiteral("Quoted")), QStringLiteral("a b"));
+    // The first of duplicate sections counts.
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("System"), QStringLiteral("Second")));
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("leer")));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("Kommentar")));
+}
+
+TEST_F(IniFileTest, NumbersAndSwitchesFallBackToTheDefaultUnlessTheValueIsAWholeNumber)
+{
+    writeAll(path, "[S]\nzero=0\none=1\ntwo=2\nminus=-1\nfalse=false\ntrue=TRUE\nempty=\nfrac=1.5\nspaced= 3 \n");
+    IniFile ini(path);
+    const struct {
+        const char *key;
+        int integer; // read with default 7
+        bool onWhenDefaultOn;
+        bool onWhenDefaultOff;
+    } cases[] = {
+        {"zero", 0, false, false}, {"one", 1, true, true},      {"two", 2, true, true},    {"minus", -1, true, true},
+        {"false", 7, true, false}, {"true", 7, true, false},    {"empty", 7, true, false}, {"frac", 7, true, false},
+        {"spaced", 3, true, true}, {"missing", 7, true, false},
+    };
+    for (const auto &c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("S"), key, 7), c.integer) << c.key;
+        EXPECT_EQ(ini.readBool(QStringLiteral("S"), key, true), c.onWhenDefaultOn) << c.key;
+        EXPECT_EQ(ini.readBool(QStringLiteral("S"), key, false), c.onWhenDefaultOff) << c.key;
+    }
+}
+
+TEST_F(IniFileTest, WritesChangeOneLineAndKeepOrderCommentsAndLineEnds)
+{
+    writeAll(path, "; von Hand\r\n[System]\r\nDesign=Fusion\r\n; Notiz\r\nKTV=1\r\n\r\n[COM]\r\nZNR=3\r\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString(QStringLiteral("system"), QStringLiteral("ktv"), QStringLiteral("2")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("System"), QStringLiteral("Logo"), QStringLiteral("0")));
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("COM"), QStringLiteral("Pbox"), -1));
+    ASSERT_TRUE(ini.writeBool(QStringLiteral("Update"), QStringLiteral("OnStart"), false));
+    EXPECT_EQ(readAll(path), QByteArray("; von Hand\r\n[System]\r\nDesign=Fusion\r\n; Notiz\r\nKTV=2\r\nLogo=0\r\n\r\n"
+                                        "[COM]\r\nZNR=3\r\nPbox=-1\r\n[Update]\r\nOnStart=0\r\n"));
+}
+
+TEST_F(IniFileTest, ANewFileIsWrittenInUtf8AndAWindows1252FileIsReadAsSuch)
+{
+    IniFile fresh(path);
+    EXPECT_FALSE(fresh.fileExists());
+    EXPECT_EQ(fresh.readString(QStringLiteral("System"), QStringLiteral("BehälterDM"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    ASSERT_TRUE(fresh.writeString(QStringLiteral("System"), QStringLiteral("BehälterDM"), QStringLiteral("94")));
+    EXPECT_EQ(readAll(path), QByteArray("[System]\nBeh\xC3\xA4lterDM=94\n"));
+
+    const QString old = home.file(QStringLiteral("old.ini"));
+    writeAll(old, "[System]\nBeh\xE4lterDM=100\nBerichtsnummerPr\xE4"
+                  "fix=\x80-\n");
+    IniFile legacy(old);
+    EXPECT_EQ(legacy.readString(QStringLiteral("SYSTEM"), QStringLiteral("BEHÄLTERDM")), QStringLiteral("100"));
+    EXPECT_EQ(legacy.readString(QStringLiteral("System"), QStringLiteral("BerichtsnummerPräfix")),
+              QStringLiteral("€-"));
+    // Writing keeps the values and turns the file into UTF-8.
+    ASSERT_TRUE(legacy.writeString(QStringLiteral("System"), QStringLiteral("Design"), QStringLiteral("Fusion")));
+    EXPECT_EQ(legacy.readString(QStringLiteral("System"), QStringLiteral("BehälterDM")), QStringLiteral("100"));
+    EXPECT_EQ(readAll(old), QByteArray("[System]\nBeh\xC3\xA4lterDM=100\nBerichtsnummerPr\xC3\xA4"
+                                       "fix=\xE2\x82\xAC-\n"
+                                       "Design=Fusion\n"));
+}
+
+TEST_F(IniFileTest, AWriteTheSystemRefusesReportsFailureAndLeavesNothingBehind)
+{
+    // A folder where the file should be: the save cannot replace it.
+    const QString blocked = home.file(QStringLiteral("blocked.ini"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    IniFile ini(blocked);
+    EXPECT_FALSE(ini.writeString(QStringLiteral("System"), QStringLiteral("Berichtsnummer"), QStringLiteral("2")));
+    EXPECT_FALSE(ini.errorString().isEmpty());
+
+    IniFile missingFolder(home.file(QStringLiteral("no/such/folder/PeloDP.ini")));
+    EXPECT_FALSE(missingFolder.writeString(QStringLiteral("System"), QStringLiteral("Debug"), QStringLiteral("x")));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList());
+}
