@@ -1,5 +1,10 @@
 #include "app/AppWindows.h"
 
+#include "data/Databases.h"
+#include "testwindows/FormZusatzlicherSchacht_Zusammenfassung.h"
+#include "testwindows/FreieEingabeWasserForm.h"
+#include "testwindows/GIObjektDatenForm1.h"
+
 #include "airtest/FreieEingabeLuftform.h"
 #include "airtest/MuffeZusammenfassungForm.h"
 #include "airtest/MuffenAuswahlenForm.h"
@@ -68,7 +73,11 @@ void createAppWindows()
     create(WasserzugabeMehrSondenFORM);
     create(KleinklaeranlagenForm);
     create(GeneralinspektionForm);
-    // >>> TGIObjektDatenForm1 (separator object data) is created here. <<<
+    GIObjektDatenForm1 = new TGIObjektDatenForm1(GeneralinspektionForm);
+    destroyers.push_back([] {
+        delete GIObjektDatenForm1;
+        GIObjektDatenForm1 = nullptr;
+    });
     create(FreieEingabeLuftform);
     create(MuffenpackerForm);
     create(MuffenErfassenForm);
@@ -83,9 +92,11 @@ void createAppWindows()
     create(PopUpGIForm);
     create(GlaettungForm);
     create(KKAWasserzulaufForm);
-    // >>> The water test's dialogs are created here, in this order: TFreieEingabeWasserForm,
-    // TFormZusatzlicherSchacht_Zusammenfassung, TFormZusaetzlicherSchacht_Auswahl,
-    // TFormZusaetzlichenSchachtErfassen, TFormZusaetzlicheFlaecheErfassen. <<<
+    create(FreieEingabeWasserForm);
+    FreieEingabeWasserForm->setWasserFenster(WasserPrufungHauptForm);
+    // The summary creates its choice, shaft and free-area windows itself.
+    create(FormZusatzlicherSchacht_Zusammenfassung);
+    FormZusatzlicherSchacht_Zusammenfassung->Logik.setConnectionName(Databases.SQLConnection1.connectionName());
     create(SchnittstelleVentrikFORM);
     create(WasserDruckVorfuellungFORM);
     create(DebugFORM);

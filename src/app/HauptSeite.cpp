@@ -8,6 +8,7 @@
 #include "common/ProgramVersion.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "data/Databases.h"
 #include "data/IniFile.h"
 #include "instruments/BTSettingsForm.h"
 #include "instruments/DruckanzeigeForm.h"
@@ -363,13 +364,9 @@ void THauptForm::FormShow()
         grid->setColumnStretch(column, 1);
     f_com_speed = 9600;
 
-    // 13. Template files; an existing file is never overwritten, a failed copy shows itself
-    // when the database is opened.
-    for (const QString &name :
-         {QStringLiteral("PeloDP.db"), QStringLiteral("Sonden.db"), QStringLiteral("PeloDP20.pdf")}) {
-        if (!QFile::exists(AppSettings.DataFolder + name))
-            QFile::copy(AppSettings.ProgramFolder + name, AppSettings.DataFolder + name);
-    }
+    // 13. Template files.
+    if (StartupServices.copyTemplateFiles)
+        StartupServices.copyTemplateFiles();
 
     // 14. Databases.
     if (StartupServices.openDatabases)
@@ -378,10 +375,7 @@ void THauptForm::FormShow()
     // 15. Transfer mode, company data, schema upgrade.
     if (StartupServices.mainDatabaseOpen) {
         if (StartupServices.mainDatabaseOpen()) {
-            const int mode = StartupServices.readTransferMode ? StartupServices.readTransferMode() : -1;
-            DeviceLink.TransferModeBox = mode == 0;
-            DeviceLink.TransferModeUsb = mode == 1;
-            DeviceLink.TransferModeQVLT = mode == 2;
+            applyTransferMode(StartupServices.readTransferMode ? StartupServices.readTransferMode() : -1);
             if (StartupServices.readCompanyData)
                 StartupServices.readCompanyData();
             if (StartupServices.upgradeSchema)

@@ -18,6 +18,8 @@ struct TStartupServices {
     // Step 11: the update check (itself does nothing when the start-up check is off).
     std::function<void()> checkForUpdates;
 
+    // Step 13: copy the template files that are missing in the data folder (never overwriting).
+    std::function<void()> copyTemplateFiles;
     // Step 14: open the measurement database, the main database and the probe catalogue, each
     // reporting its own failure.
     std::function<void()> openDatabases;

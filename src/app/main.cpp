@@ -1,4 +1,5 @@
 #include "app/AppWindows.h"
+#include "app/DataServices.h"
 #include "app/HauptSeite.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     setMessagePresenter(&presenter);
 
     createAppWindows();
+    connectDataServices(HauptForm);
     QObject::connect(
         &instance, &SingleInstance::otherCopyStarted, HauptForm, [] { HauptForm->JvAppInstances1CmdLineReceived(); },
         Qt::QueuedConnection);

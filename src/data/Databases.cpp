@@ -16,17 +16,12 @@ TDatabases Databases;
 
 namespace {
 
-void showFailure(const QString &text)
-{
-    MessageDlg(text, MsgDlgType::Error, mbOK);
-}
-
 void connectOrSay(TSQLConnection &connection, const QString &failure)
 {
     QString error;
     if (!connection.connect(&error)) {
         qWarning().noquote() << "cannot open" << connection.filePath() << error;
-        showFailure(failure);
+        MessageDlg(failure, MsgDlgType::Error, mbOK);
     }
 }
 
@@ -84,31 +79,30 @@ void TDatabases::openAtStart()
     connectOrSay(SQLConnectionSonden, QStringLiteral("Die Verbindung mit der Sonden-Datenbank ist fehlgeschlagen!"));
 }
 
-std::optional<StoredSettings> TDatabases::loadStoredSettings()
+int TDatabases::readTransferMode()
 {
-    if (!SQLConnection1.connected()) {
-        showFailure(QStringLiteral("Datenbankfehler. Einstellungen können nicht geladen werden!"));
-        return std::nullopt;
-    }
-    const QSqlDatabase db = SQLConnection1.database();
-    StoredSettings stored;
-
-    const QSqlRecord settings = firstRow(db, QStringLiteral("Einstellungen"));
+    const QSqlRecord settings = firstRow(SQLConnection1.database(), QStringLiteral("Einstellungen"));
     bool isNumber = false;
     const int mode = textOf(settings, QStringLiteral("System")).trimmed().toInt(&isNumber);
-    stored.transferMode = isNumber ? mode : -1;
-    applyTransferMode(stored.transferMode);
+    return isNumber ? mode : -1;
+}
 
-    const QSqlRecord company = firstRow(db, QStringLiteral("Firmendaten"));
+StoredCompanyData TDatabases::readCompanyData()
+{
+    StoredCompanyData stored;
+    const QSqlRecord company = firstRow(SQLConnection1.database(), QStringLiteral("Firmendaten"));
     stored.Firma = textOf(company, QStringLiteral("Firma"));
     stored.Strasse = textOf(company, QStringLiteral("Strasse"));
     stored.PLZ = textOf(company, QStringLiteral("PLZ"));
     stored.Ort = textOf(company, QStringLiteral("Ort"));
     stored.Telefon = textOf(company, QStringLiteral("Telefon"));
     stored.Logo = FetchPictureFirmendaten(QStringLiteral("Logo"), QStringLiteral("1"));
-
-    DatabaseSchema::upgradeMainDatabase(db);
     return stored;
+}
+
+void TDatabases::upgradeSchema()
+{
+    DatabaseSchema::upgradeMainDatabase(SQLConnection1.database());
 }
 
 void TDatabases::closeAfterStart()

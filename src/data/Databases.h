@@ -4,7 +4,6 @@
 #include "data/SQLConnection.h"
 
 #include <QString>
-#include <optional>
 
 // The program's three database files and what the start-up does with them.
 //
@@ -16,13 +15,15 @@
 // copied from the program folder by copyMissingTemplateFiles(), or the open fails.
 //
 // Start-up, in this order:
-//   Databases.copyMissingTemplateFiles();               // template files
-//   Databases.openAtStart();                            // each failure shows its own message
-//   if (auto stored = Databases.loadStoredSettings()) { // transfer mode flags + schema upgrade;
-//       ... put stored->Firma etc. and stored->Logo into the settings window ...
-//   }                                                   // nullopt: "Datenbankfehler..." was shown
+//   Databases.copyMissingTemplateFiles();      // template files
+//   Databases.openAtStart();                   // each failure shows its own message
+//   when Databases.SQLConnection1.connected():
+//       applyTransferMode(Databases.readTransferMode());
+//       ... Databases.readCompanyData() into the settings window ...
+//       Databases.upgradeSchema();
+//   otherwise the start-up says "Datenbankfehler. Einstellungen können nicht geladen werden!"
 //   ... enable the test buttons, hide the progress dialog ...
-//   Databases.closeAfterStart();                        // the catalogue stays connected
+//   Databases.closeAfterStart();               // the catalogue stays connected
 // Shut-down: Databases.disconnectAll().
 // Windows connect SQLConnection1 and SQLConnectionMessungen before they open and disconnect
 // them when they close (connect() reports failure through its result and error text).
@@ -34,9 +35,8 @@ enum TransferMode { TransferModeBoxIndex = 0, TransferModeUsbIndex = 1, Transfer
 // clears all three.
 void applyTransferMode(int mode);
 
-// What the start-up reads from the main database for the settings window.
-struct StoredSettings {
-    int transferMode = -1;                     // Einstellungen.System of the first row; -1 when there is none
+// The company data the start-up puts into the settings window.
+struct StoredCompanyData {
     QString Firma, Strasse, PLZ, Ort, Telefon; // Firmendaten, first row
     FetchedPicture Logo;                       // Firmendaten row 1, column Logo
 };
@@ -59,11 +59,13 @@ struct TDatabases {
     //   "Die Verbindung mit der Sonden-Datenbank ist fehlgeschlagen!"
     void openAtStart();
 
-    // With SQLConnection1 connected: reads the transfer mode (and sets the DeviceLink flags),
-    // the company data and the logo, then creates and upgrades the schema. Without it: shows
-    // "Datenbankfehler. Einstellungen können nicht geladen werden!" and returns nothing.
-    // Read errors are logged and leave the value empty; the start-up always goes on.
-    std::optional<StoredSettings> loadStoredSettings();
+    // With SQLConnection1 connected. Read errors are logged and leave the value empty, so the
+    // start-up always goes on.
+    // Einstellungen.System of the first row; -1 when there is none or it is not a number.
+    int readTransferMode();
+    StoredCompanyData readCompanyData();
+    // Creates the program's own tables and adds the columns older main databases lack.
+    void upgradeSchema();
 
     // Disconnects the main and the measurement database (the catalogue stays connected).
     void closeAfterStart();

@@ -179,12 +179,6 @@ TEST_F(StartupTest, FirstStartWritesExactlyTheFirstStartKeysAndKeepsTheDesignVal
 TEST_F(StartupTest, StepsRunInOrderAndTheWindowsOfTheDatabasesWaitForThem)
 {
     writeIni("[System]\nBerichtsnummer=5\nKTV=1\n");
-    QDir().mkpath(home.file(QStringLiteral("Documents/Velkamo/PeloDP")));
-    {
-        QFile own(home.file(QStringLiteral("Documents/Velkamo/PeloDP/Sonden.db")));
-        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-        own.write("own catalogue");
-    }
     create();
     QStringList steps;
     TStartupServices &s = HauptForm->StartupServices;
@@ -219,6 +213,10 @@ TEST_F(StartupTest, StepsRunInOrderAndTheWindowsOfTheDatabasesWaitForThem)
         EXPECT_EQ(HauptForm->ButtonLuftPrüfung->text(), QStringLiteral("Luft"));
         EXPECT_EQ(HauptForm->f_com_speed, 0);
     };
+    s.copyTemplateFiles = [&] {
+        steps << QStringLiteral("templates");
+        EXPECT_EQ(HauptForm->f_com_speed, 9600);
+    };
     s.openDatabases = [&] {
         steps << QStringLiteral("open");
         EXPECT_EQ(HauptForm->f_com_speed, 9600);
@@ -251,19 +249,18 @@ TEST_F(StartupTest, StepsRunInOrderAndTheWindowsOfTheDatabasesWaitForThem)
     HauptForm->show();
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(steps, QStringList({"bluetooth", "paired", "update", "open", "main open?", "transfer mode", "company",
+    EXPECT_EQ(steps, QStringList({"bluetooth", "paired", "update", "templates", "open", "main open?", "transfer mode", "company",
                                   "upgrade", "disconnect", "start message"}));
     EXPECT_TRUE(DeviceLink.TransferModeQVLT);
     EXPECT_FALSE(DeviceLink.TransferModeBox || DeviceLink.TransferModeUsb);
     EXPECT_EQ(DebugLog::lines().first(), QStringLiteral("BT MAnager Connencted........."));
     EXPECT_EQ(BTSettingsForm->ComboBox1->currentText(), QStringLiteral("Tablet A")); // BTPaired missing: 0
-    EXPECT_EQ(readAll(home.file(QStringLiteral("Documents/Velkamo/PeloDP/Sonden.db"))), QByteArray("own catalogue"));
 
     // The start-up runs once only.
     HauptForm->hide();
     HauptForm->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(steps.size(), 10);
+    EXPECT_EQ(steps.size(), 11);
 }
 
 TEST_F(StartupTest, WithoutTheMainDatabaseTheStartUpSaysSoAndStillFinishes)

@@ -15,13 +15,16 @@ namespace {
 const QString HauptFehler = QStringLiteral("Die Verbindung mit der Haupt-Datenbank ist fehlgeschlagen!");
 const QString SondenFehler = QStringLiteral("Die Verbindung mit der Sonden-Datenbank ist fehlgeschlagen!");
 const QString MessungenFehler = QStringLiteral("Die Verbindung mit der Messungen-Datenbank ist fehlgeschlagen!");
-const QString EinstellungenFehler = QStringLiteral("Datenbankfehler. Einstellungen können nicht geladen werden!");
 
+// The database steps of the start-up, without the main window.
 void startUp()
 {
     Databases.copyMissingTemplateFiles();
     Databases.openAtStart();
-    Databases.loadStoredSettings();
+    if (Databases.SQLConnection1.connected()) {
+        applyTransferMode(Databases.readTransferMode());
+        Databases.upgradeSchema();
+    }
 }
 
 } // namespace
@@ -32,7 +35,7 @@ TEST_F(DataTest, MissingMainDatabaseWithoutTemplateIsReportedAndNeverCreated)
 
     startUp();
 
-    EXPECT_EQ(messages.texts(), (QStringList{HauptFehler, EinstellungenFehler}));
+    EXPECT_EQ(messages.texts(), (QStringList{HauptFehler}));
     EXPECT_FALSE(QFile::exists(dataFolder + QStringLiteral("PeloDP.db")));
     EXPECT_FALSE(Databases.SQLConnection1.connected());
     // The measurement database is the one file that opening creates.
@@ -45,7 +48,7 @@ TEST_F(DataTest, MissingMainDatabaseWithoutTemplateIsReportedAndNeverCreated)
 TEST_F(DataTest, EmptyProgramAndDataFoldersReportEachDatabaseInOrder)
 {
     startUp();
-    EXPECT_EQ(messages.texts(), (QStringList{HauptFehler, SondenFehler, EinstellungenFehler}));
+    EXPECT_EQ(messages.texts(), (QStringList{HauptFehler, SondenFehler}));
     EXPECT_FALSE(QFile::exists(dataFolder + QStringLiteral("PeloDP.db")));
     EXPECT_FALSE(QFile::exists(dataFolder + QStringLiteral("Sonden.db")));
 }
@@ -76,17 +79,15 @@ TEST_F(DataTest, FirstStartCopiesTheTemplatesReadsTheSettingsAndClosesMainAndMea
     manual.write("%PDF-1.4");
     manual.close();
 
-    Databases.copyMissingTemplateFiles();
-    Databases.openAtStart();
-    const auto stored = Databases.loadStoredSettings();
+    startUp();
+    const StoredCompanyData company = Databases.readCompanyData();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->transferMode, 1);
+    EXPECT_EQ(Databases.readTransferMode(), 1);
     EXPECT_TRUE(DeviceLink.TransferModeUsb);
     EXPECT_FALSE(DeviceLink.TransferModeBox || DeviceLink.TransferModeQVLT);
-    EXPECT_TRUE(stored->Firma.isEmpty());
-    EXPECT_EQ(stored->Logo.outcome, FetchedPicture::NoPicture);
+    EXPECT_TRUE(company.Firma.isEmpty());
+    EXPECT_EQ(company.Logo.outcome, FetchedPicture::NoPicture);
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("PeloDP20.pdf")));
     EXPECT_TRUE(QFile::permissions(dataFolder + QStringLiteral("PeloDP.db")) & QFile::WriteOwner);
 
@@ -120,10 +121,9 @@ TEST_F(DataTest, ExistingFilesAreNeverReplacedByTheTemplates)
 
     startUp();
 
-    const auto stored = Databases.loadStoredSettings();
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->Firma, QStringLiteral("Kanal Huber GmbH"));
-    EXPECT_EQ(stored->Ort, QStringLiteral("Köln"));
+    const StoredCompanyData company = Databases.readCompanyData();
+    EXPECT_EQ(company.Firma, QStringLiteral("Kanal Huber GmbH"));
+    EXPECT_EQ(company.Ort, QStringLiteral("Köln"));
     EXPECT_TRUE(DeviceLink.TransferModeQVLT);
 }
 
@@ -150,15 +150,11 @@ TEST_F(DataTest, UnreadableSettingsRowsLeaveTheModeClearedAndTheStartGoesOn)
     ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM Einstellungen")));
     ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE Firmendaten")));
     query.finish();
-    DeviceLink.TransferModeUsb = true;
-
-    const auto stored = Databases.loadStoredSettings();
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->transferMode, -1);
-    EXPECT_FALSE(DeviceLink.TransferModeUsb);
+    EXPECT_EQ(Databases.readTransferMode(), -1);
     // The logo fetch reports the missing table; the upgrade still runs.
+    EXPECT_EQ(Databases.readCompanyData().Logo.outcome, FetchedPicture::Failed);
     EXPECT_EQ(messages.texts().size(), 1);
-    EXPECT_EQ(stored->Logo.outcome, FetchedPicture::Failed);
+    Databases.upgradeSchema();
     EXPECT_EQ(columnsOf(Databases.SQLConnection1.database(), QStringLiteral("Schaechte")).size(), 18);
 }
 

@@ -1,0 +1,45 @@
+#include "app/DataServices.h"
+
+#include "app/EinstellungenForm.h"
+#include "app/HauptSeite.h"
+#include "data/Databases.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace {
+
+void showCompanyData(const StoredCompanyData &company)
+{
+    EinstellungenForm->EditFirma->setText(company.Firma);
+    EinstellungenForm->EditStraße->setText(company.Strasse);
+    EinstellungenForm->EditPLZ->setText(company.PLZ);
+    EinstellungenForm->EditOrt->setText(company.Ort);
+    EinstellungenForm->EditTelefon->setText(company.Telefon);
+    switch (company.Logo.outcome) {
+    case FetchedPicture::Picture:
+        EinstellungenForm->Image2->setPixmap(QPixmap::fromImage(company.Logo.image));
+        break;
+    case FetchedPicture::NoPicture:
+        EinstellungenForm->Image2->clear();
+        break;
+    case FetchedPicture::Failed: // already reported; keep what the window shows
+        break;
+    }
+}
+
+} // namespace
+
+void connectDataServices(THauptForm *form)
+{
+    TStartupServices &start = form->StartupServices;
+    start.copyTemplateFiles = [] { Databases.copyMissingTemplateFiles(); };
+    start.openDatabases = [] { Databases.openAtStart(); };
+    start.mainDatabaseOpen = [] { return Databases.SQLConnection1.connected(); };
+    start.readTransferMode = [] { return Databases.readTransferMode(); };
+    start.readCompanyData = [] { showCompanyData(Databases.readCompanyData()); };
+    start.upgradeSchema = [] { Databases.upgradeSchema(); };
+    start.disconnectMainDatabases = [] { Databases.closeAfterStart(); };
+    form->ShutdownServices.disconnectDatabases = [] { Databases.disconnectAll(); };
+}
