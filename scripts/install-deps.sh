@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-    qt6-charts-dev libqt6serialport6-dev qt6-connectivity-dev qt6-positioning-dev
+    qt6-charts-dev qt6-serialport-dev qt6-connectivity-dev qt6-positioning-dev
     qt6-multimedia-dev libqt6opengl6-dev
     libqt6svg6 qt6-qpa-plugins
     libsodium-dev sqlite3
@@ -32,5 +32,5 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
