@@ -139,8 +139,12 @@ void GIObjektDatenLogic::editChanged(const QString &changed)
 bool GIObjektDatenLogic::computePart(Part part, double &fill)
 {
     const PartFields &fields = partFields[part];
-    if (part != Monolith && !m_form.checked(name(fields.present)))
+    if (part != Monolith && !m_form.checked(name(fields.present))) {
+        // A part switched off counts for nothing; only a part still being filled in keeps
+        // what it had.
+        m_parts[part] = PartValues();
         return false;
+    }
     const bool square = m_form.checked(name(fields.square));
     const QString diameter = name(fields.diameter);
     const QString height = name(fields.height);
@@ -165,8 +169,12 @@ bool GIObjektDatenLogic::computePart(Part part, double &fill)
 
 void GIObjektDatenLogic::computeCone(double &fill)
 {
-    if (!m_form.checked(QStringLiteral("CheckKonusJA1")) || !filled(coneLower) || !filled(coneUpper) ||
-        !filled(coneThird))
+    if (!m_form.checked(QStringLiteral("CheckKonusJA1"))) {
+        m_coneWall = 0.0;
+        m_coneHeight = 0.0;
+        return;
+    }
+    if (!filled(coneLower) || !filled(coneUpper) || !filled(coneThird))
         return;
     TShaftGeometry &shaft = Shafts[1];
     const double R = number(coneLower) / 2.0;

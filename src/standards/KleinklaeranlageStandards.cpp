@@ -315,6 +315,30 @@ void KleinklaeranlageLogic::clearCone(int chamber)
     m_form.setText(n(QStringLiteral("EditMantelflächeKonus"), chamber), formatFixed(0.0, 1));
 }
 
+void KleinklaeranlageLogic::dropRemovedParts(int chamber)
+{
+    // A standard choice clears the cone choice and empties the inlet pipe without running
+    // their rules; what they held must not stay in the totals and the protocol. A part whose
+    // fields are only partly filled keeps its last values while the user is typing.
+    auto empty = [this, chamber](const QStringList &names) {
+        for (const QString &name : names) {
+            if (filled(n(name, chamber)))
+                return false;
+        }
+        return true;
+    };
+    if (empty(inletFields)) {
+        TKKAChamber &inlet = KKAChambers[chamber];
+        inlet.InletRadius = 0.0;
+        inlet.InletCrossSection = 0.0;
+        inlet.InletWallArea = 0.0;
+    }
+    const TShaftGeometry &shaft = Shafts[chamber];
+    const bool coneOff = m_form.itemIndex(n(QStringLiteral("ComboKonus"), chamber)) != yes || empty(coneEdits);
+    if (coneOff && (shaft.ConeWallArea != 0.0 || shaft.ConeTopRadius != 0.0 || shaft.ConeBottomRadius != 0.0))
+        clearCone(chamber);
+}
+
 void KleinklaeranlageLogic::computeInlet(int chamber)
 {
     if (m_form.itemIndex(n(QStringLiteral("ComboMaterialZuleitung"), chamber)) < 0)
@@ -338,6 +362,8 @@ void KleinklaeranlageLogic::computeChamber(int chamber)
     const QString tankLossField = n(QStringLiteral("EditZulWasserverlustBehälter"), chamber);
     const QString totalLossField = n(QStringLiteral("EditZulässigerWasserVerlustGesamt"), chamber);
     const QString zeroLoss = QStringLiteral("0 / 0");
+
+    dropRemovedParts(chamber);
 
     if (chamber > 1 && isPlastic && m_form.itemIndex(QStringLiteral("ComboPrüfnorm")) == 0) {
         m_form.setText(tankLossField, zeroLoss);

@@ -71,6 +71,7 @@ protected:
 private:
     void computeChamber(int chamber);
     void computeInlet(int chamber);
+    void dropRemovedParts(int chamber);
     void clearCone(int chamber);
     QString n(const QString &name, int chamber) const { return KleinklaeranlageStandards::chamberName(name, chamber); }
 };

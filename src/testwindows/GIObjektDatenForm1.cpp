@@ -46,6 +46,7 @@ TGIObjektDatenForm1::TGIObjektDatenForm1(QWidget *separatorWindow, QWidget *pare
 {
     setObjectName(QStringLiteral("GIObjektDatenForm1"));
     setWindowTitle(QStringLiteral("GI Objektdaten"));
+    setWindowFlag(Qt::Tool);
     if (!GIObjektDatenForm1)
         GIObjektDatenForm1 = this;
 

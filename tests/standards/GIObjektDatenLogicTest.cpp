@@ -119,6 +119,11 @@ TEST_F(GIObjektDaten, ShaftStructureSumsTheWallsOnce)
         EXPECT_EQ(separator.text(QStringLiteral("PanelPrüfzeit")), QStringLiteral("00:30:00"));
         EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedLoss, 0.204);
     }
+    // Parts switched off drop out of the wetted area and the test surface.
+    tick("CheckKonusJA1", false);
+    tick("CheckDeckelJA1", false);
+    EXPECT_EQ(separator.text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("0,000"));
+    EXPECT_EQ(separator.text(QStringLiteral("EditBenetzteFläche")), QStringLiteral("3,299"));
     EXPECT_NEAR(GIConeTopArea, 0.30679616, 1e-8);
     EXPECT_NEAR(Shafts[1].ConeWallArea, 1.60456631, 1e-8);
 }

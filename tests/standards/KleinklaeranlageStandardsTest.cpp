@@ -42,6 +42,13 @@ protected:
     {
         logic.userTyped(chamberName(name, chamber), value);
     }
+    // An inlet pipe of 10 m with nominal width 150.
+    void typeInlet(int chamber, int material)
+    {
+        form.setItemIndex(chamberName(QStringLiteral("ComboMaterialZuleitung"), chamber), material);
+        type(QStringLiteral("EditLängeZuleitung"), chamber, QStringLiteral("10"));
+        type(QStringLiteral("EditZuleitungNennweite"), chamber, QStringLiteral("150"));
+    }
     // A chamber as the previous test left it, loaded without running any handler.
     void preload(int chamber)
     {
@@ -248,6 +255,30 @@ TEST_F(KKAStandards, ConeRaisesTheFillHeightAndItsRemovalKeepsIt)
     EXPECT_EQ(text(QStringLiteral("EditZulWasserverlustBehälter"), 2), QStringLiteral("0,895 / 0,1"));
 }
 
+TEST_F(KKAStandards, AStandardChoiceDropsTheConeAndInletItClears)
+{
+    chooseStandard(0);
+    chooseMaterial(2, 1);
+    type(QStringLiteral("EditSchachtDurchmesser"), 2, QStringLiteral("1000"));
+    type(QStringLiteral("EditSchachthöhe"), 2, QStringLiteral("2000"));
+    chooseCone(2, 0);
+    type(QStringLiteral("EditKonusOben"), 2, QStringLiteral("625"));
+    type(QStringLiteral("EditKonusUnten"), 2, QStringLiteral("1000"));
+    type(QStringLiteral("EditKonusHöhe"), 2, QStringLiteral("600"));
+    typeInlet(2, 0);
+    EXPECT_EQ(text(QStringLiteral("EditBenetzteGesamtfläche"), 2), QStringLiteral("15,270"));
+
+    // The new standard clears the cone choice and the inlet pipe; the kept tank stays.
+    chooseStandard(1);
+    chooseForm(2, 0);
+    EXPECT_EQ(text(QStringLiteral("EditMantelflächeKonus"), 2), QStringLiteral("0,0"));
+    EXPECT_EQ(text(QStringLiteral("EditBenetzteGesamtfläche"), 2), QStringLiteral("8,954"));
+    EXPECT_EQ(text(QStringLiteral("EditZulWasserverlustZuleitung"), 2), QStringLiteral("0,000 / 0,1"));
+    EXPECT_EQ(text(QStringLiteral("EditZulässigerWasserVerlustGesamt"), 2), QStringLiteral("0,90 / 0,10"));
+    EXPECT_DOUBLE_EQ(KKAChambers[2].InletWallArea, 0.0);
+    EXPECT_DOUBLE_EQ(Shafts[2].ConeWallArea, 0.0);
+}
+
 TEST_F(KKAStandards, PlasticTanksAndTheSingleRate)
 {
     chooseStandard(0);
@@ -296,9 +327,7 @@ TEST_F(KKAStandards, PlasticChamberTwoOutsideStandardZeroStillCountsItsInlet)
     chooseForm(2, 0);
     type(QStringLiteral("EditSchachtDurchmesser"), 2, QStringLiteral("1000"));
     type(QStringLiteral("EditSchachtEinstauhöhe"), 2, QStringLiteral("1000"));
-    form.setItemIndex(chamberName(QStringLiteral("ComboMaterialZuleitung"), 2), 2);
-    type(QStringLiteral("EditLängeZuleitung"), 2, QStringLiteral("10"));
-    type(QStringLiteral("EditZuleitungNennweite"), 2, QStringLiteral("150"));
+    typeInlet(2, 2);
     EXPECT_EQ(text(QStringLiteral("EditZulWasserverlustBehälter"), 2), QStringLiteral("0,000 / 0"));
     EXPECT_EQ(text(QStringLiteral("EditZulWasserverlustZuleitung"), 2), QStringLiteral("0,471 / 0,1"));
     EXPECT_NEAR(TestRun.Probes[2].AllowedLoss, 0.04712388980, 1e-9);

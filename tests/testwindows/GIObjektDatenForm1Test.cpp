@@ -53,6 +53,7 @@ TEST_F(TempHomeTest, GIObjektDatenForm1WritesTheSeparatorFieldsAsTheUserTypes)
     TGIObjektDatenForm1 dialog(&separator);
     EXPECT_EQ(GIObjektDatenForm1, &dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("GI Objektdaten"));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
     dialog.show();
 
     auto *diameter = child<QLineEdit>(&dialog, "EditDurchmesserDeckel1");
