@@ -22,5 +22,5 @@ double KKAGIFormLogic::number(const QString &name) const
 
 void KKAGIFormLogic::showConversionError(const QString &text)
 {
-    MessageDlg(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text), MsgDlgType::Error, mbOK);
+    MessageDlg(TextForms::invalidNumberMessage(text), MsgDlgType::Error, mbOK);
 }
