@@ -65,9 +65,10 @@ QString importTableName(const QDate &date, const QString &boxTime)
 bool isValidTableName(const QString &name)
 {
     const QString separator = QStringLiteral("[") + timeSeparators() + QStringLiteral("]");
-    const QRegularExpression pattern(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4}_[0-9]{1,2}") + separator +
-                                     QStringLiteral("[0-9]{1,2}(") + separator +
-                                     QStringLiteral("[0-9]{1,2})?(_Sonde[1-4])?$"));
+    // Anchored as a whole: "$" alone would also let a name with a trailing line break through.
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9]{2}-[0-9]{2}-[0-9]{4}_[0-9]{1,2}") + separator + QStringLiteral("[0-9]{1,2}(") +
+        separator + QStringLiteral("[0-9]{1,2})?(_Sonde[1-4])?")));
     return pattern.match(name).hasMatch();
 }
 

@@ -80,7 +80,8 @@ TEST(SeriesNames, OnlyGeneratedFormsPass)
     for (const char *invalid :
          {"", "03-03-2025_09:05:07\"; DROP TABLE x; --", "03-03-2025_09:05:07;", "03-03-2025_09:05:07\"",
           "../03-03-2025_09:05:07", "/tmp/03-03-2025_09:05:07", "03-03-2025_09:05:07/x", "03-03-2025_09:05:07_Sonde5",
-          "03-03-2025_09:05:07 ", "3-3-2025_09:05:07", "03-03-2025_09:05:07_Sonde1_Sonde2", "Kunde"}) {
+          "03-03-2025_09:05:07 ", "03-03-2025_09:05:07\n", "3-3-2025_09:05:07", "03-03-2025_09:05:07_Sonde1_Sonde2",
+          "Kunde"}) {
         EXPECT_FALSE(isValidTableName(QString::fromUtf8(invalid))) << invalid;
         EXPECT_FALSE(quotedTableName(QString::fromUtf8(invalid)).has_value()) << invalid;
     }
