@@ -64,9 +64,13 @@ void seite1(FormState &form)
             const double r = WasserSchacht::zahl(form, typFeld("EditNennweiteTyp", typ)) / 2.0;
             const double laenge = WasserSchacht::zahl(form, typFeld("EditLängeTyp", typ));
             const double straenge = WasserSchacht::zahl(form, typFeld("EditFallsträngeTyp", typ));
+            const double mantel = laenge * (2.0 * Pi * r) / 1000.0;
+            const double straengeFlaeche = straenge * (Pi * r * r) / 1000000.0;
+            WasserSchacht::endlich(mantel);
+            WasserSchacht::endlich(straengeFlaeche);
             Pipes[typ].Radius = r;
-            Pipes[typ].WettedArea = laenge * (2.0 * Pi * r) / 1000.0;
-            Pipes[typ].StackSurfaceArea = straenge * (Pi * r * r) / 1000000.0;
+            Pipes[typ].WettedArea = mantel;
+            Pipes[typ].StackSurfaceArea = straengeFlaeche;
         } else {
             Pipes[typ] = TPipeGeometry{};
         }
@@ -93,6 +97,7 @@ void seite1(FormState &form)
             if (!form.text(feld).trimmed().isEmpty())
                 summe += WasserSchacht::zahl(form, feld);
         }
+        WasserSchacht::endlich(summe);
         TotalPipeLength = summe;
     }
 
@@ -102,7 +107,9 @@ void seite1(FormState &form)
     const bool mitBehaelter = form.enabled(behaelter) && form.itemIndex(behaelter) == 0;
     if (mitBehaelter && WasserSchacht::gefuellt(form, behaelterDurchmesser)) {
         const double d = WasserSchacht::zahl(form, behaelterDurchmesser);
-        TankSurfaceArea = (d / 2.0) * (d / 2.0) * Pi / 1000000.0;
+        const double pegelFlaeche = (d / 2.0) * (d / 2.0) * Pi / 1000000.0;
+        WasserSchacht::endlich(pegelFlaeche);
+        TankSurfaceArea = pegelFlaeche;
     } else {
         TankSurfaceArea = 0.0;
     }
@@ -121,15 +128,17 @@ void seite1(FormState &form)
 
     const TShaftGeometry &s = Shafts[1];
     const double rohre = Pipes[1].WettedArea + Pipes[2].WettedArea + Pipes[3].WettedArea;
-    form.setText(QStringLiteral("EditGesamtflächeRohre"), WasserSchacht::flaechenText(rohre));
     const double benetzt = rohre + s.FloorArea + s.WallArea + s.ConeWallArea + s.RingWallArea + BentzteFlaehceZusatz;
-    form.setText(QStringLiteral("EditGesamtfläche"), WasserSchacht::flaechenText(benetzt));
     const double pruefoberflaeche = mitBehaelter
                                         ? TankSurfaceArea
                                         : Pipes[1].StackSurfaceArea + Pipes[2].StackSurfaceArea +
                                               Pipes[3].StackSurfaceArea + s.TestSurfaceArea + PruefOberflaecheZusatz;
-    form.setText(QStringLiteral("EditPrüfoberfläche"), WasserSchacht::flaechenText(pruefoberflaeche));
     const double verlust = benetzt * AllowedLossRate;
+    for (const double summe : {rohre, benetzt, pruefoberflaeche, verlust})
+        WasserSchacht::endlich(summe);
+    form.setText(QStringLiteral("EditGesamtflächeRohre"), WasserSchacht::flaechenText(rohre));
+    form.setText(QStringLiteral("EditGesamtfläche"), WasserSchacht::flaechenText(benetzt));
+    form.setText(QStringLiteral("EditPrüfoberfläche"), WasserSchacht::flaechenText(pruefoberflaeche));
     form.setText(QStringLiteral("EditZulässigerWasserVerlust"), WasserSchacht::verlustText(verlust, AllowedLossRate));
     form.setText(QStringLiteral("PanelDruckabfallSOLL"), WasserSchacht::literText(verlust));
     // The run works with the loss as shown: whole hundredths of a litre, in units of 10 litres.
@@ -150,9 +159,11 @@ void weitereSeite(FormState &form, int page)
 
     const TShaftGeometry &g = Shafts[page];
     const double benetzt = g.FloorArea + g.WallArea + g.ConeWallArea + g.RingWallArea;
+    const double verlust = benetzt * AllowedLossRate;
+    WasserSchacht::endlich(benetzt);
+    WasserSchacht::endlich(verlust);
     form.setText(QStringLiteral("EditGesamtfläche") + s, WasserSchacht::flaechenText(benetzt));
     form.setText(QStringLiteral("EditPrüfoberfläche") + s, WasserSchacht::flaechenText(g.TestSurfaceArea));
-    const double verlust = benetzt * AllowedLossRate;
     form.setText(QStringLiteral("EditZulässigerWasserVerlust") + s,
                  WasserSchacht::verlustText(verlust, AllowedLossRate));
     TestRun.Probes[page].AllowedLoss = verlust / 10.0;

@@ -18,13 +18,6 @@ QString n(const char *name, const QString &suffix)
     return QString::fromUtf8(name) + suffix;
 }
 
-void endlich(double value)
-{
-    // A value that is not finite must never reach a display or a record.
-    if (!std::isfinite(value))
-        throw Fehler{QStringLiteral("Ungültige Gleitkommaoperation.")};
-}
-
 void konusWerteNullen(TShaftGeometry &g)
 {
     g.ConeTopRadius = g.ConeBottomRadius = g.ConeSlant = g.ConeWallArea = 0.0;
@@ -123,6 +116,14 @@ double zahl(const FormState &form, const QString &name)
 bool gefuellt(const FormState &form, const QString &name)
 {
     return !form.text(name).isEmpty();
+}
+
+void endlich(double value)
+{
+    if (std::isnan(value))
+        throw Fehler{QStringLiteral("Ungültige Gleitkommaoperation.")};
+    if (std::isinf(value))
+        throw Fehler{QStringLiteral("Gleitkommaüberlauf.")};
 }
 
 QString flaechenText(double squareMetres)

@@ -20,6 +20,8 @@ struct Fehler {
 // Reads a number from a field; throws Fehler when the text is not a number.
 double zahl(const FormState &form, const QString &name);
 bool gefuellt(const FormState &form, const QString &name);
+// Throws Fehler when a computed value is not finite: it must never reach a display or a record.
+void endlich(double value);
 
 // Areas with three decimals (at most ten significant digits), litres with two.
 QString flaechenText(double squareMetres);

@@ -5,6 +5,7 @@
 #include "common/TextForms.h"
 #include "platform/Messages.h"
 
+#include <cmath>
 #include <optional>
 
 namespace WasserSonderpruefung {
@@ -55,9 +56,14 @@ bool FreieEingabeUebernehmen(const FormState &dialog, FormState &wasser)
         }
     }
 
+    const double verlust = *werte[1] * *werte[0];
+    if (!std::isfinite(verlust)) {
+        MessageDlg(QStringLiteral("Gleitkommaüberlauf."), MsgDlgType::Error, mbOK);
+        return false;
+    }
+
     TestRun.PlannedTestTime = TextForms::timeToDayFraction(pruefzeit).value_or(0.0);
     AllowedLossRate = *werte[0];
-    const double verlust = *werte[1] * AllowedLossRate;
     const QString verlustText = TextForms::formatFixed(verlust, 2);
     wasser.setText(QStringLiteral("EditZulässigerWasserVerlust"), verlustText + QStringLiteral(" / ") + rate);
     wasser.setText(QStringLiteral("PanelDruckabfallSOLL"), verlustText);

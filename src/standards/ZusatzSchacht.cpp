@@ -69,8 +69,9 @@ void TZusatzSchacht::BerechnenWerte_1(FormState &form)
         regeln.pegelRegel = true;
         WasserSchacht::berechnen(form, regeln, Geometrie);
         const TShaftGeometry &g = Geometrie;
-        form.setText(QStringLiteral("EditGesamtfläche"),
-                     WasserSchacht::flaechenText(g.FloorArea + g.WallArea + g.ConeWallArea + g.RingWallArea));
+        const double gesamt = g.FloorArea + g.WallArea + g.ConeWallArea + g.RingWallArea;
+        WasserSchacht::endlich(gesamt);
+        form.setText(QStringLiteral("EditGesamtfläche"), WasserSchacht::flaechenText(gesamt));
         form.setText(QStringLiteral("EditPrüfoberfläche"), WasserSchacht::flaechenText(g.TestSurfaceArea));
     } catch (const WasserSchacht::Fehler &fehler) {
         MessageDlg(fehler.text, MsgDlgType::Error, mbOK);

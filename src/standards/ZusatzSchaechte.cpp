@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <cmath>
 
 namespace {
 
@@ -87,12 +88,14 @@ void TZusatzSchaechte::ListeLaden(const QString &pruefnummer)
         zeile.messflaeche = textOf(query, "messflaeche");
         Liste.append(zeile);
         // A row whose wetted area cannot be read adds nothing at all; one whose test surface
-        // cannot be read adds only its wetted area.
+        // cannot be read adds only its wetted area. A sum beyond the range of a double counts
+        // as unreadable: the sums are records and must stay finite.
         const auto benetzt = TextForms::parseNumber(zeile.benetzteflaeche);
-        if (!benetzt)
+        if (!benetzt || !std::isfinite(BentzteFlaehceZusatz + *benetzt))
             continue;
         BentzteFlaehceZusatz += *benetzt;
-        if (const auto mess = TextForms::parseNumber(zeile.messflaeche))
+        const auto mess = TextForms::parseNumber(zeile.messflaeche);
+        if (mess && std::isfinite(PruefOberflaecheZusatz + *mess))
             PruefOberflaecheZusatz += *mess;
     }
 }

@@ -77,6 +77,21 @@ TEST_F(WasserGeometrie1, LengthWithTheWrongDecimalSeparatorEndsTheRecomputation)
     EXPECT_EQ(TotalPipeLength, 1.5);
 }
 
+TEST_F(WasserGeometrie1, AnOverflowingPipeEndsTheRecomputationAndNeverReachesARecord)
+{
+    waehleNorm(3);
+    rohr(1, QStringLiteral("200"), QStringLiteral("10"), QStringLiteral("1"));
+    messages.clear();
+    // A nominal width of 160 digits: its cross-section is beyond the range of a double.
+    tippe(QStringLiteral("EditNennweiteTyp1"), QStringLiteral("1") + QString(159, QLatin1Char('0')));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Gleitkommaüberlauf.")});
+    EXPECT_EQ(messages.shown().value(0).type, MsgDlgType::Error);
+    EXPECT_TRUE(std::isfinite(Pipes[1].StackSurfaceArea));
+    EXPECT_TRUE(std::isfinite(Pipes[1].WettedArea));
+    EXPECT_EQ(text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("0,031"));
+    EXPECT_EQ(TestRun.Probes[1].AllowedLoss, 0.094);
+}
+
 TEST_F(WasserGeometrie1, ShaftsOfEveryShapeAndTheLevelRuleOfTheCone)
 {
     struct Fall {

@@ -72,6 +72,8 @@ TEST(WasserSonderpruefung, RefusesMissingEntriesInOrderAndTakesNothingOver)
          MsgDlgType::Error},
         {eingabe("zwölf", "0,4", "00:30:00", "00:05:00", "1"), "'zwölf' ist kein gültiger Gleitkommawert",
          MsgDlgType::Error},
+        // An allowed loss beyond the range of a double is refused like an entry that is no number.
+        {eingabe("1e200", "1e200", "00:30:00", "00:05:00", "1"), "Gleitkommaüberlauf.", MsgDlgType::Error},
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.meldung);

@@ -76,6 +76,15 @@ TEST_F(ZusatzSchaechte, UnreadableAreasAreListedButLeftOutOfTheSums)
     EXPECT_DOUBLE_EQ(BentzteFlaehceZusatz, 2.0);
     EXPECT_DOUBLE_EQ(PruefOberflaecheZusatz, 0.0);
 
+    // Two areas of 309 digits each: the second would carry the sum beyond the range of a double.
+    const QByteArray riesig = "1" + QByteArray(308, '0');
+    flaeche("riesig 1", riesig.constData(), riesig.constData(), nummer);
+    flaeche("riesig 2", riesig.constData(), riesig.constData(), nummer);
+    liste.ListeLaden(nummer);
+    EXPECT_EQ(liste.Liste.size(), 5);
+    EXPECT_DOUBLE_EQ(BentzteFlaehceZusatz, 2.0 + 1e308);
+    EXPECT_DOUBLE_EQ(PruefOberflaecheZusatz, 1e308);
+
     ScriptedMessages refusals;
     FormState leer;
     EXPECT_FALSE(liste.FlaecheSpeichern(leer, nummer));
@@ -85,7 +94,7 @@ TEST_F(ZusatzSchaechte, UnreadableAreasAreListedButLeftOutOfTheSums)
     EXPECT_FALSE(liste.FlaecheSpeichern(leer, nummer));
     EXPECT_EQ(refusals.texts(),
               QStringList(2, QStringLiteral("Keine Gesmatfläche oder Prüffläche vorhanden. Speichern nicht möglich.")));
-    EXPECT_EQ(spalte("Bezeichnung").size(), 3);
+    EXPECT_EQ(spalte("Bezeichnung").size(), 5);
 }
 
 TEST_F(ZusatzSchaechte, AdditionalCylinderIsComputedStoredAndOpenedAgain)
