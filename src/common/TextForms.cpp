@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace TextForms {
 namespace {
@@ -65,9 +66,9 @@ QString formatReading(double value)
         return formatFixed(0.0, 2);
     const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
     const int decimals = 4 - magnitude; // five significant digits
-    const double significant = decimals >= 0 ? roundHalfAway(value, decimals)
-                                             : roundHalfAway(value / std::pow(10.0, -decimals), 0)
-                                                   * std::pow(10.0, -decimals);
+    const double significant = decimals >= 0
+                                   ? roundHalfAway(value, decimals)
+                                   : roundHalfAway(value / std::pow(10.0, -decimals), 0) * std::pow(10.0, -decimals);
     return formatFixed(significant, 2);
 }
 
@@ -102,7 +103,14 @@ qint64 hundredths(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return static_cast<qint64>(roundHalfAway(value * 100.0, 0));
+    const double scaled = roundHalfAway(value * 100.0, 0);
+    // Past the integer range the value saturates rather than wrapping to a wrong sign.
+    constexpr double limit = 9.2e18;
+    if (scaled >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (scaled <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(scaled);
 }
 
 double roundTo(double value, int decimals)

@@ -48,3 +48,13 @@ void ShowMessage(const QString &text)
     request.plain = true;
     current->present(request);
 }
+
+int MessageBoxWithCaption(const QString &text, const QString &caption, MsgDlgType type, MsgDlgButtons buttons)
+{
+    MessageRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.type = type;
+    request.buttons = buttons;
+    return current->present(request);
+}

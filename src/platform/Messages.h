@@ -29,6 +29,7 @@ struct MessageRequest {
     MsgDlgType type = MsgDlgType::Custom;
     MsgDlgButtons buttons = mbOK;
     bool plain = false; // a plain message box (ShowMessage) with the program's title
+    QString caption;    // a title of its own; empty for the type's usual title
 };
 
 class MessagePresenter {
@@ -46,3 +47,5 @@ MessagePresenter *messagePresenter();
 
 int MessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons);
 void ShowMessage(const QString &text);
+// A box with a title of its own.
+int MessageBoxWithCaption(const QString &text, const QString &caption, MsgDlgType type, MsgDlgButtons buttons);

@@ -184,7 +184,8 @@ bool TZusatzSchaechte::Loeschen(bool archiveMode, const QString &pruefnummer)
         ShowMessage(QStringLiteral("Sie haben keinen Schacht ausgewählt!"));
         return false;
     }
-    if (MessageDlg(QStringLiteral("Schacht löschen?"), MsgDlgType::Confirmation, mbYesNo) != mrYes)
+    if (MessageBoxWithCaption(QStringLiteral("Schacht löschen?"), QStringLiteral("Möchten Sie wirklich löschen?"),
+                              MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return false;
     if (!verbinden())
         return false;

@@ -114,6 +114,8 @@ TEST(TextForms, HundredthsCompareValuesAtTheirLimit)
     EXPECT_EQ(hundredths(0.1 + 0.2), hundredths(0.3));
     EXPECT_EQ(hundredths(2.675), 268);
     EXPECT_EQ(hundredths(-1.005), -101);
+    EXPECT_GT(hundredths(1e300), 0);
+    EXPECT_LT(hundredths(-1e300), 0);
     EXPECT_DOUBLE_EQ(roundTo(1.2345, 3), 1.235);
 }
 

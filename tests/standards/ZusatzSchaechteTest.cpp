@@ -208,6 +208,7 @@ TEST_F(ZusatzSchaechte, DeletingAsksAndTheOnlyRowLeavesEmptySums)
     messages.answer(mrNo);
     EXPECT_FALSE(liste.Loeschen(false, nummer));
     EXPECT_EQ(messages.shown().value(0).text, QStringLiteral("Schacht löschen?"));
+    EXPECT_EQ(messages.shown().value(0).caption, QStringLiteral("Möchten Sie wirklich löschen?"));
     EXPECT_EQ(messages.shown().value(0).buttons, mbYesNo);
     EXPECT_EQ(spalte("Bezeichnung").size(), 1);
     messages.answer(mrYes);

@@ -35,6 +35,9 @@ int QtMessagePresenter::present(const MessageRequest &request)
         }
     }
 
+    if (!request.caption.isEmpty())
+        box.setWindowTitle(request.caption);
+
     struct Choice {
         MsgDlgBtn button;
         const char *text;
