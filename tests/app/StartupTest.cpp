@@ -249,9 +249,10 @@ TEST_F(StartupTest, StepsRunInOrderAndTheWindowsOfTheDatabasesWaitForThem)
     HauptForm->show();
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(steps, QStringList({"bluetooth", "paired", "update", "templates", "open", "main open?", "transfer mode", "company",
-                                  "upgrade", "disconnect", "start message"}));
+    EXPECT_EQ(steps, QStringList({"bluetooth", "paired", "update", "templates", "open", "main open?", "transfer mode",
+                                  "company", "upgrade", "disconnect", "start message"}));
     EXPECT_TRUE(DeviceLink.TransferModeQVLT);
+    EXPECT_EQ(EinstellungenForm->DatenUebertragungsart->currentText(), QStringLiteral("QVLT01"));
     EXPECT_FALSE(DeviceLink.TransferModeBox || DeviceLink.TransferModeUsb);
     EXPECT_EQ(DebugLog::lines().first(), QStringLiteral("BT MAnager Connencted........."));
     EXPECT_EQ(BTSettingsForm->ComboBox1->currentText(), QStringLiteral("Tablet A")); // BTPaired missing: 0
