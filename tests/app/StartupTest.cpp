@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <stdexcept>
 
@@ -463,6 +464,14 @@ TEST_F(StartupTest, F1ShowsAndClosesTheFloatingDisplay)
     HauptForm->Action1->trigger();
     EXPECT_TRUE(DruckanzeigeForm->isVisible());
     HauptForm->Action1->trigger();
+    EXPECT_FALSE(DruckanzeigeForm->isVisible());
+
+    // The second F1 may reach the display itself when it took the focus.
+    QApplication::setActiveWindow(HauptForm);
+    QTest::keyClick(HauptForm, Qt::Key_F1);
+    ASSERT_TRUE(DruckanzeigeForm->isVisible());
+    QApplication::setActiveWindow(DruckanzeigeForm);
+    QTest::keyClick(DruckanzeigeForm, Qt::Key_F1);
     EXPECT_FALSE(DruckanzeigeForm->isVisible());
 }
 
