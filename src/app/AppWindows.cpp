@@ -37,6 +37,7 @@
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
+#include <QAction>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -88,6 +89,8 @@ void createAppWindows()
     create(MessenOderLesenFORM);
     create(COMWaehlenFORM);
     create(DruckanzeigeForm);
+    // The display may become the active window once F1 has shown it; F1 there must close it again.
+    DruckanzeigeForm->addAction(HauptForm->Action1);
     create(BTSettingsForm);
     create(PopUpGIForm);
     create(GlaettungForm);

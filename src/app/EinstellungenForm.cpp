@@ -48,12 +48,20 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
         addRow(logo, QStringLiteral("Verwende Logo:"), namedCombo(this, QStringLiteral("ComboBox4"), JaNein, 1));
 
     QFormLayout *devices = addGroup(grid, QStringLiteral("MESSGERÄTE"), 1, 0);
+    // Filled from the main database by the start-up; nothing is chosen before.
+    DatenUebertragungsart = addRow(
+        devices, QStringLiteral("Datenübertragungsart:"),
+        namedCombo(this, QStringLiteral("DatenUebertragungsart"),
+                   {QStringLiteral("PeloBOX/PeloFUNK"), QStringLiteral("USB-Konverter"), QStringLiteral("QVLT01")},
+                   -1));
     ComboLuftpruefgeraet =
         addRow(devices, QStringLiteral("Luftprüfgerät:"),
                namedCombo(this, QStringLiteral("ComboLuftpruefgeraet"),
                           {QStringLiteral("KTV01.X"), QStringLiteral("KTV02"), QStringLiteral("KTV03 mit Dongle")}, 0));
 
     QFormLayout *protocol = addGroup(grid, QStringLiteral("PROTOKOLL && FREISPIEGELBEHÄLTER"), 1, 1);
+    EditPrüfnummerPräfix = addRow(protocol, QStringLiteral("Protokollnr. Präfix:"),
+                                  named<QLineEdit>(this, QStringLiteral("EditPrüfnummerPräfix")));
     EditDurchmesserFreispiegelbehälter =
         addRow(protocol, QStringLiteral("DM Freispiegelebehälter (mm):"),
                named<QLineEdit>(this, QStringLiteral("EditDurchmesserFreispiegelbehälter")));

@@ -375,7 +375,9 @@ void THauptForm::FormShow()
     // 15. Transfer mode, company data, schema upgrade.
     if (StartupServices.mainDatabaseOpen) {
         if (StartupServices.mainDatabaseOpen()) {
-            applyTransferMode(StartupServices.readTransferMode ? StartupServices.readTransferMode() : -1);
+            const int transferMode = StartupServices.readTransferMode ? StartupServices.readTransferMode() : -1;
+            setItemIndex(EinstellungenForm->DatenUebertragungsart, transferMode);
+            applyTransferMode(transferMode);
             if (StartupServices.readCompanyData)
                 StartupServices.readCompanyData();
             if (StartupServices.upgradeSchema)

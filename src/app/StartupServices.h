@@ -6,8 +6,8 @@
 
 // What the main window's start-up and shut-down need of the databases, the update check, the
 // device link and Bluetooth. The units that own those services fill the members they provide
-// (HauptForm->services()); an empty member is skipped without a trace, so the start-up and the
-// shut-down run the same with or without them.
+// (HauptForm->StartupServices, HauptForm->ShutdownServices); an empty member is skipped without
+// a trace, so the start-up and the shut-down run the same with or without them.
 struct TStartupServices {
     // Step 2: obtain the Bluetooth manager and its current adapter; true when the manager reports
     // the state connected. May throw: any error of this step is ignored.

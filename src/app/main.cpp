@@ -10,14 +10,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
-    QApplication::setApplicationDisplayName(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
 
     // A second copy hands its command line to the running one and ends at once.
     SingleInstance instance;
     if (!instance.start(QApplication::arguments()))
         return 0;
 
-    QtMessagePresenter presenter;
+    QtMessagePresenter presenter(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
     setMessagePresenter(&presenter);
 
     createAppWindows();

@@ -14,7 +14,7 @@ struct TAppSettings {
     IniFile *Ini = nullptr; // the shared settings file object, owned by the main window
 
     QString ReportNumber;       // [System] Berichtsnummer
-    QString ReportNumberPrefix; // [System] Prefix
+    QString ReportNumberPrefix; // [System] BerichtsnummerPräfix
     bool UpdateCheckOnStart = true;
     bool IsTablet = false;
 

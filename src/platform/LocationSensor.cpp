@@ -11,10 +11,19 @@ LocationSensor::~LocationSensor() = default;
 
 bool LocationSensor::switchOn()
 {
+    if (m_active)
+        return true;
     if (!m_source) {
         m_source = QGeoPositionInfoSource::createDefaultSource(this);
         if (!m_source)
             return false;
+        // The system's position plugin loads even where no position service or device is
+        // there; it then offers no method at all.
+        if (m_source->supportedPositioningMethods() == QGeoPositionInfoSource::NoPositioningMethods) {
+            delete m_source;
+            m_source = nullptr;
+            return false;
+        }
         connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
             emit locationChanged(info.coordinate().latitude(), info.coordinate().longitude());
         });

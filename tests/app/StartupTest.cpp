@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <stdexcept>
 
@@ -249,9 +250,10 @@ TEST_F(StartupTest, StepsRunInOrderAndTheWindowsOfTheDatabasesWaitForThem)
     HauptForm->show();
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(steps, QStringList({"bluetooth", "paired", "update", "templates", "open", "main open?", "transfer mode", "company",
-                                  "upgrade", "disconnect", "start message"}));
+    EXPECT_EQ(steps, QStringList({"bluetooth", "paired", "update", "templates", "open", "main open?", "transfer mode",
+                                  "company", "upgrade", "disconnect", "start message"}));
     EXPECT_TRUE(DeviceLink.TransferModeQVLT);
+    EXPECT_EQ(EinstellungenForm->DatenUebertragungsart->currentText(), QStringLiteral("QVLT01"));
     EXPECT_FALSE(DeviceLink.TransferModeBox || DeviceLink.TransferModeUsb);
     EXPECT_EQ(DebugLog::lines().first(), QStringLiteral("BT MAnager Connencted........."));
     EXPECT_EQ(BTSettingsForm->ComboBox1->currentText(), QStringLiteral("Tablet A")); // BTPaired missing: 0
@@ -462,6 +464,14 @@ TEST_F(StartupTest, F1ShowsAndClosesTheFloatingDisplay)
     HauptForm->Action1->trigger();
     EXPECT_TRUE(DruckanzeigeForm->isVisible());
     HauptForm->Action1->trigger();
+    EXPECT_FALSE(DruckanzeigeForm->isVisible());
+
+    // The second F1 may reach the display itself when it took the focus.
+    QApplication::setActiveWindow(HauptForm);
+    QTest::keyClick(HauptForm, Qt::Key_F1);
+    ASSERT_TRUE(DruckanzeigeForm->isVisible());
+    QApplication::setActiveWindow(DruckanzeigeForm);
+    QTest::keyClick(DruckanzeigeForm, Qt::Key_F1);
     EXPECT_FALSE(DruckanzeigeForm->isVisible());
 }
 

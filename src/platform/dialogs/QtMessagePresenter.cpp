@@ -4,12 +4,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+QtMessagePresenter::QtMessagePresenter(QString applicationTitle)
+    : m_applicationTitle(std::move(applicationTitle))
+{
+    if (m_applicationTitle.isEmpty())
+        m_applicationTitle = QApplication::applicationName();
+}
+
 int QtMessagePresenter::present(const MessageRequest &request)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setText(request.text);
     if (request.plain) {
-        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setWindowTitle(m_applicationTitle);
         box.setIcon(QMessageBox::NoIcon);
     } else {
         switch (request.type) {
@@ -30,7 +37,7 @@ int QtMessagePresenter::present(const MessageRequest &request)
             box.setIcon(QMessageBox::Question);
             break;
         case MsgDlgType::Custom:
-            box.setWindowTitle(QApplication::applicationDisplayName());
+            box.setWindowTitle(m_applicationTitle);
             break;
         }
     }

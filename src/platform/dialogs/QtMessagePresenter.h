@@ -2,8 +2,16 @@
 
 #include "platform/Messages.h"
 
-// Shows message boxes as real Qt message boxes with German buttons.
+#include <QString>
+
+// Shows message boxes as real Qt message boxes with German buttons. Plain boxes carry the
+// application's title (kept here rather than as Qt's display name, which the platform would
+// append to every window caption).
 class QtMessagePresenter final : public MessagePresenter {
 public:
+    explicit QtMessagePresenter(QString applicationTitle = QString());
     int present(const MessageRequest &request) override;
+
+private:
+    QString m_applicationTitle;
 };
