@@ -1,7 +1,7 @@
 #include "testwindows/FormZusaetzlichenSchachtErfassen.h"
 
+#include "platform/dialogs/FormBinder.h"
 #include "testwindows/FormZusatzlicherSchacht_Zusammenfassung.h"
-#include "testwindows/WasserDialogZustand.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -118,7 +118,7 @@ TFormZusaetzlichenSchachtErfassen::TFormZusaetzlichenSchachtErfassen(
                 {QStringLiteral("Prüfoberfläche (m²):"), EditPrüfoberfläche}}));
     layout->addLayout(knoepfe);
 
-    WasserDialogZustand::anwenden(this, TZusatzSchacht::anfangszustand());
+    FormBinder::applyAll(this, TZusatzSchacht::anfangszustand());
 
     for (QLineEdit *edit : findChildren<QLineEdit *>()) {
         if (TZusatzSchacht::istEintrag(edit->objectName()))
@@ -144,32 +144,32 @@ bool TFormZusaetzlichenSchachtErfassen::eventFilter(QObject *watched, QEvent *ev
 
 void TFormZusaetzlichenSchachtErfassen::laden(const TSchachtZeile &zeile)
 {
-    WasserDialogZustand::ausfuehren(this, [&](FormState &state) { Logik.laden(state, zeile); });
+    FormBinder::run(this, [&](FormState &state) { Logik.laden(state, zeile); });
 }
 
 void TFormZusaetzlichenSchachtErfassen::BerechnenWerte_1()
 {
-    WasserDialogZustand::ausfuehren(this, [this](FormState &state) { Logik.BerechnenWerte_1(state); });
+    FormBinder::run(this, [this](FormState &state) { Logik.BerechnenWerte_1(state); });
 }
 
 void TFormZusaetzlichenSchachtErfassen::ComboFormChange()
 {
-    WasserDialogZustand::ausfuehren(this, [this](FormState &state) { Logik.ComboFormChange(state); });
+    FormBinder::run(this, [this](FormState &state) { Logik.ComboFormChange(state); });
 }
 
 void TFormZusaetzlichenSchachtErfassen::ComboKonusChange()
 {
-    WasserDialogZustand::ausfuehren(this, [this](FormState &state) { Logik.ComboKonusChange(state); });
+    FormBinder::run(this, [this](FormState &state) { Logik.ComboKonusChange(state); });
 }
 
 void TFormZusaetzlichenSchachtErfassen::ComboAusgleichringeChange()
 {
-    WasserDialogZustand::ausfuehren(this, [this](FormState &state) { Logik.ComboAusgleichringeChange(state); });
+    FormBinder::run(this, [this](FormState &state) { Logik.ComboAusgleichringeChange(state); });
 }
 
 void TFormZusaetzlichenSchachtErfassen::EditSchachthöheKeyUp()
 {
-    WasserDialogZustand::ausfuehren(this, [this](FormState &state) { Logik.EditSchachthöheKeyUp(state); });
+    FormBinder::run(this, [this](FormState &state) { Logik.EditSchachthöheKeyUp(state); });
 }
 
 void TFormZusaetzlichenSchachtErfassen::scGPCharGlyphButton2Click()

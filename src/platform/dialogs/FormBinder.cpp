@@ -99,4 +99,12 @@ void apply(QWidget *root, FormState &state)
     }
 }
 
+void applyAll(QWidget *root, const FormState &state)
+{
+    for (const QString &name : state.names()) {
+        if (auto *child = root->findChild<QWidget *>(name))
+            applyTo(child, state.control(name));
+    }
+}
+
 } // namespace FormBinder

@@ -16,4 +16,16 @@ void read(QWidget *root, FormState &state, const QStringList &names = {});
 // signals are blocked, since the logic already ran everything the change implies.
 void apply(QWidget *root, FormState &state);
 
+// Applies every control of `state`, as for a freshly built window.
+void applyAll(QWidget *root, const FormState &state);
+
+// Loads the controls of `root`, lets `handler` change them and applies what it changed.
+template <typename Handler> void run(QWidget *root, Handler &&handler)
+{
+    FormState state;
+    read(root, state);
+    handler(state);
+    apply(root, state);
+}
+
 } // namespace FormBinder
