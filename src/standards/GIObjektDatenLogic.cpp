@@ -4,15 +4,14 @@
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "platform/Messages.h"
+#include "standards/Geometry.h"
 
 #include <cmath>
-#include <numbers>
 
 using TextForms::formatFixed;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 struct PartFields {
     const char *present;
@@ -160,8 +159,8 @@ bool GIObjektDatenLogic::computePart(Part part, double &fill)
         values.crossSection = length * breadth / 1000000.0;
     } else {
         values.radius = number(diameter) / 2.0;
-        values.wall = h * 2.0 * pi * values.radius / 1000000.0;
-        values.crossSection = pi * values.radius * values.radius / 1000000.0;
+        values.wall = Geometry::cylinderWall(h, values.radius);
+        values.crossSection = Geometry::circleArea(values.radius);
     }
     fill += h;
     return true;
@@ -190,13 +189,13 @@ void GIObjektDatenLogic::computeCone(double &fill)
     } else {
         m_coneHeight = std::sqrt(third * third - dr * dr);
     }
-    m_coneWall = slant * (R + r) * pi / 1000000.0;
+    m_coneWall = Geometry::frustumWall(slant, R, r);
     fill += m_coneHeight;
     shaft.ConeBottomRadius = R;
     shaft.ConeTopRadius = r;
     shaft.ConeSlant = slant;
     shaft.ConeWallArea = m_coneWall;
-    GIConeTopArea = pi * r * r / 1000000.0;
+    GIConeTopArea = Geometry::circleArea(r);
 }
 
 void GIObjektDatenLogic::Berechnen()

@@ -4,10 +4,10 @@
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "platform/Messages.h"
+#include "standards/Geometry.h"
 
 #include <QHash>
 #include <cmath>
-#include <numbers>
 
 using TextForms::formatFixed;
 
@@ -64,7 +64,6 @@ using GeneralinspektionStandards::objectName;
 using GeneralinspektionStandards::openingName;
 using GeneralinspektionStandards::testTimeName;
 
-constexpr double pi = std::numbers::pi;
 
 const QString comboEinstieg = QStringLiteral("ComboEinstieg");
 const QString editDurchmesserEinstieg = QStringLiteral("EditDurchmesserEinstieg");
@@ -286,7 +285,7 @@ void GeneralinspektionLogic::computeOpenings(int object)
         } else if (shape == roundShape && filled(diameter)) {
             const double r = number(diameter) / 2.0;
             GIOpeningRadius[object][k] = r;
-            area = pi * r * r / 1000000.0;
+            area = Geometry::circleArea(r);
         } else if (shape == squareShape && filled(diameter) && filled(width)) {
             area = number(diameter) * number(width) / 1000000.0;
         }
@@ -353,7 +352,7 @@ void GeneralinspektionLogic::computeShaftStructure(int object, bool withInlet)
 
     const double rc = number(field(0)) / 2.0;
     shaft.Radius = rc;
-    shaft.FloorArea = pi * rc * rc / 1000000.0;
+    shaft.FloorArea = Geometry::circleArea(rc);
     double wettedHeight = containerHeight;
     if (withInlet) {
         wettedHeight = containerHeight - (number(inletFields.at(0)) + number(inletFields.at(1)) + 100.0);
@@ -371,7 +370,7 @@ void GeneralinspektionLogic::computeShaftStructure(int object, bool withInlet)
             m_wallWarningShown = false;
         }
     }
-    shaft.WallArea = wettedHeight * 2.0 * pi * rc / 1000000.0;
+    shaft.WallArea = Geometry::cylinderWall(wettedHeight, rc);
 
     double rs = 0.0;
     double slabWall = 0.0;
@@ -379,7 +378,7 @@ void GeneralinspektionLogic::computeShaftStructure(int object, bool withInlet)
         rs = rc;
     } else {
         rs = number(field(2)) / 2.0;
-        slabWall = slabHeight * 2.0 * pi * rc / 1000000.0;
+        slabWall = Geometry::cylinderWall(slabHeight, rc);
         if (withInlet) {
             shaft.ConeBottomRadius = rs;
             shaft.ConeTopRadius = rs;
@@ -395,17 +394,17 @@ void GeneralinspektionLogic::computeShaftStructure(int object, bool withInlet)
             shaft.ConeBottomRadius = rs;
         rt = number(field(5)) / 2.0;
         shaft.ConeTopRadius = rt;
-        shaft.ConeSlant = std::sqrt(coneHeight * coneHeight + (rs - rt) * (rs - rt));
-        coneWall = shaft.ConeSlant * (rs + rt) * pi / 1000000.0;
+        shaft.ConeSlant = Geometry::coneSlant(coneHeight, rs, rt);
+        coneWall = Geometry::frustumWall(shaft.ConeSlant, rs, rt);
     }
     shaft.ConeWallArea = coneWall;
-    const double ringWall = ringHeight * 2.0 * pi * rt / 1000000.0;
-    const double coverWall = coverHeight * 2.0 * pi * rt / 1000000.0;
+    const double ringWall = Geometry::cylinderWall(ringHeight, rt);
+    const double coverWall = Geometry::cylinderWall(coverHeight, rt);
 
     const QString wettedField = objectName(QStringLiteral("EditBenetzteFläche"), object);
     m_form.setText(wettedField,
                    formatFixed(shaft.FloorArea + shaft.WallArea + slabWall + coneWall + ringWall + coverWall, 3));
-    shaft.TestSurfaceArea = pi * rt * rt / 1000000.0;
+    shaft.TestSurfaceArea = Geometry::circleArea(rt);
     m_form.setText(objectName(QStringLiteral("EditPrüfoberfläche"), object), formatFixed(shaft.TestSurfaceArea, 3));
 
     const double rate = object == 1 ? AllowedLossRate : GILossRate[object];
@@ -458,7 +457,7 @@ void GeneralinspektionLogic::compute(int object)
         const QString diameter = objectName(QStringLiteral("EditBehälterDurchmesser"), object);
         if (filled(diameter)) {
             shaft.Radius = number(diameter) / 2.0;
-            shaft.FloorArea = pi * shaft.Radius * shaft.Radius / 1000000.0;
+            shaft.FloorArea = Geometry::circleArea(shaft.Radius);
         }
         m_form.setText(testSurfaceField, formatFixed(shaft.FloorArea, 3));
         const double hours = 2.0 * shaft.FloorArea * 0.1;

@@ -3,10 +3,10 @@
 #include "common/Dimensioning.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
+#include "standards/Geometry.h"
 
 #include <QRegularExpression>
 #include <cmath>
-#include <numbers>
 
 using TextForms::formatFixed;
 using TextForms::formatShortest;
@@ -115,7 +115,6 @@ constexpr int cuboid = 1;
 constexpr int yes = 0;
 constexpr double inletRate = 0.1; // l/m², whatever the standard and material
 
-constexpr double pi = std::numbers::pi;
 
 } // namespace
 
@@ -349,8 +348,8 @@ void KleinklaeranlageLogic::computeInlet(int chamber)
         return;
     TKKAChamber &inlet = KKAChambers[chamber];
     inlet.InletRadius = number(width) / 2.0;
-    inlet.InletCrossSection = pi * inlet.InletRadius * inlet.InletRadius / 1000000.0;
-    inlet.InletWallArea = number(length) * 2.0 * pi * inlet.InletRadius / 1000.0;
+    inlet.InletCrossSection = Geometry::circleArea(inlet.InletRadius);
+    inlet.InletWallArea = Geometry::pipeWall(number(length), inlet.InletRadius);
 }
 
 void KleinklaeranlageLogic::computeChamber(int chamber)
@@ -382,8 +381,8 @@ void KleinklaeranlageLogic::computeChamber(int chamber)
         if (form == cylinder) {
             if (filled(diameter) && filled(fill)) {
                 shaft.Radius = number(diameter) / 2.0;
-                shaft.FloorArea = pi * shaft.Radius * shaft.Radius / 1000000.0;
-                shaft.WallArea = number(fill) * 2.0 * pi * shaft.Radius / 1000000.0;
+                shaft.FloorArea = Geometry::circleArea(shaft.Radius);
+                shaft.WallArea = Geometry::cylinderWall(number(fill), shaft.Radius);
                 m_form.setText(floorField, formatFixed(shaft.FloorArea, 3));
                 m_form.setText(wallField, formatFixed(shaft.WallArea, 3));
                 shaft.TestSurfaceArea = shaft.FloorArea;
@@ -396,11 +395,11 @@ void KleinklaeranlageLogic::computeChamber(int chamber)
                 shaft.ConeTopRadius = number(top) / 2.0;
                 shaft.ConeBottomRadius = number(bottom) / 2.0;
                 const double h = number(coneHeight);
-                const double dr = shaft.ConeBottomRadius - shaft.ConeTopRadius;
-                shaft.ConeSlant = std::sqrt(h * h + dr * dr);
-                shaft.ConeWallArea = shaft.ConeSlant * (shaft.ConeBottomRadius + shaft.ConeTopRadius) * pi / 1000000.0;
+                shaft.ConeSlant = Geometry::coneSlant(h, shaft.ConeBottomRadius, shaft.ConeTopRadius);
+                shaft.ConeWallArea =
+                    Geometry::frustumWall(shaft.ConeSlant, shaft.ConeBottomRadius, shaft.ConeTopRadius);
                 m_form.setText(n(QStringLiteral("EditMantelflächeKonus"), chamber), formatFixed(shaft.ConeWallArea, 3));
-                shaft.TestSurfaceArea = pi * shaft.ConeTopRadius * shaft.ConeTopRadius / 1000000.0;
+                shaft.TestSurfaceArea = Geometry::circleArea(shaft.ConeTopRadius);
                 // The tank height is read even when empty: that is the conversion error of a
                 // cone on a chamber whose tank height was cleared.
                 shaft.FillHeight = number(n(QStringLiteral("EditSchachthöhe"), chamber)) + h;

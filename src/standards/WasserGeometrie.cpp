@@ -4,14 +4,13 @@
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "platform/Messages.h"
+#include "standards/Geometry.h"
 #include "standards/WasserSchacht.h"
 
-#include <numbers>
 
 namespace WasserGeometrie {
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 QString seitenSuffix(int page)
 {
@@ -64,8 +63,8 @@ void seite1(FormState &form)
             const double r = WasserSchacht::zahl(form, typFeld("EditNennweiteTyp", typ)) / 2.0;
             const double laenge = WasserSchacht::zahl(form, typFeld("EditLängeTyp", typ));
             const double straenge = WasserSchacht::zahl(form, typFeld("EditFallsträngeTyp", typ));
-            const double mantel = laenge * (2.0 * Pi * r) / 1000.0;
-            const double straengeFlaeche = straenge * (Pi * r * r) / 1000000.0;
+            const double mantel = Geometry::pipeWall(laenge, r);
+            const double straengeFlaeche = straenge * Geometry::circleArea(r);
             WasserSchacht::endlich(mantel);
             WasserSchacht::endlich(straengeFlaeche);
             Pipes[typ].Radius = r;
@@ -107,7 +106,7 @@ void seite1(FormState &form)
     const bool mitBehaelter = form.enabled(behaelter) && form.itemIndex(behaelter) == 0;
     if (mitBehaelter && WasserSchacht::gefuellt(form, behaelterDurchmesser)) {
         const double d = WasserSchacht::zahl(form, behaelterDurchmesser);
-        const double pegelFlaeche = (d / 2.0) * (d / 2.0) * Pi / 1000000.0;
+        const double pegelFlaeche = Geometry::circleArea(d / 2.0);
         WasserSchacht::endlich(pegelFlaeche);
         TankSurfaceArea = pegelFlaeche;
     } else {

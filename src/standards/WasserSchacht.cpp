@@ -2,15 +2,14 @@
 
 #include "common/TextForms.h"
 #include "platform/Messages.h"
+#include "standards/Geometry.h"
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace WasserSchacht {
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double QuadratmillimeterJeQuadratmeter = 1000000.0;
 
 QString n(const char *name, const QString &suffix)
@@ -69,8 +68,8 @@ Kreiszylinder kreiszylinder(const FormState &form, const QString &durchmesser, c
     Kreiszylinder k;
     k.radius = zahl(form, durchmesser) / 2.0;
     const double h = zahl(form, hoehe);
-    k.flaeche = Pi * k.radius * k.radius / QuadratmillimeterJeQuadratmeter;
-    k.wand = h * (2.0 * Pi * k.radius) / QuadratmillimeterJeQuadratmeter;
+    k.flaeche = Geometry::circleArea(k.radius);
+    k.wand = Geometry::cylinderWall(h, k.radius);
     endlich(k.flaeche);
     endlich(k.wand);
     return k;
@@ -213,9 +212,9 @@ void berechnen(FormState &form, const Regeln &regeln, TShaftGeometry &g)
                 throw Fehler{QStringLiteral("Gleitkommadivision durch Null.")};
             kopfRadius = (oben + (unten - oben) * 100.0 / hoehe) / 2.0;
         }
-        const double mantellinie = std::sqrt(hoehe * hoehe + (bodenRadius - kopfRadius) * (bodenRadius - kopfRadius));
-        const double wand = mantellinie * (bodenRadius + kopfRadius) * Pi / QuadratmillimeterJeQuadratmeter;
-        const double kopf = Pi * kopfRadius * kopfRadius / QuadratmillimeterJeQuadratmeter;
+        const double mantellinie = Geometry::coneSlant(hoehe, bodenRadius, kopfRadius);
+        const double wand = Geometry::frustumWall(mantellinie, bodenRadius, kopfRadius);
+        const double kopf = Geometry::circleArea(kopfRadius);
         endlich(wand);
         endlich(kopf);
         g.ConeTopRadius = kopfRadius;
