@@ -1,6 +1,5 @@
 #include "standards/KKAGIFormLogic.h"
 
-#include "common/TextForms.h"
 #include "platform/Messages.h"
 
 void KKAGIFormLogic::setEdit(const QString &name, const QString &text)
@@ -11,16 +10,7 @@ void KKAGIFormLogic::setEdit(const QString &name, const QString &text)
     editChanged(name);
 }
 
-double KKAGIFormLogic::number(const QString &name) const
+void KKAGIFormLogic::showError(const QString &text)
 {
-    const QString text = m_form.text(name);
-    const auto value = TextForms::parseNumber(text);
-    if (!value)
-        throw ConversionError{text};
-    return *value;
-}
-
-void KKAGIFormLogic::showConversionError(const QString &text)
-{
-    MessageDlg(TextForms::invalidNumberMessage(text), MsgDlgType::Error, mbOK);
+    MessageDlg(text, MsgDlgType::Error, mbOK);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FormState.h"
+#include "standards/Feld.h"
 
 #include <QString>
 
@@ -30,8 +31,8 @@ protected:
     void setEdit(const QString &name, const QString &text);
 
     // The number in a field; a text that is not a finite number stops the handler.
-    double number(const QString &name) const;
-    bool filled(const QString &name) const { return !m_form.text(name).isEmpty(); }
+    double number(const QString &name) const { return Feld::zahl(m_form, name); }
+    bool filled(const QString &name) const { return Feld::gefuellt(m_form, name); }
 
     // Runs a handler as an entry point: only the outermost entry reports a conversion error.
     template <typename F> void entry(F &&handler)
@@ -43,11 +44,11 @@ protected:
         ++m_depth;
         try {
             handler();
-        } catch (const ConversionError &error) {
+        } catch (const Feld::Fehler &error) {
             --m_depth;
             if (m_depth > 0)
                 throw;
-            showConversionError(error.text);
+            showError(error.text);
             return;
         }
         --m_depth;
@@ -59,10 +60,7 @@ protected:
     FormState &m_form;
 
 private:
-    struct ConversionError {
-        QString text;
-    };
-    static void showConversionError(const QString &text);
+    static void showError(const QString &text);
 
     static constexpr int maxDepth = 16;
     int m_depth = 0;

@@ -33,7 +33,7 @@ void rohrtypFreigeben(FormState &form, int typ, bool frei)
 bool rohrtypVollstaendig(const FormState &form, int typ)
 {
     for (const char *feld : RohrFelder) {
-        if (!WasserSchacht::gefuellt(form, typFeld(feld, typ)))
+        if (!Feld::gefuellt(form, typFeld(feld, typ)))
             return false;
     }
     return true;
@@ -60,13 +60,13 @@ void seite1(FormState &form)
     for (int typ = 1; typ <= 3; ++typ) {
         vollstaendig[typ] = rohrtypVollstaendig(form, typ);
         if (vollstaendig[typ]) {
-            const double r = WasserSchacht::zahl(form, typFeld("EditNennweiteTyp", typ)) / 2.0;
-            const double laenge = WasserSchacht::zahl(form, typFeld("EditLängeTyp", typ));
-            const double straenge = WasserSchacht::zahl(form, typFeld("EditFallsträngeTyp", typ));
+            const double r = Feld::zahl(form, typFeld("EditNennweiteTyp", typ)) / 2.0;
+            const double laenge = Feld::zahl(form, typFeld("EditLängeTyp", typ));
+            const double straenge = Feld::zahl(form, typFeld("EditFallsträngeTyp", typ));
             const double mantel = Geometry::pipeWall(laenge, r);
             const double straengeFlaeche = straenge * Geometry::circleArea(r);
-            WasserSchacht::endlich(mantel);
-            WasserSchacht::endlich(straengeFlaeche);
+            Feld::endlich(mantel);
+            Feld::endlich(straengeFlaeche);
             Pipes[typ].Radius = r;
             Pipes[typ].WettedArea = mantel;
             Pipes[typ].StackSurfaceArea = straengeFlaeche;
@@ -94,9 +94,9 @@ void seite1(FormState &form)
         for (int typ = 1; typ <= letzter; ++typ) {
             const QString feld = typFeld("EditLängeTyp", typ);
             if (!form.text(feld).trimmed().isEmpty())
-                summe += WasserSchacht::zahl(form, feld);
+                summe += Feld::zahl(form, feld);
         }
-        WasserSchacht::endlich(summe);
+        Feld::endlich(summe);
         TotalPipeLength = summe;
     }
 
@@ -104,10 +104,10 @@ void seite1(FormState &form)
     const QString behaelter = QStringLiteral("ComboMessungFreispiegelbehälter");
     const QString behaelterDurchmesser = QStringLiteral("EditDurchmesserFreispiegelBehälter");
     const bool mitBehaelter = form.enabled(behaelter) && form.itemIndex(behaelter) == 0;
-    if (mitBehaelter && WasserSchacht::gefuellt(form, behaelterDurchmesser)) {
-        const double d = WasserSchacht::zahl(form, behaelterDurchmesser);
+    if (mitBehaelter && Feld::gefuellt(form, behaelterDurchmesser)) {
+        const double d = Feld::zahl(form, behaelterDurchmesser);
         const double pegelFlaeche = Geometry::circleArea(d / 2.0);
-        WasserSchacht::endlich(pegelFlaeche);
+        Feld::endlich(pegelFlaeche);
         TankSurfaceArea = pegelFlaeche;
     } else {
         TankSurfaceArea = 0.0;
@@ -134,7 +134,7 @@ void seite1(FormState &form)
                                               Pipes[3].StackSurfaceArea + s.TestSurfaceArea + PruefOberflaecheZusatz;
     const double verlust = benetzt * AllowedLossRate;
     for (const double summe : {rohre, benetzt, pruefoberflaeche, verlust})
-        WasserSchacht::endlich(summe);
+        Feld::endlich(summe);
     form.setText(QStringLiteral("EditGesamtflächeRohre"), WasserSchacht::flaechenText(rohre));
     form.setText(QStringLiteral("EditGesamtfläche"), WasserSchacht::flaechenText(benetzt));
     form.setText(QStringLiteral("EditPrüfoberfläche"), WasserSchacht::flaechenText(pruefoberflaeche));
@@ -159,8 +159,8 @@ void weitereSeite(FormState &form, int page)
     const TShaftGeometry &g = Shafts[page];
     const double benetzt = g.FloorArea + g.WallArea + g.ConeWallArea + g.RingWallArea;
     const double verlust = benetzt * AllowedLossRate;
-    WasserSchacht::endlich(benetzt);
-    WasserSchacht::endlich(verlust);
+    Feld::endlich(benetzt);
+    Feld::endlich(verlust);
     form.setText(QStringLiteral("EditGesamtfläche") + s, WasserSchacht::flaechenText(benetzt));
     form.setText(QStringLiteral("EditPrüfoberfläche") + s, WasserSchacht::flaechenText(g.TestSurfaceArea));
     form.setText(QStringLiteral("EditZulässigerWasserVerlust") + s,
@@ -179,7 +179,7 @@ void BerechnenWerte(FormState &form, int page)
             seite1(form);
         else
             weitereSeite(form, page);
-    } catch (const WasserSchacht::Fehler &fehler) {
+    } catch (const Feld::Fehler &fehler) {
         MessageDlg(fehler.text, MsgDlgType::Error, mbOK);
     }
 }

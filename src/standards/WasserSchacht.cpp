@@ -8,6 +8,11 @@
 #include <cmath>
 
 namespace WasserSchacht {
+
+using Feld::endlich;
+using Feld::Fehler;
+using Feld::gefuellt;
+using Feld::zahl;
 namespace {
 
 constexpr double QuadratmillimeterJeQuadratmeter = 1000000.0;
@@ -102,28 +107,6 @@ void aufsatzGewaehlt(FormState &form, const Kontext &k, const char *combo, const
 }
 
 } // namespace
-
-double zahl(const FormState &form, const QString &name)
-{
-    const QString text = form.text(name);
-    const auto value = TextForms::parseNumber(text);
-    if (!value)
-        throw Fehler{TextForms::invalidNumberMessage(text)};
-    return *value;
-}
-
-bool gefuellt(const FormState &form, const QString &name)
-{
-    return !form.text(name).isEmpty();
-}
-
-void endlich(double value)
-{
-    if (std::isnan(value))
-        throw Fehler{QStringLiteral("Ungültige Gleitkommaoperation.")};
-    if (std::isinf(value))
-        throw Fehler{QStringLiteral("Gleitkommaüberlauf.")};
-}
 
 QString flaechenText(double squareMetres)
 {

@@ -2,6 +2,7 @@
 
 #include "common/Dimensioning.h"
 #include "common/FormState.h"
+#include "standards/Feld.h"
 
 #include <QString>
 #include <functional>
@@ -10,18 +11,6 @@
 // four object pages of the water window and the additional-shaft dialog. The pages differ only
 // in a few rules, which the caller passes in; field names are the page-1 names plus `suffix`.
 namespace WasserSchacht {
-
-// An entry that cannot be evaluated: the recomputation of the page ends where it was found,
-// and the text is shown in an error box.
-struct Fehler {
-    QString text;
-};
-
-// Reads a number from a field; throws Fehler when the text is not a number.
-double zahl(const FormState &form, const QString &name);
-bool gefuellt(const FormState &form, const QString &name);
-// Throws Fehler when a computed value is not finite: it must never reach a display or a record.
-void endlich(double value);
 
 // Areas with three decimals (at most ten significant digits), litres with two.
 QString flaechenText(double squareMetres);
@@ -39,7 +28,7 @@ struct Regeln {
 };
 
 // Computes the shaft into `g` and shows its floor, wall, cone and ring areas. A shaft whose
-// form combo is disabled counts nothing. Throws Fehler (see above).
+// form combo is disabled counts nothing. Throws Feld::Fehler.
 void berechnen(FormState &form, const Regeln &regeln, TShaftGeometry &g);
 
 // The handlers of the shape, cone and ring choices differ by window.

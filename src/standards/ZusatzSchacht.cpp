@@ -70,10 +70,10 @@ void TZusatzSchacht::BerechnenWerte_1(FormState &form)
         WasserSchacht::berechnen(form, regeln, Geometrie);
         const TShaftGeometry &g = Geometrie;
         const double gesamt = g.FloorArea + g.WallArea + g.ConeWallArea + g.RingWallArea;
-        WasserSchacht::endlich(gesamt);
+        Feld::endlich(gesamt);
         form.setText(QStringLiteral("EditGesamtfläche"), WasserSchacht::flaechenText(gesamt));
         form.setText(QStringLiteral("EditPrüfoberfläche"), WasserSchacht::flaechenText(g.TestSurfaceArea));
-    } catch (const WasserSchacht::Fehler &fehler) {
+    } catch (const Feld::Fehler &fehler) {
         MessageDlg(fehler.text, MsgDlgType::Error, mbOK);
     }
 }
