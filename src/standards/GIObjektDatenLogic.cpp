@@ -12,7 +12,6 @@ using TextForms::formatFixed;
 
 namespace {
 
-
 struct PartFields {
     const char *present;
     const char *square;
@@ -238,8 +237,7 @@ void GIObjektDatenLogic::writeResults(double fill, bool monolithComputed)
         const double wetted =
             m_parts[Cover].wall + m_parts[Rings].wall + m_coneWall + slabWall + m_parts[AdjustingRings].wall;
         m_separator.setText(QStringLiteral("EditBenetzteFläche"), formatFixed(wetted, 3));
-        const double shown =
-            TextForms::parseNumber(m_separator.text(QStringLiteral("EditBenetzteFläche"))).value_or(0.0);
+        const double shown = TextForms::numberOr(m_separator.text(QStringLiteral("EditBenetzteFläche")), 0.0);
         m_separator.setText(lossField, formatFixed(shown * AllowedLossRate * 1000.0, 0));
     } else {
         double area = coverCross;
@@ -265,7 +263,7 @@ void GIObjektDatenLogic::writeResults(double fill, bool monolithComputed)
     }
     m_separator.setText(QStringLiteral("PanelPrüfzeit"), m_separator.text(testTimeField));
     m_separator.setText(QStringLiteral("PanelPrüfzeit2"), m_separator.text(testTimeField));
-    TestRun.Probes[1].AllowedLoss = TextForms::parseNumber(m_separator.text(lossField)).value_or(0.0) / 10000.0;
+    TestRun.Probes[1].AllowedLoss = TextForms::numberOr(m_separator.text(lossField), 0.0) / 10000.0;
 }
 
 GIObjektDatenLogic::OkResult GIObjektDatenLogic::ButtonOKClick()

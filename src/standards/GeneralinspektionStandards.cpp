@@ -64,7 +64,6 @@ using GeneralinspektionStandards::objectName;
 using GeneralinspektionStandards::openingName;
 using GeneralinspektionStandards::testTimeName;
 
-
 const QString comboEinstieg = QStringLiteral("ComboEinstieg");
 const QString editDurchmesserEinstieg = QStringLiteral("EditDurchmesserEinstieg");
 const QString editBreiteEinstieg = QStringLiteral("EditBreiteEinstieg");
@@ -312,7 +311,7 @@ void GeneralinspektionLogic::commonEnd(int object)
     const QString loss = m_form.text(objectName(QStringLiteral("EditZulWasserverlustML"), object));
     const double planned = TextForms::timeToDayFraction(testTime).value_or(0.0);
     const bool refilling = m_form.itemIndex(QStringLiteral("ComboMitNachfüllen")) == refillYes;
-    TestRun.Probes[object].AllowedLoss = refilling ? 0.0 : TextForms::parseNumber(loss).value_or(0.0) / 10000.0;
+    TestRun.Probes[object].AllowedLoss = refilling ? 0.0 : TextForms::numberOr(loss, 0.0) / 10000.0;
     if (object > 1) {
         GIPlannedTestTime[object] = planned;
         return;
@@ -408,9 +407,9 @@ void GeneralinspektionLogic::computeShaftStructure(int object, bool withInlet)
     m_form.setText(objectName(QStringLiteral("EditPrüfoberfläche"), object), formatFixed(shaft.TestSurfaceArea, 3));
 
     const double rate = object == 1 ? AllowedLossRate : GILossRate[object];
-    const QString loss = formatFixed(TextForms::parseNumber(m_form.text(wettedField)).value_or(0.0) * rate * 1000.0, 0);
+    const QString loss = formatFixed(TextForms::numberOr(m_form.text(wettedField), 0.0) * rate * 1000.0, 0);
     m_form.setText(objectName(QStringLiteral("EditZulWasserverlustML"), object), loss);
-    TestRun.Probes[object].AllowedLoss = TextForms::parseNumber(loss).value_or(0.0) / 10000.0;
+    TestRun.Probes[object].AllowedLoss = TextForms::numberOr(loss, 0.0) / 10000.0;
     if (object == 1)
         showAllowedLossInMl(loss);
 }

@@ -115,7 +115,6 @@ constexpr int cuboid = 1;
 constexpr int yes = 0;
 constexpr double inletRate = 0.1; // l/m², whatever the standard and material
 
-
 } // namespace
 
 void KleinklaeranlageLogic::ComboPrüfnormChange(bool archiveEditKKA)
@@ -447,7 +446,7 @@ void KleinklaeranlageLogic::computeChamber(int chamber)
     m_form.setText(n(QStringLiteral("EditZulWasserverlustZuleitung"), chamber),
                    formatFixed(values.AllowedLossInlet, 3) + QStringLiteral(" / ") + formatShortest(inletRate));
     const double total = values.AllowedLossTank + values.AllowedLossInlet;
-    const double shownArea = TextForms::parseNumber(m_form.text(totalAreaField)).value_or(0.0);
+    const double shownArea = TextForms::numberOr(m_form.text(totalAreaField), 0.0);
     if (shownArea > 0.0)
         m_form.setText(totalLossField,
                        formatFixed(total, 2) + QStringLiteral(" / ") + formatFixed(total / shownArea, 2));
