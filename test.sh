@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh -DPELODP_BUILD_TESTS=ON
-jobs=$(nproc)
+jobs=${PELODP_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 export PELODP_BOX_ADDRESS=127.0.0.1:2323
 cd build
