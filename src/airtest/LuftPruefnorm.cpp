@@ -33,23 +33,6 @@ const Beschriftung Beschriftungen[] = {
     {"LabelToleranzZulässig", "zulässiger Druckabfall (mbar):", "zulässige Druckzunahme (mbar):"},
 };
 
-TLuftNorm din1610(const char *text, const char *druckText, double druck, const char *toleranz, double p1, double p2,
-                  const char *mindestzeit, bool muffe = false)
-{
-    TLuftNorm n;
-    n.text = t(text);
-    n.pruefdruck = t(druckText);
-    n.druck = druck;
-    n.toleranz = t(toleranz);
-    n.beruhigungszeit = Fuenf;
-    n.regel = muffe ? R::Muffe : R::DinEn1610;
-    n.p1 = p1;
-    n.p2 = p2;
-    n.mindestzeit = t(mindestzeit);
-    n.muffe = muffe;
-    return n;
-}
-
 TLuftNorm zeitregel(const char *text, const char *druckText, double druck, const char *toleranz, R regel, double faktor,
                     const QString &beruhigungszeit = Fuenf, bool vakuum = false)
 {
@@ -62,6 +45,17 @@ TLuftNorm zeitregel(const char *text, const char *druckText, double druck, const
     n.regel = regel;
     n.faktor = faktor;
     n.vakuum = vakuum;
+    return n;
+}
+
+TLuftNorm din1610(const char *text, const char *druckText, double druck, const char *toleranz, double p1, double p2,
+                  const char *mindestzeit, bool muffe = false)
+{
+    TLuftNorm n = zeitregel(text, druckText, druck, toleranz, muffe ? R::Muffe : R::DinEn1610, 0.0);
+    n.p1 = p1;
+    n.p2 = p2;
+    n.mindestzeit = t(mindestzeit);
+    n.muffe = muffe;
     return n;
 }
 

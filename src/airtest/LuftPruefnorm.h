@@ -19,10 +19,11 @@ struct TLuftNorm {
     QString toleranz;        // allowed drop (vacuum: allowed rise) in mbar
     QString beruhigungszeit; // settling time set on choice; empty when the calculation sets it
     Regel regel = Regel::Sonder;
-    // DIN EN 1610 and the joint rows: the pressure pair in tens of mbar; DWA: minutes per mm of
-    // width; SIA: the test-time factor.
+    // DIN EN 1610 and the joint rows: the pressure pair in tens of mbar, and the fixed time
+    // below a width of 231 mm.
     double p1 = 0.0, p2 = 0.0;
-    QString mindestzeit; // DIN EN 1610 and joints: the fixed time below a width of 231 mm
+    QString mindestzeit;
+    // DIN 1986-30 and DWA: minutes per mm of width; SIA: the test-time factor.
     double faktor = 0.0;
     bool vakuum = false;
     bool muffe = false;
