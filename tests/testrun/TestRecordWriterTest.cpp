@@ -216,6 +216,16 @@ TEST_F(RecordWriter, ATestOfTheDosingDeviceAloneIsStoredAsASingleProbeRecord)
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
 }
 
+TEST_F(RecordWriter, ATestAbortedBeforeItsTestPhaseIsStoredWithoutADrop)
+{
+    TestRun.Probes[1].TestStartMbar.clear();
+    TestRun.Probes[1].TestEndMbar.clear();
+    ASSERT_EQ(save(RecordKind::SmallPlant).outcome, SaveOutcome::Stored);
+    EXPECT_EQ(recordValue(QStringLiteral("Druckabfall"), QStringLiteral("DP-17")), QString());
+    EXPECT_EQ(recordValue(QStringLiteral("PrufungAbgebrochen"), QStringLiteral("DP-17")), QStringLiteral("-1"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 // Reopened from the archive: record 1 of DP-9 with a stored photo, beside another record that
 // carries the same number.
 class RecordUpdate : public RecordWriter {
