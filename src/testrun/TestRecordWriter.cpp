@@ -297,33 +297,47 @@ bool insertRow(const QSqlDatabase &db, const RecordTable &table, RowShape row, c
     return true;
 }
 
-// Stores the chosen photos into Bild1..Bild4 of the row with `key`, the progress reaching
-// `positions` slot by slot. Only the photos of this very row are written: records of other
-// tests may carry the same test number.
-bool storePhotos(const QSqlDatabase &db, const RecordTable &table, const QString &key, const TPhotoFiles &files,
+// The bytes of the chosen photos, slot by slot; empty where no photo is chosen. A file that
+// cannot be read is reported and left out, before the database is touched, so that no box
+// waits for the user while the save holds the database.
+using PhotoBytes = OneBased<QByteArray, 4>;
+
+PhotoBytes readPhotos(const TPhotoFiles &files)
+{
+    PhotoBytes photos;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const QString &path = files[slot];
+        if (path.isEmpty())
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            photos[slot] = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            photos[slot].clear();
+            MessageDlg(QStringLiteral("Das Foto \"%1\" konnte nicht gelesen werden: %2\nDie Prüfung wird ohne "
+                                      "dieses Foto gespeichert.")
+                           .arg(path, file.errorString()),
+                       MsgDlgType::Warning, mbOK);
+        }
+    }
+    return photos;
+}
+
+// Stores the photos into Bild1..Bild4 of the row with `key`, the progress reaching `positions`
+// slot by slot. Only this very row is written: records of other tests may carry the same test
+// number.
+bool storePhotos(const QSqlDatabase &db, const RecordTable &table, const QString &key, const PhotoBytes &photos,
                  const std::array<int, 4> &positions, SaveProgress &progress, QString *error)
 {
     for (int slot = 1; slot <= 4; ++slot) {
-        const QString &path = files[slot];
-        if (!path.isEmpty()) {
-            QFile file(path);
-            QByteArray bytes;
-            if (file.open(QIODevice::ReadOnly))
-                bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError) {
-                MessageDlg(QStringLiteral("Das Foto \"%1\" konnte nicht gelesen werden: %2\nDie Prüfung wird ohne "
-                                          "dieses Foto gespeichert.")
-                               .arg(path, file.errorString()),
-                           MsgDlgType::Warning, mbOK);
-            } else {
-                QSqlQuery query(db);
-                const QString statement =
-                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                        .arg(quoteIdentifier(table.table), quoteIdentifier(QStringLiteral("Bild%1").arg(slot)),
-                             quoteIdentifier(table.keyColumn));
-                if (!execute(query, statement, {bytes, key}, error))
-                    return false;
-            }
+        if (!photos[slot].isEmpty()) {
+            QSqlQuery query(db);
+            const QString statement =
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                    .arg(quoteIdentifier(table.table), quoteIdentifier(QStringLiteral("Bild%1").arg(slot)),
+                         quoteIdentifier(table.keyColumn));
+            if (!execute(query, statement, {photos[slot], key}, error))
+                return false;
         }
         progress.setPosition(positions[slot - 1]);
     }
@@ -413,6 +427,10 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
         return result;
     }
 
+    QList<PhotoBytes> photos;
+    for (RowShape row : rows)
+        photos.append(readPhotos(photosOf(row)));
+
     const ClientValues client = readClient(table.client, fields);
     const QString lookupIdBefore = CustomerLookup.KundeLookupId;
     if (!db.transaction()) {
@@ -427,13 +445,13 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
     progress.setPosition(25);
 
     bool written = true;
-    for (RowShape row : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         QString key;
-        written = insertRow(db, table, row, fields, &key, &error);
+        written = insertRow(db, table, rows[i], fields, &key, &error);
         if (!written)
             break;
         progress.setPosition(50);
-        written = storePhotos(db, table, key, photosOf(row), {70, 80, 90, 100}, progress, &error);
+        written = storePhotos(db, table, key, photos[i], {70, 80, 90, 100}, progress, &error);
         if (!written)
             break;
         result.recordKeys.append(key);
@@ -475,6 +493,7 @@ SaveResult updateStoredTest(RecordKind kind, const RecordFieldSource &fields, Sa
         return result;
 
     ProgressShown shown(progress);
+    const PhotoBytes photos = readPhotos(TestRun.TestPhotoFiles);
     const QString lookupIdBefore = CustomerLookup.KundeLookupId;
     auto fail = [&](const QString &text) {
         rollBack(db, lookupIdBefore);
@@ -507,7 +526,7 @@ SaveResult updateStoredTest(RecordKind kind, const RecordFieldSource &fields, Sa
         return fail(QStringLiteral("Der geöffnete Datensatz ist nicht mehr in der Datenbank. Die Änderungen wurden "
                                    "nicht gespeichert."));
 
-    if (!storePhotos(db, table, SelectedProtocolId, TestRun.TestPhotoFiles, {25, 50, 75, 100}, progress, &error))
+    if (!storePhotos(db, table, SelectedProtocolId, photos, {25, 50, 75, 100}, progress, &error))
         return fail(error);
     if (!db.commit())
         return fail(db.lastError().text());
