@@ -226,6 +226,23 @@ TEST_F(RecordWriter, ATestAbortedBeforeItsTestPhaseIsStoredWithoutADrop)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+TEST_F(RecordWriter, TheTesterAndTheProbeDataAreTakenForTheProtocol)
+{
+    exec(QStringLiteral("INSERT INTO Prufer (PruferID, Name, Typ) VALUES (4, 'Schmidt', 'Sachkundiger')"));
+    fields.setText(QStringLiteral("ComboPrüfer"), QStringLiteral("Schmidt"));
+    fields.setText(QStringLiteral("Sonden_Form.EditHesrteller1"), QStringLiteral("KELLER"));
+    ASSERT_EQ(save(RecordKind::SmallPlant).outcome, SaveOutcome::Stored);
+    EXPECT_EQ(TesterLookup.TesterId, QStringLiteral("4"));
+    EXPECT_EQ(TesterLookup.TesterType, QStringLiteral("Sachkundiger"));
+    EXPECT_EQ(ProbeInfo.ProbeMaker[1], QStringLiteral("KELLER"));
+
+    // A tester no longer on the list leaves no trace of the previous one.
+    fields.setText(QStringLiteral("ComboPrüfer"), QStringLiteral("Weber"));
+    ASSERT_EQ(save(RecordKind::SmallPlant).outcome, SaveOutcome::Stored);
+    EXPECT_TRUE(TesterLookup.TesterId.isEmpty());
+    EXPECT_TRUE(TesterLookup.TesterType.isEmpty());
+}
+
 // Reopened from the archive: record 1 of DP-9 with a stored photo, beside another record that
 // carries the same number.
 class RecordUpdate : public RecordWriter {
