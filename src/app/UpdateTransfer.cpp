@@ -205,6 +205,12 @@ bool UpdateTransfer::commitTo(const QString &finalPath, QString *error)
         return false;
     }
     m_file->close();
+    // A temporary file is private to its owner; the replaced file keeps the access it had.
+    const QFileDevice::Permissions permissions =
+        QFile::exists(finalPath) ? QFile::permissions(finalPath)
+                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                       QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    m_file->setPermissions(permissions);
     // rename() replaces the old file in one step: a reader sees either the old or the new one.
     if (std::rename(QFile::encodeName(m_file->fileName()).constData(), QFile::encodeName(finalPath).constData()) != 0) {
         if (error)

@@ -199,6 +199,7 @@ protected:
 TEST_F(UpdateCheckTest, SameVersionReplacesTheCatalogueWhileItStaysConnectedAndOffersNothing)
 {
     serveAll("23221", sqliteFile(home.path(), QStringLiteral("NEU")));
+    const QFileDevice::Permissions access = QFile::permissions(catalogue());
     run(server.root());
 
     EXPECT_EQ(
@@ -212,6 +213,7 @@ TEST_F(UpdateCheckTest, SameVersionReplacesTheCatalogueWhileItStaysConnectedAndO
     ASSERT_TRUE(Databases.SQLConnectionSonden.connected());
     EXPECT_EQ(probeInCatalogue(), QStringLiteral("NEU"));
     EXPECT_EQ(filesInDataFolder(), QStringList{"Sonden.db"}); // no temporary file left
+    EXPECT_EQ(QFile::permissions(catalogue()), access);
 }
 
 TEST_F(UpdateCheckTest, NewerVersionIsOfferedWithBothVersionTextsAndTheInformation)
