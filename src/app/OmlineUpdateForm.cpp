@@ -166,7 +166,7 @@ void TOmlineUpdateForm::downloadFinished()
                                   "gestartet.(Taskleiste beachten!)"),
                    MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return;
-    if (!ShellStartProgram(m_download->installer())) {
+    if (!ShellStartProgramIn(m_download->installer(), {}, MakerFolder)) {
         MessageDlg(QStringLiteral("Das Update konnte nicht gestartet werden."), MsgDlgType::Error, mbOK);
         return;
     }

@@ -107,6 +107,7 @@ struct RecordingShell final : ShellBackend {
     QStringList opened;
     QStringList started;
     QList<QStringList> arguments;
+    QStringList folders;
     bool openDocument(const QString &path) override
     {
         opened.append(path);
@@ -114,8 +115,13 @@ struct RecordingShell final : ShellBackend {
     }
     bool startProgram(const QString &program, const QStringList &args) override
     {
+        return startProgramIn(program, args, QString());
+    }
+    bool startProgramIn(const QString &program, const QStringList &args, const QString &folder) override
+    {
         started.append(program);
         arguments.append(args);
+        folders.append(folder);
         return true;
     }
 };
@@ -402,6 +408,9 @@ TEST_F(UpdateWindowTest, SignedInstallerIsKeptAndStartedWithoutShellWhenTheUserS
                                             "Update gestartet.(Taskleiste beachten!)"});
     EXPECT_EQ(shell.started, QStringList{installer("2.3.222")});
     EXPECT_EQ(shell.arguments, QList<QStringList>{QStringList{}});
+    EXPECT_EQ(shell.folders, QStringList{makerFolder});
+    // The program ends so that the installer can replace it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return HauptForm->LabelMbarAnzeige->text() == "Wird beendet..."; }, 5000));
     EXPECT_EQ(OmlineUpdateForm->sButton2->text(), QStringLiteral("Fertig"));
     EXPECT_EQ(OmlineUpdateForm->Progressbar2->value(), 100);
 }
