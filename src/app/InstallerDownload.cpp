@@ -17,6 +17,12 @@ constexpr unsigned char MakerPublicKey[crypto_sign_PUBLICKEYBYTES] = {
 
 QByteArray replacedKey;
 
+// The same name on the server and in the maker folder.
+QString installerName(const UpdateVersion &version)
+{
+    return QStringLiteral("PeloDP_Update_") + version.displayText() + QStringLiteral(".exe");
+}
+
 const QString NotVerified = QStringLiteral(
     "Die Echtheit des heruntergeladenen Updates konnte nicht bestätigt werden. Die Datei wurde gelöscht.");
 
@@ -66,8 +72,7 @@ InstallerDownload::~InstallerDownload() = default;
 
 QString InstallerDownload::installerPath(const QString &makerFolder, const UpdateVersion &version)
 {
-    return QDir(makerFolder)
-        .filePath(QStringLiteral("PeloDP_Update_") + version.displayText() + QStringLiteral(".exe"));
+    return QDir(makerFolder).filePath(installerName(version));
 }
 
 QString InstallerDownload::makerFolder()
@@ -89,8 +94,7 @@ void InstallerDownload::start(const QString &serverRoot, const QString &makerFol
     const QString previous = installerPath(makerFolder, installed);
     if (previous != m_target)
         QFile::remove(previous);
-    m_url = UpdateServer::fileUrl(serverRoot,
-                                  QStringLiteral("/PeloDP_Update_") + offered.displayText() + QStringLiteral(".exe"));
+    m_url = UpdateServer::fileUrl(serverRoot, QLatin1Char('/') + installerName(offered));
     m_installer = UpdateTransfer::download(&m_manager, m_url, UpdateTransfer::Redirects::Refuse, makerFolder, this);
     connect(m_installer, &UpdateTransfer::progress, this, &InstallerDownload::progress);
     connect(m_installer, &UpdateTransfer::finished, this, &InstallerDownload::installerDone);
