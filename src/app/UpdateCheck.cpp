@@ -6,7 +6,6 @@
 #include "data/Databases.h"
 #include "platform/Messages.h"
 
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>

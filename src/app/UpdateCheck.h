@@ -23,9 +23,10 @@ struct UpdateOffer {
 //   "/PLO_Version.txt" as a reachability test: on any failure the check ends without a message;
 //   "/Sonden.db" replaces the local catalogue once it is complete and a usable catalogue;
 //   "/PLO_Version.txt" and "/PLO_Update_Info.txt": a newer version goes to showOffer.
-// Every step writes its line to the debug log. An HTTP error answer in the version step is
-// reported as "Auf Updates kann nicht geprüft werden. Keine Verbindung zum Internet!"; other
-// failures of the catalogue and version steps end the check with their log line only.
+// Every step writes its line to the debug log. A failed request of the version step (an error
+// answer or a lost connection) is reported as "Auf Updates kann nicht geprüft werden. Keine
+// Verbindung zum Internet!"; a failed catalogue step and a version text that is no version end
+// the check with their log line only.
 class UpdateCheck : public QObject {
     Q_OBJECT
 public:

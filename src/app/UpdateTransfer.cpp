@@ -116,6 +116,8 @@ void UpdateTransfer::begin(QNetworkAccessManager *manager, const QUrl &url, Redi
                                                                        ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                                        : QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // The bytes as stored on the server, so the announced size is the size that arrives.
+    request.setRawHeader("Accept-Encoding", "identity");
     m_reply = manager->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateTransfer::readAvailable);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &UpdateTransfer::progress);
@@ -147,7 +149,6 @@ void UpdateTransfer::replyFinished()
     if (!m_error.isEmpty()) {
         // a failure of our own ended the reply
     } else if (status >= 400) {
-        m_httpError = true;
         fail(QStringLiteral("Der Server antwortet mit dem Fehler %1 %2.")
                  .arg(status)
                  .arg(m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));

@@ -38,11 +38,8 @@ public:
                                     const QString &folder, QObject *parent);
     ~UpdateTransfer() override;
 
-    bool isFinished() const { return m_finished; }
     // Finished with every announced byte and a success answer.
     bool succeeded() const { return m_finished && m_error.isEmpty(); }
-    // The server answered with an HTTP error status (as opposed to no or a broken connection).
-    bool httpError() const { return m_httpError; }
     QString errorText() const { return m_error; }
     const QByteArray &data() const { return m_data; }
     // The temporary file of a download (while it exists).
@@ -78,6 +75,5 @@ private:
     QByteArray m_data;
     QString m_error;
     qint64 m_received = 0;
-    bool m_httpError = false;
     bool m_finished = false;
 };

@@ -206,12 +206,15 @@ TEST_F(UpdateCheckTest, SameVersionReplacesTheCatalogueWhileItStaysConnectedAndO
 {
     serveAll("23221", sqliteFile(home.path(), QStringLiteral("NEU")));
     const QFileDevice::Permissions access = QFile::permissions(catalogue());
-    run(server.root());
+    check.start(server.root(), Installed);
+    // The start-up goes on writing its own lines while the check runs.
+    DebugLog::add(QStringLiteral("Datenbanken.........Erfolg"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !check.isRunning(); }, 10000));
 
-    EXPECT_EQ(
-        DebugLog::lines(),
-        (QStringList{"Programmversion für Update.........23221", "Überprüfe Versionsnummer mit Server..........Erfolg",
-                     "Lade Sonden.db..........Erfolg", "Neue ProgrammVersion.............23221"}));
+    EXPECT_EQ(DebugLog::lines(),
+              (QStringList{"Programmversion für Update.........23221",
+                           "Überprüfe Versionsnummer mit Server..........Erfolg", "Datenbanken.........Erfolg",
+                           "Lade Sonden.db..........Erfolg", "Neue ProgrammVersion.............23221"}));
     EXPECT_EQ(server.requests(),
               (QStringList{"/PLO_Version.txt", "/Sonden.db", "/PLO_Version.txt", "/PLO_Update_Info.txt"}));
     EXPECT_TRUE(offers.isEmpty());
