@@ -21,7 +21,7 @@ public:
     // Puts the versions and the update information of an offer into the window.
     void setOffer(const UpdateOffer &offer);
     const UpdateOffer &offer() const { return m_offer; }
-    // The folder the installers go into (the maker folder unless a test points elsewhere).
+    // The folder the installers go into: the maker folder.
     QString MakerFolder;
 
     void FormShow();
