@@ -2,6 +2,7 @@
 
 #include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
+#include "app/UpdateServices.h"
 #include "data/Databases.h"
 
 #include <QLabel>
@@ -34,6 +35,7 @@ void showCompanyData(const StoredCompanyData &company)
 void connectDataServices(THauptForm *form)
 {
     TStartupServices &start = form->StartupServices;
+    connectUpdateServices(form);
     start.copyTemplateFiles = [] { Databases.copyMissingTemplateFiles(); };
     start.openDatabases = [] { Databases.openAtStart(); };
     start.mainDatabaseOpen = [] { return Databases.SQLConnection1.connected(); };
