@@ -95,9 +95,9 @@ ChartTicks pressureTicks(double from, double to, int maxTicks)
     const double rough = span / (maxTicks - 1);
     const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
     double step = magnitude;
-    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
         step = factor * magnitude;
-        if (step >= rough)
+        if (step >= rough * (1.0 - 1e-9))
             break;
     }
     ticks.step = step;
