@@ -38,6 +38,7 @@ public:
     }
     QSizeF canvasSize() const override { return QSizeF(m_canvas); }
     void paint(QPainter &painter) const override { ChartPainter::paint(painter, m_data, canvasSize()); }
+    const ChartData &data() const { return m_data; }
 
 private:
     ChartData m_data;
