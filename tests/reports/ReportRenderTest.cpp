@@ -1,13 +1,19 @@
 #include "PdfTools.h"
+#include "ScriptedMessages.h"
 #include "TempHome.h"
 
+#include "platform/Shell.h"
+#include "platform/dialogs/ModalOpener.h"
 #include "reports/PdfExport.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 
 namespace {
@@ -174,6 +180,60 @@ TEST_F(ReportRenderTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile)
     EXPECT_TRUE(error.contains(QStringLiteral("Ordner fehlt"))) << error.toStdString();
 
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+struct RecordingShell : ShellBackend {
+    bool openDocument(const QString &path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+    QStringList opened;
+};
+
+TEST_F(ReportRenderTest, AnExportedProtocolIsOpenedAndAFailureIsShownNotOpened)
+{
+    ScriptedMessages messages;
+    RecordingShell shell;
+    setShellBackend(&shell);
+    ReportTemplate report = fresh();
+    const QString pdf = home.file(QStringLiteral("DP-1.pdf"));
+    EXPECT_TRUE(ExportReportPdf(report, {}, pdf));
+    EXPECT_EQ(shell.opened, QStringList{pdf});
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    EXPECT_FALSE(ExportReportPdf(report, {}, home.file(QStringLiteral("fehlt/DP-1.pdf"))));
+    EXPECT_EQ(shell.opened.size(), 1);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().type, MsgDlgType::Error);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("fehlt/DP-1.pdf")));
+    setShellBackend(nullptr);
+}
+
+TEST_F(ReportRenderTest, PrintingGoesThroughThePrintDialog)
+{
+    ScriptedMessages messages;
+    ReportTemplate report = fresh();
+    report.setText(QStringLiteral("Memo76"), QStringLiteral("gedruckt"));
+    const QString printed = home.file(QStringLiteral("printer.pdf"));
+    int asked = 0;
+    setModalHook([&](QDialog *dialog) {
+        ++asked;
+        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
+        if (!printDialog || asked == 1)
+            return int(QDialog::Rejected);
+        printDialog->printer()->setOutputFileName(printed); // a printer that writes a file
+        return int(QDialog::Accepted);
+    });
+    EXPECT_FALSE(PrintReport(report, {}, true));
+    EXPECT_FALSE(QFile::exists(printed));
+    EXPECT_TRUE(PrintReport(report, {}, true));
+    setModalHook({});
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("gedruckt")));
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Seite 3 von 3")));
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST(ReportTemplateTest, BrokenTemplatesNameTheirLine)
