@@ -93,7 +93,8 @@ bool WriteReportPdf(const ReportRenderer &renderer, const QString &path, QString
     if (!target.dir().exists())
         return fail(QStringLiteral("Der Ordner fehlt."));
 
-    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName().left(100))));
+    // A short name of its own: the protocol's name may already use all 255 bytes a name can have.
+    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".pdf-export.XXXXXX.part")));
     if (!temporary.open())
         return fail(temporary.errorString());
     {

@@ -179,6 +179,11 @@ TEST_F(ReportRenderTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile)
     EXPECT_FALSE(WriteReportPdf(ReportRenderer(report), home.file(QStringLiteral("fehlt/P.pdf")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Ordner fehlt"))) << error.toStdString();
 
+    // A name that uses nearly all of the 255 bytes a file name may have.
+    const QString longName = home.file(QString(83, QChar(0x20ac)) + QStringLiteral(".pdf"));
+    EXPECT_TRUE(WriteReportPdf(ReportRenderer(*ReportTemplates::fresh(QStringLiteral("TestReport"))), longName, &error))
+        << error.toStdString();
+
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
