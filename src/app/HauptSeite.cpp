@@ -5,6 +5,7 @@
 #include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
 #include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
 #include "common/ProgramVersion.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
@@ -228,7 +229,7 @@ void THauptForm::FormCreate()
 
     IniFile ini = SettingsFile::open();
     if (ini.fileExists()) {
-        const QString design = ini.readString(QStringLiteral("System"), QStringLiteral("Design"));
+        const QString design = SettingsKeys::read(ini, SettingsKeys::key(SettingsKeys::Id::Design));
         if (!design.isEmpty())
             StyleManager::trySetStyle(design);
     }
