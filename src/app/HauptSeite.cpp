@@ -199,6 +199,7 @@ THauptForm::THauptForm(QWidget *parent)
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
     connect(Button1, &QPushButton::clicked, this, &THauptForm::Button1Click);
+    connect(Button5, &QPushButton::clicked, this, &THauptForm::Button5Click);
 
     refuseScreenSaver(this);
     FormCreate();

@@ -8,12 +8,16 @@
 #include "app/SettingsFile.h"
 #include "app/SettingsKeys.h"
 #include "common/AppSettings.h"
+#include "common/DeviceLink.h"
+#include "data/Databases.h"
 #include "data/IniFile.h"
 #include "platform/Messages.h"
+#include "platform/dialogs/ModalOpener.h"
 #include "testwindows/GeneralinspektionForm.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace SettingsKeys;
 
@@ -77,4 +81,24 @@ void THauptForm::ApplyDebugSetting(const QString &value)
 {
     debug = value == QStringLiteral("true");
     DebugFORM->setVisible(debug);
+}
+
+void THauptForm::Button5Click()
+{
+    // A database that cannot be connected keeps the window closed.
+    for (TSQLConnection *connection : {&Databases.SQLConnection1, &Databases.SQLConnectionMessungen}) {
+        QString error;
+        if (!connection->connect(&error)) {
+            Databases.closeAfterStart();
+            MessageDlg(error, MsgDlgType::Error, mbOK);
+            return;
+        }
+    }
+    TimerSonde1->stop();
+    EinstellungenForm->setWindowState(EinstellungenForm->windowState() | Qt::WindowMaximized);
+    ShowModal(EinstellungenForm); // its closing disconnects both databases
+    // Only a device that the polling reads brings it back; the others wait for the next test window.
+    if (DeviceLink.AirSerialDeviceConnected || DeviceLink.ProbesConnected || DeviceLink.BoxConnected ||
+        DeviceLink.KTV03Connected)
+        TimerSonde1->start();
 }
