@@ -12,6 +12,7 @@
 #include "data/Databases.h"
 #include "data/IniFile.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/TouchKeyboard.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -450,4 +452,39 @@ TEST_F(SettingsWindowTest, EveryControlTheSettingsTableNamesExists)
             EXPECT_NE(SettingsControls::find(path), nullptr);
         }
     }
+}
+
+TEST_F(SettingsWindowTest, ASettingsFileThatRefusesTheSaveIsReportedAndTheWindowStaysOpen)
+{
+    start();
+    const QString ini = home.file(QStringLiteral(".config/Velkamo/PeloDP/PeloDP.ini"));
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini)); // a folder in its place: nothing can be saved
+    bool stillOpen = false;
+    inSettings([&] {
+        EinstellungenForm->EditFirma->setText(QStringLiteral("Kanal Huber GmbH"));
+        EinstellungenForm->Button4->click();
+        stillOpen = EinstellungenForm->isVisible();
+        EinstellungenForm->Button1->click();
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().type, MsgDlgType::Error);
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Die Einstellungsdatei")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Firma FROM Firmendaten")), (QList<QStringList>{{QString()}}));
+}
+
+TEST_F(SettingsWindowTest, OnATabletADoubleClickIntoAFieldShowsTheKeyboardAndClosingHidesIt)
+{
+    qputenv("PELODP_TABLET", "1");
+    start();
+    bool shown = false;
+    inSettings([&] {
+        QTest::mouseDClick(EinstellungenForm->EditWasserHysterese, Qt::LeftButton);
+        shown = !EinstellungenForm->TouchKeyboard1->isHidden();
+        EinstellungenForm->close();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(EinstellungenForm->TouchKeyboard1->isHidden());
+    EXPECT_FALSE(Databases.SQLConnection1.connected());
 }
