@@ -44,7 +44,15 @@ TEinstellungenForm *EinstellungenForm = nullptr;
 
 namespace {
 
+using SettingsKeys::Id;
+
 const QStringList JaNein = {QStringLiteral("Ja"), QStringLiteral("Nein")};
+
+// The lists show at first what a settings file without the key would give them.
+int designIndex(Id id)
+{
+    return SettingsKeys::key(id).readDefault.toInt();
+}
 // The room the logo is shown in.
 const QSize LogoBox(300, 100);
 
@@ -128,8 +136,8 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
     Image2->setScaledContents(true);
     Image2->setVisible(false);
     logo->addRow(Image2);
-    ComboBox4 =
-        addRow(logo, QStringLiteral("Verwende Logo:"), namedCombo(this, QStringLiteral("ComboBox4"), JaNein, 1));
+    ComboBox4 = addRow(logo, QStringLiteral("Verwende Logo:"),
+                       namedCombo(this, QStringLiteral("ComboBox4"), JaNein, designIndex(Id::Logo)));
     Button9 = namedButton(this, QStringLiteral("Button9"), QStringLiteral("Logo wählen"));
     logo->addRow(Button9);
 
@@ -163,7 +171,8 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
     ComboLuftpruefgeraet =
         addRow(devices, QStringLiteral("Luftprüfgerät:"),
                namedCombo(this, QStringLiteral("ComboLuftpruefgeraet"),
-                          {QStringLiteral("KTV01.X"), QStringLiteral("KTV02"), QStringLiteral("KTV03 mit Dongle")}, 0));
+                          {QStringLiteral("KTV01.X"), QStringLiteral("KTV02"), QStringLiteral("KTV03 mit Dongle")},
+                          designIndex(Id::KTV)));
 
     QFormLayout *protocol = formOf(
         addGroup(grid, QStringLiteral("GroupProtokoll"), QStringLiteral("PROTOKOLL && FREISPIEGELBEHÄLTER"), 2, 1));
@@ -187,7 +196,7 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
     QFormLayout *general =
         formOf(addGroup(grid, QStringLiteral("GroupAllgemein"), QStringLiteral("ALLGEMEINE EINSTELLUNGEN"), 3, 1));
     ComboBox5 = addRow(general, QStringLiteral("GPS Signal übernehmen:"),
-                       namedCombo(this, QStringLiteral("ComboBox5"), JaNein, 1));
+                       namedCombo(this, QStringLiteral("ComboBox5"), JaNein, designIndex(Id::GPS)));
     Label5 = named<QLabel>(this, QStringLiteral("Label5"));
     Label5->setText(QStringLiteral("Horizontal: "));
     general->addRow(Label5);
@@ -200,11 +209,12 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
                           {QStringLiteral("Deutsch"), QStringLiteral("Schweitz"), QStringLiteral("Frankreich"),
                            QStringLiteral("Italien"), QStringLiteral("Polen"), QStringLiteral("Niederlande"),
                            QStringLiteral("Luxemburg"), QStringLiteral("Belgien"), QStringLiteral("Österreich")},
-                          0));
+                          designIndex(Id::Sprache)));
     ComboDesign = addRow(general, QStringLiteral("Design:"), named<QComboBox>(this, QStringLiteral("ComboDesign")));
     ComboDesign->setToolTip(QStringLiteral("Bitte nach dem Ändern des Designs PeloDB neu starten!"));
-    ComboProtokolleSortieren = addRow(general, QStringLiteral("Protkollausgabe sortieren:"),
-                                      namedCombo(this, QStringLiteral("ComboProtokolleSortieren"), JaNein, 1));
+    ComboProtokolleSortieren =
+        addRow(general, QStringLiteral("Protkollausgabe sortieren:"),
+               namedCombo(this, QStringLiteral("ComboProtokolleSortieren"), JaNein, designIndex(Id::ProtokollSort)));
     Button6 = namedButton(this, QStringLiteral("Button6"), QStringLiteral("Bluetooth"));
     general->addRow(Button6);
 
@@ -220,7 +230,7 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
     QFormLayout *dosing = formOf(addGroup(grid, QStringLiteral("GroupQuelvatron"), QStringLiteral("Quelvatron"), 4, 1));
     EditWasserHysterese = addRow(dosing, QStringLiteral("Wasser Hysterese (mbar):"),
                                  named<QLineEdit>(this, QStringLiteral("EditWasserHysterese")));
-    EditWasserHysterese->setText(QStringLiteral("3"));
+    EditWasserHysterese->setText(SettingsKeys::key(Id::Hysterese).firstStart);
     grid->setRowStretch(5, 1);
 
     const auto *digitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
