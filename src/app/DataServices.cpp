@@ -20,7 +20,7 @@ void showCompanyData(const StoredCompanyData &company)
     EinstellungenForm->EditTelefon->setText(company.Telefon);
     switch (company.Logo.outcome) {
     case FetchedPicture::Picture:
-        EinstellungenForm->Image2->setPixmap(QPixmap::fromImage(company.Logo.image));
+        EinstellungenForm->ShowLogo(company.Logo.image);
         break;
     case FetchedPicture::NoPicture:
         EinstellungenForm->Image2->clear();

@@ -51,6 +51,8 @@ public:
     void WMStartup();
     void Action1Execute();
     void Button1Click();
+    // "Einstellungen": the settings window, with the databases connected and the polling paused.
+    void Button5Click();
     void LocationSensor1LocationChanged(double latitude, double longitude);
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
