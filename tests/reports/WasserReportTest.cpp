@@ -387,6 +387,24 @@ TEST_F(WasserReportTest, MemoRulesOfTheSingleProtocol)
     }
 }
 
+TEST_F(WasserReportTest, LongFreeTextsShrinkIntoTheirFrameShortOnesKeepTheDesignSize)
+{
+    const double designSize = freshWater().object(QStringLiteral("Memo78"))->fontSize;
+    EXPECT_EQ(filled(fields).object(QStringLiteral("Memo78"))->fontSize, designSize);
+
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << QStringLiteral("Muffe%1 nachgedichtet,").arg(i);
+    fields.setText(QStringLiteral("EditBemerkung"), words.join(QLatin1Char(' ')));
+    fields.setText(QStringLiteral("EditBetreiberBezeichnung"),
+                   QStringLiteral("Wasser- und Abwasserzweckverband Obere Musterniederung Süd-West"));
+    ReportTemplate report = filled(fields);
+    const double remarks = report.object(QStringLiteral("Memo78"))->fontSize;
+    EXPECT_LT(remarks, designSize);
+    EXPECT_GE(remarks, 5.0);
+    EXPECT_LT(report.object(QStringLiteral("Memo9"))->fontSize, designSize);
+}
+
 TEST_F(WasserReportTest, TheAnnexOfFurtherAreasShowsOnlyForAWettedAreaSum)
 {
     struct Case {
