@@ -387,3 +387,43 @@ TEST_F(RunTest, SeparatorRefillPromptAndRisingLevel)
     tick(10);
     EXPECT_FALSE(did(RunActionKind::RefillPrompt));
 }
+
+// The live label of each kind once the test runs: 0.1 mbar below a start of 100 mbar over 1 m²,
+// then 0.06 mbar above it.
+TEST_F(RunTest, LiveLossLabelOfEachKind)
+{
+    struct Case {
+        const char *name;
+        RunKind kind;
+        int standard;
+        QString fallen;
+        RunColour fallenColour;
+        RunColour risenColour;
+    } const cases[] = {
+        {"water", RunKind::Water, 0, "99,9 mbar\r\n1,02 L\r\n11,0 °C", RunColour::Green, RunColour::Red},
+        {"small plant", RunKind::SmallPlant, 0, "99,9 mbar\r\n1,02 L\r\n11,0 °C", RunColour::Green, RunColour::Red},
+        {"separator", RunKind::Separator, 0, "99,9 mbar\r\n1020 ml\r\n11,0 °C", RunColour::Green, RunColour::Blue},
+        {"water column", RunKind::Separator, 6, "99,9 mbar\r\n1019,00 mm\r\n1,02 mm\r\n11,0 °C", RunColour::Red,
+         RunColour::Blue},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun.reset();
+        clock.advanceSeconds(100);
+        useBox(QStringLiteral("100"));
+        TestRun.Probes[1].AllowedLoss = 0.2;
+        RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:10:00"));
+        inputs.StandardIndex = c.standard;
+        start(c.kind, inputs);
+        tick();
+        press();
+        tick();
+        LiveValues.CurrentReading[1] = QStringLiteral("99,9");
+        tick();
+        EXPECT_EQ(text(QStringLiteral("LabelMesswertAnzeige")), c.fallen);
+        EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), c.fallenColour);
+        LiveValues.CurrentReading[1] = QStringLiteral("100,06");
+        tick();
+        EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), c.risenColour);
+    }
+}
