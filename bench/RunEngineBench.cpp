@@ -1,9 +1,9 @@
+#include "FakeClock.h"
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
-#include "platform/Clock.h"
 #include "testrun/RunEngine.h"
 
 #include <QCoreApplication>
@@ -22,21 +22,6 @@
 namespace {
 
 constexpr int TicksPerDay = 86400;
-
-class SteppingClock final : public ClockSource {
-public:
-    QDateTime now() const override { return m_now; }
-    quint32 tickCount() const override { return m_tick; }
-    void step()
-    {
-        m_now = m_now.addSecs(1);
-        m_tick += 1000;
-    }
-
-private:
-    QDateTime m_now{QDate(2026, 12, 17), QTime(6, 0, 0)};
-    quint32 m_tick = 1000;
-};
 
 // A probe that answers at once: its cost is not the run's.
 class MemoryProbe final : public RunProbeReader {
@@ -95,8 +80,7 @@ void runDay(benchmark::State &state, const QString &folder)
             state.SkipWithError(qPrintable(error));
             return;
         }
-        SteppingClock clock;
-        setClockSource(&clock);
+        FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(6, 0, 0)), 1000);
         DeviceLink.reset();
         TestRun.reset();
         LiveValues.reset();
@@ -119,7 +103,7 @@ void runDay(benchmark::State &state, const QString &folder)
         costs.reserve(TicksPerDay);
         int ticks = 0;
         while (engine.running() && ticks < TicksPerDay + 10) {
-            clock.step();
+            clock.advanceSeconds(1);
             const auto before = std::chrono::steady_clock::now();
             engine.tick();
             costs.push_back(
@@ -132,7 +116,6 @@ void runDay(benchmark::State &state, const QString &folder)
         state.counters["ticks"] = ticks;
         state.counters["tick_median_us"] = costs[costs.size() / 2];
         state.counters["rss_MB"] = residentMegabytes();
-        setClockSource(nullptr);
         Databases.SQLConnectionMessungen.disconnect();
     }
 }

@@ -1,8 +1,8 @@
+#include "FakeClock.h"
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
-#include "platform/Clock.h"
 #include "testrun/RunEngine.h"
 
 #include <QCoreApplication>
@@ -15,25 +15,6 @@
 // killed. Prints "table <name>" once the test phase runs, then "rows <n>" after each tick, n being
 // the rows the series holds once the tick has returned.
 namespace {
-
-class SteppingClock final : public ClockSource {
-public:
-    explicit SteppingClock(int hour)
-        : m_now(QDate(2026, 12, 17), QTime(hour, 0, 0))
-    {
-    }
-    QDateTime now() const override { return m_now; }
-    quint32 tickCount() const override { return m_tick; }
-    void step()
-    {
-        m_now = m_now.addSecs(1);
-        m_tick += 1000;
-    }
-
-private:
-    QDateTime m_now;
-    quint32 m_tick = 5000;
-};
 
 class RisingProbe final : public RunProbeReader {
 public:
@@ -75,8 +56,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "connect: %s\n", qPrintable(error));
         return 1;
     }
-    SteppingClock clock(8 + int(kind)); // each kind names its series at an hour of its own
-    setClockSource(&clock);
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(8 + int(kind), 0, 0))); // a series name per kind
     DeviceLink.ProbesConnected = DeviceLink.DeviceConnected = true;
     DeviceLink.ProbeCount = 1;
     DeviceLink.ProbePresent[1] = true;
@@ -93,7 +73,7 @@ int main(int argc, char *argv[])
     engine.start(inputs);
     QSqlQuery count(Databases.SQLConnectionMessungen.database());
     for (int i = 0; i < 100000 && engine.running(); ++i) {
-        clock.step();
+        clock.advanceSeconds(1);
         engine.tick();
         if (i == 0) {
             engine.pressRunButton(); // settling of no length: the test starts in the next tick
