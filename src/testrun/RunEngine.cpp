@@ -485,7 +485,7 @@ void RunEngine::countdown(bool settling)
         setText(panel, TextForms::formatDuration(left));
         (settling ? TestRun.SettlingTimeLeft : TestRun.TestTimeLeft) = TextForms::secondsToDayFraction(left);
     } else if (settling) {
-        if (m_policy.settlingEndShowsBeendet)
+        if (m_multi || m_policy.settlingEndShowsBeendet)
             setText(panel, QStringLiteral("Beendet"));
         steps.StepSettling = false;
         steps.StepTestStart = true;
@@ -582,6 +582,7 @@ void RunEngine::singleTestEnd()
     if (m_kind != RunKind::Separator)
         setText(QStringLiteral("PanelDruckabfall"), formatFixed(probe.WaterLoss, 2));
     singleVerdict();
+    TestRun.SettlingTimeActual = settlingActual();
     if (!m_policy.endSound.isEmpty())
         act(RunActionKind::Sound, m_policy.endSound);
     TestRun.Steps.StepTestEnd = false;

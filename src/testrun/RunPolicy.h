@@ -47,7 +47,7 @@ struct RunPolicy {
     QString awaitSettleCaption;   // single-source run button while waiting for the settling
     QString recordingStatus;      // status line at the recording start (empty: unchanged)
     QString settlingStatus;       // status line during the settling
-    bool settlingEndShowsBeendet; // the settling panel shows "Beendet" when it has run out
+    bool settlingEndShowsBeendet; // a single-source settling panel shows "Beendet" when it has run out
     QString endMessage;           // message at the end of a single-source run
     QString endSound;             // sound at the end (empty: none)
     qint64 singleRowIntervalMs;   // 0: a row every tick; else only when more time has passed

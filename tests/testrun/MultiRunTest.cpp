@@ -51,6 +51,9 @@ TEST_F(RunTest, MultiProbeRunOfEachKind)
         press(); // settling, or with the separator the test
         tick();  // test start
         ASSERT_FALSE(TestRun.TestStartTime.isEmpty());
+        if (c.kind != RunKind::Separator) {
+            EXPECT_EQ(text(QStringLiteral("PanelBeruhigungszeit2")), QStringLiteral("Beendet"));
+        }
         probes.bar[3] = 0.099;
         tick(4);
         EXPECT_EQ(text(QStringLiteral("PanelPrüfzeit2")), QStringLiteral("00:00:00"));
