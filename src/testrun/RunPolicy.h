@@ -29,7 +29,7 @@ struct RunInputs {
     int StandardIndex = 0;
     bool Refilling = false;
     QString RefillVolumeMl;
-    int SmoothingLevel = 2;
+    int SmoothingLevel = 0; // the slider starts at "Glättung aus"
 };
 
 // Factors of the volume rule: p mbar over A m² holds p × VolumeFactor × A units of 10 litres. The

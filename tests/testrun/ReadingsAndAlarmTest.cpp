@@ -18,8 +18,8 @@ TEST(RunReadings, SmoothingRoundingAndTruncationPerKind)
     };
     RunInputs concrete;
     concrete.Concrete = true;
-    RunInputs level0, level4, waterColumn;
-    level0.SmoothingLevel = 0;
+    RunInputs level0, level2, level4, waterColumn;
+    level2.SmoothingLevel = 2;
     level4.SmoothingLevel = 4;
     waterColumn.StandardIndex = 6;
     const double fromFloat = double(0.0987659f) * 1000.0;
@@ -32,10 +32,10 @@ TEST(RunReadings, SmoothingRoundingAndTruncationPerKind)
         {"small plant plastic, one decimal", RunKind::SmallPlant, false, "", 123.456, "123,5"},
         {"small plant smoothing 7:1", RunKind::SmallPlant, false, "100,00", 108.0, "101,00", concrete},
         {"small plant five significant digits", RunKind::SmallPlant, false, "", 12345.6, "12346,00", concrete},
-        {"separator level 2", RunKind::Separator, false, "100,00", 104.0, "101,00"},
+        {"separator level 2", RunKind::Separator, false, "100,00", 104.0, "101,00", level2},
         {"separator level 0 takes the raw value", RunKind::Separator, false, "100,00", 104.0, "104,00", level0},
         {"separator level 4", RunKind::Separator, false, "100,00", 106.0, "101,00", level4},
-        {"separator first reading unsmoothed", RunKind::Separator, false, "", 98.76543, "98,77"},
+        {"separator first reading unsmoothed", RunKind::Separator, false, "", 98.76543, "98,77", level2},
         {"separator water column, four decimals", RunKind::Separator, false, "", 98.76543, "98,7650", waterColumn},
         {"water probe of several, rounded", RunKind::Water, true, "100", double(0.098758f) * 1000.0, "98,76"},
         {"small plant probe of several, unsmoothed", RunKind::SmallPlant, true, "100,00", 104.0, "104,00"},
