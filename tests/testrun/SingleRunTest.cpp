@@ -427,3 +427,21 @@ TEST_F(RunTest, LiveLossLabelOfEachKind)
         EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), c.risenColour);
     }
 }
+
+// While waiting for the settling, the water and small-plant runs write a row every tick, the
+// separator run only when more than two seconds have passed.
+TEST_F(RunTest, RowsOfASingleSourceRunBeforeTheSettling)
+{
+    const std::pair<RunKind, int> cases[] = {{RunKind::Water, 8}, {RunKind::SmallPlant, 8}, {RunKind::Separator, 3}};
+    for (const auto &[kind, expected] : cases) {
+        SCOPED_TRACE(int(kind));
+        TestRun.reset();
+        clock.advanceSeconds(100);
+        useBox(QStringLiteral("100"));
+        start(kind, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:10:00")));
+        tick(7);
+        const auto series = rows();
+        ASSERT_EQ(series.size(), expected);
+        EXPECT_EQ(series.last().Uhrzeit, clock.now().toString(QStringLiteral("hh:mm:ss")));
+    }
+}
