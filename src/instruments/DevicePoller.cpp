@@ -47,7 +47,6 @@ void DevicePoller::tick()
     if (m_inTick)
         return;
     m_inTick = true;
-    m_faultThisTick = false;
     try {
         if (DeviceLink.DeviceConnected)
             readSteps();
@@ -58,15 +57,12 @@ void DevicePoller::tick()
     } catch (...) {
         report(QStringLiteral("Unbekannter Fehler bei der Geräteabfrage."));
     }
-    // A fault is told once; only a tick without one lets the next fault be told again.
-    if (!m_faultThisTick)
-        m_lastReported.clear();
     m_inTick = false;
 }
 
 void DevicePoller::report(const QString &text)
 {
-    m_faultThisTick = true;
+    // A fault is told once; it is told again only after the link showed a live value in between.
     if (text == m_lastReported)
         return;
     m_lastReported = text;
@@ -191,6 +187,7 @@ void DevicePoller::readRadioDevice()
 
 void DevicePoller::showValue(const QString &heading, const QString &text, bool floating, bool forward)
 {
+    m_lastReported.clear();
     if (!heading.isEmpty())
         m_view.setHeading(heading);
     m_view.setMainDisplay(text + Mbar);

@@ -1,0 +1,202 @@
+#include "DeviceLinkTestRig.h"
+
+#include "airtest/PeloHDHauptForm.h"
+#include "app/HauptSeite.h"
+#include "common/DeviceLink.h"
+#include "common/ProbeInfo.h"
+#include "data/Databases.h"
+#include "instruments/DeviceLinkServices.h"
+#include "instruments/DruckanzeigeForm.h"
+#include "instruments/Sonden_Form.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/WasserPrufungHauptForm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+const QColor Green(0, 0x80, 0);
+const QColor Red(0xFF, 0, 0);
+
+QColor colourOf(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+class RecordingForwarder final : public ValueForwarder {
+public:
+    QStringList sent;
+    void forward(const QString &valueText) override { sent.append(valueText); }
+};
+
+class DeviceLinkWindowTest : public DeviceLinkTestRig, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
+TEST_P(DeviceLinkWindowTest, FindsTheProbesAndShowsTheCheckedOneLive)
+{
+    sim.setEcho(GetParam());
+    auto forwarder = std::make_unique<RecordingForwarder>();
+    RecordingForwarder *sent = forwarder.get();
+    DeviceLinkServices->Bluetooth = std::move(forwarder);
+    DeviceLinkServices->rebuildPoller();
+
+    tick(); // the search
+    EXPECT_TRUE(DeviceLink.DeviceConnected);
+    EXPECT_TRUE(DeviceLink.ProbesConnected);
+    EXPECT_EQ(DeviceLinkServices->Bus.echoOn(), GetParam());
+    EXPECT_EQ(DeviceLink.ProbeCount, 2);
+    EXPECT_EQ(DeviceLink.ProbeSerialNumber[1], Serial1);
+    EXPECT_EQ(DeviceLink.ProbeSerialNumber[3], Serial3);
+    EXPECT_DOUBLE_EQ(DeviceLink.ProbeUpperLimitMbar[1], 1000.0);
+    EXPECT_DOUBLE_EQ(DeviceLink.ProbeUpperLimitMbar[3], 10000.0);
+    EXPECT_TRUE(DeviceLink.ProbePresent[1] && DeviceLink.ProbePresent[3]);
+    EXPECT_FALSE(DeviceLink.ProbePresent[2]);
+
+    EXPECT_EQ(Sonden_Form->EditSN1->text(), QString::number(Serial1));
+    EXPECT_EQ(Sonden_Form->EditSN3->text(), QString::number(Serial3));
+    EXPECT_EQ(Sonden_Form->EditHesrteller1->text(), QStringLiteral("KELLER"));
+    EXPECT_EQ(Sonden_Form->EditTyp1->text(), QStringLiteral("PAA-36XW"));
+    EXPECT_EQ(Sonden_Form->EditGueltig1->text(), QStringLiteral("18.12.2026"));
+    EXPECT_EQ(Sonden_Form->EditKalibriert1->text(), QStringLiteral("18.12.2025"));
+    EXPECT_EQ(Sonden_Form->EditTYp3->text(), QStringLiteral("PR-46X"));
+    EXPECT_FALSE(ProbeInfo.CalibrationExpired[1]) << "valid until tomorrow";
+    EXPECT_TRUE(ProbeInfo.CalibrationExpired[3]) << "valid until today counts as due today";
+
+    const QString ok = QStringLiteral("OK! SN#%1 ").arg(Serial1);
+    for (const QLabel *label : {HauptForm->LabelStatusWasser, WasserPrufungHauptForm->Label4,
+                                KleinklaeranlagenForm->Label4, GeneralinspektionForm->Label4}) {
+        EXPECT_EQ(label->text(), ok);
+        EXPECT_EQ(colourOf(label), Green);
+    }
+    for (const QLabel *label :
+         {HauptForm->LabelStatusLuftSonde, HauptForm->LabelStatusPeloBox_Funk, PeloHDHauptForm->Label4}) {
+        EXPECT_EQ(label->text(), QStringLiteral("nicht verbunden "));
+        EXPECT_EQ(colourOf(label), Red);
+    }
+    // Two probes found: the boxes of the first two show, whatever their addresses.
+    EXPECT_TRUE(HauptForm->CheckSonde1->isVisibleTo(HauptForm));
+    EXPECT_TRUE(HauptForm->CheckSonde2->isVisibleTo(HauptForm));
+    EXPECT_FALSE(HauptForm->CheckSonde3->isVisibleTo(HauptForm));
+
+    DruckanzeigeForm->show();
+    tick(); // the first reading
+    EXPECT_EQ(HauptForm->Label8->text(), QStringLiteral("Aktueller Wasserdruck Sonde 1"));
+    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
+    EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
+
+    HauptForm->SondenAuswählen(HauptForm->CheckSonde3);
+    EXPECT_FALSE(HauptForm->CheckSonde1->isChecked());
+    sim.setPressure(3, 0.2f);
+    tick();
+    EXPECT_EQ(HauptForm->Label8->text(), QStringLiteral("Aktueller Wasserdruck Sonde 3"));
+    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("200,00 mbar"));
+    EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("200,00 mbar"));
+    EXPECT_EQ(sent->sent, QStringList({QStringLiteral("12,50"), QStringLiteral("200,00")}));
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    // The shut-down lets go of the bus.
+    HauptForm->ShutdownServices.closeProbeBus();
+    EXPECT_FALSE(DeviceLinkServices->Bus.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(EchoOffAndOn, DeviceLinkWindowTest, ::testing::Bool());
+
+TEST_F(DeviceLinkTestRig, AProbeThatLostItsInitialisationIsFoundAgain)
+{
+    tick();
+    tick();
+    ASSERT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
+    sim.powerUp(1); // a short power loss: the probe answers "not initialised" until function 48
+    tick();
+    EXPECT_FALSE(DeviceLink.DeviceConnected);
+    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar")) << "no stale value as live";
+    tick(); // the search initialises it again
+    EXPECT_TRUE(DeviceLink.DeviceConnected);
+    sim.setPressure(1, 0.5f);
+    tick();
+    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("500,00 mbar"));
+}
+
+TEST_F(DeviceLinkTestRig, AVanishedConverterIsLetGoQuietlyAndFoundAgainAfterReplug)
+{
+    DruckanzeigeForm->show();
+    tick();
+    tick();
+    ASSERT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
+
+    unplug();
+    tick();
+    EXPECT_FALSE(DeviceLink.DeviceConnected);
+    EXPECT_FALSE(DeviceLink.ProbesConnected);
+    EXPECT_FALSE(DeviceLinkServices->Bus.isOpen()) << "a port with a read error is closed at once";
+    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
+    EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
+    for (int i = 0; i < 5; ++i)
+        tick();
+    EXPECT_EQ(HauptForm->LabelStatusWasser->text(), QStringLiteral("nicht verbunden "));
+    EXPECT_EQ(HauptForm->TimerSonde1->interval(), 500);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+    sim.setPressure(1, 0.25f);
+    plugIn();
+    tick();
+    EXPECT_TRUE(DeviceLink.ProbesConnected);
+    tick();
+    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("250,00 mbar"));
+    EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("250,00 mbar"));
+}
+
+TEST_F(DeviceLinkTestRig, AFaultThatRepeatsOnEveryTickIsReportedOnceAndPollingGoesOn)
+{
+    // The checked probe is not on the bus: every read fails and every other tick searches again,
+    // each time with the catalogue gone.
+    HauptForm->SondenAuswählen(HauptForm->CheckSonde2);
+    Databases.SQLConnectionSonden.disconnect();
+    for (int i = 0; i < 6; ++i)
+        tick();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().first().text.startsWith(QStringLiteral("Die Sonden-Datenbank")));
+    EXPECT_TRUE(Sonden_Form->EditHesrteller1->text().isEmpty()) << "an unknown device shows no earlier data";
+    EXPECT_EQ(Sonden_Form->EditSN1->text(), QString::number(Serial1));
+}
+
+TEST_F(DeviceLinkTestRig, TheStartMessageStartsThePollingAndATickNeverRunsInsideAnother)
+{
+    HauptForm->WMStartup();
+    EXPECT_TRUE(HauptForm->TimerSonde1->isActive());
+    HauptForm->TimerSonde1->stop();
+
+    // A tick that comes while the discovery lets the window breathe is dropped, not stacked.
+    int nested = 0;
+    DeviceLinkServices->Bus.setBetweenExchanges([&] {
+        if (DeviceLinkServices->Poller->inTick()) {
+            ++nested;
+            HauptForm->TimerSonde1Timer();
+        }
+    });
+    tick();
+    EXPECT_GT(nested, 0);
+    EXPECT_TRUE(DeviceLink.ProbesConnected);
+}
+
+TEST_F(DeviceLinkTestRig, WithoutAConverterNothingIsFound)
+{
+    unplug();
+    qunsetenv("PELODP_SERIALCOMM");
+    tick();
+    for (const QLabel *label :
+         {HauptForm->LabelStatusWasser, HauptForm->LabelStatusLuftSonde, HauptForm->LabelStatusPeloBox_Funk,
+          WasserPrufungHauptForm->Label4, KleinklaeranlagenForm->Label4, GeneralinspektionForm->Label4,
+          PeloHDHauptForm->Label4}) {
+        EXPECT_EQ(label->text(), QStringLiteral("nicht verbunden "));
+        EXPECT_EQ(colourOf(label), Red);
+    }
+    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
+    EXPECT_EQ(HauptForm->TimerSonde1->interval(), 500);
+    EXPECT_FALSE(DeviceLink.DeviceConnected);
+}
