@@ -1,5 +1,7 @@
 #include "CatalogueFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +13,7 @@ bool writeProbeCatalogue(const QString &path, const QList<CatalogueEntry> &entri
 {
     const QString connection = QStringLiteral("catalogue-writer-") + QUuid::createUuid().toString();
     bool ok = true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
