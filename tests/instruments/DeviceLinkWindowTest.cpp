@@ -5,6 +5,7 @@
 #include "common/DeviceLink.h"
 #include "common/ProbeInfo.h"
 #include "data/Databases.h"
+#include "instruments/COMWaehlenFORM.h"
 #include "instruments/DeviceLinkServices.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/Sonden_Form.h"
@@ -13,6 +14,7 @@
 #include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -199,4 +201,100 @@ TEST_F(DeviceLinkTestRig, WithoutAConverterNothingIsFound)
     EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
     EXPECT_EQ(HauptForm->TimerSonde1->interval(), 500);
     EXPECT_FALSE(DeviceLink.DeviceConnected);
+}
+
+namespace {
+
+// Air devices that only record what the search asks of them.
+class RecordingAirDevices final : public AirDevices {
+public:
+    QStringList calls;
+    void startRadioLink() override {}
+    bool openGmh(int port) override
+    {
+        calls.append(QStringLiteral("GMH COM%1").arg(port));
+        return false;
+    }
+    std::optional<double> readGmh() override { return std::nullopt; }
+    void closeGmh() override {}
+    bool startKtv02(const QString &portName) override
+    {
+        calls.append(QStringLiteral("KTV02 ") + portName);
+        return false;
+    }
+    bool ktv02Present() override { return false; }
+    void stopKtv02() override {}
+    bool connectKtv03(const QString &) override { return false; }
+    std::optional<QString> readKtv03() override { return std::nullopt; }
+};
+
+} // namespace
+
+TEST_F(DeviceLinkTestRig, TheSearchFollowsTransferModeAirDeviceAndFixedPort)
+{
+    const QString pty = server.slavePath();
+    const struct {
+        const char *what;
+        bool box, ktv02;
+        QString serialComm, comPorts;
+        int fixedPort;
+        bool probesFound;
+        QStringList airCalls;
+    } cases[] = {
+        {"converter only", false, false, "\\Device\\VCP0=COM5", "5=" + pty, 0, true, {}},
+        {"a Silicon Labs converter is left alone unless the serial air device is chosen",
+         false,
+         false,
+         "\\Device\\VCP0=COM5;\\Device\\Silabser0=COM6",
+         "5=" + pty + ";6=/dev/null",
+         0,
+         true,
+         {}},
+        {"with the serial air device chosen its converter wins and no probe is looked for",
+         false,
+         true,
+         "\\Device\\VCP0=COM5;\\Device\\Silabser0=COM6",
+         "5=" + pty + ";6=/dev/null",
+         0,
+         false,
+         {"KTV02 COM6"}},
+        {"a fixed port replaces the converter's own",
+         false,
+         false,
+         "\\Device\\VCP0=COM5",
+         "5=/dev/null;7=" + pty,
+         7,
+         true,
+         {}},
+        {"nothing on the converter's port: the GMH device is tried there",
+         false,
+         false,
+         "\\Device\\VCP0=COM5",
+         "5=/dev/null",
+         0,
+         false,
+         {"GMH COM5"}},
+        {"box mode searches no serial port", true, false, "\\Device\\VCP0=COM5", "5=" + pty, 0, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceLink.reset();
+        DeviceLink.TransferModeBox = c.box;
+        DeviceLink.TransferModeUsb = !c.box;
+        DeviceLink.AirDeviceKTV02 = c.ktv02;
+        HauptForm->LabelStatusLuftSonde->setText(QStringLiteral("suche ..."));
+        COMWaehlenFORM->ComboZNR->setCurrentIndex(c.fixedPort);
+        qputenv("PELODP_SERIALCOMM", c.serialComm.toLocal8Bit());
+        qputenv("PELODP_COM_PORTS", c.comPorts.toLocal8Bit());
+        auto air = std::make_unique<RecordingAirDevices>();
+        RecordingAirDevices *calls = air.get();
+        DeviceLinkServices->Air = std::move(air);
+        DeviceLinkServices->rebuildPoller();
+        tick();
+        EXPECT_EQ(DeviceLink.ProbesConnected, c.probesFound);
+        EXPECT_EQ(calls->calls, c.airCalls);
+        if (c.fixedPort > 0)
+            EXPECT_EQ(DeviceLink.SerialPortNumber, c.fixedPort);
+        DeviceLinkServices->Bus.CloseComPort();
+    }
 }
