@@ -348,8 +348,12 @@ bool DevicePoller::discoverProbes(int portNumber)
     // The bus counts as open unless the air label says that no device is connected yet.
     const bool reopen = m_view.statusIsRed(StatusLabel::LuftSonde) ||
                         m_view.statusText(StatusLabel::LuftSonde) == QStringLiteral("suche ...");
-    if (reopen)
-        bus.OpenComExt(portNumber, 100, f_com_speed, 0);
+    // A port the name space lists but the system will not open (no access, held by another
+    // program) is told once; the search goes on as when nothing answers.
+    if (reopen && bus.OpenComExt(portNumber, 100, f_com_speed, 0) != KellerBus::Ok)
+        report(QStringLiteral("Die Schnittstelle COM%1 kann nicht geöffnet werden:\r\n%2")
+                   .arg(portNumber)
+                   .arg(bus.openError()));
 
     quint8 buffer = 0, state = 0;
     if (bus.F48(1, f_class, f_group, f_year, f_week, buffer, state) != KellerBus::Ok) {

@@ -8,21 +8,20 @@
 
 using namespace KellerProtocol;
 
-namespace {
-
-std::unique_ptr<ByteStream> openSerialPort(int port, int baudRate, int parity)
-{
-    auto stream = std::make_unique<SerialPortStream>();
-    if (!stream->open(SerialNameSpace::portPath(port), baudRate, parity))
-        return nullptr;
-    return stream;
-}
-
-} // namespace
-
 KellerBus::KellerBus(StreamOpener opener)
-    : m_opener(opener ? std::move(opener) : StreamOpener(openSerialPort))
+    : m_opener(std::move(opener))
 {
+    if (m_opener)
+        return;
+    m_opener = [this](int port, int baudRate, int parity) -> std::unique_ptr<ByteStream> {
+        auto stream = std::make_unique<SerialPortStream>();
+        const QString path = SerialNameSpace::portPath(port);
+        if (!stream->open(path, baudRate, parity)) {
+            m_openError = path + QStringLiteral(": ") + stream->errorString();
+            return nullptr;
+        }
+        return stream;
+    };
 }
 
 KellerBus::~KellerBus() = default;
@@ -36,11 +35,13 @@ int KellerBus::OpenComExt(int port, int timeoutMs, int baudRate, int parity)
 {
     CloseComPort();
     m_timeoutMs = timeoutMs > 0 ? timeoutMs : 100;
+    m_openError = QStringLiteral("COM%1").arg(port);
     m_stream = m_opener(port, baudRate, parity);
     if (!isOpen()) {
         m_stream.reset();
         return GeneralError;
     }
+    m_openError.clear();
     detectEcho();
     return Ok;
 }

@@ -2,6 +2,7 @@
 
 #include "instruments/ByteStream.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -50,6 +51,8 @@ public:
 
     bool isOpen() const;
     bool echoOn() const { return m_echo; }
+    // Why the last OpenComExt failed: the device path and the system's reason.
+    QString openError() const { return m_openError; }
 
     // Pressure (channel 1, bar) and temperature (channel 3, °C) of the probe at `address`, as a
     // run reads them: status is that of the pressure read; a failed temperature read leaves
@@ -82,4 +85,5 @@ private:
     int m_timeoutMs = 100;
     bool m_echo = false;
     std::function<void()> m_betweenExchanges;
+    QString m_openError;
 };

@@ -297,4 +297,8 @@ TEST_F(DeviceLinkTestRig, TheSearchFollowsTransferModeAirDeviceAndFixedPort)
             EXPECT_EQ(DeviceLink.SerialPortNumber, c.fixedPort);
         DeviceLinkServices->Bus.CloseComPort();
     }
+    // The port that is no serial port was named, once, with the system's reason.
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.texts().first().startsWith(
+        QStringLiteral("Die Schnittstelle COM5 kann nicht geöffnet werden:\r\n/dev/null: ")));
 }
