@@ -302,3 +302,38 @@ TEST_F(DeviceLinkTestRig, TheSearchFollowsTransferModeAirDeviceAndFixedPort)
     EXPECT_TRUE(messages.texts().first().startsWith(
         QStringLiteral("Die Schnittstelle COM5 kann nicht geöffnet werden:\r\n/dev/null: ")));
 }
+
+TEST_F(DeviceLinkTestRig, TheProbeBoxesFollowTheNumberOfProbesFound)
+{
+    const auto visible = [] {
+        QList<bool> shown;
+        for (const QCheckBox *box : HauptForm->CheckSonde)
+            shown.append(box->isVisibleTo(HauptForm));
+        return shown;
+    };
+    const auto search = [this] {
+        DeviceLink.DeviceConnected = false;
+        DeviceLink.ProbesConnected = false;
+        tick();
+    };
+    KellerSimulator::Probe more;
+    more.serialNumber = 200002;
+    sim.setProbe(2, more);
+    more.serialNumber = 400004;
+    sim.setProbe(4, more);
+    search();
+    EXPECT_EQ(DeviceLink.ProbeCount, 4);
+    EXPECT_EQ(visible(), QList<bool>({true, true, true, true}));
+
+    sim.removeProbe(3);
+    sim.removeProbe(4);
+    search();
+    EXPECT_EQ(DeviceLink.ProbeCount, 2);
+    EXPECT_EQ(visible(), QList<bool>({true, true, false, true})) << "the fourth keeps what it was";
+    EXPECT_EQ(DeviceLink.ProbeSerialNumber[4], 400004) << "an address that no longer answers keeps its number";
+
+    sim.removeProbe(1); // probes behind address 1 are looked for only when address 1 answers
+    search();
+    EXPECT_FALSE(DeviceLink.DeviceConnected);
+    EXPECT_FALSE(DeviceLink.ProbesConnected);
+}
