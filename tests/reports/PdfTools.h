@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Shell.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QString>
@@ -44,3 +46,14 @@ inline QRect colourBox(const QImage &image, QColor colour)
         }
     return box;
 }
+
+// Stands in for the desktop: records the PDFs the exporter would open in the viewer.
+struct RecordingShell : ShellBackend {
+    bool openDocument(const QString &path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+    QStringList opened;
+};
