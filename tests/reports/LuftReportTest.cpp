@@ -432,6 +432,32 @@ TEST_F(AirProtocol, JointChartHasItsCurveMarksRangeAndLimit)
     }
 }
 
+TEST(LuftReportTest, AJointAcrossMidnightKeepsItsTimesInOrder)
+{
+    TempHome home;
+    MuffenRow row;
+    row.vorbereitungszeit = QStringLiteral("23:58:00");
+    row.startBeruhigungszeit = QStringLiteral("23:59:00");
+    row.startPruefzeit = QStringLiteral("00:00:30");
+    row.endPruefzeit = QStringLiteral("00:03:30");
+    row.pruefzeitIst = QStringLiteral("00:03:00");
+    for (QString *mbar :
+         {&row.mbarVorbereitung, &row.startMbarBeruhigung, &row.startMbar, &row.endMbar, &row.druckverlust})
+        *mbar = QStringLiteral("100");
+    const auto joint = ParseMuffenRow(row);
+    ASSERT_TRUE(joint);
+    ChartModel chart;
+    DrawMuffenChart(chart, *joint,
+                    {MeasurementSeries::rowAt(QDateTime(TestDate, QTime(23, 59, 30)), QStringLiteral("100")),
+                     MeasurementSeries::rowAt(QDateTime(TestDate, QTime(0, 1)), QStringLiteral("99"))},
+                    15.0, TestDate);
+    const ChartData &data = chart.data();
+    ASSERT_EQ(data.curve.size(), 2);
+    EXPECT_EQ(data.curve[1].x() - data.curve[0].x(), 90000.0);
+    EXPECT_EQ(data.limitLine[1].x() - data.limitLine[0].x(), 180000.0);
+    EXPECT_LT(data.marks.first().point.x(), data.marks.last().point.x());
+}
+
 TEST_F(AirProtocol, AirProtocolPdfShowsTextsPhotosAndChart)
 {
     TestRun.Probes[1].TestStartMbar = QStringLiteral("100,2");
