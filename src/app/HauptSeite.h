@@ -88,14 +88,48 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The steps of the start-up, in their order.
+    void ShowStartupProgress();
+    void ConnectBluetoothManager();
+    void FillStyleList();
+    void ClearLinkFlagsAndSetCaptions();
+    void DetectTablet();
+    void CreateFolders();
+    void SetProtocolSorting();
+    void SetAirDevice();
+    void StartGps();
+    void CheckForUpdatesAtStart();
+    void LayOutLaunchers();
+    void CopyTemplateFiles();
+    void OpenDatabases();
+    void ReadDatabaseSettings();
+    void EnableLaunchers();
+    void HideStartupProgress();
+    void DisconnectMainDatabases();
+    void PostStartMessage();
     void ReadSettingsFile();
+    // The steps of the shut-down, in their order.
+    void StopPolling();
+    void ReleaseRadioDevice();
+    void SendBoxToSleep();
+    void DisconnectDatabases();
+    void CloseProbeBus();
+    void CloseGmhDevice();
+    void CloseSerialAirDevice();
+    void CloseComPort();
+    void SwitchOffLocationSensor();
+
     void WriteFirstStartSettings(IniFile &ini);
+    void ApplyFirstStartValues();
+    // Keeps the first failed write of the start-up, to be reported once.
+    void NoteSettingsWrite(const IniFile &ini, bool written);
     void ReadExistingSettings(IniFile &ini);
     void ApplyDebugSetting(const QString &value);
     void SetLauncherFrames(const QColor &colour);
     void wait(int milliseconds);
 
     std::unique_ptr<IniFile> m_sharedIni;
+    QString m_settingsWriteError;
     bool m_startupDone = false;
     bool m_closed = false;
 };

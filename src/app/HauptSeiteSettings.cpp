@@ -38,22 +38,39 @@ int dacValue(const IniFile &ini, const QString &key, int firstStart)
 void THauptForm::ReadSettingsFile()
 {
     IniFile ini = SettingsFile::open();
-    if (ini.fileExists())
+    m_settingsWriteError.clear();
+    if (ini.fileExists() && ini.unreadable()) {
+        // Writing it would replace settings the program could not even see: run on the
+        // first-start values and leave the file as it is.
+        MessageDlg(SettingsFile::readErrorText(ini), MsgDlgType::Error, mbOK);
+        ApplyFirstStartValues();
+    } else if (ini.fileExists()) {
         ReadExistingSettings(ini);
-    else
+    } else {
         WriteFirstStartSettings(ini);
+    }
+    // However many keys failed, the user hears of it once.
+    if (!m_settingsWriteError.isEmpty())
+        MessageDlg(m_settingsWriteError, MsgDlgType::Error, mbOK);
 
     Button2->setVisible(true);
     GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
 }
 
+void THauptForm::NoteSettingsWrite(const IniFile &ini, bool written)
+{
+    if (!written && m_settingsWriteError.isEmpty())
+        m_settingsWriteError = SettingsFile::writeErrorText(ini);
+}
+
 void THauptForm::WriteFirstStartSettings(IniFile &ini)
 {
-    if (!SettingsFile::writeFirstStartValues(ini))
-        MessageDlg(QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden:\r\n%2")
-                       .arg(ini.fileName(), ini.errorString()),
-                   MsgDlgType::Error, mbOK);
+    NoteSettingsWrite(ini, SettingsFile::writeFirstStartValues(ini));
+    ApplyFirstStartValues();
+}
 
+void THauptForm::ApplyFirstStartValues()
+{
     AppSettings.ReportNumber = QStringLiteral("1");
     AppSettings.ReportNumberPrefix = QStringLiteral("DP-");
     AppSettings.QVLTCalibrationFactor = QStringLiteral("13.0");
@@ -93,9 +110,9 @@ void THauptForm::ReadExistingSettings(IniFile &ini)
 
     // 4. and 5. Dosing device; an empty value gets its first-start value back (and keeps it for
     // this run when the file refuses the write).
-    const auto readRepaired = [&ini](const QString &key, const QString &firstStart) {
+    const auto readRepaired = [this, &ini](const QString &key, const QString &firstStart) {
         if (ini.readString(System, key).isEmpty())
-            ini.writeString(System, key, firstStart);
+            NoteSettingsWrite(ini, ini.writeString(System, key, firstStart));
         const QString value = ini.readString(System, key);
         return value.isEmpty() ? firstStart : value;
     };
@@ -113,7 +130,7 @@ void THauptForm::ReadExistingSettings(IniFile &ini)
     };
     for (const auto &[key, value] : caseKeys) {
         if (!ini.valueExists(System, key))
-            ini.writeString(System, key, value);
+            NoteSettingsWrite(ini, ini.writeString(System, key, value));
     }
     Sonden_Form->EditGueltig1->setText(ini.readString(System, QStringLiteral("Cal1"), QStringLiteral("01.02.2020")));
     Sonden_Form->EditKalibriert1->setText(ini.readString(System, QStringLiteral("Cal2"), QStringLiteral("01.02.2021")));
