@@ -234,16 +234,23 @@ void THauptForm::FormCreate()
     }
 }
 
-void THauptForm::showEvent(QShowEvent *event)
+void THauptForm::paintEvent(QPaintEvent *event)
 {
-    QMainWindow::showEvent(event);
-    if (!m_startupDone)
-        FormShow();
+    QMainWindow::paintEvent(event);
+    // The start-up shows messages and waits for the databases; it begins once the window has
+    // been painted, so what stands behind those messages is the window and not an empty frame.
+    if (!m_startupScheduled) {
+        m_startupScheduled = true;
+        QMetaObject::invokeMethod(this, &THauptForm::FormShow, Qt::QueuedConnection);
+    }
 }
 
 void THauptForm::FormShow()
 {
-    m_startupDone = true; // the start-up runs once, also when it lets messages through
+    if (m_startupBegun)
+        return; // the start-up runs once, also when it lets messages through
+    m_startupBegun = true;
+    m_startupScheduled = true;
     ShowStartupProgress();
     ConnectBluetoothManager();
     FillStyleList();
@@ -263,6 +270,7 @@ void THauptForm::FormShow()
     HideStartupProgress();
     DisconnectMainDatabases();
     PostStartMessage();
+    m_startupDone = true;
 }
 
 // The progress dialog of the start-up.

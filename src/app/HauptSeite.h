@@ -41,7 +41,9 @@ public:
     void setLocationSensor(LocationSensor *sensor);
 
     void FormCreate();
+    // The start-up; it runs once, after the window was first painted.
     void FormShow();
+    bool startupDone() const { return m_startupDone; }
     void FormClose();
     // Captions of the main, box settings, water, air, settings, small-plant and separator
     // windows, and AppSettings.ProgramVersionText, from the program's file version.
@@ -84,7 +86,7 @@ public:
     QPushButton *Button1 = nullptr;  // "PeloDP beenden"
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -130,6 +132,8 @@ private:
 
     std::unique_ptr<IniFile> m_sharedIni;
     QString m_settingsWriteError;
+    bool m_startupScheduled = false;
+    bool m_startupBegun = false;
     bool m_startupDone = false;
     bool m_closed = false;
 };
