@@ -1,6 +1,7 @@
 #include "app/HauptSeite.h"
 
 #include "airtest/PeloHDHauptForm.h"
+#include "app/AppFolders.h"
 #include "app/DebugFORM.h"
 #include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
@@ -220,9 +221,8 @@ void THauptForm::setLocationSensor(LocationSensor *sensor)
 
 void THauptForm::FormCreate()
 {
-    const QString settingsFolder = GetSpecialFolder(CSIDL_COMMON_APPDATA) + QStringLiteral("/Velkamo/PeloDP");
-    QDir().mkpath(settingsFolder);
-    AppSettings.SettingsFolder = settingsFolder + QLatin1Char('/');
+    AppSettings.SettingsFolder = settingsFolderPath();
+    QDir().mkpath(AppSettings.SettingsFolder);
     m_sharedIni = std::make_unique<IniFile>(SettingsFile::path());
     AppSettings.Ini = m_sharedIni.get();
 

@@ -1,3 +1,4 @@
+#include "app/AppFolders.h"
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
 #include "app/HauptSeite.h"
@@ -11,8 +12,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
 
-    // A second copy hands its command line to the running one and ends at once.
-    SingleInstance instance;
+    // A second copy on the same data hands its command line to the running one and ends at once.
+    SingleInstance instance(settingsFolderPath());
     if (!instance.start(QApplication::arguments()))
         return 0;
 
