@@ -2,6 +2,7 @@
 
 #include "app/DebugLog.h"
 #include "app/HauptSeite.h"
+#include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
 
 #include <QHBoxLayout>
@@ -46,4 +47,12 @@ void TDebugFORM::setVisible(bool visible)
         setGeometry(before);
     }
     QDialog::setVisible(visible);
+}
+
+void logMissingControls()
+{
+    FormBinder::setMissingControlHandler([](const QWidget *window, const QString &name) {
+        DebugLog::add(QStringLiteral("Steuerelement fehlt.........: ") + window->objectName() + QLatin1Char('.') +
+                      name);
+    });
 }

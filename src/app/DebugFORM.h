@@ -19,3 +19,6 @@ public:
 };
 
 extern TDebugFORM *DebugFORM;
+
+// Makes every control name a window lacks (FormBinder) a line of the debug log.
+void logMissingControls();

@@ -1,6 +1,7 @@
 #include "app/AppFolders.h"
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
+#include "app/DebugFORM.h"
 #include "app/HauptSeite.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QtMessagePresenter presenter(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
     setMessagePresenter(&presenter);
 
+    logMissingControls();
     createAppWindows();
     connectDataServices(HauptForm);
     QObject::connect(
