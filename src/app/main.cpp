@@ -3,6 +3,7 @@
 #include "app/DataServices.h"
 #include "app/DebugFORM.h"
 #include "app/HauptSeite.h"
+#include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
+    installQtTranslations(app);
 
     // A second copy on the same data hands its command line to the running one and ends at once.
     SingleInstance instance(settingsFolderPath());

@@ -1,10 +1,17 @@
+#include "platform/QtTranslations.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QMenu>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(ModalOpener, HookReceivesTheWindow)
 {
@@ -51,4 +58,29 @@ TEST(FormBinder, RoundTripsControlsByNameAndAppliesOnlyChanges)
     state.setItemIndex(QStringLiteral("ComboForm"), 5); // out of range: nothing chosen
     FormBinder::apply(&window, state);
     EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+TEST(QtTranslations, QtsOwnDialogMenuAndErrorTextsAreGerman)
+{
+    ASSERT_TRUE(installQtTranslations(*QCoreApplication::instance()));
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList menuTexts;
+    for (QAction *action : menu->actions())
+        menuTexts << action->text().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(menuTexts.contains(QStringLiteral("&Kopieren"))) << menuTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(menuTexts.contains(QStringLiteral("Alles auswählen")));
+
+    QFile missing(QStringLiteral("/nonexistent/PeloDP.ini"));
+    EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(missing.errorString(), QStringLiteral("Die Datei oder das Verzeichnis konnte nicht gefunden werden"));
+    QByteArray notAnImage("kein Bild");
+    QBuffer buffer(&notAnImage);
+    QImageReader reader(&buffer, "jpg");
+    EXPECT_TRUE(reader.read().isNull());
+    EXPECT_EQ(reader.errorString(), QStringLiteral("Die Bilddaten konnten nicht gelesen werden"));
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Copy &Link Location"),
+              QStringLiteral("&Link-Adresse kopieren"));
+    EXPECT_EQ(QCoreApplication::translate("QIODevice", "Permission denied"), QStringLiteral("Zugriff verweigert"));
 }
