@@ -1,15 +1,19 @@
 #include "platform/QtTranslations.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/QtMessagePresenter.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -83,4 +87,42 @@ TEST(QtTranslations, QtsOwnDialogMenuAndErrorTextsAreGerman)
     EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Copy &Link Location"),
               QStringLiteral("&Link-Adresse kopieren"));
     EXPECT_EQ(QCoreApplication::translate("QIODevice", "Permission denied"), QStringLiteral("Zugriff verweigert"));
+}
+
+TEST(QtMessagePresenter, ABoxIsWideEnoughForItsCaption)
+{
+    const QString caption = QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort");
+    QtMessagePresenter presenter(caption);
+    setMessagePresenter(&presenter);
+    const struct {
+        MsgDlgType type;
+        bool plain;
+        QString caption;
+    } boxes[] = {
+        {MsgDlgType::Custom, true, caption},
+        {MsgDlgType::Error, false, QString()},
+        {MsgDlgType::Confirmation, false, QStringLiteral("Möchten Sie wirklich löschen? Die Zeile ist dann weg.")},
+    };
+    for (const auto &b : boxes) {
+        MessageRequest request;
+        request.text = QStringLiteral("OK?");
+        request.type = b.type;
+        request.plain = b.plain;
+        request.caption = b.caption;
+        QString shownCaption;
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            shownCaption = box->windowTitle();
+            width = box->frameGeometry().width();
+            static_cast<QDialog *>(box)->reject();
+        });
+        presenter.present(request);
+        SCOPED_TRACE(shownCaption.toStdString());
+        EXPECT_GE(width, QtMessagePresenter::captionWidth(shownCaption));
+        EXPECT_GT(QtMessagePresenter::captionWidth(shownCaption),
+                  QFontMetrics(QApplication::font()).horizontalAdvance(shownCaption));
+    }
+    setMessagePresenter(nullptr);
 }
