@@ -5,8 +5,12 @@
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 TDebugFORM *DebugFORM = nullptr;
 
@@ -38,8 +42,28 @@ TDebugFORM::~TDebugFORM()
     DebugLog::setListener({});
 }
 
+QRect TDebugFORM::placeFor(const QRect &available, int clearTop, const QMargins &frame)
+{
+    const int width = std::min(480, available.width() / 3) - frame.left() - frame.right();
+    const int top = std::clamp(clearTop, available.top(), available.top() + available.height() / 2) + frame.top();
+    const int height = std::min(420, available.bottom() + 1 - frame.bottom() - top);
+    return QRect(available.right() + 1 - frame.right() - width, top, width, height);
+}
+
 void TDebugFORM::setVisible(bool visible)
 {
+    if (visible && !m_placed) {
+        m_placed = true;
+        QScreen *screen = HauptForm ? HauptForm->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen->availableGeometry();
+        int clearTop = available.top() + available.height() / 4;
+        if (HauptForm && HauptForm->isVisible())
+            clearTop = HauptForm->GridPanel1->mapToGlobal(QPoint(0, 0)).y();
+        // Before its first show the window manager's frame is unknown; room for a usual one.
+        const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QMargins frame = known.isNull() ? QMargins(8, 36, 8, 8) : known;
+        setGeometry(placeFor(available, clearTop, frame));
+    }
     // On top of every window while the debug log is in use, without moving or resizing it.
     if (visible && HauptForm && HauptForm->debug && !(windowFlags() & Qt::WindowStaysOnTopHint)) {
         const QRect before = geometry();

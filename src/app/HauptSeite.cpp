@@ -651,10 +651,13 @@ void THauptForm::SwitchOffLocationSensor()
 
 void THauptForm::Action1Execute()
 {
-    if (DruckanzeigeForm->isVisible())
+    // What the user sees is toggled: a display that is not on the screen (minimised) comes back.
+    if (DruckanzeigeForm->isVisible() && !DruckanzeigeForm->isMinimized()) {
         DruckanzeigeForm->close();
-    else
-        DruckanzeigeForm->show();
+    } else {
+        DruckanzeigeForm->showNormal();
+        DruckanzeigeForm->raise();
+    }
 }
 
 void THauptForm::Button1Click()

@@ -35,9 +35,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -583,6 +585,22 @@ TEST_F(StartupTest, F1ShowsAndClosesTheFloatingDisplay)
     ASSERT_TRUE(DruckanzeigeForm->isHidden());
     HauptForm->Action1->trigger();
     EXPECT_TRUE(DruckanzeigeForm->isVisible());
+    // The window manager keeps it above the main window, also when the main window is clicked.
+    ASSERT_NE(DruckanzeigeForm->windowHandle(), nullptr);
+    EXPECT_EQ(DruckanzeigeForm->windowHandle()->transientParent(), HauptForm->windowHandle());
+    EXPECT_TRUE(DruckanzeigeForm->isWindow());
+    HauptForm->activateWindow();
+    HauptForm->raise();
+    EXPECT_TRUE(DruckanzeigeForm->isVisible());
+    HauptForm->Action1->trigger();
+    EXPECT_FALSE(DruckanzeigeForm->isVisible());
+
+    // A display that is out of sight comes back with F1 instead of being closed.
+    HauptForm->Action1->trigger();
+    DruckanzeigeForm->showMinimized();
+    HauptForm->Action1->trigger();
+    EXPECT_TRUE(DruckanzeigeForm->isVisible());
+    EXPECT_FALSE(DruckanzeigeForm->isMinimized());
     HauptForm->Action1->trigger();
     EXPECT_FALSE(DruckanzeigeForm->isVisible());
 
@@ -593,6 +611,37 @@ TEST_F(StartupTest, F1ShowsAndClosesTheFloatingDisplay)
     QApplication::setActiveWindow(DruckanzeigeForm);
     QTest::keyClick(DruckanzeigeForm, Qt::Key_F1);
     EXPECT_FALSE(DruckanzeigeForm->isVisible());
+}
+
+TEST_F(StartupTest, TheDebugWindowOpensWholeOnTheScreenAndHidesNoStatusLineAndNoMessage)
+{
+    writeIni("[System]\nDebug=true\n");
+    create();
+    HauptForm->showMaximized();
+    start();
+    ASSERT_TRUE(DebugFORM->isVisible());
+    const QRect screen = HauptForm->screen()->availableGeometry();
+    // With room for a window manager's title bar and borders.
+    const QRect withFrame = DebugFORM->geometry().adjusted(-8, -36, 8, 8);
+    EXPECT_TRUE(screen.contains(withFrame));
+    for (QLabel *label : {HauptForm->LabelStatusWasser, HauptForm->LabelStatusLuftSonde,
+                          HauptForm->LabelStatusPeloBox_Funk, HauptForm->Label8, HauptForm->LabelMbarAnzeige}) {
+        const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+        EXPECT_FALSE(withFrame.intersects(onScreen)) << label->objectName().toStdString();
+    }
+    // Messages and the progress dialog open in the middle of the screen.
+    const QRect middle(screen.left() + screen.width() / 3, screen.top(), screen.width() / 3, screen.height());
+    EXPECT_FALSE(withFrame.intersects(middle));
+
+    // Other screens: a small one, one right of the first, and a large one.
+    for (const QRect &other : {QRect(0, 0, 800, 600), QRect(1366, 0, 1280, 800), QRect(0, 0, 1920, 1080)}) {
+        const QRect placed = TDebugFORM::placeFor(other, other.top() + 150, QMargins(8, 36, 8, 8));
+        const QRect otherMiddle(other.left() + other.width() / 3, other.top(), other.width() / 3, other.height());
+        EXPECT_TRUE(other.contains(placed.adjusted(-8, -36, 8, 8))) << other.width();
+        EXPECT_FALSE(placed.adjusted(-8, -36, 8, 8).intersects(otherMiddle)) << other.width();
+        EXPECT_GE(placed.top(), other.top() + 150 + 36);
+        EXPECT_GT(placed.height(), 200);
+    }
 }
 
 TEST_F(StartupTest, QuitAsksFirstAndOnlyYesCloses)
