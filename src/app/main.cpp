@@ -4,6 +4,7 @@
 #include "app/DebugFORM.h"
 #include "app/HauptSeite.h"
 #include "platform/QtTranslations.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    useSessionBusOnlyWhereItExists();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     installQtTranslations(app);

@@ -5,10 +5,13 @@
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/SessionBus.h"
 #include "platform/Shell.h"
 #include "platform/SpecialFolders.h"
 
+#include <QDBusConnection>
 #include <QDir>
+#include <QFile>
 #include <QSerialPort>
 
 TEST_F(TempHomeTest, SpecialFoldersLieInTheHomeWithoutTrailingSlash)
@@ -93,4 +96,28 @@ TEST(PtyPair, SerialPortTalksThroughTheSlave)
     while (reply.size() < 3 && port.waitForReadyRead(200))
         reply += port.readAll();
     EXPECT_EQ(reply, QByteArray("OK\r"));
+}
+
+TEST_F(TempHomeTest, WithoutASessionBusNoRequestStartsOne)
+{
+    const QString runtime = home.file(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+    // A bus whose socket is in the runtime folder is used as it is.
+    QFile socket(runtime + QStringLiteral("/bus"));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    socket.close();
+    EXPECT_TRUE(sessionBusAvailable());
+    useSessionBusOnlyWhereItExists();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+
+    // Without one, libdbus gets an address it cannot start a daemon for.
+    QFile::remove(runtime + QStringLiteral("/bus"));
+    EXPECT_FALSE(sessionBusAvailable());
+    useSessionBusOnlyWhereItExists();
+    EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
+    EXPECT_FALSE(sessionBusAvailable());
+    EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
 }
