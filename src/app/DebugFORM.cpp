@@ -23,6 +23,9 @@ TDebugFORM::TDebugFORM(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     Memo1 = named<QPlainTextEdit>(this, QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    // Narrow enough for its place beside the middle of a small screen.
+    Memo1->setMinimumWidth(60);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(Memo1, 1);
     auto *panel = new QWidget(this);
     panel->setFixedWidth(90);
@@ -44,7 +47,8 @@ TDebugFORM::~TDebugFORM()
 
 QRect TDebugFORM::placeFor(const QRect &available, int clearTop, const QMargins &frame)
 {
-    const int width = std::min(480, available.width() / 3) - frame.left() - frame.right();
+    // The start-up's progress and its messages stand in a band of about 640 pixels in the middle.
+    const int width = std::min(480, (available.width() - 640) / 2) - frame.left() - frame.right();
     const int top = std::clamp(clearTop, available.top(), available.top() + available.height() / 2) + frame.top();
     const int height = std::min(420, available.bottom() + 1 - frame.bottom() - top);
     return QRect(available.right() + 1 - frame.right() - width, top, width, height);
@@ -62,7 +66,10 @@ void TDebugFORM::setVisible(bool visible)
         // Before its first show the window manager's frame is unknown; room for a usual one.
         const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
         const QMargins frame = known.isNull() ? QMargins(8, 36, 8, 8) : known;
-        setGeometry(placeFor(available, clearTop, frame));
+        QRect place = placeFor(available, clearTop, frame);
+        // A screen too small for the band keeps the window's least width, still whole on it.
+        place.setLeft(place.right() + 1 - std::max(place.width(), minimumSizeHint().width()));
+        setGeometry(place);
     }
     // On top of every window while the debug log is in use, without moving or resizing it.
     if (visible && HauptForm && HauptForm->debug && !(windowFlags() & Qt::WindowStaysOnTopHint)) {

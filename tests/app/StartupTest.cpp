@@ -617,6 +617,10 @@ TEST_F(StartupTest, TheDebugWindowOpensWholeOnTheScreenAndHidesNoStatusLineAndNo
 {
     writeIni("[System]\nDebug=true\n");
     create();
+    QRect progress;
+    HauptForm->StartupServices.checkForUpdates = [&] {
+        progress = PeloHDHauptForm->JvProgressDialog1->frameGeometry();
+    };
     HauptForm->showMaximized();
     start();
     ASSERT_TRUE(DebugFORM->isVisible());
@@ -628,19 +632,21 @@ TEST_F(StartupTest, TheDebugWindowOpensWholeOnTheScreenAndHidesNoStatusLineAndNo
                           HauptForm->LabelStatusPeloBox_Funk, HauptForm->Label8, HauptForm->LabelMbarAnzeige}) {
         const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
         EXPECT_FALSE(withFrame.intersects(onScreen)) << label->objectName().toStdString();
+        EXPECT_FALSE(progress.intersects(onScreen)) << label->objectName().toStdString();
     }
-    // Messages and the progress dialog open in the middle of the screen.
-    const QRect middle(screen.left() + screen.width() / 3, screen.top(), screen.width() / 3, screen.height());
-    EXPECT_FALSE(withFrame.intersects(middle));
+    // The progress dialog opens in the middle of the screen, the messages over it.
+    EXPECT_TRUE(progress.contains(QPoint(screen.center().x(), progress.center().y())));
+    EXPECT_FALSE(withFrame.intersects(progress));
 
-    // Other screens: a small one, one right of the first, and a large one.
-    for (const QRect &other : {QRect(0, 0, 800, 600), QRect(1366, 0, 1280, 800), QRect(0, 0, 1920, 1080)}) {
+    // Screens of tablets and desktops: the messages' band in the middle stays clear.
+    for (const QRect &other : {QRect(0, 0, 1280, 800), QRect(1366, 0, 1366, 768), QRect(0, 0, 1920, 1080)}) {
         const QRect placed = TDebugFORM::placeFor(other, other.top() + 150, QMargins(8, 36, 8, 8));
-        const QRect otherMiddle(other.left() + other.width() / 3, other.top(), other.width() / 3, other.height());
+        const QRect band(other.center().x() - 320, other.top(), 640, other.height());
         EXPECT_TRUE(other.contains(placed.adjusted(-8, -36, 8, 8))) << other.width();
-        EXPECT_FALSE(placed.adjusted(-8, -36, 8, 8).intersects(otherMiddle)) << other.width();
+        EXPECT_FALSE(placed.adjusted(-8, -36, 8, 8).intersects(band)) << other.width();
         EXPECT_GE(placed.top(), other.top() + 150 + 36);
         EXPECT_GT(placed.height(), 200);
+        EXPECT_GE(placed.width(), 280);
     }
 }
 
