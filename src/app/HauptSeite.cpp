@@ -234,6 +234,15 @@ void THauptForm::FormCreate()
     }
 }
 
+void THauptForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // A window the window manager does not expose (another workspace) is never painted; the
+    // start-up must not wait for that.
+    if (!m_startupScheduled)
+        QTimer::singleShot(UnpaintedStartupDelayMs, this, &THauptForm::FormShow);
+}
+
 void THauptForm::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);

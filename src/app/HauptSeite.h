@@ -27,6 +27,8 @@ public:
     // Filled by the units that provide the services before the window is first shown.
     TStartupServices StartupServices;
     TShutdownServices ShutdownServices;
+    // How long the start-up waits for the first paint of a window that is shown but not exposed.
+    int UnpaintedStartupDelayMs = 1000;
     // The waits of the shut-down; tests record them instead of waiting.
     std::function<void(int milliseconds)> Wait;
 
@@ -86,6 +88,7 @@ public:
     QPushButton *Button1 = nullptr;  // "PeloDP beenden"
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

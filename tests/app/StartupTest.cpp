@@ -287,6 +287,20 @@ TEST_F(StartupTest, TheStartUpBeginsOnceTheWindowHasBeenPainted)
     HauptForm->removeEventFilter(&counter);
 }
 
+TEST_F(StartupTest, AWindowThatIsNeverPaintedStillStartsUp)
+{
+    // As on a workspace the user does not look at: shown, but never exposed, so never painted.
+    struct NoPaint : QObject {
+        bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Paint; }
+    } noPaint;
+    create();
+    HauptForm->installEventFilter(&noPaint);
+    HauptForm->UnpaintedStartupDelayMs = 20;
+    ASSERT_TRUE(showMainWindowAndWaitForStartup(2000));
+    EXPECT_TRUE(HauptForm->ButtonLuftPrüfung->isEnabled());
+    HauptForm->removeEventFilter(&noPaint);
+}
+
 TEST_F(StartupTest, AnUnreadableSettingsFileIsReportedOnceAndLeftAsItIs)
 {
     ASSERT_TRUE(obeyFilePermissions());
