@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -262,16 +263,18 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
 bool IniFile::save(const QStringList &lines)
 {
+    const QByteArray bytes = (lines.join(m_lineEnd) + m_lineEnd).toUtf8();
     QSaveFile file(m_fileName);
-    // A folder that refuses the temporary file, while the file itself is writable.
-    file.setDirectWriteFallback(true);
     // Unbuffered, so a short write (a full disk, a file size limit) shows in write() itself and
-    // not only in a flush at commit time.
+    // not only in a flush at commit time, which Qt 6.4 lets pass.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QFileInfo info(m_fileName);
+        // A folder that refuses the temporary file, while the file itself takes writes.
+        if (info.isFile() && info.isWritable() && !QFileInfo(info.path()).isWritable())
+            return overwriteInPlace(bytes);
         m_error = file.errorString();
         return false;
     }
-    const QByteArray bytes = (lines.join(m_lineEnd) + m_lineEnd).toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         m_error = file.errorString();
         file.cancelWriting();
@@ -282,6 +285,32 @@ bool IniFile::save(const QStringList &lines)
         return false;
     }
     return true;
+}
+
+bool IniFile::overwriteInPlace(const QByteArray &bytes)
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        m_error = file.errorString();
+        return false;
+    }
+    // Written over the old contents, never truncated first: a write that fails puts the old
+    // contents back into the room they had, so the file stays whole.
+    const QByteArray previous = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_error = file.errorString();
+        return false;
+    }
+    const bool written =
+        file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) && ::fsync(file.handle()) == 0;
+    if (written)
+        return true;
+    m_error = file.errorString();
+    file.seek(0);
+    file.write(previous);
+    file.resize(previous.size());
+    ::fsync(file.handle());
+    return false;
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -15,7 +15,8 @@
 // Every write changes one line and saves the whole file at once through QSaveFile, so order,
 // comments and foreign lines survive, and a write that does not complete (a full disk, a size
 // limit, a crash) leaves the previous file as it was. Where the folder refuses new files but the
-// file itself is writable, the file is overwritten in place instead (that write is not atomic).
+// file itself is writable, the file is overwritten in place instead; a write there that fails
+// puts the previous contents back (only a crash in the middle of it can leave a mixed file).
 // A file that exists but cannot be read is never written: its contents would be lost.
 // The file is written as UTF-8; a file that is not valid UTF-8 is read as Windows-1252.
 class IniFile {
@@ -68,6 +69,7 @@ private:
     void index() const;
     Stamp stampNow() const;
     bool save(const QStringList &lines);
+    bool overwriteInPlace(const QByteArray &bytes);
 
     QString m_fileName;
     QString m_error;

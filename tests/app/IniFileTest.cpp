@@ -143,6 +143,15 @@ int writeReportNumber(void *context)
     return ini.writeString(QStringLiteral("System"), QStringLiteral("Berichtsnummer"), QStringLiteral("42")) ? 0 : 1;
 }
 
+int writeLongClient(void *context)
+{
+    IniFile ini(static_cast<ChildWrite *>(context)->path);
+    return ini.writeString(QStringLiteral("LetzterKunde"), QStringLiteral("Bezeichnung"),
+                           QStringLiteral("Zweckverband Abwasserbeseitigung Obere Ems, Betriebshof Nord"))
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 TEST_F(IniFileTest, AWriteCutShortByAFullDiskReportsFailureAndKeepsThePreviousFile)
@@ -175,6 +184,12 @@ TEST_F(IniFileTest, AReadOnlyFolderWithAWritableFileIsWrittenInPlace)
         << ini.errorString().toStdString();
     EXPECT_EQ(IniFile(file).readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
               QStringLiteral("42"));
+
+    // A full disk during the write in place: the previous contents come back.
+    const QByteArray before = readAll(file);
+    ChildWrite longer{file};
+    EXPECT_EQ(inChildWithFileSizeLimit(before.size() + 2, writeLongClient, &longer), 1);
+    EXPECT_EQ(readAll(file), before);
 
     // Where neither the folder nor the file takes a write, the write says so.
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));

@@ -14,7 +14,9 @@ bool obeyFilePermissions()
     if (::syscall(SYS_capget, &header, data) != 0)
         return false;
     const unsigned overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    // From the permitted set too: access(2) of a root process goes by the permitted set.
     data[0].effective &= ~overrides;
+    data[0].permitted &= ~overrides;
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
