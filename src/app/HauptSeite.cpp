@@ -314,13 +314,11 @@ void THauptForm::ConnectBluetoothManager()
 // The style list of the settings window, with the active style chosen.
 void THauptForm::FillStyleList()
 {
-    {
-        const QSignalBlocker blocker(EinstellungenForm->ComboDesign);
-        EinstellungenForm->ComboDesign->clear();
-        EinstellungenForm->ComboDesign->addItems(StyleManager::styleNames());
-        EinstellungenForm->ComboDesign->setCurrentIndex(
-            EinstellungenForm->ComboDesign->findText(StyleManager::activeStyleName()));
-    }
+    const QSignalBlocker blocker(EinstellungenForm->ComboDesign);
+    EinstellungenForm->ComboDesign->clear();
+    EinstellungenForm->ComboDesign->addItems(StyleManager::styleNames());
+    EinstellungenForm->ComboDesign->setCurrentIndex(
+        EinstellungenForm->ComboDesign->findText(StyleManager::activeStyleName()));
 }
 
 // No device counts as connected yet; the version captions.
