@@ -1,0 +1,538 @@
+#include "testrun/TestRecordWriter.h"
+
+#include "app/SettingsFile.h"
+#include "common/SharedState.h"
+#include "common/TextForms.h"
+#include "data/DatabaseSchema.h"
+#include "platform/Messages.h"
+#include "testrun/RecordFieldSource.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <array>
+
+namespace {
+
+const QString ProgressCaption = QStringLiteral("Daten werden gespeichert");
+const QString RecordWriteFailed = QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten");
+
+using DatabaseSchema::quoteIdentifier;
+
+// Shows the progress dialog for the length of a save, whichever way the save ends.
+class ProgressShown {
+public:
+    explicit ProgressShown(SaveProgress &progress)
+        : m_progress(progress)
+    {
+        m_progress.show(ProgressCaption);
+        m_progress.setPosition(0);
+    }
+    ~ProgressShown() { m_progress.hide(); }
+    ProgressShown(const ProgressShown &) = delete;
+    ProgressShown &operator=(const ProgressShown &) = delete;
+
+private:
+    SaveProgress &m_progress;
+};
+
+void showError(const QString &text)
+{
+    MessageDlg(text, MsgDlgType::Error, mbOK);
+}
+
+QString fieldNotFound(const QString &name)
+{
+    return QStringLiteral("Feld '%1' nicht gefunden").arg(name);
+}
+
+// A missing control is a fault of the window; say so before anything is written.
+bool allFieldsPresent(const RecordFieldSource &fields, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!fields.has(name)) {
+            showError(fieldNotFound(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant runValue(RunValue value, int probe)
+{
+    const TProbeRun &p = TestRun.Probes[probe];
+    switch (value) {
+    case RunValue::None:
+        break;
+    case RunValue::KundeLookupId:
+        return CustomerLookup.KundeLookupId;
+    case RunValue::RecordingStartTime:
+        return TestRun.RecordingStartTime;
+    case RunValue::SettlingStartTime:
+        return TestRun.SettlingStartTime;
+    case RunValue::TestStartTime:
+        return TestRun.TestStartTime;
+    case RunValue::TestEndTime:
+        return TestRun.TestEndTime;
+    case RunValue::SettlingTimeActual:
+        return TestRun.SettlingTimeActual;
+    case RunValue::TestAborted:
+        return TestRun.Steps.TestAborted;
+    case RunValue::RecordingStartMbar:
+        return p.RecordingStartMbar;
+    case RunValue::SettlingStartMbar:
+        return p.SettlingStartMbar;
+    case RunValue::TestStartMbar:
+        return p.TestStartMbar;
+    case RunValue::TestEndMbar:
+        return p.TestEndMbar;
+    case RunValue::TestStartTemperature:
+        return p.TestStartTemperature;
+    case RunValue::TestEndTemperature:
+        return p.TestEndTemperature;
+    case RunValue::TestPassed:
+        return p.TestPassed;
+    case RunValue::WaterLoss:
+        return p.WaterLoss;
+    case RunValue::AllowedLoss:
+        return p.AllowedLoss;
+    case RunValue::AllowedDropMbar:
+        return p.AllowedDropMbar;
+    case RunValue::MeasurementTable:
+        return p.CurrentMeasurementTable;
+    case RunValue::PressureDrop: {
+        // A test aborted before its test phase has no start reading: no drop, stored empty.
+        const std::optional<double> start = TextForms::parseNumber(p.TestStartMbar);
+        const std::optional<double> end = TextForms::parseNumber(p.TestEndMbar);
+        if (!start || !end)
+            return {};
+        return *start - *end;
+    }
+    case RunValue::GpsHorizontal:
+        return LiveValues.GpsHorizontal;
+    case RunValue::GpsVertical:
+        return LiveValues.GpsVertical;
+    case RunValue::ProbeMaker:
+        return ProbeInfo.ProbeMaker[1];
+    case RunValue::ProbeType:
+        return ProbeInfo.ProbeType[1];
+    case RunValue::ProbeCalibratedUntil:
+        return ProbeInfo.ProbeCalibratedUntil[1];
+    }
+    return {};
+}
+
+QString formatted(const QVariant &value, StoredForm form)
+{
+    if (!value.isValid())
+        return QString();
+    switch (form) {
+    case StoredForm::Flag:
+        return TextForms::boolText(value.toBool());
+    case StoredForm::Fixed2:
+        return TextForms::formatFixed(value.toDouble(), 2);
+    case StoredForm::Fixed3:
+        return TextForms::formatFixed(value.toDouble(), 3);
+    case StoredForm::Number:
+        return TextForms::formatShortest(value.toDouble());
+    case StoredForm::Text:
+    case StoredForm::Index:
+    case StoredForm::Date:
+    case StoredForm::Unchanged:
+        break;
+    }
+    return value.toString();
+}
+
+// One row to write: probe 0 is the single-probe row (it reads probe 1's run values).
+struct RowShape {
+    int probe = 0;
+    bool perProbe() const { return probe > 0; }
+    int runProbe() const { return perProbe() ? probe : 1; }
+};
+
+QString fieldName(const RecordColumn &column, RowShape row)
+{
+    return row.perProbe() ? column.fieldForProbe(row.probe) : column.field;
+}
+
+QString storedValue(const RecordColumn &column, RowShape row, const RecordFieldSource &fields)
+{
+    const StoredForm form = row.perProbe() ? column.formInProbeRows() : column.form;
+    if (column.run != RunValue::None)
+        return formatted(runValue(column.run, row.runProbe()), form);
+    const QString name = fieldName(column, row);
+    switch (form) {
+    case StoredForm::Index:
+        return TextForms::comboIndexText(fields.itemIndex(name));
+    case StoredForm::Date:
+        return TextForms::formatDate(fields.date(name));
+    default:
+        break;
+    }
+    QString text = fields.text(name);
+    if (row.perProbe() && column.naming == ProbeNaming::Numbered)
+        text += QLatin1Char('-') + QString::number(row.probe);
+    return text;
+}
+
+QList<const RecordColumn *> rowColumns(const RecordTable &table, RowShape row)
+{
+    return row.perProbe() ? table.perProbeColumns() : table.singleProbeColumns();
+}
+
+QStringList rowFieldNames(const RecordTable &table, RowShape row)
+{
+    QStringList names;
+    for (const RecordColumn *column : rowColumns(table, row)) {
+        const QString name = fieldName(*column, row);
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QStringList clientFieldNames(const RecordClientFields &client)
+{
+    return {client.name, client.street, client.postcode, client.town, client.contact, client.phone, client.email};
+}
+
+struct ClientValues {
+    QString name, street, postcode, town, contact, phone, email;
+};
+
+ClientValues readClient(const RecordClientFields &client, const RecordFieldSource &fields)
+{
+    return {fields.text(client.name), fields.text(client.street),  fields.text(client.postcode),
+            fields.text(client.town), fields.text(client.contact), fields.text(client.phone),
+            fields.text(client.email)};
+}
+
+// Runs a prepared statement with positional values; the database's text on failure.
+bool execute(QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error)
+{
+    if (!query.prepare(statement)) {
+        *error = query.lastError().text();
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The new client's key is that of the row just inserted: clients may share a name, so reading
+// it back by name could pick an older client.
+bool insertClient(const QSqlDatabase &db, const ClientValues &c, QString *error)
+{
+    QSqlQuery query(db);
+    if (!execute(query,
+                 QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {c.name, c.street, c.postcode, c.town, c.contact, c.phone, c.email}, error))
+        return false;
+    CustomerLookup.KundeLookupId = query.lastInsertId().toString();
+    return true;
+}
+
+bool saveClientOfNewTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
+{
+    if (CustomerLookup.KundeLookupId.isEmpty() && c.name != CustomerLookup.KundeLookupName)
+        return insertClient(db, c, error);
+    QSqlQuery query(db);
+    return execute(query,
+                   QStringLiteral("UPDATE Kunde SET Name = ?, Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, "
+                                  "Telefon = ?, email = ? WHERE KundeID = ?"),
+                   {c.name, c.street, c.postcode, c.town, c.contact, c.phone, c.email, CustomerLookup.KundeLookupId},
+                   error);
+}
+
+bool saveClientOfReopenedTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
+{
+    if (c.name != CustomerLookup.KundeLookupName)
+        return insertClient(db, c, error);
+    QSqlQuery query(db);
+    return execute(query,
+                   QStringLiteral("UPDATE Kunde SET Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, Telefon = ?, "
+                                  "email = ? WHERE Name = ?"),
+                   {c.street, c.postcode, c.town, c.contact, c.phone, c.email, c.name}, error);
+}
+
+bool lookUpTester(const QSqlDatabase &db, const QString &name, QString *error)
+{
+    QSqlQuery query(db);
+    if (!execute(query, QStringLiteral("SELECT PruferID, Typ FROM Prufer WHERE Name = ?"), {name}, error))
+        return false;
+    TesterLookup.TesterId.clear();
+    TesterLookup.TesterType.clear();
+    if (query.next()) {
+        TesterLookup.TesterId = query.value(0).toString();
+        TesterLookup.TesterType = query.value(1).toString();
+    }
+    return true;
+}
+
+bool insertRow(const QSqlDatabase &db, const RecordTable &table, RowShape row, const RecordFieldSource &fields,
+               QString *key, QString *error)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (const RecordColumn *column : rowColumns(table, row)) {
+        columns.append(quoteIdentifier(column->column));
+        marks.append(QStringLiteral("?"));
+        values.append(storedValue(*column, row, fields));
+    }
+    QSqlQuery query(db);
+    const QString statement =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quoteIdentifier(table.table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!execute(query, statement, values, error))
+        return false;
+    *key = query.lastInsertId().toString();
+    return true;
+}
+
+// The bytes of the chosen photos, slot by slot; empty where no photo is chosen. A file that
+// cannot be read is reported and left out, before the database is touched, so that no box
+// waits for the user while the save holds the database.
+using PhotoBytes = OneBased<QByteArray, 4>;
+
+PhotoBytes readPhotos(const TPhotoFiles &files)
+{
+    PhotoBytes photos;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const QString &path = files[slot];
+        if (path.isEmpty())
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            photos[slot] = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            photos[slot].clear();
+            MessageDlg(QStringLiteral("Das Foto \"%1\" konnte nicht gelesen werden: %2\nDie Prüfung wird ohne "
+                                      "dieses Foto gespeichert.")
+                           .arg(path, file.errorString()),
+                       MsgDlgType::Warning, mbOK);
+        }
+    }
+    return photos;
+}
+
+// Stores the photos into Bild1..Bild4 of the row with `key`, the progress reaching `positions`
+// slot by slot. Only this very row is written: records of other tests may carry the same test
+// number.
+bool storePhotos(const QSqlDatabase &db, const RecordTable &table, const QString &key, const PhotoBytes &photos,
+                 const std::array<int, 4> &positions, SaveProgress &progress, QString *error)
+{
+    for (int slot = 1; slot <= 4; ++slot) {
+        if (!photos[slot].isEmpty()) {
+            QSqlQuery query(db);
+            const QString statement =
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                    .arg(quoteIdentifier(table.table), quoteIdentifier(QStringLiteral("Bild%1").arg(slot)),
+                         quoteIdentifier(table.keyColumn));
+            if (!execute(query, statement, {photos[slot], key}, error))
+                return false;
+        }
+        progress.setPosition(positions[slot - 1]);
+    }
+    return true;
+}
+
+// The rows of a new save: one for a single probe (also when no probe was counted, as with the
+// dosing device alone), else one per present probe.
+QList<RowShape> rowsOfSave()
+{
+    if (DeviceLink.ProbeCount < 2)
+        return {RowShape{0}};
+    QList<RowShape> rows;
+    for (int probe = 1; probe <= 4; ++probe) {
+        if (DeviceLink.ProbePresent[probe])
+            rows.append(RowShape{probe});
+    }
+    return rows;
+}
+
+const TPhotoFiles &photosOf(RowShape row)
+{
+    return row.perProbe() ? TestRun.Probes[row.probe].ProbePhotoFiles : TestRun.TestPhotoFiles;
+}
+
+// Writes the advanced report number and the client into the settings file. The number in use
+// moves on only when the file holds it.
+void writeSettings(const QString &nextNumber, const ClientValues &c)
+{
+    const bool numberWritten = SettingsFile::writeReportNumber(nextNumber);
+    if (numberWritten)
+        AppSettings.ReportNumber = nextNumber;
+    const bool clientWritten =
+        SettingsFile::writeLastClient(TLastClient{c.name, c.street, c.postcode, c.town, c.phone, c.email, c.contact});
+    QStringList problems;
+    if (!numberWritten)
+        problems.append(QStringLiteral("Die neue Berichtsnummer %1 konnte nicht in \"%2\" gespeichert werden. "
+                                       "Die Berichtsnummer bleibt %3.")
+                            .arg(nextNumber, SettingsFile::path(), AppSettings.ReportNumber));
+    if (!clientWritten)
+        problems.append(QStringLiteral("Der Kunde konnte nicht als letzter Kunde in \"%1\" gespeichert werden.")
+                            .arg(SettingsFile::path()));
+    if (!problems.isEmpty())
+        showError(problems.join(QLatin1Char('\n')));
+}
+
+// Ends a transaction that failed: nothing of it stays, and the client lookup forgets a client
+// that was inserted in it.
+void rollBack(QSqlDatabase &db, const QString &lookupIdBefore)
+{
+    db.rollback();
+    CustomerLookup.KundeLookupId = lookupIdBefore;
+}
+
+} // namespace
+
+namespace TestRecordWriter {
+
+SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SaveProgress &progress, QSqlDatabase db)
+{
+    const RecordTable &table = recordTable(kind);
+    const QList<RowShape> rows = rowsOfSave();
+    SaveResult result;
+
+    QStringList needed = {TesterField, ProbeMakerField, ProbeTypeField, ProbeCalibratedUntilField};
+    needed += clientFieldNames(table.client);
+    for (RowShape row : rows)
+        needed += rowFieldNames(table, row);
+    if (!allFieldsPresent(fields, needed))
+        return result;
+
+    const std::optional<double> reportNumber = TextForms::parseNumber(AppSettings.ReportNumber);
+    if (!reportNumber) {
+        showError(TextForms::invalidNumberMessage(AppSettings.ReportNumber));
+        return result;
+    }
+    const QString nextNumber = TextForms::formatShortest(*reportNumber + 1);
+
+    ProgressShown shown(progress);
+    ProbeInfo.ProbeMaker[1] = fields.text(ProbeMakerField);
+    ProbeInfo.ProbeType[1] = fields.text(ProbeTypeField);
+    ProbeInfo.ProbeCalibratedUntil[1] = fields.text(ProbeCalibratedUntilField);
+
+    QString error;
+    if (!lookUpTester(db, fields.text(TesterField), &error)) {
+        showError(error);
+        return result;
+    }
+
+    QList<PhotoBytes> photos;
+    for (RowShape row : rows)
+        photos.append(readPhotos(photosOf(row)));
+
+    const ClientValues client = readClient(table.client, fields);
+    const QString lookupIdBefore = CustomerLookup.KundeLookupId;
+    if (!db.transaction()) {
+        showError(db.lastError().text());
+        return result;
+    }
+    if (!saveClientOfNewTest(db, client, &error)) {
+        rollBack(db, lookupIdBefore);
+        showError(error);
+        return result;
+    }
+    progress.setPosition(25);
+
+    bool written = true;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QString key;
+        written = insertRow(db, table, rows[i], fields, &key, &error);
+        if (!written)
+            break;
+        progress.setPosition(50);
+        written = storePhotos(db, table, key, photos[i], {70, 80, 90, 100}, progress, &error);
+        if (!written)
+            break;
+        result.recordKeys.append(key);
+    }
+    if (written && !db.commit()) {
+        written = false;
+        error = db.lastError().text();
+    }
+    if (written) {
+        result.outcome = SaveOutcome::Stored;
+    } else {
+        rollBack(db, lookupIdBefore);
+        result.recordKeys.clear();
+        result.outcome = SaveOutcome::RecordsNotStored;
+        ShowMessage(RecordWriteFailed + QStringLiteral("\nDie Prüfung wurde nicht gespeichert.\n") + error);
+    }
+
+    // The protocol of this test carries the number whether or not its records landed, so the
+    // number is never handed out twice.
+    writeSettings(nextNumber, client);
+    return result;
+}
+
+SaveResult updateStoredTest(RecordKind kind, const RecordFieldSource &fields, SaveProgress &progress, QSqlDatabase db)
+{
+    const RecordTable &table = recordTable(kind);
+    SaveResult result;
+
+    QList<const RecordColumn *> columns;
+    QStringList needed = clientFieldNames(table.client);
+    for (const QString &name : table.updateColumns) {
+        const RecordColumn *column = table.column(name);
+        Q_ASSERT(column);
+        columns.append(column);
+        if (!column->field.isEmpty())
+            needed.append(column->field);
+    }
+    if (!allFieldsPresent(fields, needed))
+        return result;
+
+    ProgressShown shown(progress);
+    const PhotoBytes photos = readPhotos(TestRun.TestPhotoFiles);
+    const QString lookupIdBefore = CustomerLookup.KundeLookupId;
+    auto fail = [&](const QString &text) {
+        rollBack(db, lookupIdBefore);
+        showError(text);
+        return result;
+    };
+    if (!db.transaction()) {
+        showError(db.lastError().text());
+        return result;
+    }
+    QString error;
+    if (!saveClientOfReopenedTest(db, readClient(table.client, fields), &error))
+        return fail(error);
+
+    QStringList assignments;
+    QVariantList values;
+    for (const RecordColumn *column : columns) {
+        assignments.append(quoteIdentifier(column->column) + QStringLiteral(" = ?"));
+        values.append(storedValue(*column, RowShape{0}, fields));
+    }
+    values.append(SelectedProtocolId);
+    QSqlQuery query(db);
+    const QString statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                  .arg(quoteIdentifier(table.table), assignments.join(QStringLiteral(", ")),
+                                       quoteIdentifier(table.keyColumn));
+    if (!execute(query, statement, values, &error))
+        return fail(error);
+    // Edits that match no row would otherwise vanish without a word.
+    if (query.numRowsAffected() < 1)
+        return fail(QStringLiteral("Der geöffnete Datensatz ist nicht mehr in der Datenbank. Die Änderungen wurden "
+                                   "nicht gespeichert."));
+
+    if (!storePhotos(db, table, SelectedProtocolId, photos, {25, 50, 75, 100}, progress, &error))
+        return fail(error);
+    if (!db.commit())
+        return fail(db.lastError().text());
+    result.outcome = SaveOutcome::Stored;
+    result.recordKeys.append(SelectedProtocolId);
+    return result;
+}
+
+} // namespace TestRecordWriter
