@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/DevicePoller.h"
+#include "instruments/DosingLink.h"
 #include "instruments/KellerBus.h"
 #include "instruments/PolledDevices.h"
 #include "instruments/ProbeCatalogue.h"
@@ -18,6 +19,8 @@ struct TDeviceLinkServices {
 
     KellerBus Bus;
     std::unique_ptr<DosingDevice> Dosing = std::make_unique<NullDosingDevice>();
+    // The serial port of the dosing device and the air test case (Dosing, when it is the real link).
+    DosingLink *ComPort1 = nullptr;
     std::unique_ptr<AirDevices> Air = std::make_unique<NullAirDevices>();
     std::unique_ptr<BoxLink> Box = std::make_unique<NullBoxLink>();
     std::unique_ptr<ValueForwarder> Bluetooth = std::make_unique<NullValueForwarder>();
