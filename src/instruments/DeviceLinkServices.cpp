@@ -4,10 +4,12 @@
 #include "app/SettingsFile.h"
 #include "common/DeviceLink.h"
 #include "data/Databases.h"
+#include "instruments/COMWaehlenFORM.h"
 #include "instruments/MainWindowPollerView.h"
 #include "instruments/SchnittstelleVentrikFORM.h"
 #include "platform/dialogs/ModalOpener.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -102,6 +104,27 @@ void connectComPort(THauptForm *form, TDeviceLinkServices &link)
     };
 }
 
+std::unique_ptr<RadioLibrary> radioLibrary()
+{
+    if (std::unique_ptr<FakeRadioLibrary> fake = FakeRadioLibrary::fromEnvironment())
+        return fake;
+    return std::make_unique<UnavailableRadioLibrary>();
+}
+
+// The GMH, serial and radio air devices.
+void connectAirDevices(THauptForm *form, TDeviceLinkServices &link)
+{
+    auto air = std::make_unique<AirDeviceLinks>(radioLibrary());
+    air->fixedGmhPort = [] { return COMWaehlenFORM ? COMWaehlenFORM->ComboKTV01->currentIndex() : 0; };
+    air->fixedKtv02Port = [] { return COMWaehlenFORM ? COMWaehlenFORM->ComboKTV02->currentIndex() : 0; };
+    air->Radio.setHooks({[](DeviceStatus status) { DeviceLinkServices->Poller->showStatus(status); },
+                         [form] { form->TimerSonde1->stop(); }});
+    link.AirLinks = air.get();
+    link.Air = std::move(air);
+    form->ShutdownServices.disconnectRadioDevice = [] { DeviceLinkServices->AirLinks->Radio.disconnect(); };
+    form->ShutdownServices.endRadioLibrary = [] { DeviceLinkServices->AirLinks->Radio.deInit(); };
+}
+
 } // namespace
 
 void connectDeviceLink(THauptForm *form)
@@ -111,6 +134,7 @@ void connectDeviceLink(THauptForm *form)
     TDeviceLinkServices &link = *DeviceLinkServices;
     link.View = std::make_unique<MainWindowPollerView>(form);
     connectComPort(form, link);
+    connectAirDevices(form, link);
     link.rebuildPoller();
     // Between two exchanges of a discovery the window stays usable; user input waits for the tick,
     // so nothing the user does can start another exchange in the middle of one.
@@ -119,7 +143,7 @@ void connectDeviceLink(THauptForm *form)
     form->StartupServices.startDeviceLink = [form] {
         DeviceLinkServices->Catalogue.setKey(catalogueKey());
         DeviceLinkServices->Poller->f_com_speed = form->f_com_speed > 0 ? form->f_com_speed : 9600;
-        // The radio device link starts here once there is one; without it no radio device is found.
+        DeviceLinkServices->AirLinks->Radio.WMStartup();
         form->TimerSonde1->start();
     };
     form->ShutdownServices.closeProbeBus = [] { DeviceLinkServices->Bus.CloseComPort(); };

@@ -59,7 +59,9 @@ void StreamPtyServer::writeAll(const QByteArray &data)
 
 void StreamPtyServer::inject(const QByteArray &bytes)
 {
-    writeAll(bytes);
+    // Written by the server's thread: the caller is often the reader of the other end.
+    std::lock_guard<std::mutex> lock(m_injectMutex);
+    m_injected.append(bytes);
 }
 
 void StreamPtyServer::serve()
@@ -77,6 +79,13 @@ void StreamPtyServer::serve()
                     writeAll(answer);
             }
         }
+        QByteArray injected;
+        {
+            std::lock_guard<std::mutex> lock(m_injectMutex);
+            injected.swap(m_injected);
+        }
+        if (!injected.isEmpty())
+            writeAll(injected);
         if (Clock::now() >= next) {
             next = Clock::now() + std::chrono::milliseconds(m_periodMs.load());
             const QByteArray data = m_device.periodic();

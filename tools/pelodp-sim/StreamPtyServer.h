@@ -33,7 +33,7 @@ public:
     bool pluggedIn() const { return m_master >= 0; }
     QString slavePath() const { return m_slavePath; }
 
-    // Puts raw bytes on the line (noise, a broken packet).
+    // Puts raw bytes on the line (noise, a broken packet) from the server's thread.
     void inject(const QByteArray &bytes);
     void setPeriodMs(int ms) { m_periodMs = ms; }
 
@@ -49,4 +49,6 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::mutex m_writeMutex;
+    std::mutex m_injectMutex;
+    QByteArray m_injected;
 };

@@ -1,10 +1,12 @@
-// The dosing device and the air test case through the real main window, offscreen.
+// The dosing device, the air test case and the air devices through the real main window, offscreen.
 #include "AirCaseSimulator.h"
 #include "DosingSimulator.h"
+#include "GmhSimulator.h"
 #include "ScriptedMessages.h"
 #include "StreamPtyServer.h"
 #include "WaitUntil.h"
 #include "app/AppWindows.h"
+#include "app/DebugLog.h"
 #include "app/HauptSeite.h"
 #include "app/SettingsFile.h"
 #include "common/AppSettings.h"
@@ -28,7 +30,7 @@
 
 namespace {
 
-class ComPortWindowTest : public ::testing::Test {
+class DeviceWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,7 +53,7 @@ protected:
 
 } // namespace
 
-TEST_F(ComPortWindowTest, TheDosingDeviceIsFoundByTheSearchAndItsLitresReachTheMainDisplay)
+TEST_F(DeviceWindowsTest, TheDosingDeviceIsFoundByTheSearchAndItsLitresReachTheMainDisplay)
 {
     DosingSimulator sim;
     StreamPtyServer server(sim, 20);
@@ -92,7 +94,7 @@ TEST_F(ComPortWindowTest, TheDosingDeviceIsFoundByTheSearchAndItsLitresReachTheM
     EXPECT_FALSE(DeviceLinkServices->ComPort1->isOpen());
 }
 
-TEST_F(ComPortWindowTest, TheAirCaseButtonConnectsThePortChosenInItsWindow)
+TEST_F(DeviceWindowsTest, TheAirCaseButtonConnectsThePortChosenInItsWindow)
 {
     AirCaseSimulator sim;
     StreamPtyServer server(sim, 20);
@@ -114,4 +116,35 @@ TEST_F(ComPortWindowTest, TheAirCaseButtonConnectsThePortChosenInItsWindow)
     HauptForm->TimerSonde1Timer();
     EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("53 mbar"));
     EXPECT_EQ(HauptForm->LabelStatusLuftSonde->text(), QStringLiteral("Luft Koffer "));
+}
+
+TEST_F(DeviceWindowsTest, TheGmhReadingReachesTheMainAndTheFloatingDisplay)
+{
+    GmhSimulator sim;
+    StreamPtyServer server(sim);
+    ASSERT_TRUE(server.plugIn());
+    qputenv("PELODP_SERIALCOMM", "\\Device\\VCP0=COM8");
+    qputenv("PELODP_COM_PORTS", QStringLiteral("8=%1").arg(server.slavePath()).toLocal8Bit());
+    DeviceLink.TransferModeUsb = true;
+    sim.setPressure(987.6);
+
+    HauptForm->TimerSonde1Timer(); // search: no probe bus, the GMH instrument answers
+    ASSERT_TRUE(DeviceLink.AirSerialDeviceConnected);
+    HauptForm->TimerSonde1Timer();
+    EXPECT_EQ(HauptForm->Label8->text(), QStringLiteral("Aktueller Messwert Luftdruck:"));
+    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("987,6 mbar"));
+    EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("987,6 mbar"));
+}
+
+TEST_F(DeviceWindowsTest, WithoutTheRadioLibraryTheStartMessageOnlyLogsAndThePollingRuns)
+{
+    DebugLog::clear();
+    DeviceLink.AirDeviceKTV03 = true;
+    HauptForm->StartupServices.startDeviceLink();
+    EXPECT_TRUE(HauptForm->TimerSonde1->isActive());
+    EXPECT_FALSE(DeviceLink.KTV03ConnectPending);
+    EXPECT_TRUE(DebugLog::lines().contains(QStringLiteral("KTV03 NICHT VERBUNDEN---- DEINITIALISIERUNG")));
+    for (int i = 0; i < 5; ++i)
+        HauptForm->TimerSonde1Timer();
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
