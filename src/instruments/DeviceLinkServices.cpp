@@ -8,9 +8,12 @@
 #include "instruments/MainWindowPollerView.h"
 #include "instruments/SchnittstelleVentrikFORM.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "testwindows/WasserDruckVorfuellungFORM.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -62,6 +65,19 @@ void connectComPort(THauptForm *form, TDeviceLinkServices &link)
     hooks.showButtons = [form](bool visible) {
         form->ButtonQVLTFuellen->setVisible(visible);
         form->ButtonQVLTReset->setVisible(visible);
+        // The water window carries the same two buttons where it has them.
+        if (WasserPrufungHauptForm) {
+            for (const char *name : {"ButtonQVLTFuellen", "ButtonQVLTReset"}) {
+                if (auto *button = WasserPrufungHauptForm->findChild<QPushButton *>(QString::fromLatin1(name)))
+                    button->setVisible(visible);
+            }
+        }
+    };
+    hooks.showPrefillPressure = [](const QString &text) {
+        if (!WasserDruckVorfuellungFORM)
+            return;
+        if (auto *label = WasserDruckVorfuellungFORM->findChild<QLabel *>(QStringLiteral("LabelISTDruck")))
+            label->setText(text);
     };
     hooks.startPolling = [form](int ms) {
         form->TimerSonde1->setInterval(ms);
