@@ -40,6 +40,22 @@ struct Served {
     std::function<bool(const QStringList &)> command;
 };
 
+// A device whose only setting is its pressure.
+template <typename Simulator> Served pressureOnly(std::unique_ptr<Simulator> device)
+{
+    Served served;
+    Simulator *sim = device.get();
+    served.device = std::move(device);
+    served.help = "  p MBAR                    set the pressure\n";
+    served.command = [sim](const QStringList &w) {
+        if (w.at(0) != QStringLiteral("p"))
+            return false;
+        sim->setPressure(w.value(1).toDouble());
+        return true;
+    };
+    return served;
+}
+
 Served makeDevice(const QString &kind)
 {
     Served served;
@@ -69,15 +85,7 @@ Served makeDevice(const QString &kind)
             return true;
         };
     } else if (kind == QStringLiteral("aircase")) {
-        auto *sim = new AirCaseSimulator;
-        served.device.reset(sim);
-        served.help = "  p MBAR                    set the pressure\n";
-        served.command = [sim](const QStringList &w) {
-            if (w.at(0) != QStringLiteral("p"))
-                return false;
-            sim->setPressure(w.value(1).toDouble());
-            return true;
-        };
+        served = pressureOnly(std::make_unique<AirCaseSimulator>());
     } else if (kind == QStringLiteral("gmh")) {
         auto *sim = new GmhSimulator;
         served.device.reset(sim);
@@ -96,15 +104,7 @@ Served makeDevice(const QString &kind)
             return true;
         };
     } else if (kind == QStringLiteral("ktv02")) {
-        auto *sim = new Ktv02Simulator;
-        served.device.reset(sim);
-        served.help = "  p MBAR                    set the pressure\n";
-        served.command = [sim](const QStringList &w) {
-            if (w.at(0) != QStringLiteral("p"))
-                return false;
-            sim->setPressure(w.value(1).toDouble());
-            return true;
-        };
+        served = pressureOnly(std::make_unique<Ktv02Simulator>());
     }
     return served;
 }
