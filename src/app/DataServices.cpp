@@ -2,6 +2,7 @@
 
 #include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
+#include "app/UpdateServices.h"
 #include "data/Databases.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ void showCompanyData(const StoredCompanyData &company)
     EinstellungenForm->EditTelefon->setText(company.Telefon);
     switch (company.Logo.outcome) {
     case FetchedPicture::Picture:
-        EinstellungenForm->Image2->setPixmap(QPixmap::fromImage(company.Logo.image));
+        EinstellungenForm->ShowLogo(company.Logo.image);
         break;
     case FetchedPicture::NoPicture:
         EinstellungenForm->Image2->clear();
@@ -34,6 +35,7 @@ void showCompanyData(const StoredCompanyData &company)
 void connectDataServices(THauptForm *form)
 {
     TStartupServices &start = form->StartupServices;
+    connectUpdateServices(form);
     start.copyTemplateFiles = [] { Databases.copyMissingTemplateFiles(); };
     start.openDatabases = [] { Databases.openAtStart(); };
     start.mainDatabaseOpen = [] { return Databases.SQLConnection1.connected(); };

@@ -27,6 +27,16 @@ void replaceLast(const QString &line)
     notify();
 }
 
+void replaceLine(const QString &label, const QString &line)
+{
+    const qsizetype index = logLines.lastIndexOf(label);
+    if (index < 0)
+        logLines.append(line);
+    else
+        logLines[index] = line;
+    notify();
+}
+
 QStringList lines()
 {
     return logLines;

@@ -11,6 +11,9 @@ namespace DebugLog {
 
 void add(const QString &line);
 void replaceLast(const QString &line);
+// Replaces the newest line that reads `label` with `line` (appends `line` when there is none).
+// For steps that finish later, while other lines may have been added in between.
+void replaceLine(const QString &label, const QString &line);
 QStringList lines();
 void clear();
 

@@ -2,12 +2,20 @@
 
 #include <QDialog>
 
+class QAction;
 class QComboBox;
+class QFileDialog;
+class QGroupBox;
+class QImage;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class TTouchKeyboard;
 
 // The settings window. Created once; several of its controls are the running program's store
-// of the options they show (the start-up fills them from the settings file).
+// of the options they show (the start-up fills them from the settings file), and other windows
+// read them directly, also after "ABBRECHEN".
 class TEinstellungenForm : public QDialog {
     Q_OBJECT
 public:
@@ -17,22 +25,60 @@ public:
     void ComboBox4Change();
     // "GPS Signal übernehmen:": the location sensor runs for "Ja" only.
     void ComboBox5Change();
+    // "Design:": stores the choice at once and applies the style.
+    void ComboDesignChange();
 
+    void FormShow();
+    void FormClose();
+    void Button4Click();  // SPEICHERN
+    void Button1Click();  // ABBRECHEN
+    void Button9Click();  // Logo wählen
+    void Button10Click(); // Neuer Prüfer
+    void Button11Click(); // Prüfer bearbeiten
+    void Button12Click(); // Prüfer löschen
+    void Button7Click();  // Datenbank sichern
+    void ButtonDatennbankOptimierenClick();
+    void Action1Execute(); // fixed serial ports
+
+    // Shows a logo in Image2, which keeps it at full size.
+    void ShowLogo(const QImage &logo);
+    // Refills the tester list from the database and selects the first tester.
+    void RefillTesterList();
+
+    // The tester dialog creates a tester (true) or renames the selected one (false).
+    bool NewTesterMode = false;
+    // The logo file chosen during this run; every "SPEICHERN" stores it (again).
+    QString LogoFileName;
+
+    QLabel *PanelTitel = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
     // FIRMIERUNG
+    QGroupBox *GroupFirmierung = nullptr;
     QLineEdit *EditFirma = nullptr;
     QLineEdit *EditStraße = nullptr;
     QLineEdit *EditPLZ = nullptr;
     QLineEdit *EditOrt = nullptr;
     QLineEdit *EditTelefon = nullptr;
     // FIRMENLOGO
+    QGroupBox *GroupFirmenlogo = nullptr;
     QLabel *Image2 = nullptr;
     QComboBox *ComboBox4 = nullptr;
+    QPushButton *Button9 = nullptr;
+    QPushButton *Button2 = nullptr; // Info Messgeräte anzeigen
+    // PRÜFER / SACHKUNDIGER / FACHKUNDIGER
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *Button10 = nullptr;
+    QPushButton *Button11 = nullptr;
+    QPushButton *Button12 = nullptr;
     // MESSGERÄTE
     QComboBox *DatenUebertragungsart = nullptr;
     QComboBox *ComboLuftpruefgeraet = nullptr;
     // PROTOKOLL & FREISPIEGELBEHÄLTER
     QLineEdit *EditPrüfnummerPräfix = nullptr;
     QLineEdit *EditDurchmesserFreispiegelbehälter = nullptr;
+    // MUFFENPACKER & PeloBOX
+    QPushButton *ButtonMuffenpackerVerwalten = nullptr;
+    QPushButton *Button5 = nullptr;
     // ALLGEMEINE EINSTELLUNGEN
     QComboBox *ComboBox5 = nullptr;
     QLabel *Label5 = nullptr;
@@ -40,8 +86,31 @@ public:
     QComboBox *ComboBox6 = nullptr;
     QComboBox *ComboDesign = nullptr;
     QComboBox *ComboProtokolleSortieren = nullptr;
+    QPushButton *Button6 = nullptr; // Bluetooth
+    // DATENBANK - TOOLS
+    QPushButton *Button7 = nullptr;
+    QPushButton *ButtonDatennbankOptimieren = nullptr;
     // Quelvatron
     QLineEdit *EditWasserHysterese = nullptr;
+    // Bottom bar
+    QWidget *PanelUnten = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button4 = nullptr;
+    TTouchKeyboard *TouchKeyboard1 = nullptr;
+
+    QAction *Action1 = nullptr;
+    QFileDialog *OpenPictureDialog1 = nullptr;
+    QFileDialog *JvSelectDirectory1 = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool SaveSettingsFile();
 };
 
 extern TEinstellungenForm *EinstellungenForm;

@@ -5,6 +5,7 @@
 #include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
 #include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
 #include "common/ProgramVersion.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
@@ -200,6 +201,7 @@ THauptForm::THauptForm(QWidget *parent)
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
     connect(Button1, &QPushButton::clicked, this, &THauptForm::Button1Click);
+    connect(Button5, &QPushButton::clicked, this, &THauptForm::Button5Click);
 
     refuseScreenSaver(this);
     FormCreate();
@@ -230,7 +232,7 @@ void THauptForm::FormCreate()
 
     IniFile ini = SettingsFile::open();
     if (ini.fileExists()) {
-        const QString design = ini.readString(QStringLiteral("System"), QStringLiteral("Design"));
+        const QString design = SettingsKeys::read(ini, SettingsKeys::key(SettingsKeys::Id::Design));
         if (!design.isEmpty())
             StyleManager::trySetStyle(design);
     }

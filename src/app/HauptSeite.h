@@ -53,6 +53,8 @@ public:
     void WMStartup();
     void Action1Execute();
     void Button1Click();
+    // "Einstellungen": the settings window, with the databases connected and the polling paused.
+    void Button5Click();
     void LocationSensor1LocationChanged(double latitude, double longitude);
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
@@ -72,7 +74,7 @@ public:
     QLabel *LabelStatusWasser = nullptr;
     QLabel *LabelStatusLuftSonde = nullptr;
     QLabel *LabelStatusPeloBox_Funk = nullptr;
-    // Probe selection inside the live display ("Sonde 1" .. "Sonde 4"); CheckSonde[n] is CheckSonden.
+    // Probe selection inside the live display ("Sonde 1" .. "Sonde 4"); CheckSonde[n] is the box of probe n.
     QCheckBox *CheckSonde1 = nullptr;
     QCheckBox *CheckSonde2 = nullptr;
     QCheckBox *CheckSonde3 = nullptr;

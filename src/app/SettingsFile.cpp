@@ -1,11 +1,26 @@
 #include "app/SettingsFile.h"
 
+#include "app/SettingsKeys.h"
 #include "common/AppSettings.h"
 
+#include <initializer_list>
+#include <utility>
+
+using SettingsKeys::Id;
+
 namespace {
-const QString System = QStringLiteral("System");
-const QString LetzterKunde = QStringLiteral("LetzterKunde");
-const QString Com = QStringLiteral("COM");
+
+// Writes the keys in the order given; stops at the first refusal.
+bool writeKeys(std::initializer_list<std::pair<Id, QString>> values)
+{
+    IniFile ini = SettingsFile::open();
+    for (const auto &[id, value] : values) {
+        if (!SettingsKeys::write(ini, SettingsKeys::key(id), value))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace SettingsFile {
@@ -22,77 +37,46 @@ IniFile open()
 
 bool writeReportNumber(const QString &number)
 {
-    return open().writeString(System, QStringLiteral("Berichtsnummer"), number);
+    return writeKeys({{Id::Berichtsnummer, number}});
 }
 
 bool writeLastClient(const TLastClient &client)
 {
-    IniFile ini = open();
-    return ini.writeString(LetzterKunde, QStringLiteral("Bezeichnung"), client.Bezeichnung) &&
-           ini.writeString(LetzterKunde, QStringLiteral("Strasse"), client.Strasse) &&
-           ini.writeString(LetzterKunde, QStringLiteral("PLZ"), client.PLZ) &&
-           ini.writeString(LetzterKunde, QStringLiteral("Ort"), client.Ort) &&
-           ini.writeString(LetzterKunde, QStringLiteral("Tel"), client.Tel) &&
-           ini.writeString(LetzterKunde, QStringLiteral("Email"), client.Email) &&
-           ini.writeString(LetzterKunde, QStringLiteral("Ansprechpartner"), client.Ansprechpartner);
+    return writeKeys({{Id::KundeBezeichnung, client.Bezeichnung},
+                      {Id::KundeStrasse, client.Strasse},
+                      {Id::KundePLZ, client.PLZ},
+                      {Id::KundeOrt, client.Ort},
+                      {Id::KundeTel, client.Tel},
+                      {Id::KundeEmail, client.Email},
+                      {Id::KundeAnsprechpartner, client.Ansprechpartner}});
 }
 
 bool writeFixedPorts(int znr, int ktv01, int ktv02, int pbox)
 {
-    IniFile ini = open();
-    return ini.writeInteger(Com, QStringLiteral("ZNR"), znr) && ini.writeInteger(Com, QStringLiteral("KTV01"), ktv01) &&
-           ini.writeInteger(Com, QStringLiteral("KTV02"), ktv02) && ini.writeInteger(Com, QStringLiteral("Pbox"), pbox);
+    return writeKeys({{Id::ComZNR, QString::number(znr)},
+                      {Id::ComKTV01, QString::number(ktv01)},
+                      {Id::ComKTV02, QString::number(ktv02)},
+                      {Id::ComPbox, QString::number(pbox)}});
 }
 
 bool writeAirCasePort(const QString &portName)
 {
-    return open().writeString(Com, QStringLiteral("Luft"), portName);
+    return writeKeys({{Id::ComLuft, portName}});
 }
 
 bool writeBluetoothDevice(int index)
 {
-    return open().writeInteger(System, QStringLiteral("BTPaired"), index);
+    return writeKeys({{Id::BTPaired, QString::number(index)}});
 }
 
 bool writeUpdateCheckOnStart(bool on)
 {
-    return open().writeBool(QStringLiteral("Update"), QStringLiteral("OnStart"), on);
+    return writeKeys({{Id::UpdateOnStart, on ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
-bool writeFirstStartValues(IniFile &ini)
+bool writeDesignIndex(int index)
 {
-    const std::pair<QString, QString> firstSystem[] = {
-        {QStringLiteral("Berichtsnummer"), QStringLiteral("1")},
-        {QStringLiteral("BerichtsnummerPräfix"), QStringLiteral("DP-")},
-        {QStringLiteral("BehälterDM"), QStringLiteral("94")},
-    };
-    const QString clientKeys[] = {QStringLiteral("Bezeichnung"),
-                                  QStringLiteral("Strasse"),
-                                  QStringLiteral("PLZ"),
-                                  QStringLiteral("Ort"),
-                                  QStringLiteral("Tel"),
-                                  QStringLiteral("Email"),
-                                  QStringLiteral("Ansprechpartner")};
-    const std::pair<QString, QString> laterSystem[] = {
-        {QStringLiteral("Cal1"), QStringLiteral("01.02.2020")}, {QStringLiteral("Cal2"), QStringLiteral("01.02.2021")},
-        {QStringLiteral("DAC10"), QStringLiteral("12")},        {QStringLiteral("DAC50"), QStringLiteral("55")},
-        {QStringLiteral("DAC100"), QStringLiteral("110")},      {QStringLiteral("DAC200"), QStringLiteral("220")},
-        {QStringLiteral("QVLTKali"), QStringLiteral("13.0")},   {QStringLiteral("Hysterese"), QStringLiteral("3")},
-        {QStringLiteral("Debug"), QStringLiteral("false")},
-    };
-    for (const auto &[key, value] : firstSystem) {
-        if (!ini.writeString(System, key, value))
-            return false;
-    }
-    for (const QString &key : clientKeys) {
-        if (!ini.writeString(LetzterKunde, key, QString()))
-            return false;
-    }
-    for (const auto &[key, value] : laterSystem) {
-        if (!ini.writeString(System, key, value))
-            return false;
-    }
-    return true;
+    return writeKeys({{Id::DesignInt, QString::number(index)}});
 }
 
 } // namespace SettingsFile

@@ -15,10 +15,9 @@ struct TLastClient {
     QString Ansprechpartner;
 };
 
-// "PeloDP.ini" in the settings folder. Each function opens the file, writes its keys at once and
-// lets go of it; a false result means the file could not be written (the file is then unchanged).
-// The writers touch only the file: a caller that wants the running program to follow updates the
-// shared variable or control itself.
+// "PeloDP.ini" in the settings folder (its keys: SettingsKeys). Each function opens the file, writes its keys at once
+// and lets go of it; a false result means the file could not be written (the file is then unchanged). The writers touch
+// only the file: a caller that wants the running program to follow updates the shared variable or control itself.
 namespace SettingsFile {
 
 // AppSettings.SettingsFolder + "PeloDP.ini".
@@ -37,8 +36,7 @@ bool writeAirCasePort(const QString &portName);
 bool writeBluetoothDevice(int index);
 // [Update] OnStart.
 bool writeUpdateCheckOnStart(bool on);
-
-// The keys written when the file does not exist yet, in their order.
-bool writeFirstStartValues(IniFile &ini);
+// [System] DesignInt: item of the style list, written as soon as the choice changes.
+bool writeDesignIndex(int index);
 
 } // namespace SettingsFile

@@ -24,6 +24,11 @@ AirDeviceLinks::AirDeviceLinks(std::unique_ptr<RadioLibrary> radio, GmhLink::Str
 {
 }
 
+void AirDeviceLinks::startRadioLink()
+{
+    Radio.WMStartup();
+}
+
 bool AirDeviceLinks::openGmh(int portNumber)
 {
     Gmh.GMH_OpenCom(pinned(fixedGmhPort, portNumber));

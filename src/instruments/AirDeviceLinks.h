@@ -22,6 +22,7 @@ public:
     std::function<int()> fixedGmhPort;
     std::function<int()> fixedKtv02Port;
 
+    void startRadioLink() override;
     bool openGmh(int portNumber) override;
     std::optional<double> readGmh() override;
     void closeGmh() override;

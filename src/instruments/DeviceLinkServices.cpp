@@ -159,7 +159,7 @@ void connectDeviceLink(THauptForm *form)
     form->StartupServices.startDeviceLink = [form] {
         DeviceLinkServices->Catalogue.setKey(catalogueKey());
         DeviceLinkServices->Poller->f_com_speed = form->f_com_speed > 0 ? form->f_com_speed : 9600;
-        DeviceLinkServices->AirLinks->Radio.WMStartup();
+        DeviceLinkServices->Air->startRadioLink();
         form->TimerSonde1->start();
     };
     form->ShutdownServices.closeProbeBus = [] { DeviceLinkServices->Bus.CloseComPort(); };

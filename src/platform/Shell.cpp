@@ -13,6 +13,10 @@ public:
     {
         return QProcess::startDetached(program, arguments);
     }
+    bool startProgramIn(const QString &program, const QStringList &arguments, const QString &workingFolder) override
+    {
+        return QProcess::startDetached(program, arguments, workingFolder);
+    }
 };
 
 DesktopShell desktopShell;
@@ -33,4 +37,9 @@ bool ShellOpenDocument(const QString &path)
 bool ShellStartProgram(const QString &program, const QStringList &arguments)
 {
     return current->startProgram(program, arguments);
+}
+
+bool ShellStartProgramIn(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    return current->startProgramIn(program, arguments, workingFolder);
 }

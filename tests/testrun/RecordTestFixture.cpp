@@ -1,6 +1,7 @@
 #include "RecordTestFixture.h"
 
 #include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
@@ -21,7 +22,7 @@ void RecordTest::SetUp()
     AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
     QDir().mkpath(AppSettings.SettingsFolder);
     IniFile ini = SettingsFile::open();
-    ASSERT_TRUE(SettingsFile::writeFirstStartValues(ini));
+    ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
     ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
     AppSettings.ReportNumber = QStringLiteral("17");
 

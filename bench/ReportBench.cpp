@@ -1,0 +1,138 @@
+// A three-page protocol with a chart of 3,600 points and four 12-megapixel camera photos, written
+// as PDF. Goal: under 2 s per protocol, and a file under 10 MB.
+#include "reports/ChartModel.h"
+#include "reports/ChartPainter.h"
+#include "reports/PdfExport.h"
+#include "reports/ReportPictureRules.h"
+#include "reports/ReportRenderer.h"
+#include "reports/ReportTemplate.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    QStringList photoFiles;
+    ChartModel chart;
+
+    Fixture()
+    {
+        // Camera-like pictures: smooth shapes with sensor noise, saved as JPEG at 4000 x 3000.
+        QRandomGenerator random(14);
+        for (int n = 1; n <= 4; ++n) {
+            QImage photo(4000, 3000, QImage::Format_RGB32);
+            QPainter painter(&photo);
+            QLinearGradient sky(0, 0, 0, 3000);
+            sky.setColorAt(0, QColor(90, 140, 200 - n * 20));
+            sky.setColorAt(1, QColor(120, 100, 80));
+            painter.fillRect(photo.rect(), sky);
+            for (int i = 0; i < 300; ++i) {
+                painter.setBrush(QColor::fromHsv(random.bounded(360), 120, 180));
+                painter.setPen(Qt::NoPen);
+                painter.drawEllipse(QPointF(random.bounded(4000), random.bounded(3000)), random.bounded(40, 400),
+                                    random.bounded(40, 400));
+            }
+            painter.end();
+            for (int y = 0; y < photo.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+                for (int x = 0; x < photo.width(); ++x) {
+                    const int noise = int(random.bounded(16)) - 8;
+                    const QRgb c = line[x];
+                    line[x] = qRgb(qBound(0, qRed(c) + noise, 255), qBound(0, qGreen(c) + noise, 255),
+                                   qBound(0, qBlue(c) + noise, 255));
+                }
+            }
+            photoFiles.append(dir.filePath(QStringLiteral("photo%1.jpg").arg(n)));
+            photo.save(photoFiles.last(), "JPEG", 92);
+        }
+        const QDateTime start(QDate(2021, 3, 14), QTime(10, 0));
+        chart.addMark(ChartMarkRole::RecordingStart, start, 150.2,
+                      ChartTexts::markCaption(ChartMarkRole::RecordingStart), QStringLiteral("10:00:00"));
+        chart.addMark(ChartMarkRole::TestStart, start.addSecs(300), 150.0,
+                      ChartTexts::markCaption(ChartMarkRole::TestStart), QStringLiteral("10:05:00"));
+        chart.setLimitLine(start.addSecs(300), start.addSecs(3600), 149.6);
+        for (int s = 0; s < 3600; ++s)
+            chart.appendPoint(start.addSecs(s), 150.2 - 0.4 * s / 3600.0 + 0.01 * (s % 7));
+        chart.addMark(ChartMarkRole::TestEnd, start.addSecs(3599), 149.8,
+                      ChartTexts::markCaption(ChartMarkRole::TestEnd), QStringLiteral("11:00:00"));
+    }
+
+    QList<QImage> decodedPhotos() const
+    {
+        QList<QImage> photos;
+        for (const QString &file : photoFiles)
+            photos.append(QImage(file));
+        return photos;
+    }
+
+    // One protocol: a fresh template, memos, the chart and the photos, written as PDF.
+    qint64 writeProtocol(const QList<QImage> &photos)
+    {
+        std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("BenchReport"));
+        report->setText(QStringLiteral("Memo1"), QStringLiteral("Protokollnummer: DP-17"));
+        report->setText(QStringLiteral("Memo76"), QStringLiteral("Prüfung bestanden!"));
+        for (int n = 1; n <= 20; ++n)
+            report->addRow(QStringLiteral("MasterData1"),
+                           {{QStringLiteral("Bezeichnung"), QStringLiteral("Schacht %1").arg(n)},
+                            {QStringLiteral("benetzteflaeche"), QStringLiteral("1,250")}});
+        ReportRenderer renderer(*report);
+        renderer.setBeforePrint([&](ReportObject &object) {
+            if (object.name == QLatin1String("Diagramm"))
+                object.picture.drawing =
+                    std::make_shared<ChartDrawing>(chart.data(), ChartCanvasSize(object.rect.size(), 1.5));
+            for (int n = 0; n < 4; ++n)
+                if (object.name == QStringLiteral("Picture%1").arg(n + 2))
+                    object.picture.image = photos[n];
+        });
+        const QString pdf = dir.filePath(QStringLiteral("Protokoll.pdf"));
+        if (!WriteReportPdf(renderer, pdf))
+            return -1;
+        return QFileInfo(pdf).size();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ProtocolPdf(benchmark::State &state)
+{
+    const QList<QImage> photos = fixture().decodedPhotos();
+    qint64 size = 0;
+    for (auto _ : state)
+        size = fixture().writeProtocol(photos);
+    state.counters["pdf_MB"] = double(size) / 1e6;
+    state.SetLabel("goal: < 2 s, pdf < 10 MB");
+}
+BENCHMARK(BM_ProtocolPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the four photos read from their JPEG files each time, as a re-issue loads them.
+void BM_ProtocolPdfWithPhotoLoading(benchmark::State &state)
+{
+    qint64 size = 0;
+    for (auto _ : state)
+        size = fixture().writeProtocol(fixture().decodedPhotos());
+    state.counters["pdf_MB"] = double(size) / 1e6;
+    state.SetLabel("goal: < 2 s, pdf < 10 MB");
+}
+BENCHMARK(BM_ProtocolPdfWithPhotoLoading)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

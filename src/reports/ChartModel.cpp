@@ -1,0 +1,179 @@
+#include "reports/ChartModel.h"
+
+#include "platform/Clock.h"
+
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+ChartPoint point(const QDateTime &time, double mbar)
+{
+    return ChartPoint(double(time.toMSecsSinceEpoch()), mbar);
+}
+
+} // namespace
+
+ChartRanges ChartData::ranges() const
+{
+    bool any = false;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    auto take = [&](const ChartPoint &p) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return;
+        if (!any) {
+            xMin = xMax = p.x();
+            yMin = yMax = p.y();
+            any = true;
+            return;
+        }
+        xMin = std::min(xMin, p.x());
+        xMax = std::max(xMax, p.x());
+        yMin = std::min(yMin, p.y());
+        yMax = std::max(yMax, p.y());
+    };
+    for (const QList<ChartPoint> *series : {&curve, &limitLine, &rangePoints})
+        for (const ChartPoint &p : *series)
+            take(p);
+    for (const ChartMark &mark : marks)
+        take(mark.point);
+
+    ChartRanges r;
+    if (!any) {
+        const qint64 now = Now().toMSecsSinceEpoch();
+        xMin = double(now - 30000);
+        xMax = double(now + 30000);
+        yMin = 0.0;
+        yMax = 1.0;
+    }
+    if (!pressureAxis.autoMinimum)
+        yMin = pressureAxis.minimum;
+    if (!pressureAxis.autoMaximum)
+        yMax = pressureAxis.maximum;
+    if (yMax <= yMin) {
+        // A flat curve still needs a height to be drawn; a fixed end stays where it was set.
+        if (pressureAxis.autoMaximum)
+            yMax = yMin + 1.0;
+        else
+            yMin = yMax - 1.0;
+    }
+    if (xMax - xMin < 1000.0) {
+        xMin -= 30000.0;
+        xMax += 30000.0;
+    }
+    r.timeFrom = qint64(std::floor(xMin));
+    r.timeTo = qint64(std::ceil(xMax));
+    r.mbarFrom = yMin;
+    r.mbarTo = yMax;
+    return r;
+}
+
+QString ChartTexts::markCaption(ChartMarkRole role, int probe)
+{
+    switch (role) {
+    case ChartMarkRole::RecordingStart:
+        return QStringLiteral("Vorbereitung:");
+    case ChartMarkRole::SettlingStart:
+        return QStringLiteral("Beruhigung:");
+    case ChartMarkRole::TestStart:
+        return probe == 2 ? QStringLiteral("Start prüfung:") : QStringLiteral("Start Prüfung:");
+    case ChartMarkRole::TestEnd:
+        return QStringLiteral("Ende Prüfung:");
+    case ChartMarkRole::Abort:
+        return QStringLiteral("Abgebrochen:");
+    }
+    return {};
+}
+
+ChartTicks pressureTicks(double from, double to, int maxTicks)
+{
+    ChartTicks ticks;
+    const double span = to - from;
+    if (!(span > 0) || !std::isfinite(span) || maxTicks < 2)
+        return ticks;
+    const double rough = span / (maxTicks - 1);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = magnitude;
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        step = factor * magnitude;
+        if (step >= rough * (1.0 - 1e-9))
+            break;
+    }
+    ticks.step = step;
+    ticks.first = std::ceil(from / step - 1e-9) * step;
+    ticks.count = int(std::floor((to - ticks.first) / step + 1e-9)) + 1;
+    return ticks;
+}
+
+ChartModel::ChartModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ChartModel::appendPoint(const QDateTime &time, double mbar)
+{
+    m_data.curve.append(point(time, mbar));
+    emit changed();
+}
+
+void ChartModel::setLimitLine(const QDateTime &from, const QDateTime &to, double mbar)
+{
+    m_data.limitLine = {point(from, mbar), point(to, mbar)};
+    emit changed();
+}
+
+void ChartModel::clearLimitLine()
+{
+    m_data.limitLine.clear();
+    emit changed();
+}
+
+void ChartModel::setRangePoints(const QList<QPair<QDateTime, double>> &points)
+{
+    m_data.rangePoints.clear();
+    for (const auto &[time, mbar] : points)
+        m_data.rangePoints.append(point(time, mbar));
+    emit changed();
+}
+
+void ChartModel::addMark(ChartMarkRole role, const QDateTime &time, double mbar, const QString &caption,
+                         const QString &timeText)
+{
+    m_data.marks.append(ChartMark{role, point(time, mbar), caption, timeText});
+    emit changed();
+}
+
+void ChartModel::clearMarks(ChartMarkRole role)
+{
+    m_data.marks.removeIf([role](const ChartMark &mark) { return mark.role == role; });
+    emit changed();
+}
+
+void ChartModel::setPressureAxis(const ChartAxisRule &rule)
+{
+    m_data.pressureAxis = rule;
+    emit changed();
+}
+
+void ChartModel::setPressureDecimals(int decimals)
+{
+    m_data.pressureDecimals = decimals;
+    emit changed();
+}
+
+void ChartModel::clear()
+{
+    const ChartAxisRule rule = m_data.pressureAxis;
+    const int decimals = m_data.pressureDecimals;
+    m_data = ChartData();
+    m_data.pressureAxis = rule;
+    m_data.pressureDecimals = decimals;
+    emit changed();
+}
+
+void ChartModel::setData(const ChartData &data)
+{
+    m_data = data;
+    emit changed();
+}

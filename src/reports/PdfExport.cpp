@@ -1,0 +1,118 @@
+#include "reports/PdfExport.h"
+
+#include "platform/Clock.h"
+#include "reports/ReportRenderer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// A PDF text string: literal when plain ASCII, else UTF-16BE with its byte-order mark.
+QByteArray pdfText(const QString &text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            ascii = false;
+    if (ascii) {
+        QByteArray escaped = text.toLatin1();
+        escaped.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+        return '(' + escaped + ')';
+    }
+    QByteArray hex = "<FEFF";
+    for (QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+// Qt's PDF writer has no author and names itself as producer. An incremental update (a new
+// document-information object, an xref section for it and a trailer pointing back to the old
+// one) gives the file the protocol's own properties without touching what Qt wrote.
+bool appendDocumentInfo(QFile &file, const PdfDocumentInfo &info, QString *error)
+{
+    const qint64 size = file.size();
+    const qint64 tailSize = qMin<qint64>(size, 4096);
+    if (!file.seek(size - tailSize)) {
+        *error = file.errorString();
+        return false;
+    }
+    const QString tail = QString::fromLatin1(file.read(tailSize));
+    static const QRegularExpression trailerPattern(
+        QStringLiteral("trailer\\s*<<(.*)>>\\s*startxref\\s*(\\d+)\\s*%%EOF\\s*$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch trailer = trailerPattern.match(tail);
+    static const QRegularExpression sizePattern(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression rootPattern(QStringLiteral("/Root\\s+(\\d+\\s+\\d+)\\s+R"));
+    const QRegularExpressionMatch sizeMatch = sizePattern.match(trailer.captured(1));
+    const QRegularExpressionMatch rootMatch = rootPattern.match(trailer.captured(1));
+    if (!trailer.hasMatch() || !sizeMatch.hasMatch() || !rootMatch.hasMatch()) {
+        *error = QStringLiteral("Die PDF-Datei hat keinen lesbaren Abschluss.");
+        return false;
+    }
+    const QByteArray objectNumber = sizeMatch.captured(1).toLatin1();
+    const qint64 objectOffset = size;
+    QByteArray update =
+        objectNumber + " 0 obj\n<<\n/Title " + pdfText(info.title) + "\n/Author " + pdfText(info.author) +
+        "\n/Creator " + pdfText(info.creator) + "\n/Producer " + pdfText(info.producer) +
+        "\n/CreationDate (D:" + Now().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ")\n>>\nendobj\n";
+    const qint64 xrefOffset = objectOffset + update.size();
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(objectOffset));
+    update += "xref\n" + objectNumber + " 1\n" + entry;
+    update += "trailer\n<<\n/Size " + QByteArray::number(objectNumber.toLongLong() + 1) + "\n/Root " +
+              rootMatch.captured(1).toLatin1() + " R\n/Info " + objectNumber + " 0 R\n/Prev " +
+              trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
+    if (!file.seek(size) || file.write(update) != update.size()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteReportPdf(const ReportRenderer &renderer, const QString &path, QString *error, const PdfDocumentInfo &info)
+{
+    QString failure;
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden: %2")
+                         .arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    const QFileInfo target(path);
+    if (!target.dir().exists())
+        return fail(QStringLiteral("Der Ordner fehlt."));
+
+    // A short name of its own: the protocol's name may already use all 255 bytes a name can have.
+    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".pdf-export.XXXXXX.part")));
+    if (!temporary.open())
+        return fail(temporary.errorString());
+    {
+        QPdfWriter writer(&temporary);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        writer.setTitle(info.title);
+        writer.setCreator(info.creator);
+        if (!renderer.render(writer, &failure))
+            return fail(failure);
+    }
+    if (!appendDocumentInfo(temporary, info, &failure))
+        return fail(failure);
+    if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
+        return fail(temporary.errorString());
+    temporary.close();
+    // rename(2) replaces an existing protocol of the same name in one step.
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    temporary.setAutoRemove(false);
+    return true;
+}

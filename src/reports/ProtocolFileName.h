@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where a protocol's PDF goes: the protocol folder, an optional subfolder (the order number) and
+// a name made of parts joined by "_", followed by ".pdf".
+struct ProtocolPdfRequest {
+    QString protocolFolder;
+    QString orderSubfolder; // empty: the protocol folder itself
+    QStringList nameParts;  // e.g. test number, date, standard, client
+};
+
+struct ProtocolPdfPath {
+    QString folder;   // with a trailing "/"
+    QString filePath; // empty when error is set
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// One part of a file or folder name taken from user text: "/" and "\" become "-" (as they do when
+// typed into the test windows), ".." is reduced to "." and control characters are dropped, so the
+// part can never name another folder.
+QString SafeFileNamePart(const QString &text);
+
+// Builds the PDF path from cleaned parts, shortened where needed so that every name stays within
+// the file system's 255 bytes, and creates the subfolder when it is missing. The path always lies
+// inside the protocol folder; an error names what failed (a subfolder that cannot be created).
+ProtocolPdfPath ProtocolPdfFile(const ProtocolPdfRequest &request);

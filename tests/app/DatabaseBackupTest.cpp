@@ -1,0 +1,141 @@
+#include "TempHome.h"
+
+#include "app/DatabaseBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Runs `statements` on a connection of its own to `path`; returns the value of the last one's
+// first column.
+QString query(const QString &path, const QStringList &statements)
+{
+    QString value;
+    const QString name = QStringLiteral("check-") + QString::number(quintptr(&value));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &statement : statements) {
+            EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << q.lastError().text().toStdString();
+            if (q.next())
+                value = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+class DatabaseBackupTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        data = home.file(QStringLiteral("daten"));
+        target = home.file(QStringLiteral("sicherung"));
+        QDir().mkpath(data);
+        QDir().mkpath(target);
+        query(data + QStringLiteral("/PeloDP.db"),
+              {QStringLiteral("CREATE TABLE Prufer (PruferID INTEGER PRIMARY KEY, Name, Typ)"),
+               QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Meier', 'Sachkundiger')")});
+        // Large enough that the copy takes a while next to the writer.
+        query(data + QStringLiteral("/PeloDPMesswerte.db"),
+              {QStringLiteral("CREATE TABLE Reihe (MessungID INTEGER PRIMARY KEY, Messwert TEXT)"),
+               QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                              "INSERT INTO Reihe (Messwert) SELECT printf('%08d,%0200d', i, i) FROM n")});
+        for (const QString &name : DatabaseBackup::backedUpFiles()) {
+            QFile old(target + QLatin1Char('/') + name);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("alte Sicherung");
+        }
+    }
+    QStringList leftovers() const
+    {
+        return QDir(target).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp"));
+    }
+
+    QString data;
+    QString target;
+};
+
+TEST_F(DatabaseBackupTest, ACopyTakenWhileARunWritesIsConsistentAndReplacesTheOlderOne)
+{
+    // A run that commits reading after reading, on a connection and thread of its own.
+    std::atomic<bool> stop = false;
+    std::atomic<int> committed = 0;
+    std::atomic<int> refused = 0;
+    std::thread writer([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("run"));
+            db.setDatabaseName(data + QStringLiteral("/PeloDPMesswerte.db"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            while (!stop) {
+                if (q.exec(QStringLiteral("INSERT INTO Reihe (Messwert) VALUES ('12,34')")))
+                    ++committed;
+                else
+                    ++refused;
+                // Far more often than a run's one reading a second, and still leaving the
+                // reader a moment between two commits.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("run"));
+    });
+    while (committed < 5)
+        std::this_thread::yield();
+    const int before = committed;
+
+    QString error;
+    const bool ok = DatabaseBackup::backup(data, target, DatabaseBackup::backedUpFiles(), &error);
+    const int after = committed;
+    stop = true;
+    writer.join();
+
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(refused, 0) << "the run loses no reading to the backup";
+    const QString copy = target + QStringLiteral("/PeloDPMesswerte.db");
+    EXPECT_EQ(query(copy, {QStringLiteral("PRAGMA integrity_check")}), QStringLiteral("ok"));
+    const int rows = query(copy, {QStringLiteral("SELECT count(*) FROM Reihe")}).toInt();
+    EXPECT_GE(rows, 40000 + before);
+    EXPECT_LE(rows, 40000 + after);
+    EXPECT_EQ(query(target + QStringLiteral("/PeloDP.db"), {QStringLiteral("SELECT Name FROM Prufer")}),
+              QStringLiteral("Meier"));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+TEST_F(DatabaseBackupTest, AFailedCopyKeepsEveryOlderCopyAndTheWorkingFolderIsRefused)
+{
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/PeloDPMesswerte.db")));
+    QString error;
+    EXPECT_FALSE(DatabaseBackup::backup(data, target, DatabaseBackup::backedUpFiles(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("PeloDPMesswerte.db"))) << error.toStdString();
+    // The main database was copied fine, yet its older copy stays until every copy is complete.
+    for (const QString &name : DatabaseBackup::backedUpFiles())
+        EXPECT_EQ(contents(target + QLatin1Char('/') + name), QByteArray("alte Sicherung")) << name.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+
+    // Replacing the working files by copies of themselves would cut off the open connections.
+    error.clear();
+    const QByteArray working = contents(data + QStringLiteral("/PeloDP.db"));
+    EXPECT_FALSE(DatabaseBackup::backup(data, data + QStringLiteral("/."), {QStringLiteral("PeloDP.db")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(contents(data + QStringLiteral("/PeloDP.db")), working);
+}

@@ -1,0 +1,178 @@
+#include "TempHome.h"
+
+#include "reports/ChartModel.h"
+#include "reports/ChartPainter.h"
+#include "reports/LiveChartView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+namespace {
+
+QDateTime at(const char *time)
+{
+    return QDateTime(QDate(2021, 3, 14), QTime::fromString(QString::fromLatin1(time), QStringLiteral("hh:mm:ss")));
+}
+
+// A water run as the run feeds it: recording start, settling, test start with limit line and
+// range points, a slowly falling curve and the end mark.
+void feedRun(ChartModel &model)
+{
+    using namespace ChartTexts;
+    model.addMark(ChartMarkRole::RecordingStart, at("10:00:00"), 150.2, markCaption(ChartMarkRole::RecordingStart),
+                  QStringLiteral("10:00:00"));
+    model.addMark(ChartMarkRole::SettlingStart, at("10:02:00"), 150.1, markCaption(ChartMarkRole::SettlingStart),
+                  QStringLiteral("10:02:00"));
+    model.addMark(ChartMarkRole::TestStart, at("10:05:00"), 150.0, markCaption(ChartMarkRole::TestStart),
+                  QStringLiteral("10:05:00"));
+    model.setLimitLine(at("10:05:00"), at("10:20:00"), 149.6);
+    model.setRangePoints({{at("10:03:30"), 151.0}, {at("10:21:30"), 151.0}});
+    for (int s = 0; s <= 20 * 60; ++s)
+        model.appendPoint(at("10:00:00").addSecs(s), 150.2 - 0.4 * s / 1200.0);
+    model.addMark(ChartMarkRole::TestEnd, at("10:20:00"), 149.8, markCaption(ChartMarkRole::TestEnd),
+                  QStringLiteral("10:20:00"));
+}
+
+TEST(ChartModelTest, RangesTakeEveryPointAndTheAxisRule)
+{
+    ChartModel model;
+    feedRun(model);
+    ChartRanges r = model.data().ranges();
+    EXPECT_EQ(r.timeFrom, at("10:00:00").toMSecsSinceEpoch());
+    EXPECT_EQ(r.timeTo, at("10:21:30").toMSecsSinceEpoch()); // the invisible range points widen it
+    EXPECT_DOUBLE_EQ(r.mbarFrom, 149.6);                     // the limit line is inside
+    EXPECT_DOUBLE_EQ(r.mbarTo, 151.0);
+
+    struct Case {
+        ChartAxisRule rule;
+        double from, to;
+    } cases[] = {
+        {{false, true, 0.0, 0.0}, 0.0, 151.0},        // minimum 0, automatic maximum
+        {{false, false, 149.5, 150.2}, 149.5, 150.2}, // set around start and end pressure
+        {{true, false, 0.0, 100.0}, 99.0, 100.0},     // a fixed maximum below every point
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        model.setPressureAxis(c.rule);
+        r = model.data().ranges();
+        EXPECT_DOUBLE_EQ(r.mbarFrom, c.from);
+        EXPECT_DOUBLE_EQ(r.mbarTo, c.to);
+    }
+
+    // Cleared for the next run: the axis rule stays, a flat single point still has a range.
+    model.clear();
+    EXPECT_TRUE(model.data().curve.isEmpty() && model.data().marks.isEmpty() && model.data().limitLine.isEmpty());
+    EXPECT_FALSE(model.data().pressureAxis.autoMaximum);
+    model.setPressureAxis({});
+    model.appendPoint(at("10:00:00"), 50.0);
+    r = model.data().ranges();
+    EXPECT_LT(r.timeFrom, r.timeTo);
+    EXPECT_LT(r.mbarFrom, r.mbarTo);
+}
+
+TEST(ChartModelTest, MarkCaptionsAndLabels)
+{
+    using namespace ChartTexts;
+    struct Case {
+        ChartMarkRole role;
+        int probe;
+        const char *caption;
+    } cases[] = {
+        {ChartMarkRole::RecordingStart, 0, "Vorbereitung:"}, {ChartMarkRole::SettlingStart, 3, "Beruhigung:"},
+        {ChartMarkRole::TestStart, 0, "Start Prüfung:"},     {ChartMarkRole::TestStart, 1, "Start Prüfung:"},
+        {ChartMarkRole::TestStart, 2, "Start prüfung:"},     {ChartMarkRole::TestStart, 4, "Start Prüfung:"},
+        {ChartMarkRole::TestEnd, 0, "Ende Prüfung:"},        {ChartMarkRole::Abort, 2, "Abgebrochen:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(markCaption(c.role, c.probe), QString::fromUtf8(c.caption));
+    }
+
+    // An abort replaces nothing but adds its own mark; clearing one role keeps the others.
+    ChartModel model;
+    feedRun(model);
+    model.clearMarks(ChartMarkRole::TestEnd);
+    model.addMark(ChartMarkRole::Abort, at("10:12:00"), 149.9, markCaption(ChartMarkRole::Abort),
+                  QStringLiteral("10:12:00"));
+    QStringList labels;
+    for (const ChartMark &mark : model.data().marks)
+        labels.append(mark.label());
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("Vorbereitung:\n10:00:00"), QStringLiteral("Beruhigung:\n10:02:00"),
+                           QStringLiteral("Start Prüfung:\n10:05:00"), QStringLiteral("Abgebrochen:\n10:12:00")}));
+}
+
+TEST(ChartModelTest, PressureStepsAreRoundNumbersInsideTheRange)
+{
+    struct Case {
+        double from, to, first, step;
+        int count;
+    } cases[] = {
+        {149.6, 151.0, 149.6, 0.2, 8},
+        {0.0, 151.0, 0.0, 50.0, 4},
+        {-60.0, 30.0, -60.0, 20.0, 5},
+        {149.5, 150.2, 149.5, 0.1, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to);
+        const ChartTicks ticks = pressureTicks(c.from, c.to);
+        EXPECT_NEAR(ticks.first, c.first, 1e-9);
+        EXPECT_NEAR(ticks.step, c.step, 1e-9);
+        EXPECT_EQ(ticks.count, c.count);
+        EXPECT_LE(ticks.first + (ticks.count - 1) * ticks.step, c.to + 1e-9);
+    }
+}
+
+TEST(ChartViewTest, TheLiveViewFollowsTheModelWithTheSameRanges)
+{
+    ChartModel model;
+    LiveChartView view(&model);
+    view.resize(900, 420);
+    feedRun(model);
+    const ChartRanges r = model.data().ranges();
+    EXPECT_EQ(view.timeAxis()->min().toMSecsSinceEpoch(), r.timeFrom);
+    EXPECT_EQ(view.timeAxis()->max().toMSecsSinceEpoch(), r.timeTo);
+    EXPECT_DOUBLE_EQ(view.pressureAxis()->min(), r.mbarFrom);
+    EXPECT_DOUBLE_EQ(view.pressureAxis()->max(), r.mbarTo);
+    EXPECT_EQ(view.curveSeries()->count(), 1201);
+    EXPECT_EQ(view.limitSeries()->count(), 2);
+    EXPECT_EQ(view.timeAxis()->titleText(), QStringLiteral("Zeit"));
+    EXPECT_EQ(view.pressureAxis()->titleText(), QStringLiteral("Druck (mbar)"));
+
+    model.setPressureAxis({false, true, 0.0, 0.0});
+    EXPECT_DOUBLE_EQ(view.pressureAxis()->min(), 0.0);
+    model.clear();
+    EXPECT_EQ(view.curveSeries()->count(), 0);
+}
+
+TEST(ChartViewTest, ThePainterPutsTheCurveOnThePlotFromEdgeToEdge)
+{
+    ChartModel model;
+    model.appendPoint(at("10:00:00"), 10.0);
+    model.appendPoint(at("10:10:00"), 20.0);
+    const QSize canvas(1083, 527);
+    QImage image(canvas, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ChartPainter::paint(painter, model.data(), QSizeF(canvas));
+    painter.end();
+
+    const QRectF plot = ChartPainter::plotRect(QSizeF(canvas));
+    auto isCurve = [&](QPointF p) {
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy)
+                if (image.pixelColor(p.toPoint() + QPoint(dx, dy)).green() > 120 &&
+                    image.pixelColor(p.toPoint() + QPoint(dx, dy)).red() < 80)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(isCurve(plot.bottomLeft() + QPointF(2, -2)));
+    EXPECT_TRUE(isCurve(plot.topRight() + QPointF(-2, 2)));
+    EXPECT_TRUE(isCurve(plot.center()));
+    EXPECT_FALSE(isCurve(plot.topLeft() + QPointF(20, 20)));
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+#include "PdfTools.h"
+#include "ScriptedMessages.h"
+#include "TempHome.h"
+
+#include "platform/Shell.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "reports/PdfExport.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportRenderer.h"
+#include "reports/ReportTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+
+namespace {
+
+QMap<QString, QString> area(int n)
+{
+    return {{QStringLiteral("Bezeichnung"), QStringLiteral("Fläche %1").arg(n)},
+            {QStringLiteral("benetzteflaeche"), QStringLiteral("%1,500").arg(n)}};
+}
+
+// A vector picture: a filled square of one colour on a canvas of the given size.
+class SquareDrawing : public VectorDrawing {
+public:
+    explicit SquareDrawing(QSizeF size)
+        : m_size(size)
+    {
+    }
+    QSizeF canvasSize() const override { return m_size; }
+    void paint(QPainter &painter) const override { painter.fillRect(QRectF(QPointF(), m_size), Qt::blue); }
+
+private:
+    QSizeF m_size;
+};
+
+class ReportRenderTest : public TempHomeTest {
+protected:
+    ReportTemplate fresh()
+    {
+        QString error;
+        std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("TestReport"), &error);
+        EXPECT_TRUE(report) << error.toStdString();
+        return report.value_or(ReportTemplate());
+    }
+
+    QString write(const ReportTemplate &report, BeforePrintHandler handler = {})
+    {
+        ReportRenderer renderer(report);
+        renderer.setBeforePrint(std::move(handler));
+        const QString path = home.file(QStringLiteral("Protokoll.pdf"));
+        QString error;
+        EXPECT_TRUE(WriteReportPdf(renderer, path, &error)) << error.toStdString();
+        return path;
+    }
+};
+
+TEST_F(ReportRenderTest, MemosPageNumbersPropertiesAndFontsReachThePdf)
+{
+    ReportTemplate report = fresh();
+    report.setText(QStringLiteral("Memo1"), QStringLiteral("Protokollnummer: DP-17"));
+    report.setText(QStringLiteral("Memo4"), QStringLiteral("Müller & Söhne GmbH\nStraße 5"));
+    report.setText(QStringLiteral("Memo76"), QStringLiteral("Prüfung bestanden!"));
+    report.setRows(QStringLiteral("MasterData1"), {area(1), area(2)});
+    const QString pdf = write(report);
+
+    const QString info = runPdfTool(QStringLiteral("pdfinfo"), {pdf});
+    for (const char *line : {"Title:\\s+PDF Export\\n", "Author:\\s+PeloDP\\n", "Creator:\\s+Velkamo\\n",
+                             "Producer:\\s+Velkamo\\n", "Pages:\\s+3\\n", "Page size:\\s+595 x 842 pts \\(A4\\)"}) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(QRegularExpression(QLatin1String(line)).match(info).hasMatch()) << info.toStdString();
+    }
+    const QString text = pdfText(pdf);
+    for (const char *wanted :
+         {"Protokoll der Dichtheitsprüfung mit Wasser", "Protokollnummer: DP-17", "Müller & Söhne GmbH", "Straße 5",
+          "Prüfung bestanden!", "Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3", "Fläche 2", "2,500"}) {
+        SCOPED_TRACE(wanted);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << text.toStdString();
+    }
+
+    // Every font is embedded, so the protocol looks the same on any machine.
+    const QStringList fonts =
+        runPdfTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(fonts.size(), 2);
+    for (const QString &font : fonts.mid(2)) {
+        SCOPED_TRACE(font.toStdString());
+        EXPECT_TRUE(font.contains(QLatin1String("DejaVu")));
+        EXPECT_EQ(font.simplified().split(QLatin1Char(' ')).value(font.simplified().split(QLatin1Char(' ')).size() - 5),
+                  QStringLiteral("yes")); // the "emb" column
+    }
+}
+
+TEST_F(ReportRenderTest, HundredRowsBreakOntoFollowingSheetsAndAHiddenPageIsAbsent)
+{
+    ReportTemplate report = fresh();
+    report.setText(QStringLiteral("Memo129"), QStringLiteral("Foto der Anlage"));
+    report.setPageVisible(QStringLiteral("Page2"), false);
+    for (int n = 1; n <= 100; ++n)
+        report.addRow(QStringLiteral("MasterData1"), area(n));
+    report.setText(QStringLiteral("Memo180"), QStringLiteral("5050,000"));
+    const QString pdf = write(report);
+
+    const QStringList sheets = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(sheets.size(), 4); // page 1, then the band over three sheets
+    EXPECT_FALSE(pdfText(pdf).contains(QStringLiteral("Foto der Anlage")));
+    int rowsSeen = 0;
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // The page header and the page footer are on every sheet of the banded page.
+        EXPECT_TRUE(sheets[i].contains(QStringLiteral("Weitere Bauwerksdaten")));
+        EXPECT_TRUE(sheets[i].contains(QStringLiteral("Seite %1 von 4").arg(i + 1)));
+        rowsSeen += int(sheets[i].count(QRegularExpression(QStringLiteral("Fläche \\d+ "))));
+    }
+    EXPECT_EQ(rowsSeen, 100);
+    for (int n : {1, 45, 46, 100}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(pdfText(pdf).count(QRegularExpression(QStringLiteral("Fläche %1\\s").arg(n))), 1);
+    }
+    // The totals follow the last row, once.
+    EXPECT_TRUE(sheets[3].contains(QStringLiteral("5050,000")));
+    EXPECT_TRUE(sheets[3].indexOf(QStringLiteral("Fläche 100")) < sheets[3].indexOf(QStringLiteral("5050,000")));
+}
+
+TEST_F(ReportRenderTest, PicturesKeepTheirProportionsCentredInTheirFrames)
+{
+    ReportTemplate report = fresh();
+    QImage wide(400, 200, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    report.setPicture(QStringLiteral("Picture2"), ReportPicture{wide, nullptr});
+    // The handler puts the vector chart in while the report is drawn.
+    const QString pdf = write(report, [](ReportObject &object) {
+        if (object.name == QLatin1String("Diagramm"))
+            object.picture.drawing = std::make_shared<SquareDrawing>(QSizeF(300, 300));
+    });
+
+    constexpr int Dpi = 50;
+    auto mmToPx = [](double mm) { return mm / 25.4 * Dpi; };
+    const QImage page1 = pdfPageImage(pdf, 1, Dpi);
+    const QImage page2 = pdfPageImage(pdf, 2, Dpi);
+    ASSERT_FALSE(page1.isNull());
+    ASSERT_FALSE(page2.isNull());
+
+    // Photo frame 92 x 85 mm at (10, 30) on paper: the 2:1 picture is 92 x 46 mm, centred.
+    const QRect photo = colourBox(page2, Qt::red);
+    EXPECT_NEAR(photo.width(), mmToPx(92), 2);
+    EXPECT_NEAR(photo.height(), mmToPx(46), 2);
+    EXPECT_NEAR(photo.center().y(), mmToPx(30 + 85 / 2.0), 2);
+
+    // Chart frame 191 x 93 mm at (10, 68): the square canvas fills its height, centred across.
+    const QRect chart = colourBox(page1, Qt::blue);
+    EXPECT_NEAR(chart.width(), mmToPx(93), 2);
+    EXPECT_NEAR(chart.height(), mmToPx(93), 2);
+    EXPECT_NEAR(chart.center().x(), mmToPx(10 + 191 / 2.0), 2);
+}
+
+TEST_F(ReportRenderTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile)
+{
+    ReportTemplate report = fresh();
+    report.setText(QStringLiteral("Memo76"), QStringLiteral("erste Fassung"));
+    const QString pdf = write(report);
+
+    // Written again under the same name: replaced, not asked about.
+    report.setText(QStringLiteral("Memo76"), QStringLiteral("zweite Fassung"));
+    write(report);
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("zweite Fassung")));
+
+    // A report with no visible page draws nothing; the file stays as it was.
+    for (const QString &page : {QStringLiteral("Page1"), QStringLiteral("Page2"), QStringLiteral("Page3")})
+        report.setPageVisible(page, false);
+    QString error;
+    EXPECT_FALSE(WriteReportPdf(ReportRenderer(report), pdf, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("keine sichtbare Seite"))) << error.toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("zweite Fassung")));
+
+    EXPECT_FALSE(WriteReportPdf(ReportRenderer(report), home.file(QStringLiteral("fehlt/P.pdf")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Ordner fehlt"))) << error.toStdString();
+
+    // A name that uses nearly all of the 255 bytes a file name may have.
+    const QString longName = home.file(QString(83, QChar(0x20ac)) + QStringLiteral(".pdf"));
+    EXPECT_TRUE(WriteReportPdf(ReportRenderer(*ReportTemplates::fresh(QStringLiteral("TestReport"))), longName, &error))
+        << error.toStdString();
+
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+struct RecordingShell : ShellBackend {
+    bool openDocument(const QString &path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+    QStringList opened;
+};
+
+TEST_F(ReportRenderTest, AnExportedProtocolIsOpenedAndAFailureIsShownNotOpened)
+{
+    ScriptedMessages messages;
+    RecordingShell shell;
+    setShellBackend(&shell);
+    ReportTemplate report = fresh();
+    const QString pdf = home.file(QStringLiteral("DP-1.pdf"));
+    EXPECT_TRUE(ExportReportPdf(report, {}, pdf));
+    EXPECT_EQ(shell.opened, QStringList{pdf});
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    EXPECT_FALSE(ExportReportPdf(report, {}, home.file(QStringLiteral("fehlt/DP-1.pdf"))));
+    EXPECT_EQ(shell.opened.size(), 1);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().type, MsgDlgType::Error);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("fehlt/DP-1.pdf")));
+    setShellBackend(nullptr);
+}
+
+TEST_F(ReportRenderTest, PrintingGoesThroughThePrintDialog)
+{
+    ScriptedMessages messages;
+    ReportTemplate report = fresh();
+    report.setText(QStringLiteral("Memo76"), QStringLiteral("gedruckt"));
+    const QString printed = home.file(QStringLiteral("printer.pdf"));
+    int asked = 0;
+    setModalHook([&](QDialog *dialog) {
+        ++asked;
+        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
+        if (!printDialog || asked == 1)
+            return int(QDialog::Rejected);
+        printDialog->printer()->setOutputFileName(printed); // a printer that writes a file
+        return int(QDialog::Accepted);
+    });
+    EXPECT_FALSE(PrintReport(report, {}, true));
+    EXPECT_FALSE(QFile::exists(printed));
+    EXPECT_TRUE(PrintReport(report, {}, true));
+    setModalHook({});
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("gedruckt")));
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Seite 3 von 3")));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST(ReportTemplateTest, BrokenTemplatesNameTheirLine)
+{
+    struct Case {
+        const char *xml;
+        const char *error;
+    } cases[] = {
+        {"<report><page name='P'>\n<memo name='A' rect='0,0,1'/></page></report>", "line 2: rect needs 4 numbers"},
+        {"<report><page name='P'>\n<memo name='A' rect='0,0,1,x'/></page></report>", "line 2: rect \"x\" is not"},
+        {"<report><page name='P'><memo name='A' rect='0,0,1,1'/>\n<memo name='A' rect='0,0,1,1'/></page></report>",
+         "line 2: the name A is used twice"},
+        {"<report><page name='P'>\n<circle/></page></report>", "line 2: unknown element <circle>"},
+        {"<report><page name='P'>\n<memo name='A' rect='0,0,1,1' align='up'/></page></report>",
+         "line 2: unknown alignment up"},
+        {"<report></report>", "the template has no page"},
+        {"<page/>", "the root element must be <report>"},
+        {"<report><page name='P'><memo name='A' rect='0,0,1,1'>", "line 1:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.xml);
+        QString error;
+        EXPECT_FALSE(ReportTemplate::fromXml(c.xml, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
+    }
+}
+
+TEST(ReportTemplateTest, NamesTheTemplateLacksAreReportedNotSkipped)
+{
+    std::optional<ReportTemplate> report =
+        ReportTemplate::fromXml("<report name='R'><page name='P'><memo name='M' rect='0,0,1,1'>a</memo>"
+                                "<picture name='B' rect='0,0,1,1'/></page></report>");
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->setText(QStringLiteral("M"), QStringLiteral("x")));
+    EXPECT_TRUE(report->appendLine(QStringLiteral("M"), QStringLiteral("y")));
+    EXPECT_EQ(report->text(QStringLiteral("M")), QStringLiteral("x\ny"));
+    EXPECT_FALSE(report->setText(QStringLiteral("Memo999"), QStringLiteral("x")));
+    EXPECT_FALSE(report->setText(QStringLiteral("B"), QStringLiteral("x"))); // a picture has no text
+    EXPECT_FALSE(report->setPageVisible(QStringLiteral("Page9"), false));
+    EXPECT_FALSE(report->addRow(QStringLiteral("MasterData1"), {}));
+    EXPECT_EQ(report->missingNames(), (QStringList{QStringLiteral("Memo999"), QStringLiteral("B"),
+                                                   QStringLiteral("Page9"), QStringLiteral("MasterData1")}));
+
+    QString error;
+    EXPECT_FALSE(ReportTemplates::fresh(QStringLiteral("GibtEsNicht"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("GibtEsNicht"))) << error.toStdString();
+}
+
+TEST(ReportTemplateTest, EachCopyStartsFromTheDesignTexts)
+{
+    std::optional<ReportTemplate> first = ReportTemplates::fresh(QStringLiteral("TestReport"));
+    ASSERT_TRUE(first);
+    first->setText(QStringLiteral("Memo190"), QStringLiteral("alter Text"));
+    first->setPageVisible(QStringLiteral("Page2"), false);
+    std::optional<ReportTemplate> second = ReportTemplates::fresh(QStringLiteral("TestReport"));
+    EXPECT_EQ(second->text(QStringLiteral("Memo190")), QStringLiteral("Protokoll der Dichtheitsprüfung mit Wasser"));
+    EXPECT_TRUE(second->page(QStringLiteral("Page2"))->visible);
+}
+
+TEST(ReportTextTest, PageNumbersAndFieldsArePutInOnce)
+{
+    const QMap<QString, QString> fields{{QStringLiteral("Bezeichnung"), QStringLiteral("[Page]")}};
+    struct Case {
+        const char *text;
+        const char *expanded;
+    } cases[] = {
+        {"Seite [Page] von [TotalPages#]", "Seite 2 von 3"},
+        {"[Bezeichnung]", "[Page]"}, // a value is printed as typed
+        {"Maß [mm]", "Maß [mm]"},    // brackets that name nothing stay
+        {"[[Page]]", "[2]"},
+        {"ohne", "ohne"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReportRenderer::expandText(QString::fromUtf8(c.text), 2, 3, &fields), QString::fromUtf8(c.expanded));
+    }
+}
+
+} // namespace
