@@ -137,9 +137,10 @@ DosingDevice::Handshake DosingLink::handshake(int portNumber)
     const QByteArray factor = checkedSetting(AppSettings.QVLTCalibrationFactor, QStringLiteral("QVLTKali"));
     const QByteArray hysteresis = checkedSetting(AppSettings.QVLTHysteresis, QStringLiteral("Hysterese"));
     const QString portName = QStringLiteral("COM%1").arg(portNumber);
+    // A port held by the probe bus (or refused by the system) is no dosing device: the search goes on
+    // with the bus, which opens the port itself and names a port that will not open.
     if (!open(portName))
-        throw std::runtime_error(
-            QStringLiteral("Die Schnittstelle %1 kann nicht geöffnet werden.").arg(portName).toStdString());
+        return Handshake::NoAnswer;
     m_inHandshake = true;
     struct Leave {
         bool &flag;

@@ -138,6 +138,7 @@ TEST(GmhLink, TransmitReturnsValuesAndRefusesErrorsAndBadFrames)
         {"another address", 0, hex("FD 05") + QByteArray(1, char(GmhProtocol::crc(0xFD, 0x05))), GmhLink::BadReply, 7,
          5},
         {"short reply", 0, hex("FE 05 26 79 00"), GmhLink::Timeout, 7, 5},
+        {"noise", 0, QByteArray(4096, '\x5A'), GmhLink::BadReply, 7, 5},
         {"no reply", 0, {}, GmhLink::Timeout, 7, 5},
     };
     for (const Case &c : cases) {

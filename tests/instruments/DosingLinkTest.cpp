@@ -213,6 +213,14 @@ TEST(DosingLink, SettingsThatAreNoNumberNeverReachTheLine)
     }
 }
 
+TEST(DosingLink, APortThatWillNotOpenLeavesTheSearchToTheProbeBus)
+{
+    LinkFixture fixture([](const QString &, int) { return std::unique_ptr<ByteStream>(); });
+    EXPECT_EQ(fixture.link->handshake(Port), DosingDevice::Handshake::NoAnswer);
+    EXPECT_FALSE(DeviceLink.QVLTConnected);
+    EXPECT_TRUE(fixture.statuses.isEmpty());
+}
+
 TEST(DosingLink, PacketsReachTheSharedValuesAndTheDisplays)
 {
     struct Case {
