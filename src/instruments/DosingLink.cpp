@@ -34,7 +34,7 @@ QByteArray checkedSetting(const QString &value, const QString &key)
 {
     static const QRegularExpression number(QStringLiteral("^[0-9]{1,6}([.,][0-9]{1,6})?$"));
     if (!number.match(value).hasMatch())
-        throw std::runtime_error(QStringLiteral("Der Wert \"%1\" des Schlüssels %2 in PeloDP.ini ist keine Zahl. "
+        throw std::runtime_error(QStringLiteral("Der Wert \"%1\" von %2 in PeloDP.ini ist keine Zahl. "
                                                 "Das QVLT01 wird erst mit einer Zahl angesprochen.")
                                      .arg(value, key)
                                      .toStdString());
