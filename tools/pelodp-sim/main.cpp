@@ -3,6 +3,7 @@
 #include "CatalogueFile.h"
 #include "KellerPtyServer.h"
 #include "KellerSimulator.h"
+#include "SerialDeviceCommands.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     QList<int> addresses = {1, 3};
     bool echo = false;
     QString catalogue;
+    QString device;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -92,14 +94,20 @@ int main(int argc, char *argv[])
             g_portNumber = qBound(1, args.at(++i).toInt(), 255);
         } else if (arg == QStringLiteral("--catalogue") && i + 1 < args.size()) {
             catalogue = args.at(++i);
+        } else if (arg == QStringLiteral("--device") && i + 1 < args.size()) {
+            device = args.at(++i);
         } else {
             std::printf("Usage: pelodp-sim [--probes 1,3] [--echo] [--port N] [--catalogue Sonden.db]\n"
+                        "       pelodp-sim --device dosing|aircase|gmh|ktv02|radio [--port N]\n"
                         "Serves a KELLER probe bus (probes at the given addresses) on a pseudo-terminal\n"
-                        "that PeloDP finds as the converter's port COMN (default COM5).\n%s",
+                        "that PeloDP finds as the converter's port COMN (default COM5), or another device.\n%s",
                         Help);
             return arg == QStringLiteral("--help") ? 0 : 2;
         }
     }
+
+    if (!device.isEmpty())
+        return runSerialDevice(device, g_portNumber);
 
     KellerSimulator sim;
     sim.setEcho(echo);
