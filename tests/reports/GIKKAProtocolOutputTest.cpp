@@ -1,6 +1,7 @@
 #include "GIKKAProtocolFixture.h"
 #include "PdfTools.h"
 
+#include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
@@ -9,8 +10,10 @@
 #include "reports/GIKKAProtocolOutput.h"
 #include "reports/ReportBeforePrint.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <memory>
 
@@ -90,7 +93,7 @@ protected:
             DeviceLink.ProbePresent[probe] = true;
             TestRun.Probes[probe].CurrentMeasurementTable =
                 MeasurementSeries::tableName(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), probe);
-            createSeries(TestRun.Probes[probe].CurrentMeasurementTable, 130);
+            createSeries(TestRun.Probes[probe].CurrentMeasurementTable, 125);
         }
     }
 
@@ -186,9 +189,10 @@ TEST_F(GIKKAProtocolOutputTest, PerProbeProtocolsForTheProbesOfThisRunOnly)
         int (*build)(const RecordFieldSource &);
         int pages;
         const char *title;
+        bool measuredValues;
     } cases[] = {
-        {"separator", ReportErstellenGIPrufungMehrSonden, 3, "Protokoll der Abscheiderprüfung"},
-        {"small plant", ReportErstellenKKAPrufungMehrSonden, 2, "Protokoll der Dichtheitsprüfung mit Wasser"},
+        {"separator", ReportErstellenGIPrufungMehrSonden, 3, "Protokoll der Abscheiderprüfung", true},
+        {"small plant", ReportErstellenKKAPrufungMehrSonden, 2, "Protokoll der Dichtheitsprüfung mit Wasser", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,6 +214,8 @@ TEST_F(GIKKAProtocolOutputTest, PerProbeProtocolsForTheProbesOfThisRunOnly)
         EXPECT_TRUE(text.contains(QStringLiteral("Protokollnummer: DP-12-3")));
         EXPECT_TRUE(text.contains(QStringLiteral("EditObjektart3")));
         EXPECT_TRUE(text.contains(QStringLiteral("Seite %1 von %1").arg(c.pages)));
+        // The probe's own series, by the minutes of the run's one test phase.
+        EXPECT_EQ(text.contains(QStringLiteral("10:01:05 Uhr")), c.measuredValues);
     }
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join('|').toStdString();
 }
@@ -228,6 +234,24 @@ TEST_F(GIKKAProtocolOutputTest, SmallPlantProtocolNamesAndPages)
         SCOPED_TRACE(expected);
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected)));
     }
+}
+
+TEST_F(GIKKAProtocolOutputTest, LogoSwitchedOffIsNotPrintedOnTheNextProtocol)
+{
+    TEinstellungenForm settings;
+    EinstellungenForm = &settings;
+    QPixmap logo(300, 100);
+    logo.fill(Qt::blue);
+    settings.Image2->setPixmap(logo);
+    for (const int choice : {0, 1}) {
+        SCOPED_TRACE(choice);
+        shell.opened.clear();
+        settings.ComboBox4->setCurrentIndex(choice);
+        ASSERT_TRUE(ReportErstellenKKAPrufung(fields));
+        ASSERT_EQ(shell.opened.size(), 1);
+        EXPECT_EQ(imageCount(shell.opened[0]), choice == 0 ? 5 : 4); // the photos, and the logo for "Ja"
+    }
+    EinstellungenForm = nullptr;
 }
 
 TEST_F(GIKKAProtocolOutputTest, HostileNamesStayInsideTheProtocolFolder)
