@@ -6,6 +6,7 @@
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "platform/Shell.h"
+#include "platform/dialogs/ModalOpener.h"
 #include "reports/ChartModel.h"
 #include "reports/GIKKAProtocolOutput.h"
 #include "reports/ReportBeforePrint.h"
@@ -252,6 +253,28 @@ TEST_F(GIKKAProtocolOutputTest, LogoSwitchedOffIsNotPrintedOnTheNextProtocol)
         EXPECT_EQ(imageCount(shell.opened[0]), choice == 0 ? 5 : 4); // the photos, and the logo for "Ja"
     }
     EinstellungenForm = nullptr;
+}
+
+TEST_F(GIKKAProtocolOutputTest, PrintRequestWritesNoPdfAndStaysUntilSomethingIsPrinted)
+{
+    int dialogs = 0;
+    setModalHook([&dialogs](QDialog *) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    ReportState.PrintRequested = true;
+    EXPECT_FALSE(ReportErstellenGIPrufung(fields));
+    EXPECT_FALSE(ReportErstellenKKAPrufung(fields));
+    setModalHook({});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(ReportState.PrintRequested); // the print dialog was cancelled
+    EXPECT_TRUE(pdfsInHome().isEmpty());
+    EXPECT_TRUE(shell.opened.isEmpty());
+
+    // The per-probe protocols never print.
+    multiProbeRun({4});
+    EXPECT_EQ(ReportErstellenKKAPrufungMehrSonden(fields), 1);
+    EXPECT_EQ(pdfsInHome().size(), 1);
 }
 
 TEST_F(GIKKAProtocolOutputTest, HostileNamesStayInsideTheProtocolFolder)
