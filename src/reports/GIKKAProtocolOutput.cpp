@@ -19,7 +19,7 @@ namespace {
 
 bool failed(const QString &reason)
 {
-    MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\r\n") + reason, MsgDlgType::Error, mbOK);
+    MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + reason, MsgDlgType::Error, mbOK);
     return false;
 }
 

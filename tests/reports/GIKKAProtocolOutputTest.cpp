@@ -1,11 +1,11 @@
 #include "GIKKAProtocolFixture.h"
 #include "PdfTools.h"
+#include "RecordingShell.h"
 
 #include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
-#include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/ChartModel.h"
 #include "reports/GIKKAProtocolOutput.h"
@@ -19,16 +19,6 @@
 #include <memory>
 
 namespace {
-
-struct RecordingShell final : ShellBackend {
-    bool openDocument(const QString &path) override
-    {
-        opened.append(path);
-        return true;
-    }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-    QStringList opened;
-};
 
 // A test window with a chart and four photos for the single probe and each of four probes; it
 // notes which probe's chart a protocol took.

@@ -1,0 +1,170 @@
+#include "testrun/RunPolicy.h"
+
+#include "common/TextForms.h"
+
+#include <cmath>
+
+namespace RunText {
+
+QString fixedSignificant(double value, int significant, int decimals)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return TextForms::formatFixed(0.0, decimals);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int keep = significant - 1 - magnitude;
+    const double rounded = keep >= 0 ? TextForms::roundTo(value, keep)
+                                     : TextForms::roundTo(value / std::pow(10.0, -keep), 0) * std::pow(10.0, -keep);
+    return TextForms::formatFixed(rounded, decimals);
+}
+
+QString truncatedReading(double mbar)
+{
+    // The value went through its text form before it is cut; rounding the scaled value to a
+    // millionth first keeps a reading such as 98.76 (stored as 98.7599999...) at 98.76.
+    const double scaled = std::round(mbar * 100.0 * 1e6) / 1e6;
+    return TextForms::formatShortest(std::trunc(scaled) / 100.0);
+}
+
+qint64 hundredthsHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double scaled = value * 100.0;
+    const double lower = std::floor(scaled);
+    const double fraction = scaled - lower;
+    const double tolerance = std::max(1.0, std::fabs(scaled)) * 1e-9;
+    double whole;
+    if (std::fabs(fraction - 0.5) <= tolerance)
+        whole = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    else
+        whole = std::round(scaled);
+    return static_cast<qint64>(whole);
+}
+
+} // namespace RunText
+
+namespace {
+
+double smoothed(const QString &previous, double raw, double previousWeight)
+{
+    const auto before = TextForms::parseNumber(previous);
+    if (!before)
+        return raw;
+    return (previousWeight * *before + raw) / (previousWeight + 1.0);
+}
+
+RunPolicy makePolicy(RunKind kind)
+{
+    const QString failure = QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen abgebrochen...");
+    switch (kind) {
+    case RunKind::Water:
+        return {kind,
+                QStringLiteral("Panel20"),
+                QStringLiteral("Beruhigung starten"),
+                QString(),
+                QStringLiteral("Beruhigungszeit läuft ..."),
+                true,
+                QStringLiteral("Prüfung beendet!"),
+                QString(),
+                0,
+                3000,
+                false,
+                failure,
+                QString(),
+                QStringLiteral(" C°")};
+    case RunKind::SmallPlant:
+        return {kind,
+                QStringLiteral("Panel20"),
+                QStringLiteral("Beruhigung starten"),
+                QString(),
+                QStringLiteral("Beruhigungszeit läuft ..."),
+                false,
+                QStringLiteral("Prüfung beendet"),
+                QString(),
+                0,
+                3000,
+                true,
+                failure,
+                QStringLiteral("Prüfungen beendet!"),
+                QStringLiteral(" C°")};
+    case RunKind::Separator:
+        break;
+    }
+    return {kind,
+            QStringLiteral("PanelDruckwächter"),
+            QStringLiteral("Stabilisier. starten"),
+            QStringLiteral("Sonde eintauchen / Vorbereitung  ..."),
+            QStringLiteral("Stabilisierungszeit läuft ..."),
+            true,
+            QStringLiteral("Prüfung beendet"),
+            QStringLiteral("Windows-Hinweis.wav"),
+            2000,
+            2000,
+            false,
+            QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen ..."),
+            QStringLiteral("Prüfung beendet"),
+            QStringLiteral(" C°")};
+}
+
+} // namespace
+
+QString RunPolicy::singleReading(const QString &previous, double rawMbar, const RunInputs &inputs) const
+{
+    switch (kind) {
+    case RunKind::Water:
+        return RunText::truncatedReading(smoothed(previous, rawMbar, 3.0));
+    case RunKind::SmallPlant:
+        return RunText::fixedSignificant(smoothed(previous, rawMbar, 7.0), 5, inputs.Concrete ? 2 : 1);
+    case RunKind::Separator:
+        break;
+    }
+    const int level = std::clamp(inputs.SmoothingLevel, 0, 4);
+    const double value = level == 0 ? rawMbar : smoothed(previous, rawMbar, level + 1.0);
+    return RunText::fixedSignificant(value, 5, inputs.StandardIndex == SeparatorWaterColumnStandard ? 4 : 2);
+}
+
+QString RunPolicy::multiReading(const QString &previous, double rawMbar) const
+{
+    // The water and small-plant runs show each probe unsmoothed; the separator smooths every probe.
+    const double value = kind == RunKind::Separator ? smoothed(previous, rawMbar, 3.0) : rawMbar;
+    return TextForms::formatReading(value);
+}
+
+QString RunPolicy::markLabel(int chart, ChartRole role) const
+{
+    switch (role) {
+    case ChartRole::RecordingStart:
+        return QStringLiteral("Vorbereitung:");
+    case ChartRole::SettlingStart:
+        if (kind == RunKind::Separator && chart == 0)
+            return QStringLiteral("Stabilisierung:");
+        if (kind == RunKind::SmallPlant && chart == 3)
+            return QStringLiteral("Beruhigung");
+        return QStringLiteral("Beruhigung:");
+    case ChartRole::TestStart:
+        return kind == RunKind::Water && chart == 2 ? QStringLiteral("Start prüfung:")
+                                                    : QStringLiteral("Start Prüfung:");
+    case ChartRole::TestEnd:
+        return QStringLiteral("Ende Prüfung:");
+    case ChartRole::Abort:
+        return QStringLiteral("Abgebrochen:");
+    default:
+        return QString();
+    }
+}
+
+const RunPolicy &runPolicy(RunKind kind)
+{
+    static const RunPolicy water = makePolicy(RunKind::Water);
+    static const RunPolicy smallPlant = makePolicy(RunKind::SmallPlant);
+    static const RunPolicy separator = makePolicy(RunKind::Separator);
+    switch (kind) {
+    case RunKind::Water:
+        return water;
+    case RunKind::SmallPlant:
+        return smallPlant;
+    case RunKind::Separator:
+        break;
+    }
+    return separator;
+}

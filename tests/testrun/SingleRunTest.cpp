@@ -1,0 +1,447 @@
+#include "RunHarness.h"
+
+#include "common/DeviceLink.h"
+#include "common/LiveValues.h"
+#include "common/TestRun.h"
+#include "common/TextForms.h"
+
+#include <QSqlQuery>
+
+using Answer = RunEngine::AbortAnswer;
+
+// A water run with one probe from the first reading to the verdict: rows, countdowns, live loss,
+// chart marks and the end.
+TEST_F(RunTest, WaterRunWithOneProbeRecordsCountsDownAndJudges)
+{
+    useSingleProbe(0.1);
+    TestRun.Probes[1].AllowedLoss = 0.2; // 2 litres
+    start(RunKind::Water, shortRun(QStringLiteral("00:00:03"), QStringLiteral("00:00:05")));
+    EXPECT_TRUE(did(RunActionKind::PollingTimer) && did(RunActionKind::RunTimer));
+
+    tick(); // recording start
+    EXPECT_EQ(TestRun.Probes[1].CurrentMeasurementTable, QStringLiteral("17-12-2026_10:00:01"));
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QStringLiteral("Beruhigung starten"));
+    press();
+    EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QStringLiteral("Prüfung starten"));
+
+    QStringList settling, testing;
+    for (int t = 2; t <= 6; ++t) {
+        tick();
+        settling << text(QStringLiteral("PanelBeruhigungszeit"));
+        testing << text(QStringLiteral("PanelPrüfzeit"));
+    }
+    EXPECT_EQ(settling, QStringList({"00:00:02", "00:00:01", "00:00:00", "Beendet", "Beendet"}));
+    EXPECT_EQ(testing, QStringList({"00:00:05", "00:00:05", "00:00:05", "00:00:04", "00:00:03"}));
+    EXPECT_EQ(TestRun.SettlingStartTime, timeAt(2));
+    EXPECT_EQ(TestRun.TestStartTime, timeAt(5));
+    EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QStringLiteral("Messung läuft ..."));
+    EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QStringLiteral("Prüfung läuft"));
+
+    // The pressure falls: smoothed and cut to hundredths, the loss follows it.
+    probes.bar[1] = 0.0999;
+    QStringList labels;
+    for (int t = 7; t <= 9; ++t) {
+        tick();
+        labels << text(QStringLiteral("LabelMesswertAnzeige"));
+    }
+    EXPECT_EQ(labels, QStringList({"99,97 mbar\r\n0,31 L\r\n12,3 °C", "99,95 mbar\r\n0,51 L\r\n12,3 °C",
+                                   "99,93 mbar\r\n0,71 L\r\n12,3 °C"}));
+    EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), RunColour::Green);
+    EXPECT_TRUE(engine->running());
+
+    clearActions();
+    tick(); // the test panel showed 00:00:00: the end
+    EXPECT_FALSE(engine->running());
+    // The run timer is off before the message box opens.
+    const qsizetype timerOff = actions.indexOf(RunAction{RunActionKind::RunTimer, QString(), false, 0});
+    const qsizetype message = actions.indexOf(RunAction{RunActionKind::Message, QStringLiteral("Prüfung beendet!")});
+    EXPECT_GE(timerOff, 0);
+    EXPECT_GT(message, timerOff);
+    EXPECT_EQ(TestRun.TestEndTime, timeAt(10));
+    EXPECT_EQ(text(QStringLiteral("PanelDruckabfall")), QStringLiteral("0,82"));
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
+    EXPECT_EQ(colour(QStringLiteral("LabelPrüfergebnis")), RunColour::Green);
+    EXPECT_TRUE(TestRun.Probes[1].TestPassed);
+    EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QStringLiteral("Weiter"));
+
+    // Two rows at each of recording, settling and test start, one every other tick, one at the end.
+    const auto series = rows();
+    ASSERT_EQ(series.size(), 13);
+    EXPECT_EQ(series.first().Messwert, QStringLiteral("100"));
+    EXPECT_EQ(series.first().Uhrzeit, timeAt(1));
+    EXPECT_EQ(series.first().Datum, QStringLiteral("17.12.2026"));
+    EXPECT_EQ(series.first().Temperatur, QStringLiteral("12,3"));
+    EXPECT_EQ(series.last().Messwert, QStringLiteral("99,92"));
+    EXPECT_EQ(series.last().Uhrzeit, timeAt(10));
+    EXPECT_EQ(chart.series(0, ChartRole::Curve).size(), 13);
+
+    const auto caption = [this](ChartRole role) {
+        const auto marks = chart.series(0, role);
+        return marks.size() == 1 ? marks.first().caption : QStringLiteral("%1 marks").arg(marks.size());
+    };
+    EXPECT_EQ(caption(ChartRole::RecordingStart), "Vorbereitung:\r\n" + timeAt(1));
+    EXPECT_EQ(caption(ChartRole::SettlingStart), "Beruhigung:\r\n" + timeAt(2));
+    EXPECT_EQ(caption(ChartRole::TestStart), "Start Prüfung:\r\n" + timeAt(5));
+    EXPECT_EQ(caption(ChartRole::TestEnd), "Ende Prüfung:\r\n" + timeAt(10));
+    EXPECT_EQ(caption(ChartRole::Abort), QStringLiteral("0 marks"));
+    const auto limit = chart.series(0, ChartRole::LimitLine);
+    ASSERT_EQ(limit.size(), 2);
+    EXPECT_NEAR(limit[0].mbar, 100.0 - 0.2 / DropFactor, 1e-9);
+    EXPECT_EQ(limit[1].at.time(), QTime(10, 0, 10));
+
+    press(); // "Weiter"
+    EXPECT_TRUE(did(RunActionKind::ShowPage, QStringLiteral("SheetEndeDerPrüfung")));
+    EXPECT_EQ(text(QStringLiteral("EditWasserverlustIST")), QStringLiteral("0,82"));
+    EXPECT_EQ(text(QStringLiteral("EditBeruhigungszeitIST")), QStringLiteral("00:03"));
+    EXPECT_EQ(text(QStringLiteral("EditPrüfzeitIST")), QStringLiteral("00:05"));
+}
+
+// A box run reaches the end in four ticks: recording, settling (none) with the test start, one
+// second of test, the end. The reading is set before the last two ticks.
+struct VerdictCase {
+    const char *name;
+    RunKind kind;
+    double allowed;
+    QString endReading;
+    bool passed;
+    int standard = 0;
+    bool refilling = false;
+};
+
+static QString belowHundred(double amount)
+{
+    return TextForms::formatShortest(100.0 - amount);
+}
+
+TEST_F(RunTest, VerdictsOfEachKindAtTheirLimits)
+{
+    const double perLitre = 10.0 * VolumeFactor; // litres lost per mbar over 1 m²
+    const VerdictCase cases[] = {
+        {"water loss 2.004 L within 2 L", RunKind::Water, 0.2, belowHundred(2.004 / perLitre), true},
+        {"water loss 2.006 L over 2 L", RunKind::Water, 0.2, belowHundred(2.006 / perLitre), false},
+        {"water pressure rose 0.05", RunKind::Water, 0.2, QStringLiteral("100,05"), true},
+        {"water pressure rose 0.06", RunKind::Water, 0.2, QStringLiteral("100,06"), false},
+        {"small plant loss 2.004 L", RunKind::SmallPlant, 0.2, belowHundred(2.004 / perLitre), true},
+        {"small plant loss 2.006 L", RunKind::SmallPlant, 0.2, belowHundred(2.006 / perLitre), false},
+        {"plastic tank loss 0.004 L", RunKind::SmallPlant, 0.0, belowHundred(0.004 / perLitre), true},
+        {"plastic tank loss 0.006 L", RunKind::SmallPlant, 0.0, belowHundred(0.006 / perLitre), false},
+        {"separator loss equal to 5 ml", RunKind::Separator, 0.0005, belowHundred(0.0005 / VolumeFactor), true},
+        {"separator loss 6 ml over 5 ml", RunKind::Separator, 0.0005, belowHundred(0.0006 / VolumeFactor), false},
+        {"separator refilled, pressure held", RunKind::Separator, 0.0, QStringLiteral("100"), true, 0, true},
+        {"separator refilled, 0.01 below", RunKind::Separator, 0.0, QStringLiteral("99,99"), false, 0, true},
+        {"water column 0.11 mm", RunKind::Separator, 0.11, belowHundred(0.11 / WaterColumnFactor), true, 6},
+        {"water column 0.12 mm", RunKind::Separator, 0.11, belowHundred(0.12 / WaterColumnFactor), false, 6},
+    };
+    for (const VerdictCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun.reset();
+        useBox(QStringLiteral("100"));
+        TestRun.Probes[1].AllowedLoss = c.allowed;
+        RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:02"));
+        inputs.StandardIndex = c.standard;
+        inputs.Refilling = c.refilling;
+        start(c.kind, inputs);
+        tick();
+        press();
+        tick();
+        ASSERT_FALSE(TestRun.TestStartTime.isEmpty());
+        LiveValues.CurrentReading[1] = c.endReading;
+        tick(2);
+        ASSERT_FALSE(engine->running());
+        EXPECT_EQ(TestRun.Probes[1].TestPassed, c.passed);
+        EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), c.passed ? "bestanden!" : "nicht bestanden!");
+        clock.advanceSeconds(100); // the next case gets tables of its own
+        chart = RecordingChart();
+    }
+}
+
+// The abort of each kind, with and without a protocol, and before the test phase.
+TEST_F(RunTest, AbortOfEachKind)
+{
+    struct Case {
+        RunKind kind;
+        QString testTime; // EditPrüfzeitIST after three seconds of test
+    } const cases[] = {
+        {RunKind::Water, QStringLiteral("00:03")},
+        {RunKind::SmallPlant, QStringLiteral("00:03")},
+        {RunKind::Separator, QStringLiteral("00:00:03")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        for (const Answer choice : {Answer::Yes, Answer::No, Answer::Cancel}) {
+            SCOPED_TRACE(int(choice));
+            TestRun.reset();
+            chart = RecordingChart();
+            clock.advanceSeconds(100);
+            useBox(QStringLiteral("100"));
+            start(c.kind, shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:10:00")));
+            tick();
+            press();
+            tick(3);
+            const int before = int(rows().size());
+            clearActions();
+            pressAbort();
+            ASSERT_TRUE(did(RunActionKind::AskAbort,
+                            QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?")));
+            answer(choice);
+            tick();
+            switch (choice) {
+            case Answer::Yes:
+                EXPECT_FALSE(engine->running());
+                EXPECT_TRUE(TestRun.Steps.TestAborted);
+                EXPECT_EQ(rows().size(), before + 1);
+                EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("durch Anwender abgebrochen"));
+                EXPECT_EQ(text(QStringLiteral("PanelPrüfergebnis")), QStringLiteral("abgebrochen"));
+                EXPECT_EQ(text(QStringLiteral("EditPrüfzeitIST")), c.testTime);
+                EXPECT_TRUE(did(RunActionKind::Message, QStringLiteral("Prüfung abgebrochen!")));
+                EXPECT_TRUE(did(RunActionKind::ShowPage, QStringLiteral("SheetEndeDerPrüfung")));
+                EXPECT_EQ(chart.series(0, ChartRole::Abort).size(), 1);
+                EXPECT_TRUE(chart.series(0, ChartRole::TestEnd).isEmpty());
+                EXPECT_EQ(chart.series(0, ChartRole::Abort).first().caption, "Abgebrochen:\r\n" + TestRun.TestEndTime);
+                break;
+            case Answer::No:
+                EXPECT_TRUE(did(RunActionKind::CloseWindow));
+                EXPECT_TRUE(TestRun.CloseAllowed);
+                EXPECT_FALSE(engine->running());
+                EXPECT_EQ(rows().size(), before); // the tick after closing records nothing
+                break;
+            case Answer::Cancel:
+                EXPECT_TRUE(engine->running());
+                EXPECT_FALSE(TestRun.Steps.TestAborted);
+                EXPECT_FALSE(did(RunActionKind::CloseWindow));
+                break;
+            }
+        }
+        // Before the test phase the abort button closes at once.
+        TestRun.reset();
+        clock.advanceSeconds(100);
+        start(c.kind, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:10:00")));
+        tick();
+        clearActions();
+        pressAbort();
+        EXPECT_FALSE(did(RunActionKind::AskAbort));
+        EXPECT_TRUE(did(RunActionKind::CloseWindow));
+        EXPECT_TRUE(TestRun.CloseAllowed);
+        EXPECT_FALSE(engine->running());
+    }
+}
+
+TEST_F(RunTest, RunButtonStartsSettlingOnceAndRefusesAnEarlyStartWithoutPressure)
+{
+    useBox(QStringLiteral("100"));
+    start(RunKind::SmallPlant, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:10:00")));
+    tick();
+    press();
+    press(); // before the next tick: the settling has not begun, nothing more happens
+    tick();
+    EXPECT_EQ(TestRun.SettlingStartTime, timeAt(2));
+    EXPECT_TRUE(TestRun.Steps.StepSettling);
+    EXPECT_FALSE(TestRun.Steps.StepTestStart);
+    EXPECT_TRUE(TestRun.TestStartTime.isEmpty());
+    EXPECT_EQ(text(QStringLiteral("PanelBeruhigungszeit")), QStringLiteral("00:04:59"));
+
+    LiveValues.CurrentReading[1] = QStringLiteral("0");
+    clearActions();
+    press();
+    EXPECT_TRUE(did(RunActionKind::Message,
+                    QStringLiteral("Die Prüfung kann nicht gestartet werden. Sonde liefert negativen Wert!")));
+    tick();
+    EXPECT_TRUE(TestRun.TestStartTime.isEmpty());
+
+    LiveValues.CurrentReading[1] = QStringLiteral("100");
+    press(); // early start: the test starts in the next tick
+    press(); // the button is disabled now
+    tick();
+    EXPECT_EQ(TestRun.TestStartTime, timeAt(4));
+    EXPECT_EQ(text(QStringLiteral("PanelPrüfzeit")), QStringLiteral("00:09:59"));
+    EXPECT_EQ(TestRun.SettlingTimeLeft, TextForms::secondsToDayFraction(298));
+}
+
+// The dosing device has no settling: recording and test start in the first tick, the loss is the
+// device's volume.
+TEST_F(RunTest, WaterRunWithTheDosingDevice)
+{
+    DeviceLink.QVLTConnected = DeviceLink.DeviceConnected = true;
+    DeviceLink.ProbeCount = 1;
+    LiveValues.CurrentReading[1] = QStringLiteral("500");
+    LiveValues.QVLTVolumeText = QStringLiteral("1,5");
+    TestRun.Probes[1].AllowedLoss = 0.2;
+    start(RunKind::Water, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:00:02")));
+    tick();
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_TRUE(did(RunActionKind::DosingCommand, QStringLiteral("SA|")));
+    EXPECT_EQ(text(QStringLiteral("LabelMesswertAnzeige")), QStringLiteral("500 mbar\r\n1,5 L"));
+    const auto limit = chart.series(0, ChartRole::LimitLine);
+    ASSERT_EQ(limit.size(), 2);
+    EXPECT_EQ(limit[0].mbar, 500.0);
+    EXPECT_EQ(limit[1].mbar, 500.0);
+    tick(2);
+    EXPECT_TRUE(did(RunActionKind::DosingCommand, QStringLiteral("SO|")));
+    EXPECT_EQ(TestRun.Probes[1].WaterLoss, 1.5);
+    EXPECT_TRUE(TestRun.Probes[1].TestPassed);
+    EXPECT_FALSE(did(RunActionKind::BoxRequest));
+}
+
+TEST_F(RunTest, StartingAgainResetsTheRunValues)
+{
+    useBox(QStringLiteral("100"));
+    TestRun.Probes[1].AllowedLoss = 0.2;
+    start(RunKind::Water, shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:01")));
+    tick();
+    press();
+    tick();
+    LiveValues.CurrentReading[1] = QStringLiteral("99");
+    tick();
+    ASSERT_FALSE(engine->running());
+    ASSERT_FALSE(TestRun.Probes[1].TestPassed);
+    const QString firstTable = TestRun.Probes[1].CurrentMeasurementTable;
+
+    start(RunKind::Water, shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:01")));
+    EXPECT_TRUE(TestRun.TestStartTime.isEmpty());
+    EXPECT_TRUE(TestRun.TestEndTime.isEmpty());
+    EXPECT_EQ(TestRun.Probes[1].StartVolume, 0.0);
+    EXPECT_EQ(TestRun.Probes[1].WaterLoss, 0.0);
+    EXPECT_TRUE(TestRun.Probes[1].TestStartMbar.isEmpty());
+    EXPECT_EQ(TestRun.Probes[1].AllowedLoss, 0.2);
+    EXPECT_TRUE(TestRun.Steps.StepRecordStart);
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QString());
+    EXPECT_EQ(text(QStringLiteral("PanelPrüfzeit")), QStringLiteral("00:00:01"));
+    tick();
+    EXPECT_NE(TestRun.Probes[1].CurrentMeasurementTable, firstTable);
+    EXPECT_EQ(text(QStringLiteral("LabelMesswertAnzeige")), QStringLiteral("99 mbar\r\n0,00 L\r\n11,0 °C"));
+}
+
+TEST_F(RunTest, AFailingSeriesStopsTheRunAndIsReportedOnce)
+{
+    useSingleProbe(0.1);
+    start(RunKind::Water, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:10:00")));
+    tick();
+    QSqlQuery(db).exec("DROP TABLE \"" + TestRun.Probes[1].CurrentMeasurementTable + "\"");
+    clearActions();
+    tick(5);
+    EXPECT_EQ(count(RunActionKind::ErrorMessage), 1);
+    EXPECT_TRUE(did(RunActionKind::RunTimer));
+    EXPECT_FALSE(engine->running());
+}
+
+// The branch is fixed at the start: a probe found later does not turn a run into a multi-probe one.
+TEST_F(RunTest, ARunStartedWithOneProbeStaysSingle)
+{
+    useSingleProbe(0.1);
+    start(RunKind::SmallPlant, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:10:00")));
+    tick();
+    DeviceLink.ProbeCount = 2;
+    DeviceLink.ProbePresent[2] = true;
+    probes.bar[2] = 0.2;
+    probes.pressureReads.clear();
+    tick(2);
+    EXPECT_EQ(probes.pressureReads, QList<int>({1, 1}));
+    EXPECT_FALSE(view.contains(QStringLiteral("LabelMesswertAnzeigeSonde2")));
+    EXPECT_EQ(rows().size(), 4);
+}
+
+// Water flowed into the chamber: the technician decides the verdict in the inflow dialog.
+TEST_F(RunTest, SmallPlantInflowLeavesTheVerdictToTheTechnician)
+{
+    useBox(QStringLiteral("100,0"));
+    TestRun.Probes[1].AllowedLoss = 0.2;
+    start(RunKind::SmallPlant, shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:02")));
+    tick();
+    press();
+    tick();
+    LiveValues.CurrentReading[1] = QStringLiteral("100,1");
+    tick(2);
+    ASSERT_FALSE(engine->running());
+    EXPECT_TRUE(
+        did(RunActionKind::InflowDialog, QStringLiteral("Es wurde ein Wasserzulauf von\r\n1,02 Liter\r\n"
+                                                        "festgestellt.\r\nDies ist nicht Regelkonform.\r\n"
+                                                        "Bitte bestimmen Sie das Ergebnis der Prüfung selbst:")));
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QString());
+    view = engine->applyInflowVerdict(true).view;
+    EXPECT_TRUE(TestRun.Probes[1].TestPassed);
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
+}
+
+// With refilling the separator asks for the water three minutes before the end, once, and then
+// shows no loss any more; a loss below zero is shown blue by its amount.
+TEST_F(RunTest, SeparatorRefillPromptAndRisingLevel)
+{
+    useBox(QStringLiteral("100,00"));
+    RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:03:02"));
+    inputs.Refilling = true;
+    inputs.RefillVolumeMl = QStringLiteral("250");
+    start(RunKind::Separator, inputs);
+    tick();
+    press();
+    tick(); // test start: 00:03:01
+    LiveValues.CurrentReading[1] = QStringLiteral("100,10");
+    tick();
+    EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), RunColour::Blue);
+    EXPECT_GT(TestRun.Probes[1].WaterLoss, 0.0);
+    EXPECT_TRUE(did(RunActionKind::RefillPrompt, QStringLiteral("Bitte geben Sie nun 250 ml Wasser hinzu!")));
+    EXPECT_TRUE(did(RunActionKind::Sound, QStringLiteral("Windows Exclamation.wav")));
+    clearActions();
+    tick();
+    EXPECT_EQ(text(QStringLiteral("LabelMesswertAnzeige")), QStringLiteral("100,10 mbar\r\n11,0 °C"));
+    tick(10);
+    EXPECT_FALSE(did(RunActionKind::RefillPrompt));
+}
+
+// The live label of each kind once the test runs: 0.1 mbar below a start of 100 mbar over 1 m²,
+// then 0.06 mbar above it.
+TEST_F(RunTest, LiveLossLabelOfEachKind)
+{
+    struct Case {
+        const char *name;
+        RunKind kind;
+        int standard;
+        QString fallen;
+        RunColour fallenColour;
+        RunColour risenColour;
+    } const cases[] = {
+        {"water", RunKind::Water, 0, "99,9 mbar\r\n1,02 L\r\n11,0 °C", RunColour::Green, RunColour::Red},
+        {"small plant", RunKind::SmallPlant, 0, "99,9 mbar\r\n1,02 L\r\n11,0 °C", RunColour::Green, RunColour::Red},
+        {"separator", RunKind::Separator, 0, "99,9 mbar\r\n1020 ml\r\n11,0 °C", RunColour::Green, RunColour::Blue},
+        {"water column", RunKind::Separator, 6, "99,9 mbar\r\n1019,00 mm\r\n1,02 mm\r\n11,0 °C", RunColour::Red,
+         RunColour::Blue},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun.reset();
+        clock.advanceSeconds(100);
+        useBox(QStringLiteral("100"));
+        TestRun.Probes[1].AllowedLoss = 0.2;
+        RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:10:00"));
+        inputs.StandardIndex = c.standard;
+        start(c.kind, inputs);
+        tick();
+        press();
+        tick();
+        LiveValues.CurrentReading[1] = QStringLiteral("99,9");
+        tick();
+        EXPECT_EQ(text(QStringLiteral("LabelMesswertAnzeige")), c.fallen);
+        EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), c.fallenColour);
+        LiveValues.CurrentReading[1] = QStringLiteral("100,06");
+        tick();
+        EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), c.risenColour);
+    }
+}
+
+// While waiting for the settling, the water and small-plant runs write a row every tick, the
+// separator run only when more than two seconds have passed.
+TEST_F(RunTest, RowsOfASingleSourceRunBeforeTheSettling)
+{
+    const std::pair<RunKind, int> cases[] = {{RunKind::Water, 8}, {RunKind::SmallPlant, 8}, {RunKind::Separator, 3}};
+    for (const auto &[kind, expected] : cases) {
+        SCOPED_TRACE(int(kind));
+        TestRun.reset();
+        clock.advanceSeconds(100);
+        useBox(QStringLiteral("100"));
+        start(kind, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:10:00")));
+        tick(7);
+        const auto series = rows();
+        ASSERT_EQ(series.size(), expected);
+        EXPECT_EQ(series.last().Uhrzeit, clock.now().toString(QStringLiteral("hh:mm:ss")));
+    }
+}
