@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instruments/BoxReceiver.h"
+#include "instruments/BoxTelnetLink.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/KellerBus.h"
 #include "instruments/PolledDevices.h"
@@ -20,6 +22,10 @@ struct TDeviceLinkServices {
     std::unique_ptr<DosingDevice> Dosing = std::make_unique<NullDosingDevice>();
     std::unique_ptr<AirDevices> Air = std::make_unique<NullAirDevices>();
     std::unique_ptr<BoxLink> Box = std::make_unique<NullBoxLink>();
+    // The box's Telnet client (Box above, once connectDeviceLink has run) and its receive handler;
+    // the run timers send the value request through it, the logger import starts its transfers here.
+    BoxTelnetLink *ipwTelnet1 = nullptr;
+    std::unique_ptr<BoxReceiver> BoxReceive;
     std::unique_ptr<ValueForwarder> Bluetooth = std::make_unique<NullValueForwarder>();
     ProbeCatalogue Catalogue;
     std::unique_ptr<PollerView> View;

@@ -40,6 +40,9 @@ BoxSimulator::BoxSimulator(QObject *parent)
     , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &BoxSimulator::onNewConnection);
+    // Children, so that the timers move along when the box is served on a thread of its own.
+    m_pumpTimer.setParent(this);
+    m_idleTimer.setParent(this);
     m_pumpTimer.setSingleShot(true);
     connect(&m_pumpTimer, &QTimer::timeout, this, &BoxSimulator::pump);
     m_idleTimer.setSingleShot(true);
