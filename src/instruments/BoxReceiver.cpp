@@ -37,6 +37,8 @@ BoxReceiver::BoxReceiver(BoxTelnetLink &link, PollerView &view, ValueForwarder &
 {
 }
 
+BoxReceiver::~BoxReceiver() = default;
+
 QStringList BoxReceiver::splitFields(const QString &block)
 {
     QStringList fields;
@@ -198,8 +200,9 @@ void BoxReceiver::storeRow()
         return;
     if (m_importView)
         m_importView->addCurvePoint(timeOfDay, *mbar);
-    MeasurementSeries::appendRow(m_database(), m_table, {value, time, BoxLogger.RowDate, BoxLogger.RowTemperature},
-                                 true);
+    if (!m_writer)
+        m_writer = std::make_unique<MeasurementSeries::RowWriter>(m_database(), m_table, true);
+    m_writer->append({value, time, BoxLogger.RowDate, BoxLogger.RowTemperature});
 }
 
 bool BoxReceiver::createTable()
@@ -214,6 +217,7 @@ bool BoxReceiver::createTable()
         breakTransfer(QStringLiteral("Ungültiger Name der Messreihe: ") + name);
         return false;
     }
+    m_writer.reset(); // no statement of ours may hold the table that is dropped
     if (!MeasurementSeries::recreateImportTable(m_database(), name))
         return false;
     m_table = name;
@@ -227,6 +231,7 @@ bool BoxReceiver::createTable()
 void BoxReceiver::endTransfer()
 {
     BoxLogger.DataPending = false;
+    m_writer.reset();
     m_link.setExpectingData(BoxLogger.ListPending);
     LoggerImportView *view = m_importView;
     m_importView = nullptr;
@@ -242,6 +247,7 @@ void BoxReceiver::breakTransfer(const QString &message)
     BoxLogger.ListPending = false;
     BoxLogger.DataPending = false;
     BoxLogger.TablePending = false;
+    m_writer.reset();
     m_link.setExpectingData(false);
     // The rows that arrived stay stored, but no record may take the series for a complete one.
     if (dataBroken && !m_table.isEmpty() && TestRun.Probes[1].CurrentMeasurementTable == m_table)
@@ -273,6 +279,7 @@ bool BoxReceiver::requestLog(const QString &fileName, LoggerImportView &view)
         return false;
     m_importView = &view;
     m_table.clear();
+    m_writer.reset();
     BoxLogger.DataPending = true;
     BoxLogger.TablePending = true;
     if (!m_link.send(QByteArrayLiteral("|RD") + fileName.toLatin1() + QByteArrayLiteral("|"))) {

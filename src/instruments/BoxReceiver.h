@@ -5,8 +5,12 @@
 #include <QStringList>
 #include <QTime>
 #include <functional>
+#include <memory>
 
 class BoxTelnetLink;
+namespace MeasurementSeries {
+class RowWriter;
+}
 class PollerView;
 class ValueForwarder;
 
@@ -51,6 +55,7 @@ public:
 
     BoxReceiver(BoxTelnetLink &link, PollerView &view, ValueForwarder &forwarder, Timers timers,
                 std::function<QSqlDatabase()> measurementDatabase);
+    ~BoxReceiver();
 
     // One message of the box.
     void ipwTelnet1DataIn(const QString &text);
@@ -89,5 +94,6 @@ private:
     std::function<QSqlDatabase()> m_database;
     LoggerImportView *m_importView = nullptr;
     QString m_table;
+    std::unique_ptr<MeasurementSeries::RowWriter> m_writer;
     bool m_inBatch = false;
 };
