@@ -98,7 +98,7 @@ void connectDeviceLink(THauptForm *form)
     form->StartupServices.startDeviceLink = [form] {
         DeviceLinkServices->Catalogue.setKey(catalogueKey());
         DeviceLinkServices->Poller->f_com_speed = form->f_com_speed > 0 ? form->f_com_speed : 9600;
-        // The radio device link starts here once there is one; without it no radio device is found.
+        DeviceLinkServices->Air->startRadioLink();
         form->TimerSonde1->start();
     };
     form->ShutdownServices.closeProbeBus = [] { DeviceLinkServices->Bus.CloseComPort(); };

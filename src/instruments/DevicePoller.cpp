@@ -10,7 +10,6 @@
 #include "platform/SerialNameSpace.h"
 
 #include <QLocale>
-#include <cmath>
 #include <exception>
 
 const QString DevicePoller::NoValue = QStringLiteral("-,- mbar");
@@ -47,7 +46,6 @@ void DevicePoller::tick()
     if (m_inTick)
         return;
     m_inTick = true;
-    m_faultThisTick = false;
     try {
         if (DeviceLink.DeviceConnected)
             readSteps();
@@ -58,15 +56,12 @@ void DevicePoller::tick()
     } catch (...) {
         report(QStringLiteral("Unbekannter Fehler bei der Geräteabfrage."));
     }
-    // A fault is told once; only a tick without one lets the next fault be told again.
-    if (!m_faultThisTick)
-        m_lastReported.clear();
     m_inTick = false;
 }
 
 void DevicePoller::report(const QString &text)
 {
-    m_faultThisTick = true;
+    // A fault is told once; it is told again only after the link showed a live value in between.
     if (text == m_lastReported)
         return;
     m_lastReported = text;
@@ -191,6 +186,7 @@ void DevicePoller::readRadioDevice()
 
 void DevicePoller::showValue(const QString &heading, const QString &text, bool floating, bool forward)
 {
+    m_lastReported.clear();
     if (!heading.isEmpty())
         m_view.setHeading(heading);
     m_view.setMainDisplay(text + Mbar);
@@ -351,8 +347,12 @@ bool DevicePoller::discoverProbes(int portNumber)
     // The bus counts as open unless the air label says that no device is connected yet.
     const bool reopen = m_view.statusIsRed(StatusLabel::LuftSonde) ||
                         m_view.statusText(StatusLabel::LuftSonde) == QStringLiteral("suche ...");
-    if (reopen)
-        bus.OpenComExt(portNumber, 100, f_com_speed, 0);
+    // A port the name space lists but the system will not open (no access, held by another
+    // program) is told once; the search goes on as when nothing answers.
+    if (reopen && bus.OpenComExt(portNumber, 100, f_com_speed, 0) != KellerBus::Ok)
+        report(QStringLiteral("Die Schnittstelle COM%1 kann nicht geöffnet werden:\r\n%2")
+                   .arg(portNumber)
+                   .arg(bus.openError()));
 
     quint8 buffer = 0, state = 0;
     if (bus.F48(1, f_class, f_group, f_year, f_week, buffer, state) != KellerBus::Ok) {

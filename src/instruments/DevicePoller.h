@@ -92,6 +92,5 @@ private:
     Devices m_devices;
     NameSpace m_nameSpace;
     bool m_inTick = false;
-    bool m_faultThisTick = false;
     QString m_lastReported;
 };

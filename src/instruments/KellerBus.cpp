@@ -5,24 +5,24 @@
 #include "platform/SerialNameSpace.h"
 
 #include <QDeadlineTimer>
+#include <QThread>
 
 using namespace KellerProtocol;
 
-namespace {
-
-std::unique_ptr<ByteStream> openSerialPort(int port, int baudRate, int parity)
-{
-    auto stream = std::make_unique<SerialPortStream>();
-    if (!stream->open(SerialNameSpace::portPath(port), baudRate, parity))
-        return nullptr;
-    return stream;
-}
-
-} // namespace
-
 KellerBus::KellerBus(StreamOpener opener)
-    : m_opener(opener ? std::move(opener) : StreamOpener(openSerialPort))
+    : m_opener(std::move(opener))
 {
+    if (m_opener)
+        return;
+    m_opener = [this](int port, int baudRate, int parity) -> std::unique_ptr<ByteStream> {
+        auto stream = std::make_unique<SerialPortStream>();
+        const QString path = SerialNameSpace::portPath(port);
+        if (!stream->open(path, baudRate, parity)) {
+            m_openError = path + QStringLiteral(": ") + stream->errorString();
+            return nullptr;
+        }
+        return stream;
+    };
 }
 
 KellerBus::~KellerBus() = default;
@@ -36,11 +36,13 @@ int KellerBus::OpenComExt(int port, int timeoutMs, int baudRate, int parity)
 {
     CloseComPort();
     m_timeoutMs = timeoutMs > 0 ? timeoutMs : 100;
+    m_openError = QStringLiteral("COM%1").arg(port);
     m_stream = m_opener(port, baudRate, parity);
     if (!isOpen()) {
         m_stream.reset();
         return GeneralError;
     }
+    m_openError.clear();
     detectEcho();
     return Ok;
 }
@@ -79,6 +81,8 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
     if (!isOpen())
         return GeneralError;
     const QByteArray frame = request(address, function, parameters);
+    if (m_sinceReply.isValid() && m_sinceReply.nsecsElapsed() < QuietAfterReplyNs)
+        QThread::usleep(static_cast<unsigned long>((QuietAfterReplyNs - m_sinceReply.nsecsElapsed()) / 1000 + 1));
     m_stream->discardInput();
     if (!m_stream->write(frame)) {
         if (m_stream->failed())
@@ -97,8 +101,10 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
             if (echoLength > 0 && !received.startsWith(frame))
                 return ReceiveError;
             reply = parseReply(received.mid(echoLength), address, function);
-            if (reply.outcome != Reply::Short)
+            if (reply.outcome != Reply::Short) {
+                m_sinceReply.start();
                 break;
+            }
         }
         if (deadline.hasExpired())
             return Timeout;

@@ -2,6 +2,8 @@
 
 #include "instruments/ByteStream.h"
 
+#include <QElapsedTimer>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -50,6 +52,8 @@ public:
 
     bool isOpen() const;
     bool echoOn() const { return m_echo; }
+    // Why the last OpenComExt failed: the device path and the system's reason.
+    QString openError() const { return m_openError; }
 
     // Pressure (channel 1, bar) and temperature (channel 3, °C) of the probe at `address`, as a
     // run reads them: status is that of the pressure read; a failed temperature read leaves
@@ -71,6 +75,8 @@ public:
     static constexpr int LatencyAllowanceMs = 50;
     // How long the echo test waits for the test byte.
     static constexpr int EchoTestMs = 250;
+    // A device needs at least 0.5 ms after its reply before it takes the next request.
+    static constexpr qint64 QuietAfterReplyNs = 600000;
 
 private:
     // Sends the request and fills `data` with the reply's data bytes; returns a status.
@@ -82,4 +88,6 @@ private:
     int m_timeoutMs = 100;
     bool m_echo = false;
     std::function<void()> m_betweenExchanges;
+    QString m_openError;
+    QElapsedTimer m_sinceReply;
 };

@@ -22,6 +22,9 @@ public:
 class AirDevices {
 public:
     virtual ~AirDevices() = default;
+    // The start message: initialises the radio device's link and searches for it (setting
+    // DeviceLink.KTV03ConnectPending when the link started); the polling is enabled right after.
+    virtual void startRadioLink() = 0;
     // GMH on port "COMn": true when it answers.
     virtual bool openGmh(int portNumber) = 0;
     // The GMH's current value in mbar; nothing when the read fails.
@@ -62,6 +65,7 @@ public:
 
 class NullAirDevices final : public AirDevices {
 public:
+    void startRadioLink() override {}
     bool openGmh(int) override { return false; }
     std::optional<double> readGmh() override { return std::nullopt; }
     void closeGmh() override {}

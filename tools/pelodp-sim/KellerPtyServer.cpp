@@ -1,5 +1,7 @@
 #include "KellerPtyServer.h"
 
+#include "instruments/KellerProtocol.h"
+
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +12,24 @@
 namespace {
 
 constexpr int FrameGapMs = 3;
+
+// Length of the request that `pending` starts with, from its function byte; 0 when unknown.
+int requestLength(const QByteArray &pending)
+{
+    if (pending.size() < 2)
+        return 0;
+    switch (static_cast<quint8>(pending.at(1))) {
+    case KellerProtocol::Initialise:
+    case KellerProtocol::ReadSerialNumber:
+        return 4;
+    case KellerProtocol::ReadCoefficient:
+    case KellerProtocol::ReadChannel:
+    case KellerProtocol::ReadConfiguration:
+        return 5;
+    default:
+        return 0;
+    }
+}
 
 bool writeAll(int fd, const QByteArray &data)
 {
@@ -73,10 +93,39 @@ void KellerPtyServer::unplug()
     m_master = m_slave = -1;
 }
 
+void KellerPtyServer::answer(const QByteArray &request)
+{
+    const auto lineTime = [this](qsizetype bytes) {
+        const int baud = m_lineBaud;
+        if (baud > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(bytes * 10 * 1000000 / baud));
+    };
+    lineTime(request.size());
+    if (m_simulator.echo())
+        writeAll(m_master, request);
+    const QByteArray reply = m_simulator.respond(request);
+    if (reply.isEmpty())
+        return;
+    if (m_answerDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_answerDelayMs.load()));
+    lineTime(reply.size());
+    writeAll(m_master, reply);
+    ++m_served;
+}
+
 void KellerPtyServer::serve()
 {
     QByteArray pending;
     while (!m_stop) {
+        // A frame whose function is known is complete at its length; anything else (the echo test
+        // byte, garbage) ends at the gap after it.
+        const int length = requestLength(pending);
+        if (length > 0 && pending.size() >= length) {
+            const QByteArray request = pending.left(length);
+            pending.remove(0, length);
+            answer(request);
+            continue;
+        }
         pollfd p{m_master, POLLIN, 0};
         const int ready = ::poll(&p, 1, pending.isEmpty() ? 20 : FrameGapMs);
         if (ready > 0 && (p.revents & POLLIN)) {
@@ -89,17 +138,8 @@ void KellerPtyServer::serve()
         }
         if (pending.isEmpty())
             continue;
-        // The gap after a frame: the converter echoes it, then a device may answer.
         const QByteArray request = pending;
         pending.clear();
-        if (m_simulator.echo())
-            writeAll(m_master, request);
-        const QByteArray reply = m_simulator.respond(request);
-        if (reply.isEmpty())
-            continue;
-        if (m_answerDelayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_answerDelayMs.load()));
-        writeAll(m_master, reply);
-        ++m_served;
+        answer(request);
     }
 }

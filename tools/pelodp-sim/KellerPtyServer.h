@@ -25,11 +25,15 @@ public:
 
     // The devices' answer time.
     void setAnswerDelayMs(int ms) { m_answerDelayMs = ms; }
+    // Lets each request and reply take the time it needs on a line of that baud rate (10 bits a
+    // byte); 0, the default, passes them at once as a pseudo-terminal does.
+    void setLineBaudRate(int baud) { m_lineBaud = baud; }
     // Requests answered so far.
     int requestsServed() const { return m_served; }
 
 private:
     void serve();
+    void answer(const QByteArray &request);
 
     KellerSimulator &m_simulator;
     int m_master = -1;
@@ -38,5 +42,6 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_answerDelayMs{1};
+    std::atomic<int> m_lineBaud{0};
     std::atomic<int> m_served{0};
 };

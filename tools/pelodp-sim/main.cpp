@@ -2,18 +2,14 @@
 // server on 127.0.0.1, so PeloDP can be tried without hardware. It prints the environment lines
 // that point the program at them, then reads commands.
 #include "BoxSimulator.h"
+#include "CatalogueFile.h"
 #include "KellerPtyServer.h"
 #include "KellerSimulator.h"
-#include "instruments/ProbeCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
-#include <QVariant>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -64,35 +60,18 @@ KellerSimulator::Probe defaultProbe(int address)
     return probe;
 }
 
-// A catalogue "Sonden.db" listing the simulated probes, enciphered with the program's default key.
+// A catalogue listing the simulated probes: probe 1 calibrated for a year, the others overdue.
 bool writeCatalogue(const QString &path, const QList<int> &addresses, const KellerSimulator &sim)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("catalogue"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Sonden (SondeSN TEXT, Hersteller TEXT, Typ TEXT, "
-                                  "KalibriertAm TEXT, KalibrierungBis TEXT)"));
-        const QString key = ProbeCatalogue::DefaultKey;
-        const auto e = [&key](const QString &text) { return CaesarCipher::encipher(text, key); };
-        for (int address : addresses) {
-            const QDate until = address == 1 ? QDate::currentDate().addYears(1) : QDate::currentDate().addDays(-3);
-            query.prepare(QStringLiteral("INSERT INTO Sonden VALUES (?, ?, ?, ?, ?)"));
-            query.addBindValue(e(QString::number(sim.probe(address).serialNumber)));
-            query.addBindValue(e(QStringLiteral("KELLER")));
-            query.addBindValue(e(QStringLiteral("PR-36XW Simulator")));
-            query.addBindValue(e(until.addYears(-1).toString(QStringLiteral("dd.MM.yyyy"))));
-            query.addBindValue(e(until.toString(QStringLiteral("dd.MM.yyyy"))));
-            if (!query.exec()) {
-                std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
-                return false;
-            }
-        }
+    QList<CatalogueEntry> entries;
+    for (int address : addresses) {
+        const QDate until = address == 1 ? QDate::currentDate().addYears(1) : QDate::currentDate().addDays(-3);
+        entries.append({QStringLiteral("KELLER"), QStringLiteral("PR-36XW Simulator"),
+                        until.toString(QStringLiteral("dd.MM.yyyy")),
+                        until.addYears(-1).toString(QStringLiteral("dd.MM.yyyy")),
+                        QString::number(sim.probe(address).serialNumber)});
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("catalogue"));
-    return true;
+    return writeProbeCatalogue(path, entries);
 }
 
 // Runs `work` on the box's own thread and waits for it.
