@@ -2,13 +2,13 @@
 // database, through the program's own connection (synchronous writes), Telnet link and receive
 // handler. Goal: under 2 s.
 #include "BoxSimulator.h"
+#include "RecordingPollerView.h"
 #include "common/AppSettings.h"
 #include "common/BoxLogger.h"
 #include "data/Databases.h"
 #include "instruments/BoxReceiver.h"
 #include "instruments/BoxTelnetLink.h"
 #include "instruments/PolledDevices.h"
-#include "instruments/PollerView.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,26 +18,6 @@
 #include <memory>
 
 namespace {
-
-class SilentView final : public PollerView {
-public:
-    void setStatus(StatusLabel, const QString &, StatusColour) override {}
-    QString statusText(StatusLabel) const override { return {}; }
-    bool statusIsRed(StatusLabel) const override { return false; }
-    void setHeading(const QString &) override {}
-    void setMainDisplay(const QString &) override {}
-    QString mainDisplay() const override { return {}; }
-    void setFloatingDisplay(const QString &) override {}
-    bool probeBoxChecked(int) const override { return false; }
-    void setProbeBoxVisible(int, bool) override {}
-    void setDeviceSerialNumber(int, const QString &) override {}
-    void setCatalogueEntry(int, const std::optional<CatalogueEntry> &) override {}
-    int fixedConverterPort() const override { return 0; }
-    void setBoxTransferEnabled(bool) override {}
-    void setPollingInterval(int) override {}
-    void stopPolling() override {}
-    void reportError(const QString &) override {}
-};
 
 // The import window's lists, kept as the window keeps them.
 class ListsView final : public LoggerImportView {
@@ -86,7 +66,7 @@ void BM_ImportLogOf50000Rows(benchmark::State &state)
     sim.addLog(QStringLiteral("long.log"), log);
 
     BoxTelnetLink link;
-    SilentView view;
+    RecordingPollerView view;
     NullValueForwarder forwarder;
     BoxReceiver receiver(link, view, forwarder, {[] { return false; }, [] { return false; }},
                          [] { return Databases.SQLConnectionMessungen.database(); });

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "BoxSimulator.h"
+#include "RecordingPollerView.h"
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 #include "instruments/BoxReceiver.h"
 #include "instruments/BoxTelnetLink.h"
 #include "instruments/PolledDevices.h"
-#include "instruments/PollerView.h"
 
 #include <QMap>
 #include <QSqlDatabase>
@@ -14,34 +14,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-
-// The windows as the device link writes them, recorded.
-class RecordingPollerView final : public PollerView {
-public:
-    QMap<StatusLabel, QString> status;
-    QString heading, mainText, floatingText;
-    bool boxTransferEnabled = false;
-    int interval = 1000;
-    bool polling = true;
-    QStringList errors;
-
-    void setStatus(StatusLabel label, const QString &text, StatusColour) override { status[label] = text; }
-    QString statusText(StatusLabel label) const override { return status.value(label); }
-    bool statusIsRed(StatusLabel) const override { return false; }
-    void setHeading(const QString &text) override { heading = text; }
-    void setMainDisplay(const QString &text) override { mainText = text; }
-    QString mainDisplay() const override { return mainText; }
-    void setFloatingDisplay(const QString &text) override { floatingText = text; }
-    bool probeBoxChecked(int probe) const override { return probe == 1; }
-    void setProbeBoxVisible(int, bool) override {}
-    void setDeviceSerialNumber(int, const QString &) override {}
-    void setCatalogueEntry(int, const std::optional<CatalogueEntry> &) override {}
-    int fixedConverterPort() const override { return 0; }
-    void setBoxTransferEnabled(bool enabled) override { boxTransferEnabled = enabled; }
-    void setPollingInterval(int ms) override { interval = ms; }
-    void stopPolling() override { polling = false; }
-    void reportError(const QString &text) override { errors.append(text); }
-};
 
 class RecordingForwarder final : public ValueForwarder {
 public:
