@@ -13,6 +13,11 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlQuery>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -353,4 +358,49 @@ TEST(BoxLinkConnect, AnAbsentBoxDoesNotHoldUpTheCaller)
     EXPECT_FALSE(link.isConnected());
     link.connectToBox(); // a new attempt after the failed one
     EXPECT_FALSE(link.isConnected());
+}
+
+TEST(BoxLinkConnect, AnAttemptThatHangsIsGivenUpAfterItsTimeout)
+{
+    TempHome home;
+    // A listener whose backlog is full: the kernel drops further handshakes, so a connect hangs
+    // as it does towards an access point that is out of reach.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    QList<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(filler, F_SETFL, O_NONBLOCK);
+        ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        fillers.append(filler);
+    }
+    QTest::qWait(50);
+    qputenv("PELODP_BOX_ADDRESS", QStringLiteral("127.0.0.1:%1").arg(ntohs(address.sin_port)).toLatin1());
+
+    BoxTelnetLink link;
+    link.setConnectTimeoutMs(200);
+    QElapsedTimer timer;
+    timer.start();
+    link.connectToBox();
+    EXPECT_LT(timer.elapsed(), 100);
+    QTest::qWait(100);
+    EXPECT_FALSE(link.isConnected());
+    QTest::qWait(250);
+    EXPECT_FALSE(link.isConnected());
+    // Given up: the next attempt starts afresh and finds the box where it is now.
+    BoxSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    qputenv("PELODP_BOX_ADDRESS", sim.address().toLatin1());
+    link.connectToBox();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link.isConnected() && sim.hasClient(); }, 2000));
+
+    for (const int filler : fillers)
+        ::close(filler);
+    ::close(listener);
 }
