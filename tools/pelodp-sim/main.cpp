@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
     QList<int> addresses = {1, 3};
     bool echo = false;
     QString catalogue;
-    int boxPort = 2323;
+    int boxPort = 0; // 0: no box
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -146,16 +146,19 @@ int main(int argc, char *argv[])
             echo = true;
         } else if (arg == QStringLiteral("--port") && i + 1 < args.size()) {
             g_portNumber = qBound(1, args.at(++i).toInt(), 255);
+        } else if (arg == QStringLiteral("--box")) {
+            boxPort = 2323;
         } else if (arg == QStringLiteral("--box-port") && i + 1 < args.size()) {
             boxPort = qBound(1024, args.at(++i).toInt(), 65535);
         } else if (arg == QStringLiteral("--catalogue") && i + 1 < args.size()) {
             catalogue = args.at(++i);
         } else {
-            std::printf("Usage: pelodp-sim [--probes 1,3] [--echo] [--port N] [--box-port N] [--catalogue Sonden.db]\n"
-                        "Serves a KELLER probe bus (probes at the given addresses) on a pseudo-terminal\n"
-                        "that PeloDP finds as the converter's port COMN (default COM5), and the measuring\n"
-                        "box on 127.0.0.1 (default port 2323).\n%s",
-                        Help);
+            std::printf(
+                "Usage: pelodp-sim [--probes 1,3] [--echo] [--port N] [--box | --box-port N] [--catalogue Sonden.db]\n"
+                "Serves a KELLER probe bus (probes at the given addresses) on a pseudo-terminal\n"
+                "that PeloDP finds as the converter's port COMN (default COM5), and with --box the\n"
+                "measuring box on 127.0.0.1 (port 2323, or the one given with --box-port).\n%s",
+                Help);
             return arg == QStringLiteral("--help") ? 0 : 2;
         }
     }
@@ -184,18 +187,20 @@ int main(int argc, char *argv[])
     BoxSimulator box;
     box.moveToThread(&boxThread);
     bool boxListening = false;
-    onBox(box, [&] {
-        boxListening = box.listen(static_cast<quint16>(boxPort));
-        BoxSimulator::Log log;
-        log.start = QDateTime::currentDateTime().addSecs(-3600);
-        log.rows = 360;
-        box.addLog(log.start.toString(QStringLiteral("dd_MM_yyyy-hh_mm")) + QStringLiteral(".log"), log);
-    });
+    if (boxPort > 0) {
+        onBox(box, [&] {
+            boxListening = box.listen(static_cast<quint16>(boxPort));
+            BoxSimulator::Log log;
+            log.start = QDateTime::currentDateTime().addSecs(-3600);
+            log.rows = 360;
+            box.addLog(log.start.toString(QStringLiteral("dd_MM_yyyy-hh_mm")) + QStringLiteral(".log"), log);
+        });
+    }
     if (boxListening) {
         std::printf("export PELODP_BOX_ADDRESS=127.0.0.1:%d\n", boxPort);
         std::fflush(stdout);
         std::fprintf(stderr, "Measuring box on 127.0.0.1:%d with one log of 360 rows.\n", boxPort);
-    } else {
+    } else if (boxPort > 0) {
         std::fprintf(stderr, "pelodp-sim: port %d is taken; no measuring box served\n", boxPort);
     }
 
@@ -248,7 +253,10 @@ int main(int argc, char *argv[])
         } else if (command == QStringLiteral("silent")) {
             sim.setSilent(on);
         } else if (command == QStringLiteral("box")) {
-            boxCommand(box, words);
+            if (boxListening)
+                boxCommand(box, words);
+            else
+                std::fprintf(stderr, "no measuring box served; start with --box\n");
         } else if (command == QStringLiteral("unplug")) {
             server.unplug();
         } else if (command == QStringLiteral("replug")) {
