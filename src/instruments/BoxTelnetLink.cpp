@@ -31,12 +31,6 @@ BoxTelnetLink::BoxTelnetLink(QObject *parent)
     connect(m_socket, &QTcpSocket::connected, this, &BoxTelnetLink::onConnected);
     connect(m_socket, &QTcpSocket::disconnected, this, &BoxTelnetLink::onDisconnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &BoxTelnetLink::onReadyRead);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        // A failed attempt leaves the socket unconnected; a broken connection also reports
-        // disconnected. Either way the next polling tick sees the state.
-        if (m_socket->state() != QAbstractSocket::ConnectedState && !m_established)
-            m_socket->abort();
-    });
     connect(&m_gapTimer, &QTimer::timeout, this, [this] {
         if (m_framer.hasPartial())
             deliver({m_framer.takePartial()});

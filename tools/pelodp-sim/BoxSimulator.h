@@ -44,11 +44,6 @@ public:
 
     void setReading(double mbar, double celsius);
     void addLog(const QString &name, const Log &log);
-    void clearLogs()
-    {
-        m_logs.clear();
-        m_order.clear();
-    }
 
     // Outgoing bytes go out in pieces of this size (0: as whole writes), with `delayMs` between them.
     void setChunkSize(int bytes) { m_chunkSize = bytes; }
