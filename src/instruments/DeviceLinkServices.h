@@ -1,6 +1,8 @@
 #pragma once
 
 #include "instruments/AirDeviceLinks.h"
+#include "instruments/BoxReceiver.h"
+#include "instruments/BoxTelnetLink.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/DosingLink.h"
 #include "instruments/KellerBus.h"
@@ -26,6 +28,10 @@ struct TDeviceLinkServices {
     // The GMH, serial and radio air devices (Air, when it is the real links).
     AirDeviceLinks *AirLinks = nullptr;
     std::unique_ptr<BoxLink> Box = std::make_unique<NullBoxLink>();
+    // The box's Telnet client (Box above, once connectDeviceLink has run) and its receive handler;
+    // the run timers send the value request through it, the logger import starts its transfers here.
+    BoxTelnetLink *ipwTelnet1 = nullptr;
+    std::unique_ptr<BoxReceiver> BoxReceive;
     std::unique_ptr<ValueForwarder> Bluetooth = std::make_unique<NullValueForwarder>();
     ProbeCatalogue Catalogue;
     std::unique_ptr<PollerView> View;

@@ -3,6 +3,7 @@
 #include "instruments/PollerView.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 // The polling tick's view without windows: it keeps what was written, for the tests to look at.
@@ -13,6 +14,8 @@ public:
     QString heading, main, floating;
     QMap<int, QString> serials;
     QMap<int, bool> probeBoxes;
+    QSet<int> checkedProbes; // the probe boxes the user ticked
+    bool boxTransferEnabled = false;
     int interval = 0;
     int stops = 0;
     QStringList errors;
@@ -28,12 +31,12 @@ public:
     void setMainDisplay(const QString &text) override { main = text; }
     QString mainDisplay() const override { return main; }
     void setFloatingDisplay(const QString &text) override { floating = text; }
-    bool probeBoxChecked(int) const override { return false; }
+    bool probeBoxChecked(int probe) const override { return checkedProbes.contains(probe); }
     void setProbeBoxVisible(int probe, bool visible) override { probeBoxes[probe] = visible; }
     void setDeviceSerialNumber(int group, const QString &serial) override { serials[group] = serial; }
     void setCatalogueEntry(int, const std::optional<CatalogueEntry> &) override {}
     int fixedConverterPort() const override { return 0; }
-    void setBoxTransferEnabled(bool) override {}
+    void setBoxTransferEnabled(bool enabled) override { boxTransferEnabled = enabled; }
     void setPollingInterval(int ms) override { interval = ms; }
     void stopPolling() override { ++stops; }
     void reportError(const QString &text) override { errors.append(text); }
