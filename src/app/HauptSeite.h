@@ -84,6 +84,10 @@ public:
     QCheckBox *CheckSonde3 = nullptr;
     QCheckBox *CheckSonde4 = nullptr;
     OneBased<QCheckBox *, 4> CheckSonde;
+    // The dosing device's fill button (held down to fill) and its counter reset; shown once the
+    // device is connected.
+    QPushButton *ButtonQVLTFuellen = nullptr;
+    QPushButton *ButtonQVLTReset = nullptr;
 
     QWidget *GridPanel1 = nullptr;
     QFrame *PanelLuftPrüfung = nullptr;
