@@ -4,8 +4,12 @@
 #include "app/SettingsFile.h"
 #include "common/DeviceLink.h"
 #include "data/Databases.h"
+#include "instruments/BTSettingsForm.h"
+#include "instruments/BluetoothForwarder.h"
+#include "instruments/BluezBluetooth.h"
 #include "instruments/MainWindowPollerView.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -32,6 +36,12 @@ void TDeviceLinkServices::rebuildPoller(DevicePoller::NameSpace nameSpace)
     Poller->f_com_speed = comSpeed;
 }
 
+void TDeviceLinkServices::dropBluetoothConnection()
+{
+    if (auto *forwarder = dynamic_cast<BluetoothForwarder *>(Bluetooth.get()))
+        forwarder->dropConnection();
+}
+
 namespace {
 
 QString catalogueKey()
@@ -43,11 +53,18 @@ QString catalogueKey()
 
 } // namespace
 
-void connectDeviceLink(THauptForm *form)
+void connectDeviceLink(THauptForm *form, std::unique_ptr<BluetoothTransport> bluetooth)
 {
     delete DeviceLinkServices;
     DeviceLinkServices = new TDeviceLinkServices;
     TDeviceLinkServices &link = *DeviceLinkServices;
+    link.BluetoothPlatform = bluetooth ? std::move(bluetooth) : std::make_unique<BluezBluetooth>();
+    auto forwarder = std::make_unique<BluetoothForwarder>(
+        *link.BluetoothPlatform, [] { return BTSettingsForm ? BTSettingsForm->ComboBox1->currentIndex() : -1; });
+    BluetoothForwarder *bt = forwarder.get();
+    link.Bluetooth = std::move(forwarder);
+    form->StartupServices.connectBluetoothManager = [bt] { return bt->ManagerConnected(); };
+    form->StartupServices.listPairedDevices = [bt] { return bt->ListPairedDevices(); };
     link.View = std::make_unique<MainWindowPollerView>(form);
     link.rebuildPoller();
     // Between two exchanges of a discovery the window stays usable; user input waits for the tick,

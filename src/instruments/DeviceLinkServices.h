@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instruments/BluetoothTransport.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/KellerBus.h"
 #include "instruments/PolledDevices.h"
@@ -20,6 +21,8 @@ struct TDeviceLinkServices {
     std::unique_ptr<DosingDevice> Dosing = std::make_unique<NullDosingDevice>();
     std::unique_ptr<AirDevices> Air = std::make_unique<NullAirDevices>();
     std::unique_ptr<BoxLink> Box = std::make_unique<NullBoxLink>();
+    // The platform's Bluetooth (BlueZ in the program) and the forwarding of live values over it.
+    std::unique_ptr<BluetoothTransport> BluetoothPlatform;
     std::unique_ptr<ValueForwarder> Bluetooth = std::make_unique<NullValueForwarder>();
     ProbeCatalogue Catalogue;
     std::unique_ptr<PollerView> View;
@@ -27,11 +30,15 @@ struct TDeviceLinkServices {
 
     // Builds the poller over the current members; links that replace a null one call it again.
     void rebuildPoller(DevicePoller::NameSpace nameSpace = {});
+    // F2 (Action2Execute): drops the Bluetooth connection; the next value opens a new one.
+    void dropBluetoothConnection();
 };
 
 extern TDeviceLinkServices *DeviceLinkServices;
 
 // Creates DeviceLinkServices for the main window and fills its start-up and shut-down services:
-// the start message enables the polling, the shut-down closes the probe bus and the GMH port.
-void connectDeviceLink(THauptForm *form);
+// the start-up asks for the Bluetooth adapter and the paired devices, the start message enables
+// the polling, the shut-down closes the probe bus and the GMH port. `bluetooth` replaces the
+// platform's Bluetooth (tests).
+void connectDeviceLink(THauptForm *form, std::unique_ptr<BluetoothTransport> bluetooth = nullptr);
 void disconnectDeviceLink();
