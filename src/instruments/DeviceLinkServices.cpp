@@ -8,6 +8,9 @@
 #include "instruments/BluetoothForwarder.h"
 #include "instruments/BluezBluetooth.h"
 #include "instruments/MainWindowPollerView.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,7 +23,11 @@ TDeviceLinkServices::TDeviceLinkServices()
 {
 }
 
-TDeviceLinkServices::~TDeviceLinkServices() = default;
+TDeviceLinkServices::~TDeviceLinkServices()
+{
+    // The handler refers to the view and the link; it goes first.
+    BoxReceive.reset();
+}
 
 void TDeviceLinkServices::rebuildPoller(DevicePoller::NameSpace nameSpace)
 {
@@ -51,6 +58,39 @@ QString catalogueKey()
     return key.isEmpty() ? ProbeCatalogue::DefaultKey : key;
 }
 
+// The run timer of the water, small-plant or separator window, when it runs.
+bool runTimerActive()
+{
+    for (QWidget *window :
+         {static_cast<QWidget *>(WasserPrufungHauptForm), static_cast<QWidget *>(KleinklaeranlagenForm),
+          static_cast<QWidget *>(GeneralinspektionForm)}) {
+        if (!window)
+            continue;
+        const auto *timer = window->findChild<QTimer *>(QStringLiteral("TimerMessen"));
+        if (timer && timer->isActive())
+            return true;
+    }
+    return false;
+}
+
+void connectBox(THauptForm *form, TDeviceLinkServices &link)
+{
+    auto telnet = std::make_unique<BoxTelnetLink>();
+    link.ipwTelnet1 = telnet.get();
+    link.Box = std::move(telnet);
+    link.BoxReceive = std::make_unique<BoxReceiver>(
+        *link.ipwTelnet1, *link.View, *link.Bluetooth,
+        BoxReceiver::Timers{[form] { return form->TimerSonde1->isActive(); }, runTimerActive},
+        [] { return Databases.SQLConnectionMessungen.database(); });
+    BoxReceiver *receiver = link.BoxReceive.get();
+    link.ipwTelnet1->setMessageHandler([receiver](const QStringList &messages) { receiver->handleMessages(messages); });
+    link.ipwTelnet1->setConnectionLostHandler([receiver] { receiver->connectionLost(); });
+
+    form->ShutdownServices.boxConnected = [] { return DeviceLinkServices->ipwTelnet1->isConnected(); };
+    form->ShutdownServices.sendToBox = [](const QByteArray &block) { DeviceLinkServices->ipwTelnet1->send(block); };
+    form->ShutdownServices.disconnectBox = [] { DeviceLinkServices->ipwTelnet1->disconnectFromBox(); };
+}
+
 } // namespace
 
 void connectDeviceLink(THauptForm *form, std::unique_ptr<BluetoothTransport> bluetooth)
@@ -66,6 +106,7 @@ void connectDeviceLink(THauptForm *form, std::unique_ptr<BluetoothTransport> blu
     form->StartupServices.connectBluetoothManager = [bt] { return bt->ManagerConnected(); };
     form->StartupServices.listPairedDevices = [bt] { return bt->ListPairedDevices(); };
     link.View = std::make_unique<MainWindowPollerView>(form);
+    connectBox(form, link);
     link.rebuildPoller();
     // Between two exchanges of a discovery the window stays usable; user input waits for the tick,
     // so nothing the user does can start another exchange in the middle of one.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "instruments/BluetoothTransport.h"
+#include "instruments/BoxReceiver.h"
+#include "instruments/BoxTelnetLink.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/KellerBus.h"
 #include "instruments/PolledDevices.h"
@@ -23,6 +25,10 @@ struct TDeviceLinkServices {
     std::unique_ptr<BoxLink> Box = std::make_unique<NullBoxLink>();
     // The platform's Bluetooth (BlueZ in the program) and the forwarding of live values over it.
     std::unique_ptr<BluetoothTransport> BluetoothPlatform;
+    // The box's Telnet client (Box above, once connectDeviceLink has run) and its receive handler;
+    // the run timers send the value request through it, the logger import starts its transfers here.
+    BoxTelnetLink *ipwTelnet1 = nullptr;
+    std::unique_ptr<BoxReceiver> BoxReceive;
     std::unique_ptr<ValueForwarder> Bluetooth = std::make_unique<NullValueForwarder>();
     ProbeCatalogue Catalogue;
     std::unique_ptr<PollerView> View;
