@@ -92,15 +92,15 @@ TLoggerDatenEinlesenForm::TLoggerDatenEinlesenForm(QWidget *parent)
     files->addWidget(new QLabel(QStringLiteral("Logger Daten:"), this));
     ListBoxDateinamen = named<QListWidget>(this, QStringLiteral("ListBoxDateinamen"));
     files->addWidget(ListBoxDateinamen, 1);
-    ButtonRefreshList = named<QPushButton>(this, QStringLiteral("ButtonRefreshList"));
-    ButtonRefreshList->setText(QStringLiteral("Liste aktualisieren"));
-    files->addWidget(ButtonRefreshList);
-    ButtonDatenLesen = named<QPushButton>(this, QStringLiteral("ButtonDatenLesen"));
-    ButtonDatenLesen->setText(QStringLiteral("Daten lesen"));
-    files->addWidget(ButtonDatenLesen);
-    ButtonAbbrechen = named<QPushButton>(this, QStringLiteral("ButtonAbbrechen"));
-    ButtonAbbrechen->setText(QStringLiteral("Weiter"));
-    files->addWidget(ButtonAbbrechen);
+    const auto button = [this, files](const QString &name, const QString &caption) {
+        auto *b = named<QPushButton>(this, name);
+        b->setText(caption);
+        files->addWidget(b);
+        return b;
+    };
+    ButtonRefreshList = button(QStringLiteral("ButtonRefreshList"), QStringLiteral("Liste aktualisieren"));
+    ButtonDatenLesen = button(QStringLiteral("ButtonDatenLesen"), QStringLiteral("Daten lesen"));
+    ButtonAbbrechen = button(QStringLiteral("ButtonAbbrechen"), QStringLiteral("Weiter"));
 
     auto *evaluation = new QVBoxLayout;
     layout->addLayout(evaluation, 1);
