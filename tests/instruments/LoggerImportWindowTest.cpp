@@ -6,6 +6,7 @@
 #include "common/BoxLogger.h"
 #include "common/TestRun.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
+#include "platform/dialogs/ModalOpener.h"
 #include "reports/ChartModel.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
@@ -202,4 +203,17 @@ TEST_F(LoggerImportWindowTest, WithoutTheBoxTheWindowSaysSo)
     EXPECT_EQ(colourOf(form->Label5), QColor(0, 0x80, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !BoxLogger.ListPending; }, 5000));
     EXPECT_EQ(colourOf(form->Label5), QColor(0, 0, 0));
+}
+
+TEST_F(LoggerImportWindowTest, TheOpeningTestWindowGivesItsKindAndAllowedLoss)
+{
+    QStringList seen;
+    setModalHook([&](QDialog *dialog) {
+        seen << dialog->objectName() << BoxLogger.LoggerTestKind << form->PanelDruckabfallSOLL->text();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(form->showForTest(QStringLiteral("GI"), QStringLiteral("800")), int(QDialog::Accepted));
+    setModalHook({});
+    EXPECT_EQ(seen,
+              QStringList({QStringLiteral("LoggerDatenEinlesenForm"), QStringLiteral("GI"), QStringLiteral("800")}));
 }
