@@ -239,6 +239,8 @@ TEST(LoggerEvaluation, UnreadableOrImpossibleInputStopsWhereItIsMet)
          "Die Prüfoberfläche ist 0: der zulässige Druckabfall kann nicht berechnet werden", "PanelDruckabfall"},
         {"start pressure zero", [](Input &in) { in.testStart.mbar = QStringLiteral("0"); },
          "Der Startdruck ist 0: der zulässige Druckabfall kann nicht berechnet werden", "PanelDruckabfall"},
+        {"surface beyond any volume", [](Input &in) { in.testSurface = QStringLiteral("1e308"); },
+         "Der Wasserverlust kann nicht berechnet werden", "PanelBeruhigungszeit"},
         {"start pressure not a number", [](Input &in) { in.testStart.mbar = QStringLiteral("1.000,5"); },
          "'1.000,5' ist kein gültiger Gleitkommawert", nullptr},
         {"end time not a time", [](Input &in) { in.testEnd.time = QStringLiteral("25:61:00"); },
