@@ -195,7 +195,7 @@ private:
         const double surface = number(in.testSurface);
         const double startVolume = p0 * VolumeFactor * surface;
         const double loss = (startVolume - p1 * VolumeFactor * surface) * 10.0;
-        if (!std::isfinite(loss))
+        if (!std::isfinite(loss * 1000.0)) // also as millilitres
             throw Stop{QStringLiteral("Der Wasserverlust kann nicht berechnet werden")};
         out.startVolume = startVolume;
         out.waterLoss = loss;
