@@ -113,6 +113,12 @@ THauptForm::THauptForm(QWidget *parent)
     connect(Action1, &QAction::triggered, this, &THauptForm::Action1Execute);
     addAction(Action1);
 
+    Action2 = new QAction(this);
+    Action2->setObjectName(QStringLiteral("Action2"));
+    Action2->setShortcut(Qt::Key_F2);
+    connect(Action2, &QAction::triggered, this, &THauptForm::Action2Execute);
+    addAction(Action2);
+
     auto *central = new QWidget(this);
     setCentralWidget(central);
     auto *layout = new QVBoxLayout(central);

@@ -56,6 +56,8 @@ public:
     // The start message's handler.
     void WMStartup();
     void Action1Execute();
+    // F2: drops the Bluetooth connection, so the next value connects anew.
+    void Action2Execute();
     void Button1Click();
     // "Einstellungen": the settings window, with the databases connected and the polling paused.
     void Button5Click();
@@ -70,6 +72,7 @@ public:
 
     QTimer *TimerSonde1 = nullptr;
     QAction *Action1 = nullptr;
+    QAction *Action2 = nullptr;
     LocationSensor *LocationSensor1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
 
