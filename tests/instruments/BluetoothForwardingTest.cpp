@@ -2,6 +2,7 @@
 // connection is opened, reused, dropped and tried again, and the device list of BlueZ.
 #include "FakeBluetooth.h"
 #include "FakeClock.h"
+#include "MainWindowStart.h"
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
@@ -262,8 +263,7 @@ protected:
         file.close();
         createAppWindows();
         connectDeviceLink(HauptForm, std::move(platform));
-        HauptForm->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(showMainWindowAndWaitForStartup());
         HauptForm->TimerSonde1->stop();
     }
     void TearDown() override
