@@ -1,6 +1,7 @@
 #include "reports/WasserReport.h"
 
 #include "common/TextForms.h"
+#include "reports/ProtocolTexts.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 const QString Dash = QStringLiteral("-");
 const QString TestNumber = QStringLiteral("EditPrüfnummer");
-const QString TestDate = QStringLiteral("EditPrüfdatum");
 
 // Free texts shrink until they fit their frame, down to a size still legible, so that nothing a
 // technician typed is cut off the protocol while short texts keep the design size. Measured at
@@ -42,20 +42,6 @@ void shrinkToFit(ReportTemplate &report, const QString &name)
         if (needed.width() <= width && needed.height() <= height)
             return;
     }
-}
-
-QString versionLine(const WasserReportContext &context)
-{
-    return QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. ") + context.programVersion +
-           QStringLiteral(" - Software für Windows");
-}
-
-QString verdict(const WasserReportContext &context, int probe)
-{
-    if (context.testAborted)
-        return QStringLiteral("Prüfung durch Anwender abgebrochen!");
-    return context.probes[probe].TestPassed ? QStringLiteral("Prüfung bestanden!")
-                                            : QStringLiteral("Prüfung nicht bestanden!");
 }
 
 // Which protocol is being filled: the single-probe one (probe 0) or that of one probe of a
@@ -109,9 +95,8 @@ private:
         return TextForms::formatFixed(*value, 0);
     }
 
-    QString numberSuffix() const { return single() ? QString() : QStringLiteral("-%1").arg(m_probe); }
-    QString headNumber() const { return QStringLiteral("Protokollnummer: ") + text(TestNumber) + numberSuffix(); }
-    QString headDate() const { return QStringLiteral("Prüfdatum: ") + TextForms::formatDate(m_fields.date(TestDate)); }
+    QString headNumber() const { return ProtocolTexts::numberLine(m_fields, m_probe); }
+    QString headDate() const { return ProtocolTexts::dateLine(m_fields); }
 
     void pageOneHead()
     {
@@ -180,8 +165,8 @@ private:
             set(QStringLiteral("Memo78"), text(QStringLiteral("EditBemerkung")));
             set(QStringLiteral("Memo85"), text(QStringLiteral("EditAnwesendePersonen")));
             set(QStringLiteral("Memo91"), text(QStringLiteral("WasserzugabeFORM.EditWasserzugabe")));
-            set(QStringLiteral("Memo82"), m_context.probeMaker + QStringLiteral(" / ") + m_context.probeType +
-                                              QStringLiteral(" / Kalibriert bis: ") + m_context.probeCalibratedUntil);
+            set(QStringLiteral("Memo82"),
+                ProtocolTexts::deviceLine(m_context.probeMaker, m_context.probeType, m_context.probeCalibratedUntil));
         } else {
             set(QStringLiteral("Memo65"), text(QStringLiteral("EditBeruhigungszeit") + n));
             set(QStringLiteral("Memo67"), text(QStringLiteral("EditPrüfzeit") + n));
@@ -190,32 +175,13 @@ private:
             set(QStringLiteral("Memo85"), text(QStringLiteral("EditAnwesendePersonen") + n));
             set(QStringLiteral("Memo91"),
                 text(QStringLiteral("WasserzugabeMehrSondenFORM.EditWasserzugabe") + m_suffix));
-            set(QStringLiteral("Memo82"), probeDevice());
+            set(QStringLiteral("Memo82"), ProtocolTexts::probeWindowDeviceLine(m_fields, m_probe));
         }
-        if (m_context.gpsChosen) {
-            set(QStringLiteral("Memo99"), QStringLiteral("GPS Koordinaten"));
-            set(QStringLiteral("Memo100"), m_context.gpsHorizontal + QStringLiteral(" / ") + m_context.gpsVertical);
-        } else {
-            set(QStringLiteral("Memo99"), QString());
-            set(QStringLiteral("Memo100"), QString());
-        }
-        set(QStringLiteral("Memo76"), verdict(m_context, m_slot));
+        ProtocolTexts::writeGps(m_report, m_context.gpsChosen, m_context.gpsHorizontal, m_context.gpsVertical);
+        set(QStringLiteral("Memo76"), ProtocolTexts::verdictLine(m_context.testAborted, run.TestPassed));
         set(QStringLiteral("Memo80"),
             text(QStringLiteral("ComboPrüfer")) + QStringLiteral(" / ") + m_context.testerType);
-        set(QStringLiteral("Memo194"), versionLine(m_context));
-    }
-
-    // The probe information window spells its fields differently per probe.
-    QString probeDevice() const
-    {
-        static const char *const makers[] = {"EditHesrteller1", "EditHersteller2", "EditHersteller3",
-                                             "EditHersteller4"};
-        static const char *const types[] = {"EditTyp1", "EditTyp2", "EditTYp3", "EditTYp4"};
-        const auto probeField = [this](const char *name) {
-            return text(QStringLiteral("Sonden_Form.") + QString::fromUtf8(name));
-        };
-        return probeField(makers[m_probe - 1]) + QStringLiteral(" / ") + probeField(types[m_probe - 1]) +
-               QStringLiteral(" / Kalibriert bis: ") + text(QStringLiteral("Sonden_Form.EditGueltig%1").arg(m_probe));
+        set(QStringLiteral("Memo194"), ProtocolTexts::versionLine(m_context.programVersion));
     }
 
     void pageTwo()
@@ -229,12 +195,8 @@ private:
         shaft();
         cone();
         rings();
-        for (int photo = 1; photo <= 4; ++photo) {
-            const QString caption = single() ? QStringLiteral("EditBemerkungFoto%1").arg(photo)
-                                             : QStringLiteral("EditBildBemerkungSonde%1_%2").arg(m_probe).arg(photo);
-            set(QStringLiteral("Memo%1").arg(128 + photo), text(caption));
-        }
-        set(QStringLiteral("Memo28"), versionLine(m_context));
+        ProtocolTexts::writePhotoCaptions(m_report, m_fields, m_probe);
+        set(QStringLiteral("Memo28"), ProtocolTexts::versionLine(m_context.programVersion));
     }
 
     void pipeRows()
@@ -326,7 +288,7 @@ private:
 
 QStringList baseNameParts(const RecordFieldSource &fields, const QString &testNumber)
 {
-    return {testNumber, TextForms::formatDate(fields.date(TestDate)), fields.text(QStringLiteral("ComboPrüfnorm")),
+    return {testNumber, ProtocolTexts::testDate(fields), fields.text(QStringLiteral("ComboPrüfnorm")),
             fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
 }
 
