@@ -2,47 +2,15 @@
 
 #include "common/TextForms.h"
 #include "reports/ProtocolTexts.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
-
-#include <QFontMetricsF>
-#include <QImage>
 
 namespace {
 
 const QString Dash = QStringLiteral("-");
+constexpr double MinimumFontSize = 5.0; // points
 const QString TestNumber = QStringLiteral("EditPrüfnummer");
-
-// Free texts shrink until they fit their frame, down to a size still legible, so that nothing a
-// technician typed is cut off the protocol while short texts keep the design size. Measured at
-// print resolution with a little room to spare for the renderer's own gaps and rounding.
-void shrinkToFit(ReportTemplate &report, const QString &name)
-{
-    constexpr double MinimumSize = 5.0; // points
-    constexpr double Dpi = 1200.0;
-    constexpr double PxPerMm = Dpi / 25.4;
-    ReportObject *memo = report.object(name);
-    if (!memo || memo->text.isEmpty())
-        return;
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
-    const double width = (memo->rect.width() - 1.2) * PxPerMm;
-    const double height = (memo->rect.height() - 0.8) * PxPerMm;
-    for (double size = memo->fontSize; size >= MinimumSize; size -= 0.25) {
-        QFont font(memo->fontFamily);
-        font.setPointSizeF(size);
-        font.setBold(memo->bold);
-        font.setItalic(memo->italic);
-        const QFontMetricsF metrics(font, &device);
-        memo->fontSize = size;
-        const QRectF needed = memo->wordWrap ? metrics.boundingRect(QRectF(0, 0, width, 1e9),
-                                                                    Qt::TextWordWrap | Qt::AlignLeft, memo->text)
-                                             : metrics.boundingRect(memo->text);
-        if (needed.width() <= width && needed.height() <= height)
-            return;
-    }
-}
 
 // Which protocol is being filled: the single-probe one (probe 0) or that of one probe of a
 // multi-probe run. The object of probe n is read from the controls with n appended (object 1
@@ -66,9 +34,12 @@ public:
         pageOneResult();
         pageTwo();
         pageThree();
+        // Free texts shrink into their frames, down to a size still legible, so that nothing a
+        // technician typed is cut off the protocol.
         for (const char *memo : {"Memo4", "Memo9", "Memo14", "Memo30", "Memo113", "Memo78", "Memo80", "Memo82",
                                  "Memo85", "Memo129", "Memo130", "Memo131", "Memo132"})
-            shrinkToFit(m_report, QString::fromLatin1(memo));
+            if (ReportObject *object = m_report.object(QString::fromLatin1(memo)))
+                ReportRenderer::shrinkToFit(*object, MinimumFontSize);
         if (!m_error.isEmpty() && error)
             *error = m_error;
         return m_error.isEmpty();
