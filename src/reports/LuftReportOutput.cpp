@@ -13,7 +13,7 @@ namespace {
 
 LuftProtocolOutcome fail(const QString &reason)
 {
-    MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n%1").arg(reason), MsgDlgType::Error, mbOK);
+    ShowProtocolFailure(reason);
     return LuftProtocolOutcome::Failed;
 }
 
@@ -21,17 +21,15 @@ LuftProtocolOutcome fail(const QString &reason)
 LuftProtocolOutcome output(const ReportTemplate &report, const BeforePrintHandler &handler,
                            const ProtocolPdfRequest &request)
 {
-    if (ReportState.PrintRequested) {
-        if (!PrintReport(report, handler, true))
-            return LuftProtocolOutcome::Failed;
-        ReportState.PrintRequested = false;
+    switch (DeliverProtocol(report, handler, request, true)) {
+    case ProtocolDelivery::Printed:
         return LuftProtocolOutcome::Printed;
+    case ProtocolDelivery::Exported:
+        return LuftProtocolOutcome::Exported;
+    case ProtocolDelivery::Failed:
+        break;
     }
-    const ProtocolPdfPath path = ProtocolPdfFile(request);
-    if (!path.ok())
-        return fail(path.error);
-    return ExportReportPdf(report, handler, path.filePath) ? LuftProtocolOutcome::Exported
-                                                           : LuftProtocolOutcome::Failed;
+    return LuftProtocolOutcome::Failed;
 }
 
 } // namespace
@@ -43,10 +41,9 @@ LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, ChartMo
     TesterLookup.TesterType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(),
                                                                   fields.text(QStringLiteral("ComboPrüfer")));
     if (!MuffenpruefungActive) {
-        QString error;
-        std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("LuftReport"), &error);
+        std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("LuftReport"));
         if (!report)
-            return fail(error);
+            return LuftProtocolOutcome::Failed;
         FillLuftReport(*report, fields, LuftReportRun::fromSharedState());
         return output(*report, LuftReportBeforePrint,
                       LuftReportPdfRequest(fields, ReportState, AppSettings.ProtocolFolder));
