@@ -293,8 +293,9 @@ TEST_F(DeviceLinkTestRig, TheSearchFollowsTransferModeAirDeviceAndFixedPort)
         tick();
         EXPECT_EQ(DeviceLink.ProbesConnected, c.probesFound);
         EXPECT_EQ(calls->calls, c.airCalls);
-        if (c.fixedPort > 0)
+        if (c.fixedPort > 0) {
             EXPECT_EQ(DeviceLink.SerialPortNumber, c.fixedPort);
+        }
         DeviceLinkServices->Bus.CloseComPort();
     }
     // The port that is no serial port was named, once, with the system's reason.
