@@ -1,4 +1,5 @@
 #include "DeviceLinkTestRig.h"
+#include "RecordingPollerView.h"
 
 #include "airtest/PeloHDHauptForm.h"
 #include "app/HauptSeite.h"
@@ -28,12 +29,6 @@ QColor colourOf(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
 }
-
-class RecordingForwarder final : public ValueForwarder {
-public:
-    QStringList sent;
-    void forward(const QString &valueText) override { sent.append(valueText); }
-};
 
 class DeviceLinkWindowTest : public DeviceLinkTestRig, public ::testing::WithParamInterface<bool> {};
 
