@@ -1,6 +1,5 @@
 #include "reports/LuftReportOutput.h"
 
-#include "app/CompanyAndTesters.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
@@ -37,9 +36,7 @@ LuftProtocolOutcome output(const ReportTemplate &report, const BeforePrintHandle
 LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, ChartModel *chart,
                                         const std::function<void(const MuffenEndPage &)> &showJoint)
 {
-    // The qualification of the tester now chosen, not of whoever was looked up last.
-    TesterLookup.TesterType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(),
-                                                                  fields.text(QStringLiteral("ComboPrüfer")));
+    LookUpProtocolTester(fields);
     if (!MuffenpruefungActive) {
         std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("LuftReport"));
         if (!report)

@@ -1,11 +1,14 @@
 #include "reports/ReportOutput.h"
 
+#include "app/CompanyAndTesters.h"
 #include "common/SharedState.h"
+#include "data/Databases.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/PdfExport.h"
+#include "testrun/RecordFieldSource.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -73,6 +76,13 @@ bool PrintReport(const ReportTemplate &report, const BeforePrintHandler &handler
 void ShowProtocolFailure(const QString &reason)
 {
     showError(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + reason);
+}
+
+QString LookUpProtocolTester(const RecordFieldSource &fields)
+{
+    TesterLookup.TesterType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(),
+                                                                  fields.text(QStringLiteral("ComboPrüfer")));
+    return TesterLookup.TesterType;
 }
 
 std::optional<ReportTemplate> FreshProtocolTemplate(const QString &name)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class RecordFieldSource;
+
 // Output of a filled protocol. Both show what went wrong in an error box and return false; the
 // caller then leaves its state (the print request, for instance) as it was.
 
@@ -21,6 +23,11 @@ bool PrintReport(const ReportTemplate &report, const BeforePrintHandler &handler
 // with the reason (or the output's own message).
 
 void ShowProtocolFailure(const QString &reason);
+
+// Looks the qualification of the tester chosen in ComboPrüfer up in the main database now, leaves
+// it in TesterLookup.TesterType and returns it: the qualification of whoever was looked up last
+// (another window, an earlier test) never reaches a protocol.
+QString LookUpProtocolTester(const RecordFieldSource &fields);
 
 // A fresh copy of template `name`; nothing, and the reason shown, when it cannot be had.
 std::optional<ReportTemplate> FreshProtocolTemplate(const QString &name);

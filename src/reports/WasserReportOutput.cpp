@@ -51,11 +51,7 @@ WasserReportContext CurrentWasserReportContext(const RecordFieldSource &fields, 
     context.protocolPerOrderFolder = ReportState.ProtocolPerOrderFolder;
     context.pdfNamePrefixedWithObject = ReportState.PdfNamePrefixedWithObject;
 
-    // Looked up on every build: the qualification of whoever else was looked up last (another
-    // window, an earlier test) must never reach this protocol.
-    TesterLookup.TesterType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(),
-                                                                  fields.text(QStringLiteral("ComboPrüfer")));
-    context.testerType = TesterLookup.TesterType;
+    context.testerType = LookUpProtocolTester(fields);
 
     context.testAborted = TestRun.Steps.TestAborted;
     context.probes = TestRun.Probes;
