@@ -95,6 +95,7 @@ THauptForm::THauptForm(QWidget *parent)
     TimerSonde1 = new QTimer(this);
     TimerSonde1->setObjectName(QStringLiteral("TimerSonde1"));
     TimerSonde1->setInterval(1000);
+    connect(TimerSonde1, &QTimer::timeout, this, &THauptForm::TimerSonde1Timer);
 
     LocationSensor1 = new LocationSensor(this);
     LocationSensor1->setObjectName(QStringLiteral("LocationSensor1"));
@@ -131,6 +132,7 @@ THauptForm::THauptForm(QWidget *parent)
     LabelMbarAnzeige->setMinimumHeight(70);
     displayLayout->addWidget(Label8);
     displayLayout->addWidget(LabelMbarAnzeige);
+    CreateProbeBoxes(display);
     layout->addWidget(display);
 
     // Device states.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartupServices.h"
+#include "common/OneBased.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -9,6 +10,7 @@
 class IniFile;
 class LocationSensor;
 class QAction;
+class QCheckBox;
 class QFileDialog;
 class QFrame;
 class QGridLayout;
@@ -57,6 +59,10 @@ public:
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
     void JvAppInstances1CmdLineReceived();
+    // The polling timer's tick (the device link's poller).
+    void TimerSonde1Timer();
+    // Click handler of the probe selection boxes: the box clicked becomes the only one checked.
+    void SondenAuswählen(QCheckBox *sender);
 
     QTimer *TimerSonde1 = nullptr;
     QAction *Action1 = nullptr;
@@ -68,6 +74,12 @@ public:
     QLabel *LabelStatusWasser = nullptr;
     QLabel *LabelStatusLuftSonde = nullptr;
     QLabel *LabelStatusPeloBox_Funk = nullptr;
+    // Probe selection inside the live display ("Sonde 1" .. "Sonde 4"); CheckSonde[n] is CheckSonden.
+    QCheckBox *CheckSonde1 = nullptr;
+    QCheckBox *CheckSonde2 = nullptr;
+    QCheckBox *CheckSonde3 = nullptr;
+    QCheckBox *CheckSonde4 = nullptr;
+    OneBased<QCheckBox *, 4> CheckSonde;
 
     QWidget *GridPanel1 = nullptr;
     QFrame *PanelLuftPrüfung = nullptr;
@@ -95,6 +107,7 @@ private:
     void ReadExistingSettings(IniFile &ini);
     void ApplyDebugSetting(const QString &value);
     void SetLauncherFrames(const QColor &colour);
+    void CreateProbeBoxes(QWidget *display);
     void wait(int milliseconds);
 
     std::unique_ptr<IniFile> m_sharedIni;

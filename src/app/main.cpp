@@ -1,6 +1,7 @@
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
 #include "app/HauptSeite.h"
+#include "instruments/DeviceLinkServices.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
 
@@ -21,11 +22,13 @@ int main(int argc, char *argv[])
 
     createAppWindows();
     connectDataServices(HauptForm);
+    connectDeviceLink(HauptForm);
     QObject::connect(
         &instance, &SingleInstance::otherCopyStarted, HauptForm, [] { HauptForm->JvAppInstances1CmdLineReceived(); },
         Qt::QueuedConnection);
     HauptForm->showMaximized();
     const int result = app.exec();
+    disconnectDeviceLink();
     destroyAppWindows();
     setMessagePresenter(nullptr);
     return result;

@@ -24,6 +24,8 @@ struct TDeviceLinkState {
     bool AirSerialDeviceConnected = false;
     bool KTV03Connected = false;
     bool BoxLoggerActive = false; // the box records into its logger
+    // The radio link was initialised at start; the serial search waits until the tick connects it.
+    bool KTV03ConnectPending = false;
     bool QVLTFillHeld = false;
 
     int ProbeCount = 0; // 0..4
@@ -33,6 +35,8 @@ struct TDeviceLinkState {
     int SerialPortNumber = 0;
     int RadioDevicesFound = 0;
     QString QVLTSerialNumber;
+    QString KTV03Serial;
+    QString KTV03Address;
 
     void reset();
 };

@@ -1,5 +1,7 @@
 #include "instruments/COMWaehlenFORM.h"
 
+#include "app/SettingsFile.h"
+#include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
 
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TCOMWaehlenFORM *COMWaehlenFORM = nullptr;
 
@@ -44,4 +47,21 @@ TCOMWaehlenFORM::TCOMWaehlenFORM(QWidget *parent)
     ButtonSpeichern->setText(QStringLiteral("Speichern"));
     layout->addWidget(ButtonSpeichern);
     layout->addStretch();
+    connect(ButtonSpeichern, &QPushButton::clicked, this, &TCOMWaehlenFORM::ButtonSpeichernClick);
+}
+
+void TCOMWaehlenFORM::ButtonSpeichernClick()
+{
+    const int indexes[] = {ComboZNR->currentIndex(), ComboKTV01->currentIndex(), ComboKTV02->currentIndex(),
+                           ComboPbox->currentIndex()};
+    if (!SettingsFile::writeFixedPorts(indexes[0], indexes[1], indexes[2], indexes[3])) {
+        // The lists keep their choice for this run; the user learns that it will not outlast it.
+        MessageDlg(QStringLiteral("Die festen Schnittstellen konnten nicht gespeichert werden:\r\n") +
+                       SettingsFile::path(),
+                   MsgDlgType::Error, mbOK);
+        return;
+    }
+    if (std::any_of(std::begin(indexes), std::end(indexes), [](int index) { return index > 0; }))
+        ShowMessage(QStringLiteral("Feste Ports zugewiesen!"));
+    close();
 }

@@ -12,6 +12,9 @@ class TCOMWaehlenFORM : public QDialog {
 public:
     explicit TCOMWaehlenFORM(QWidget *parent = nullptr);
 
+    // "Speichern": stores the four item indexes in [COM] and closes the window.
+    void ButtonSpeichernClick();
+
     QLabel *LabelUeberschrift = nullptr;
     QComboBox *ComboZNR = nullptr;
     QComboBox *ComboKTV01 = nullptr;

@@ -3,12 +3,13 @@
 #include "platform/dialogs/NamedWidgets.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TDruckanzeigeForm *DruckanzeigeForm = nullptr;
 
 TDruckanzeigeForm::TDruckanzeigeForm(QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("DruckanzeigeForm"));
     setWindowTitle(QStringLiteral("Druckanzeige"));
@@ -29,4 +30,12 @@ TDruckanzeigeForm::TDruckanzeigeForm(QWidget *parent)
     LabelMbarAnzeige->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(LabelMbarAnzeige);
     layout->addStretch();
+}
+
+void TDruckanzeigeForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QScreen *screen = this->screen();
+    const int screenWidth = screen ? screen->geometry().width() : 0;
+    move(screenWidth - 270, 0);
 }

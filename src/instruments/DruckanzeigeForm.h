@@ -12,6 +12,10 @@ public:
 
     QLabel *Label8 = nullptr;
     QLabel *LabelMbarAnzeige = nullptr;
+
+protected:
+    // Every show puts the display back at the top right of the screen, wherever the user left it.
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TDruckanzeigeForm *DruckanzeigeForm;

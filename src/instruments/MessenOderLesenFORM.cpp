@@ -1,5 +1,6 @@
 #include "instruments/MessenOderLesenFORM.h"
 
+#include "common/TestRun.h"
 #include "platform/dialogs/NamedWidgets.h"
 
 #include <QLabel>
@@ -26,4 +27,16 @@ TMessenOderLesenFORM::TMessenOderLesenFORM(QWidget *parent)
     ButtonLogger->setText(QStringLiteral("Logger Daten Lesen"));
     layout->addWidget(ButtonLogger);
     layout->addStretch();
+    QFont bold = ButtonLive->font();
+    bold.setBold(true);
+    ButtonLive->setFont(bold);
+    // Closing by the border leaves the earlier choice as it was.
+    connect(ButtonLive, &QPushButton::clicked, this, [this] {
+        TestRun.LiveMeasurementChosen = true;
+        accept();
+    });
+    connect(ButtonLogger, &QPushButton::clicked, this, [this] {
+        TestRun.LiveMeasurementChosen = false;
+        accept();
+    });
 }

@@ -1,0 +1,39 @@
+// The main window's part of the device link: the probe selection boxes and the polling tick.
+#include "app/HauptSeite.h"
+
+#include "instruments/DeviceLinkServices.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLayout>
+
+void THauptForm::CreateProbeBoxes(QWidget *display)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    QCheckBox **const boxes[] = {&CheckSonde1, &CheckSonde2, &CheckSonde3, &CheckSonde4};
+    for (int n = 1; n <= 4; ++n) {
+        auto *box = new QCheckBox(QStringLiteral("Sonde %1").arg(n), display);
+        box->setObjectName(QStringLiteral("CheckSonde%1").arg(n));
+        box->setChecked(n == 1);
+        box->setVisible(false);
+        *boxes[n - 1] = box;
+        CheckSonde[n] = box;
+        row->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, box] { SondenAuswählen(box); });
+    }
+    row->addStretch();
+    static_cast<QBoxLayout *>(display->layout())->addLayout(row);
+}
+
+void THauptForm::SondenAuswählen(QCheckBox *sender)
+{
+    for (QCheckBox *box : CheckSonde)
+        box->setChecked(box == sender);
+}
+
+void THauptForm::TimerSonde1Timer()
+{
+    if (DeviceLinkServices && DeviceLinkServices->Poller)
+        DeviceLinkServices->Poller->tick();
+}

@@ -1,0 +1,84 @@
+#include "instruments/SerialPortStream.h"
+
+#include <QDeadlineTimer>
+
+SerialPortStream::SerialPortStream() = default;
+
+SerialPortStream::~SerialPortStream()
+{
+    close();
+}
+
+bool SerialPortStream::open(const QString &devicePath, int baudRate, int parity)
+{
+    close();
+    m_failed = false;
+    m_port.setPortName(devicePath);
+    if (!m_port.open(QIODevice::ReadWrite))
+        return false;
+    const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity};
+    // A pseudo-terminal accepts every setting and refuses the modem lines; neither is a failed open.
+    m_port.setBaudRate(baudRate);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setParity(parity >= 0 && parity <= 2 ? parities[parity] : QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_port.clearError();
+    m_port.clear();
+    return true;
+}
+
+void SerialPortStream::checkError()
+{
+    const QSerialPort::SerialPortError error = m_port.error();
+    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
+        m_failed = true;
+        m_port.close();
+    }
+}
+
+bool SerialPortStream::write(const QByteArray &data)
+{
+    if (!m_port.isOpen())
+        return false;
+    if (m_port.write(data) != data.size()) {
+        checkError();
+        return false;
+    }
+    // Half-duplex bus: the request must be on the wire before the reply is awaited.
+    QDeadlineTimer deadline(1000);
+    while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!m_port.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+            break;
+    }
+    checkError();
+    return m_port.isOpen() && m_port.bytesToWrite() == 0;
+}
+
+QByteArray SerialPortStream::read(int timeoutMs)
+{
+    if (!m_port.isOpen())
+        return {};
+    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(timeoutMs)) {
+        checkError();
+        return {};
+    }
+    QByteArray data = m_port.readAll();
+    checkError();
+    return data;
+}
+
+void SerialPortStream::discardInput()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.readAll();
+    m_port.clear(QSerialPort::Input);
+    m_port.clearError();
+}
+
+void SerialPortStream::close()
+{
+    if (m_port.isOpen())
+        m_port.close();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "instruments/ByteStream.h"
+
+#include <QSerialPort>
+#include <QString>
+
+// A serial port (or pseudo-terminal) as a byte stream, 8 data bits and one stop bit.
+// A read or resource error closes the port at once: a vanished USB converter otherwise reports
+// errors in a tight loop and the port stays open.
+class SerialPortStream final : public ByteStream {
+public:
+    SerialPortStream();
+    ~SerialPortStream() override;
+
+    // parity: 0 none, 1 odd, 2 even.
+    bool open(const QString &devicePath, int baudRate, int parity);
+    QString errorString() const { return m_port.errorString(); }
+
+    bool isOpen() const override { return m_port.isOpen(); }
+    bool write(const QByteArray &data) override;
+    QByteArray read(int timeoutMs) override;
+    void discardInput() override;
+    bool failed() const override { return m_failed; }
+    void close() override;
+
+private:
+    void checkError();
+
+    QSerialPort m_port;
+    bool m_failed = false;
+};

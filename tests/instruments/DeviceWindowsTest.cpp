@@ -1,0 +1,88 @@
+#include "ScriptedMessages.h"
+#include "TempHome.h"
+
+#include "app/AppWindows.h"
+#include "app/HauptSeite.h"
+#include "app/SettingsFile.h"
+#include "common/TestRun.h"
+#include "instruments/COMWaehlenFORM.h"
+#include "instruments/DruckanzeigeForm.h"
+#include "instruments/MessenOderLesenFORM.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+class DeviceWindowsTest : public TempHomeTest {
+protected:
+    void SetUp() override { createAppWindows(); }
+    void TearDown() override { destroyAppWindows(); }
+    ScriptedMessages messages;
+};
+
+} // namespace
+
+TEST_F(DeviceWindowsTest, FixedPortsAreStoredAndAnnouncedWhenAnyIsSet)
+{
+    const struct {
+        const char *what;
+        int znr, ktv01, ktv02, pbox;
+        bool announced;
+    } cases[] = {
+        {"all automatic", 0, 0, 0, 0, false},
+        {"converter on COM5", 5, 0, 0, 0, true},
+        {"only the box, which no device uses", 0, 0, 0, 3, true},
+        {"every list", 1, 2, 20, 4, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        COMWaehlenFORM->show();
+        COMWaehlenFORM->ComboZNR->setCurrentIndex(c.znr);
+        COMWaehlenFORM->ComboKTV01->setCurrentIndex(c.ktv01);
+        COMWaehlenFORM->ComboKTV02->setCurrentIndex(c.ktv02);
+        COMWaehlenFORM->ComboPbox->setCurrentIndex(c.pbox);
+        COMWaehlenFORM->ButtonSpeichern->click();
+        const IniFile ini = SettingsFile::open();
+        const QString com = QStringLiteral("COM");
+        EXPECT_EQ(ini.readInteger(com, QStringLiteral("ZNR"), -9), c.znr);
+        EXPECT_EQ(ini.readInteger(com, QStringLiteral("KTV01"), -9), c.ktv01);
+        EXPECT_EQ(ini.readInteger(com, QStringLiteral("KTV02"), -9), c.ktv02);
+        EXPECT_EQ(ini.readInteger(com, QStringLiteral("Pbox"), -9), c.pbox);
+        EXPECT_EQ(messages.texts(),
+                  c.announced ? QStringList{QStringLiteral("Feste Ports zugewiesen!")} : QStringList());
+        EXPECT_FALSE(COMWaehlenFORM->isVisible());
+    }
+}
+
+TEST_F(DeviceWindowsTest, LiveOrLoggerAnswerGoesToTheRunAndClosingByTheBorderKeepsIt)
+{
+    TestRun.LiveMeasurementChosen = true;
+    MessenOderLesenFORM->show();
+    MessenOderLesenFORM->ButtonLogger->click();
+    EXPECT_FALSE(TestRun.LiveMeasurementChosen);
+    EXPECT_FALSE(MessenOderLesenFORM->isVisible());
+    MessenOderLesenFORM->show();
+    MessenOderLesenFORM->reject();
+    EXPECT_FALSE(TestRun.LiveMeasurementChosen);
+    MessenOderLesenFORM->show();
+    MessenOderLesenFORM->ButtonLive->click();
+    EXPECT_TRUE(TestRun.LiveMeasurementChosen);
+}
+
+TEST_F(DeviceWindowsTest, F1ShowsTheFloatingDisplayAtTheTopRightEveryTime)
+{
+    HauptForm->Action1->trigger();
+    ASSERT_TRUE(DruckanzeigeForm->isVisible());
+    EXPECT_TRUE(DruckanzeigeForm->windowFlags() & Qt::WindowStaysOnTopHint);
+    const int screenWidth = DruckanzeigeForm->screen()->geometry().width();
+    EXPECT_EQ(DruckanzeigeForm->pos(), QPoint(screenWidth - 270, 0));
+    DruckanzeigeForm->move(100, 200); // the user drags it away
+    HauptForm->Action1->trigger();
+    EXPECT_FALSE(DruckanzeigeForm->isVisible());
+    HauptForm->Action1->trigger();
+    EXPECT_EQ(DruckanzeigeForm->pos(), QPoint(screenWidth - 270, 0));
+}

@@ -1,0 +1,92 @@
+#include "KellerPtyServer.h"
+#include "KellerSimulator.h"
+#include "instruments/KellerBus.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Port = 5;
+
+// The simulator on a pseudo-terminal that "COM5" opens, as the program would find it.
+struct SimulatedConverter {
+    KellerSimulator sim;
+    KellerPtyServer server{sim};
+
+    SimulatedConverter()
+    {
+        KellerSimulator::Probe probe;
+        probe.maxBar = 1.0f;
+        probe.serialNumber = 123456;
+        probe.pressureBar = 0.0125f;
+        sim.setProbe(1, probe);
+        plugIn();
+    }
+    void plugIn()
+    {
+        ASSERT_TRUE(server.plugIn());
+        qputenv("PELODP_COM_PORTS", QStringLiteral("%1=%2").arg(Port).arg(server.slavePath()).toLocal8Bit());
+    }
+};
+
+} // namespace
+
+TEST(KellerBusOnPty, ReadsThroughConvertersWithAndWithoutEcho)
+{
+    for (const bool echo : {false, true}) {
+        SCOPED_TRACE(echo ? "echo on" : "echo off");
+        SimulatedConverter converter;
+        converter.sim.setEcho(echo);
+        KellerBus bus;
+        ASSERT_EQ(bus.OpenComExt(Port, 100, 9600, 0), 0);
+        EXPECT_EQ(bus.echoOn(), echo);
+        quint8 c, g, y, w, b, s;
+        EXPECT_EQ(bus.F48(1, c, g, y, w, b, s), 0);
+        const KellerBus::Reading reading = bus.readPressureAndTemperature(1);
+        ASSERT_EQ(reading.status, 0);
+        EXPECT_FLOAT_EQ(reading.pressureBar, 0.0125f);
+        EXPECT_TRUE(reading.hasTemperature);
+        float value = 0;
+        quint8 state = 0;
+        EXPECT_EQ(bus.F73(2, 1, value, state), KellerBus::Timeout); // nobody at address 2
+    }
+}
+
+TEST(KellerBusOnPty, AProbeAnswersNotInitialisedUntilFunction48)
+{
+    SimulatedConverter converter;
+    converter.sim.powerUp(1);
+    KellerBus bus;
+    ASSERT_EQ(bus.OpenComExt(Port, 100, 9600, 0), 0);
+    float value = 0;
+    quint8 state = 0;
+    EXPECT_EQ(bus.F73(1, 1, value, state), 32);
+    quint8 c, g, y, w, b, s;
+    EXPECT_EQ(bus.F48(1, c, g, y, w, b, s), 0);
+    EXPECT_EQ(bus.F73(1, 1, value, state), 0);
+}
+
+TEST(KellerBusOnPty, AVanishedPeerClosesThePortAndAReplugIsFoundAgain)
+{
+    SimulatedConverter converter;
+    KellerBus bus;
+    ASSERT_EQ(bus.OpenComExt(Port, 100, 9600, 0), 0);
+    float value = 0;
+    quint8 state = 0;
+    ASSERT_EQ(bus.F73(1, 1, value, state), 0);
+
+    converter.sim.setSilent(true);
+    EXPECT_EQ(bus.F73(1, 1, value, state), KellerBus::Timeout);
+    EXPECT_TRUE(bus.isOpen()); // silence alone is no reason to let go of the port
+    converter.sim.setSilent(false);
+
+    converter.server.unplug();
+    const int status = bus.F73(1, 1, value, state);
+    EXPECT_TRUE(status == KellerBus::ReceiveError || status == KellerBus::WriteFailed) << status;
+    EXPECT_FALSE(bus.isOpen());
+    EXPECT_EQ(bus.F73(1, 1, value, state), KellerBus::GeneralError);
+
+    converter.plugIn();
+    ASSERT_EQ(bus.OpenComExt(Port, 100, 9600, 0), 0);
+    EXPECT_EQ(bus.F73(1, 1, value, state), 0);
+}

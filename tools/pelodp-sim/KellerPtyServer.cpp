@@ -1,0 +1,145 @@
+#include "KellerPtyServer.h"
+
+#include "instruments/KellerProtocol.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int FrameGapMs = 3;
+
+// Length of the request that `pending` starts with, from its function byte; 0 when unknown.
+int requestLength(const QByteArray &pending)
+{
+    if (pending.size() < 2)
+        return 0;
+    switch (static_cast<quint8>(pending.at(1))) {
+    case KellerProtocol::Initialise:
+    case KellerProtocol::ReadSerialNumber:
+        return 4;
+    case KellerProtocol::ReadCoefficient:
+    case KellerProtocol::ReadChannel:
+    case KellerProtocol::ReadConfiguration:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 50);
+            continue;
+        }
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+KellerPtyServer::KellerPtyServer(KellerSimulator &simulator)
+    : m_simulator(simulator)
+{
+}
+
+KellerPtyServer::~KellerPtyServer()
+{
+    unplug();
+}
+
+bool KellerPtyServer::plugIn()
+{
+    unplug();
+    char name[256] = {};
+    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
+        m_master = m_slave = -1;
+        return false;
+    }
+    termios settings{};
+    if (tcgetattr(m_slave, &settings) == 0) {
+        cfmakeraw(&settings);
+        tcsetattr(m_slave, TCSANOW, &settings);
+    }
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    m_slavePath = QString::fromLocal8Bit(name);
+    m_stop = false;
+    m_thread = std::thread([this] { serve(); });
+    return true;
+}
+
+void KellerPtyServer::unplug()
+{
+    if (m_thread.joinable()) {
+        m_stop = true;
+        m_thread.join();
+    }
+    if (m_slave >= 0)
+        ::close(m_slave);
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = m_slave = -1;
+}
+
+void KellerPtyServer::answer(const QByteArray &request)
+{
+    const auto lineTime = [this](qsizetype bytes) {
+        const int baud = m_lineBaud;
+        if (baud > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(bytes * 10 * 1000000 / baud));
+    };
+    lineTime(request.size());
+    if (m_simulator.echo())
+        writeAll(m_master, request);
+    const QByteArray reply = m_simulator.respond(request);
+    if (reply.isEmpty())
+        return;
+    if (m_answerDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_answerDelayMs.load()));
+    lineTime(reply.size());
+    writeAll(m_master, reply);
+    ++m_served;
+}
+
+void KellerPtyServer::serve()
+{
+    QByteArray pending;
+    while (!m_stop) {
+        // A frame whose function is known is complete at its length; anything else (the echo test
+        // byte, garbage) ends at the gap after it.
+        const int length = requestLength(pending);
+        if (length > 0 && pending.size() >= length) {
+            const QByteArray request = pending.left(length);
+            pending.remove(0, length);
+            answer(request);
+            continue;
+        }
+        pollfd p{m_master, POLLIN, 0};
+        const int ready = ::poll(&p, 1, pending.isEmpty() ? 20 : FrameGapMs);
+        if (ready > 0 && (p.revents & POLLIN)) {
+            char buffer[256];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0) {
+                pending.append(buffer, n);
+                continue;
+            }
+        }
+        if (pending.isEmpty())
+            continue;
+        const QByteArray request = pending;
+        pending.clear();
+        answer(request);
+    }
+}

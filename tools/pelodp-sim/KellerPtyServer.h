@@ -1,0 +1,47 @@
+#pragma once
+
+#include "KellerSimulator.h"
+
+#include <QString>
+#include <atomic>
+#include <thread>
+
+// Serves a KELLER bus simulator on a pseudo-terminal in a thread of its own, so a program opens
+// its slave path like the port of a USB converter. Requests are framed by the gap after them:
+// the bus sends a frame without gaps, and the devices answer only after it.
+class KellerPtyServer {
+public:
+    explicit KellerPtyServer(KellerSimulator &simulator);
+    ~KellerPtyServer();
+    KellerPtyServer(const KellerPtyServer &) = delete;
+    KellerPtyServer &operator=(const KellerPtyServer &) = delete;
+
+    // Opens a new pseudo-terminal and serves it; false when none can be had.
+    bool plugIn();
+    // Closes the pseudo-terminal as a pulled converter would vanish.
+    void unplug();
+    bool pluggedIn() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+
+    // The devices' answer time.
+    void setAnswerDelayMs(int ms) { m_answerDelayMs = ms; }
+    // Lets each request and reply take the time it needs on a line of that baud rate (10 bits a
+    // byte); 0, the default, passes them at once as a pseudo-terminal does.
+    void setLineBaudRate(int baud) { m_lineBaud = baud; }
+    // Requests answered so far.
+    int requestsServed() const { return m_served; }
+
+private:
+    void serve();
+    void answer(const QByteArray &request);
+
+    KellerSimulator &m_simulator;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_answerDelayMs{1};
+    std::atomic<int> m_lineBaud{0};
+    std::atomic<int> m_served{0};
+};
