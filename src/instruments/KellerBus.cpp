@@ -5,6 +5,7 @@
 #include "platform/SerialNameSpace.h"
 
 #include <QDeadlineTimer>
+#include <QThread>
 
 using namespace KellerProtocol;
 
@@ -80,6 +81,8 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
     if (!isOpen())
         return GeneralError;
     const QByteArray frame = request(address, function, parameters);
+    if (m_sinceReply.isValid() && m_sinceReply.nsecsElapsed() < QuietAfterReplyNs)
+        QThread::usleep(static_cast<unsigned long>((QuietAfterReplyNs - m_sinceReply.nsecsElapsed()) / 1000 + 1));
     m_stream->discardInput();
     if (!m_stream->write(frame)) {
         if (m_stream->failed())
@@ -98,8 +101,10 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
             if (echoLength > 0 && !received.startsWith(frame))
                 return ReceiveError;
             reply = parseReply(received.mid(echoLength), address, function);
-            if (reply.outcome != Reply::Short)
+            if (reply.outcome != Reply::Short) {
+                m_sinceReply.start();
                 break;
+            }
         }
         if (deadline.hasExpired())
             return Timeout;

@@ -2,6 +2,7 @@
 
 #include "instruments/ByteStream.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -74,6 +75,8 @@ public:
     static constexpr int LatencyAllowanceMs = 50;
     // How long the echo test waits for the test byte.
     static constexpr int EchoTestMs = 250;
+    // A device needs at least 0.5 ms after its reply before it takes the next request.
+    static constexpr qint64 QuietAfterReplyNs = 600000;
 
 private:
     // Sends the request and fills `data` with the reply's data bytes; returns a status.
@@ -86,4 +89,5 @@ private:
     bool m_echo = false;
     std::function<void()> m_betweenExchanges;
     QString m_openError;
+    QElapsedTimer m_sinceReply;
 };

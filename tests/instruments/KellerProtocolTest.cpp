@@ -2,6 +2,7 @@
 #include "instruments/ByteStream.h"
 #include "instruments/KellerBus.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <deque>
 #include <gtest/gtest.h>
@@ -22,11 +23,16 @@ public:
     bool echo = false;
     bool failOnRead = false;
     QList<QByteArray> written;
+    QList<qint64> writtenAtNs;
+    QElapsedTimer clock;
 
     bool isOpen() const override { return m_open; }
     bool write(const QByteArray &data) override
     {
         written.append(data);
+        if (!clock.isValid())
+            clock.start();
+        writtenAtNs.append(clock.nsecsElapsed());
         if (echo)
             m_pending += data;
         if (answer && data.size() > 1)
@@ -236,4 +242,17 @@ TEST(KellerBus, PortStatesGiveTheirCodes)
     EXPECT_EQ(vanished.bus.F73(1, 1, value, state), KellerBus::ReceiveError);
     EXPECT_FALSE(vanished.bus.isOpen());
     EXPECT_EQ(vanished.bus.F73(1, 1, value, state), KellerBus::GeneralError);
+}
+
+TEST(KellerBus, LeavesTheDeviceHalfAMillisecondAfterItsReply)
+{
+    BusOnScript s(false, [](const QByteArray &) { return hex("01 49 3F 80 00 00 00 5C 38"); });
+    s.stream->writtenAtNs.clear();
+    s.stream->written.clear();
+    float value = 0;
+    quint8 state = 0;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(s.bus.F73(1, 1, value, state), 0);
+    for (int i = 1; i < s.stream->writtenAtNs.size(); ++i)
+        EXPECT_GE(s.stream->writtenAtNs[i] - s.stream->writtenAtNs[i - 1], 500000);
 }
