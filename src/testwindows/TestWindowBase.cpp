@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -116,6 +117,9 @@ TTestWindowBase::TTestWindowBase(const Design &design, QWidget *parent)
     layout->addWidget(Panel1);
     PageControl1 = named<QStackedWidget>(this, QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
+    // A page shown anew may have been laid out at an older width.
+    connect(PageControl1, &QStackedWidget::currentChanged, this,
+            [this] { QTimer::singleShot(0, this, &TTestWindowBase::FormResize); });
     TouchKeyboard1 = named<TTouchKeyboard>(this, QStringLiteral("TouchKeyboard1"));
     TouchKeyboard1->setGate([] { return AppSettings.IsTablet; });
     TouchKeyboard1->hide();
@@ -202,6 +206,7 @@ void TTestWindowBase::addPhotoSlots(QWidget *panel, int probe, int top)
         archive = {m_design.archiveEdit, m_design.recordTable, m_design.recordKey};
     auto *group = new TPhotoSlots(panel, probe, top, files, archive);
     m_photos.insert(probe, group);
+    panel->setMinimumHeight(group->bottom() + 10);
     for (int slot = 1; slot <= 4; ++slot) {
         substituteTyped(group->Remark[slot]);
         touchField(group->Remark[slot]);
@@ -610,8 +615,9 @@ void TTestWindowBase::FormResize()
         int width = PageControl1->contentsRect().width();
         QWidget *p = page(pageName);
         auto *box = p ? p->findChild<QScrollArea *>() : nullptr;
-        if (box && !box->verticalScrollBar()->isHidden())
-            width -= box->verticalScrollBar()->width();
+        // The bar takes its share only while the page is longer than the box.
+        if (box && box->verticalScrollBar()->maximum() > 0)
+            width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
         return width;
     };
     applyLayout(widthOf(QStringLiteral("SheetStammdaten")), widthOf(QStringLiteral("SheetObjekt")),

@@ -37,12 +37,7 @@ protected:
         const QString db = AppSettings.DataFolder + QStringLiteral("PeloDP.db");
         ASSERT_TRUE(QFile::copy(QStringLiteral(PELODP_TEMPLATE_DIR "/PeloDP.db"), db));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
-        QDir().mkpath(AppSettings.SettingsFolder);
-        IniFile ini = SettingsFile::open();
-        ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
-        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
-        AppSettings.ReportNumber = QStringLiteral("17");
+        writeSettings(home.file(QStringLiteral(".config/Velkamo/PeloDP/")));
         ASSERT_TRUE(Databases.SQLConnection1.connect());
         QSqlQuery(Databases.SQLConnection1.database())
             .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));

@@ -42,12 +42,7 @@ protected:
         DataTest::SetUp();
         createAppWindows();
         connectMainFromTemplate();
-        AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
-        QDir().mkpath(AppSettings.SettingsFolder);
-        IniFile ini = SettingsFile::open();
-        ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
-        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
-        AppSettings.ReportNumber = QStringLiteral("17");
+        writeSettings(home.file(QStringLiteral(".config/Velkamo/PeloDP/")));
         AppSettings.ReportNumberPrefix = QStringLiteral("DP-");
         exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
         exec(QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
