@@ -12,6 +12,7 @@
 #include "testwindows/PhotoSlots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -110,6 +111,7 @@ TTestWindowBase::TTestWindowBase(const Design &design, QWidget *parent)
     setObjectName(design.objectName);
     setWindowTitle(QStringLiteral("PeloDP"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -595,12 +597,17 @@ void TTestWindowBase::closeEvent(QCloseEvent *event)
 void TTestWindowBase::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_reshowing) {
-        // The test window comes back maximised when the application is restored.
-        setWindowState(Qt::WindowMaximized);
-        if (QWidget *main = parentWidget() ? parentWidget()->window() : nullptr)
-            main->showMinimized();
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || m_reshowing)
+        return;
+    // The whole application goes to the task bar, and the test window comes back maximised
+    // when it is restored.
+    m_reshowing = true;
+    setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !qobject_cast<QDialog *>(window))
+            window->setWindowState(window->windowState() | Qt::WindowMinimized);
     }
+    m_reshowing = false;
 }
 
 void TTestWindowBase::resizeEvent(QResizeEvent *event)
