@@ -76,7 +76,7 @@ public:
     QLabel *LabelStatusWasser = nullptr;
     QLabel *LabelStatusLuftSonde = nullptr;
     QLabel *LabelStatusPeloBox_Funk = nullptr;
-    // Probe selection inside the live display ("Sonde 1" .. "Sonde 4"); CheckSonde[n] is CheckSonden.
+    // Probe selection inside the live display ("Sonde 1" .. "Sonde 4"); CheckSonde[n] is the box of probe n.
     QCheckBox *CheckSonde1 = nullptr;
     QCheckBox *CheckSonde2 = nullptr;
     QCheckBox *CheckSonde3 = nullptr;

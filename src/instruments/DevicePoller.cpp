@@ -10,7 +10,6 @@
 #include "platform/SerialNameSpace.h"
 
 #include <QLocale>
-#include <cmath>
 #include <exception>
 
 const QString DevicePoller::NoValue = QStringLiteral("-,- mbar");
