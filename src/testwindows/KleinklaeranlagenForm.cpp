@@ -75,7 +75,8 @@ const char *const ResultEdits[] = {"EditZulWasserverlustBehälter",
 } // namespace
 
 TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
-    : TTestWindowBase(Design{QStringLiteral("KleinklaeranlagenForm"), QStringLiteral("MODUL: KKA ALG"),
+    : TTestWindowBase(Design{QStringLiteral("KleinklaeranlagenForm"),
+                             QStringLiteral("PeloDP - Modul: Kleinkläranlagen"), QStringLiteral("MODUL: KKA ALG"),
                              QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
                              TestWindowLayout::Window::SmallPlant, &ArchiveEdit.ArchiveEditKKA,
                              QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},

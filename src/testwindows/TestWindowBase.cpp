@@ -109,7 +109,7 @@ TTestWindowBase::TTestWindowBase(const Design &design, QWidget *parent)
     , m_design(design)
 {
     setObjectName(design.objectName);
-    setWindowTitle(QStringLiteral("PeloDP"));
+    setWindowTitle(design.caption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
