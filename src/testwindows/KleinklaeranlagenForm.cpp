@@ -103,7 +103,8 @@ TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
         bindLogic(chamber);
 
     m_alarmTimer = new QTimer(this);
-    m_alarmTimer->setInterval(500);
+    m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
+    m_alarmTimer->setInterval(1000);
     connect(m_alarmTimer, &QTimer::timeout, this, [this] {
         if (m_engine)
             handle(m_engine->alarmTick());

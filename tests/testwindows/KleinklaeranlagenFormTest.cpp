@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -571,4 +572,15 @@ TEST_F(KKAWindowTest, MinimisingTheWindowMinimisesTheApplication)
     form()->setWindowState(Qt::WindowMinimized);
     EXPECT_EQ(form()->windowState(), Qt::WindowMinimized | Qt::WindowMaximized) << "it comes back maximised";
     EXPECT_TRUE(HauptForm->windowState() & Qt::WindowMinimized);
+}
+
+TEST(RunSounds, TheProgramCarriesEverySoundARunPlays)
+{
+    QStringList sounds{QStringLiteral("ALARM.wav")};
+    for (RunKind kind : {RunKind::Water, RunKind::SmallPlant, RunKind::Separator}) {
+        if (!runPolicy(kind).endSound.isEmpty())
+            sounds << runPolicy(kind).endSound;
+    }
+    for (const QString &sound : sounds)
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/sounds/") + sound)) << sound.toStdString();
 }
