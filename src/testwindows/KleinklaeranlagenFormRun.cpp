@@ -28,6 +28,7 @@
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/RunAdapters.h"
+#include "testwindows/RunSounds.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
@@ -341,7 +342,7 @@ void TKleinklaeranlagenForm::perform(const RunAction &action)
         ShowMessage(action.text);
         break;
     case RunActionKind::Sound:
-        QApplication::beep();
+        playRunSound(action.text);
         break;
     case RunActionKind::ShowPage:
         showPage(action.text);
