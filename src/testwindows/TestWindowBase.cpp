@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlQuery>
@@ -545,6 +546,18 @@ void TTestWindowBase::FormClose()
     if (HauptForm && HauptForm->TimerSonde1)
         HauptForm->TimerSonde1->start();
     TouchKeyboard1->hide();
+}
+
+void TTestWindowBase::redrawOnSmallTablet()
+{
+    QScreen *s = screen();
+    if (!s || s->size() != QSize(1280, 800))
+        return;
+    m_reshowing = true;
+    setWindowState(Qt::WindowMinimized);
+    QApplication::setActiveWindow(this);
+    setWindowState(Qt::WindowMaximized);
+    m_reshowing = false;
 }
 
 void TTestWindowBase::closeWindow()
