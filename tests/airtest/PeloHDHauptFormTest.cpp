@@ -13,6 +13,7 @@
 #include "data/IniFile.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "reports/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
 
 #include <QComboBox>
@@ -435,12 +436,16 @@ TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersCh
         EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("05:00"));
         EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("10"));
         EXPECT_EQ(text("EditToleranzZulässig"), QStringLiteral("2,5"));
+        const ChartAxisRule ueberdruck = form()->chart()->data().pressureAxis;
+        EXPECT_TRUE(!ueberdruck.autoMinimum && ueberdruck.minimum == 0.0 && ueberdruck.autoMaximum);
 
         // The vacuum standard names the allowed change a rise.
         form()->Button2->click();
         zurSeite2(TLuftPruefnorm::NormDwaLEu);
         EXPECT_EQ(text("LabelToleranzZulässig"), QStringLiteral("zulässige Druckzunahme (mbar):"));
         EXPECT_FALSE(form()->Combo_ArtderPruefung->isHidden());
+        const ChartAxisRule vakuum = form()->chart()->data().pressureAxis;
+        EXPECT_TRUE(vakuum.autoMinimum && !vakuum.autoMaximum && vakuum.maximum == 0.0) << "drawn downwards from 0";
 
         // A joint series with a cored packer: the time follows the packers stored for the width.
         form()->Button2->click();
