@@ -473,6 +473,32 @@ TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersCh
     });
 }
 
+TEST_F(LuftFensterTest, AJointSeriesLeftWithStoredJointsUsesUpItsTestNumber)
+{
+    const struct {
+        int joints;
+        bool seriesActive;
+        const char *number;
+    } faelle[] = {
+        {1, true, "17"},  // a single joint stored by the run itself
+        {3, false, "17"}, // the series was stored as a pipe test, which advanced the number
+        {3, true, "18"},  // left by the abort or a protocol: the joints keep test number 17
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.joints);
+        AppSettings.ReportNumber = QStringLiteral("17");
+        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
+        launch([&] {
+            AirRun.JointNumber = fall.joints;
+            MuffenpruefungActive = fall.seriesActive;
+            form()->closeWindow();
+        });
+        EXPECT_EQ(AppSettings.ReportNumber, QString::fromUtf8(fall.number));
+        EXPECT_EQ(SettingsFile::open().readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
+                  QString::fromUtf8(fall.number));
+    }
+}
+
 // Pictures of every page for looking at the layout; only when a folder is given.
 TEST_F(LuftFensterTest, Screenshots)
 {
