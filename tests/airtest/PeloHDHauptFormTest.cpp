@@ -12,6 +12,7 @@
 #include "data/Databases.h"
 #include "data/IniFile.h"
 #include "instruments/Sonden_Form.h"
+#include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
@@ -38,16 +39,13 @@ TPeloHDHauptForm *form()
     return PeloHDHauptForm;
 }
 
+// The shown text of a control, read as the window's handlers read it.
 QString text(const char *name)
 {
-    QWidget *w = form()->findChild<QWidget *>(QString::fromUtf8(name));
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    if (auto *label = qobject_cast<QLabel *>(w))
-        return label->text();
-    return QStringLiteral("<missing %1>").arg(QString::fromUtf8(name));
+    const QString control = QString::fromUtf8(name);
+    FormState state;
+    FormBinder::read(form(), state, {control});
+    return state.has(control) ? state.text(control) : QStringLiteral("<missing %1>").arg(control);
 }
 
 QLineEdit *edit(const char *name)
