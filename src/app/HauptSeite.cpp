@@ -209,6 +209,7 @@ THauptForm::THauptForm(QWidget *parent)
     layout->addLayout(bottom);
     connect(Button1, &QPushButton::clicked, this, &THauptForm::Button1Click);
     connect(Button5, &QPushButton::clicked, this, &THauptForm::Button5Click);
+    connect(ButtonKKAPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonKKAPrüfungClick);
 
     refuseScreenSaver(this);
     FormCreate();

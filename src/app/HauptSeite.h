@@ -61,6 +61,8 @@ public:
     void Button1Click();
     // "Einstellungen": the settings window, with the databases connected and the polling paused.
     void Button5Click();
+    // "Kleinkläranlagen": a new small-plant test in its window.
+    void ButtonKKAPrüfungClick();
     void LocationSensor1LocationChanged(double latitude, double longitude);
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
