@@ -397,7 +397,7 @@ TEST_F(StartupTest, AHugeLineInTheSettingsFileStartsAsFastAsANormalFile)
     // A foreign key with a 5 MB value, as a broken editor or disk may leave it.
     const qint64 hugeMs = timedStart(normal + "Notiz=" + QByteArray(5 * 1024 * 1024, 'x') + "\n");
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("12"));
-    EXPECT_EQ(KleinklaeranlagenForm->EditBetreiberBezeichnung->text(), QStringLiteral("Stadtwerke"));
+    EXPECT_EQ(KleinklaeranlagenForm->EditBetreiberBezeichnung->currentText(), QStringLiteral("Stadtwerke"));
     EXPECT_LT(hugeMs, normalMs + 500) << "normal " << normalMs << " ms, with the huge line " << hugeMs << " ms";
 }
 
