@@ -21,8 +21,8 @@
 
 TKleinklaeranlagenForm *KleinklaeranlagenForm = nullptr;
 
-std::function<void()> TKleinklaeranlagenForm::buildProtocol;
-std::function<void()> TKleinklaeranlagenForm::buildProbeProtocols;
+TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol;
+TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProbeProtocols;
 std::function<RunProbeReader *()> TKleinklaeranlagenForm::probeReaderOverride;
 
 namespace {

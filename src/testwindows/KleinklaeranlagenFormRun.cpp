@@ -2,6 +2,7 @@
 #include "testwindows/KleinklaeranlagenForm.h"
 
 #include "app/DebugLog.h"
+#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
@@ -385,6 +386,7 @@ WindowFieldSource TKleinklaeranlagenForm::fieldSource()
     fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
     fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
     fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     return fields;
 }
 
@@ -438,7 +440,7 @@ void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
     if (!archiveMode())
         ReportState.ReportForNewRecord = true;
     if (buildProtocol)
-        buildProtocol();
+        buildProtocol(fieldSource());
     else
         reportProtocolMissing();
     ReportState.ReportForNewRecord = false;
@@ -463,7 +465,7 @@ void TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick()
         ReportState.ReportForNewRecord = true;
     }
     if (buildProbeProtocols)
-        buildProbeProtocols();
+        buildProbeProtocols(fieldSource());
     else
         reportProtocolMissing();
     ReportState.ReportForNewRecord = false;

@@ -15,6 +15,7 @@
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/TouchKeyboard.h"
 #include "reports/ChartModel.h"
+#include "testrun/RecordFieldSource.h"
 #include "testrun/RunEngine.h"
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
@@ -422,7 +423,11 @@ TEST_F(KKAWindowTest, EndButtonsStoreOnceAndSayThatTheProtocolIsNotYetThere)
         fillMasterData();
         form()->showPage(QStringLiteral("SheetEndeDerPrüfung"));
         // A second press arriving while the first one still works does not store again.
-        TKleinklaeranlagenForm::buildProtocol = [&] { click(QStringLiteral("ButtonProtokollErzeugen")); };
+        TKleinklaeranlagenForm::buildProtocol = [&](const RecordFieldSource &window) {
+            EXPECT_EQ(window.text(QStringLiteral("EditPrüfnummer")), QStringLiteral("DP-17"));
+            EXPECT_TRUE(window.has(QStringLiteral("EinstellungenForm.EditFirma")));
+            click(QStringLiteral("ButtonProtokollErzeugen"));
+        };
         click(QStringLiteral("ButtonProtokollErzeugen"));
         EXPECT_FALSE(form()->isVisible());
     });
