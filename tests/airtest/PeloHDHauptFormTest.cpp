@@ -367,6 +367,16 @@ TEST_F(LuftFensterTest, ClosingOnlyByItsButtonsAndAChosenPhotoOutlivesItsFile)
         TPhotoSlots::pickFile = [&](QWidget *) { return file; };
         fotos->choose();
         ASSERT_EQ(AirRun.PhotoFiles[2], file);
+        // A file that is no picture keeps the slot as it was.
+        const QString kaputt = home.file(QStringLiteral("kaputt.jpg"));
+        QFile broken(kaputt);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("kein Bild");
+        broken.close();
+        TPhotoSlots::pickFile = [&](QWidget *) { return kaputt; };
+        fotos->choose();
+        EXPECT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(AirRun.PhotoFiles[2], file);
         ASSERT_TRUE(QFile::remove(file));
         EXPECT_EQ(form()->fotoBytes(2), bytes) << "the photo was read when it was chosen";
 
@@ -434,6 +444,8 @@ TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersCh
         EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("05:00"));
         EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("10"));
         EXPECT_EQ(text("EditToleranzZulässig"), QStringLiteral("2,5"));
+        tippe("EditNennweite", QStringLiteral("3000"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("72:00")) << "an hour and more keeps counting minutes";
         const ChartAxisRule ueberdruck = form()->chart()->data().pressureAxis;
         EXPECT_TRUE(!ueberdruck.autoMinimum && ueberdruck.minimum == 0.0 && ueberdruck.autoMaximum);
 
