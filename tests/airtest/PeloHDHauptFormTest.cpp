@@ -295,6 +295,33 @@ TEST_F(LuftFensterTest, ASpecialTestWithoutUsableValuesNeverReachesTheMeasuremen
     });
 }
 
+TEST_F(LuftFensterTest, TheShaftVariantOfAVacuumStandardTakesItsTimesFromTheDialog)
+{
+    freieEingabe = [](TFreieEingabeLuftform *dialog) {
+        EXPECT_FALSE(dialog->EditPrüfdruck->isEnabled()) << "the standard's pressures stay";
+        dialog->EditBeruhigungszeit->setTime(QTime(0, 4, 0));
+        dialog->EditPrüfzeit->setTime(QTime(0, 12, 30));
+        dialog->Button3Click();
+    };
+    launch([&] {
+        zurSeite2(TLuftPruefnorm::NormDwaLEu);
+        EXPECT_EQ(dialogOpened, 0);
+        waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtSchacht);
+        EXPECT_EQ(dialogOpened, 1);
+        EXPECT_EQ(text("Label15"), QStringLiteral("SCHACHT"));
+        EXPECT_EQ(text("LabelLänge"), QStringLiteral("Höhe (m):"));
+        EXPECT_EQ(text("EditNennweite"), QStringLiteral("1000"));
+        EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("-100"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("12:30"));
+        EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("04:00"));
+
+        waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtLeitung);
+        EXPECT_EQ(dialogOpened, 1);
+        EXPECT_EQ(text("Label15"), QStringLiteral("LEITUNGEN / ROHRE"));
+        EXPECT_TRUE(text("EditNennweite").isEmpty());
+    });
+}
+
 TEST_F(LuftFensterTest, ObjectPageWeiterNeedsTheEntriesAndAnAirDevice)
 {
     launch([&] {
