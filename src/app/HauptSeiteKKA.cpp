@@ -21,19 +21,6 @@
 
 namespace {
 
-// Both databases stay connected while the window is open; it disconnects them when it closes.
-bool connectDatabases()
-{
-    for (TSQLConnection *connection : {&Databases.SQLConnection1, &Databases.SQLConnectionMessungen}) {
-        QString error;
-        if (!connection->connect(&error)) {
-            MessageDlg(error, MsgDlgType::Error, mbOK);
-            return false;
-        }
-    }
-    return true;
-}
-
 void resetSmallPlantState()
 {
     auto &steps = TestRun.Steps;
@@ -68,7 +55,7 @@ void resetSmallPlantState()
 void THauptForm::ButtonKKAPrüfungClick()
 {
     TKleinklaeranlagenForm *form = KleinklaeranlagenForm;
-    if (!connectDatabases())
+    if (!connectTestDatabases())
         return;
     TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
     form->TimerMessen->stop();
