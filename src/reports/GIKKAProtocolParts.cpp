@@ -88,9 +88,7 @@ ProtocolPdfRequest singlePdfRequest(const RecordFieldSource &fields)
         request.orderSubfolder = order;
     if (ReportState.ObjectTypeInPdfName)
         request.nameParts.append(fields.text(QStringLiteral("EditObjektart")));
-    request.nameParts +=
-        {fields.text(QStringLiteral("EditPrüfnummer")), ProtocolTexts::testDate(fields),
-         fields.text(QStringLiteral("ComboPrüfnorm")), fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
+    request.nameParts += ProtocolTexts::pdfNameParts(fields, 0);
     return request;
 }
 
@@ -98,9 +96,7 @@ ProtocolPdfRequest probePdfRequest(const RecordFieldSource &fields, int probe)
 {
     ProtocolPdfRequest request;
     request.protocolFolder = AppSettings.ProtocolFolder;
-    request.nameParts = {fields.text(QStringLiteral("EditPrüfnummer")) + QLatin1Char('-') + QString::number(probe),
-                         ProtocolTexts::testDate(fields), fields.text(QStringLiteral("ComboPrüfnorm")),
-                         fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
+    request.nameParts = ProtocolTexts::pdfNameParts(fields, probe);
     return request;
 }
 

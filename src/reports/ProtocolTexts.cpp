@@ -54,6 +54,15 @@ QString probeWindowDeviceLine(const RecordFieldSource &fields, int probe)
                       fields.text(window + QStringLiteral("EditGueltig%1").arg(slot + 1)));
 }
 
+QStringList pdfNameParts(const RecordFieldSource &fields, int probe)
+{
+    QString number = fields.text(QStringLiteral("EditPrüfnummer"));
+    if (probe > 0)
+        number += QLatin1Char('-') + QString::number(probe);
+    return {number, testDate(fields), fields.text(QStringLiteral("ComboPrüfnorm")),
+            fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
+}
+
 void writeGps(ReportTemplate &report, bool chosen, const QString &horizontal, const QString &vertical)
 {
     report.setText(QStringLiteral("Memo99"), chosen ? QStringLiteral("GPS Koordinaten") : QString());

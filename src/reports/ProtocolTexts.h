@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class RecordFieldSource;
 class ReportTemplate;
@@ -24,6 +25,10 @@ QString deviceLine(const QString &maker, const QString &type, const QString &cal
 // The device of probe n (1 to 4) as the probe window "Sonden_Form" shows it; its controls are
 // spelt differently per slot.
 QString probeWindowDeviceLine(const RecordFieldSource &fields, int probe);
+
+// The parts every protocol's PDF name ends in: test number (with "-n" for probe n), test date,
+// standard and client.
+QStringList pdfNameParts(const RecordFieldSource &fields, int probe);
 
 // The GPS row (Memo99, Memo100): label and position when the settings take the GPS signal, both
 // empty otherwise.

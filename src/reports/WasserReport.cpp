@@ -257,12 +257,6 @@ private:
     QString m_error;
 };
 
-QStringList baseNameParts(const RecordFieldSource &fields, const QString &testNumber)
-{
-    return {testNumber, ProtocolTexts::testDate(fields), fields.text(QStringLiteral("ComboPrüfnorm")),
-            fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
-}
-
 } // namespace
 
 namespace WasserReport {
@@ -289,7 +283,7 @@ ProtocolPdfRequest pdfRequest(const RecordFieldSource &fields, const WasserRepor
     if (context.pdfNamePrefixedWithObject)
         request.nameParts << fields.text(QStringLiteral("EditHaltungsbezeichnung"))
                           << fields.text(QStringLiteral("EditObjektart"));
-    request.nameParts << baseNameParts(fields, fields.text(TestNumber));
+    request.nameParts << ProtocolTexts::pdfNameParts(fields, 0);
     return request;
 }
 
@@ -297,7 +291,7 @@ ProtocolPdfRequest probePdfRequest(const RecordFieldSource &fields, const Wasser
 {
     ProtocolPdfRequest request;
     request.protocolFolder = context.protocolFolder;
-    request.nameParts = baseNameParts(fields, fields.text(TestNumber) + QStringLiteral("-%1").arg(probe));
+    request.nameParts = ProtocolTexts::pdfNameParts(fields, probe);
     return request;
 }
 
