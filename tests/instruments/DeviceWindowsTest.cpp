@@ -8,6 +8,7 @@
 #include "instruments/COMWaehlenFORM.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/MessenOderLesenFORM.h"
+#include "instruments/PeloBOXForm.h"
 #include "instruments/Sonden_Form.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ TEST_F(DeviceWindowsTest, DeviceWindowsFitASmallScreenAndCutNoFieldOffAtTheSide)
     const struct {
         QDialog *window;
         QPushButton *closer;
-    } cases[] = {{Sonden_Form, Sonden_Form->ButtonOK}};
+    } cases[] = {{Sonden_Form, Sonden_Form->ButtonOK}, {PeloBOXForm, PeloBOXForm->Button1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window->objectName().toStdString());
         c.window->show();
