@@ -9,16 +9,19 @@
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/MessenOderLesenFORM.h"
 #include "instruments/PeloBOXForm.h"
+#include "instruments/SchnittstelleVentrikFORM.h"
 #include "instruments/Sonden_Form.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -133,5 +136,16 @@ TEST_F(DeviceWindowsTest, DeviceWindowsFitASmallScreenAndCutNoFieldOffAtTheSide)
             EXPECT_LE(area->widget()->minimumSizeHint().width(), area->viewport()->width());
         }
         c.window->hide();
+    }
+}
+
+TEST_F(DeviceWindowsTest, ATypedAirCasePortReplacesTheProposedOne)
+{
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        SchnittstelleVentrikFORM->show();
+        QTest::keyClicks(SchnittstelleVentrikFORM->ComboBox1->lineEdit(), QStringLiteral("/dev/ttyUSB0"));
+        EXPECT_EQ(SchnittstelleVentrikFORM->ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB0"));
+        SchnittstelleVentrikFORM->hide();
     }
 }
