@@ -202,6 +202,8 @@ THauptForm::THauptForm(QWidget *parent)
     layout->addLayout(bottom);
     connect(Button1, &QPushButton::clicked, this, &THauptForm::Button1Click);
     connect(Button5, &QPushButton::clicked, this, &THauptForm::Button5Click);
+    connect(ButtonKKAPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonKKAPrüfungClick);
+    connect(ButtonLuftPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonLuftPrüfungClick);
 
     refuseScreenSaver(this);
     FormCreate();

@@ -55,6 +55,10 @@ public:
     void Button1Click();
     // "Einstellungen": the settings window, with the databases connected and the polling paused.
     void Button5Click();
+    // "Kleinkläranlagen": a new small-plant test in its window.
+    void ButtonKKAPrüfungClick();
+    // "Luft": a new air test in its window.
+    void ButtonLuftPrüfungClick();
     void LocationSensor1LocationChanged(double latitude, double longitude);
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
@@ -120,3 +124,7 @@ private:
 };
 
 extern THauptForm *HauptForm;
+
+// Connects the main and the measurement database for a test window; the window disconnects them
+// when it closes. False, after the error box, when one cannot be connected.
+bool connectTestDatabases();

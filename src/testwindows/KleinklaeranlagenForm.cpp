@@ -1,24 +1,549 @@
 #include "testwindows/KleinklaeranlagenForm.h"
 
+#include "common/ArchiveState.h"
+#include "common/TestRun.h"
+#include "platform/Messages.h"
+#include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
-#include "platform/dialogs/ScreenSaverRefusal.h"
+#include "reports/ChartModel.h"
+#include "reports/LiveChartView.h"
+#include "standards/KleinklaeranlageStandards.h"
+#include "testrun/RunEngine.h"
+#include "testwindows/PhotoSlots.h"
+#include "testwindows/RunAdapters.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QTimer>
 
 TKleinklaeranlagenForm *KleinklaeranlagenForm = nullptr;
 
-TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
-    : QDialog(parent)
+std::function<void()> TKleinklaeranlagenForm::buildProtocol;
+std::function<void()> TKleinklaeranlagenForm::buildProbeProtocols;
+std::function<RunProbeReader *()> TKleinklaeranlagenForm::probeReaderOverride;
+
+namespace {
+
+QString numbered(const char *name, int n)
 {
-    setObjectName(QStringLiteral("KleinklaeranlagenForm"));
-    setWindowTitle(QStringLiteral("PeloDP"));
-    auto *layout = new QVBoxLayout(this);
-    EditBetreiberAnscprechpartner = addOperatorEdits(this, layout, QStringLiteral("EditBetreiberAnscprechpartner"));
-    Label4 = named<QLabel>(this, QStringLiteral("Label4"));
-    Label4->setText(QStringLiteral("suche ..."));
-    layout->addWidget(Label4);
-    layout->addStretch();
-    refuseScreenSaver(this);
+    return QString::fromUtf8(name) + QString::number(n);
+}
+
+QString chamberName(const char *name, int chamber)
+{
+    return KleinklaeranlageStandards::chamberName(QString::fromUtf8(name), chamber);
+}
+
+QFont bold(QFont font, int pointSize = 0)
+{
+    font.setBold(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    return font;
+}
+
+// A value panel of a run page: a sunken label with its caption before it.
+QLabel *valuePanel(QWidget *parent, QGridLayout *grid, int row, const QString &caption, const QString &name)
+{
+    grid->addWidget(new QLabel(caption, parent), row, 0);
+    auto *panel = named<QLabel>(parent, name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMinimumSize(150, 30);
+    panel->setAutoFillBackground(true);
+    panel->setFont(bold(panel->font(), 11));
+    grid->addWidget(panel, row, 1);
+    return panel;
+}
+
+const char *const DimensionEdits[] = {"EditSchachtDurchmesser", "EditSchachtBreite",  "EditSchachthöhe",
+                                      "EditSchachtEinstauhöhe", "EditKonusOben",      "EditKonusUnten",
+                                      "EditKonusHöhe",          "EditLängeZuleitung", "EditZuleitungNennweite"};
+const char *const ResultEdits[] = {"EditZulWasserverlustBehälter",
+                                   "EditZulWasserverlustZuleitung",
+                                   "EditZulässigerWasserVerlustGesamt",
+                                   "EditPrüfoberfläche",
+                                   "EditGrundfläche",
+                                   "EditMantelflächeSchacht",
+                                   "EditMantelflächeKonus",
+                                   "EditBenetzteGesamtfläche"};
+
+} // namespace
+
+TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
+    : TTestWindowBase(Design{QStringLiteral("KleinklaeranlagenForm"),
+                             QStringLiteral("PeloDP - Modul: Kleinkläranlagen"), QStringLiteral("MODUL: KKA ALG"),
+                             QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
+                             TestWindowLayout::Window::SmallPlant, &ArchiveEdit.ArchiveEditKKA,
+                             QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},
+                      parent)
+{
+    EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
+    ComboPrüfnorm->addItems(KleinklaeranlageStandards::pruefnormItems());
+    ComboPrüfnorm->setCurrentIndex(-1);
+    for (int chamber = 1; chamber <= 4; ++chamber)
+        buildChamberPage(chamber);
+    buildRunPage();
+    buildMultiRunPage();
+    buildEndPage();
+    buildMultiEndPage();
+
+    // The logic's design state: lists with their items, every field enabled and empty.
+    FormBinder::applyAll(this, KleinklaeranlageStandards::initialControls());
+    for (int chamber = 2; chamber <= 4; ++chamber) {
+        auto *prefill = chamberControl<QComboBox>("ComboVorfüllzeit", chamber);
+        prefill->addItems({QStringLiteral("Ja"), QStringLiteral("Nein")});
+        prefill->setCurrentIndex(-1);
+    }
+    for (int chamber = 1; chamber <= 4; ++chamber)
+        bindLogic(chamber);
+
+    m_alarmTimer = new QTimer(this);
+    m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
+    m_alarmTimer->setInterval(1000);
+    connect(m_alarmTimer, &QTimer::timeout, this, [this] {
+        if (m_engine)
+            handle(m_engine->alarmTick());
+    });
+    connect(TimerMessen, &QTimer::timeout, this, &TKleinklaeranlagenForm::TimerMessenTimer);
+    connect(ButtonWeiterZurSeite2, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonWeiterZurSeite2Click);
+    connect(ComboPrüfnorm, &QComboBox::currentIndexChanged, this,
+            [this] { runLogic([](KleinklaeranlageLogic &l) { l.ComboPrüfnormChange(ArchiveEdit.ArchiveEditKKA); }); });
+    showPage(QStringLiteral("SheetStammdaten"));
+}
+
+TKleinklaeranlagenForm::~TKleinklaeranlagenForm() = default;
+
+void TKleinklaeranlagenForm::runLogic(const std::function<void(KleinklaeranlageLogic &)> &handler)
+{
+    FormBinder::run(this, [&handler](FormState &state) {
+        KleinklaeranlageLogic logic(state);
+        handler(logic);
+    });
+}
+
+void TKleinklaeranlagenForm::buildChamberPage(int chamber)
+{
+    static const char *const pages[] = {"SheetObjekt", "SheetObjekt2Sonden", "SheetObjekt3Sonden",
+                                        "SheetObjekt4Sonden"};
+    QGridLayout *layout = nullptr;
+    QWidget *grid =
+        addPage(QString::fromUtf8(pages[chamber - 1]), QStringLiteral("GridPanel%1").arg(chamber + 1), &layout);
+    const int W = 1257;
+    const int half = TestWindowLayout::R(W / 2.0);
+    const int third = TestWindowLayout::R(W / 3.0);
+    auto name = [chamber](const char *base) { return chamberName(base, chamber); };
+
+    TPlacedPanel object(
+        grid, layout, name("PanelObjekt"),
+        chamber == 1 ? QStringLiteral("OBJEKTDATEN") : QStringLiteral("OBJEKTDATEN KAMMER %1").arg(chamber), 0, 0, 3);
+    auto above = [&](TPlacedPanel &panel, const QString &caption, const char *field, int left, int top, int width) {
+        panel.captionAbove(caption, name(field), left, top);
+        return panel.field<QLineEdit>(name(field), left, top + 20, width);
+    };
+    QList<QLineEdit *> texts;
+    texts << above(object, QStringLiteral("Objektart:"), "EditObjektart", 25, 40, half - 40)
+          << above(object, QStringLiteral("Hersteller"), "EditHersteller", 25, 92, half - 40)
+          << above(object, QStringLiteral("Typ"), "EditTyp", 25, 144, half - 40)
+          << above(object, QStringLiteral("Baujahr:"), "EditBaujahr", half + 25, 40, half - 50);
+    object.captionAbove(QStringLiteral("Vorfüllzeit:"), name("ComboVorfüllzeit"), half + 25, 92)
+        ->setObjectName(chamber == 1 ? QStringLiteral("Label25") : numbered("LabelVorfüllzeit", chamber));
+    object.field<QComboBox>(name("ComboVorfüllzeit"), half + 25, 112, half - 50);
+    texts << above(object, QStringLiteral("Sonstiges:"), "EditSonstiges", half + 25, 144, half - 50);
+    object.fit();
+
+    auto row = [&](TPlacedPanel &panel, const QString &caption, const char *field, int fieldLeft, int top, int width,
+                   bool combo, const char *captionName = nullptr) -> QWidget * {
+        panel.captionAt(caption, 25, top + 3, captionName ? name(captionName) : QString())->resize(fieldLeft - 31, 20);
+        if (combo)
+            return panel.field<QComboBox>(name(field), fieldLeft, top, width);
+        return panel.field<QLineEdit>(name(field), fieldLeft, top, width);
+    };
+    // The tank, cone and inlet blocks: captions at the left, fields from `fieldLeft` on.
+    struct Row {
+        const char *caption;
+        const char *field;
+        bool combo;
+        const char *captionName;
+    };
+    auto block = [&](const char *panelName, const QString &title, int column, int fieldLeft, int width,
+                     std::initializer_list<Row> rows) {
+        TPlacedPanel panel(grid, layout, name(panelName), title, 1, column);
+        int top = 40;
+        for (const Row &r : rows) {
+            row(panel, QString::fromUtf8(r.caption), r.field, fieldLeft, top, width, r.combo, r.captionName);
+            top += 32;
+        }
+        panel.fit();
+    };
+    block("PanelBehälter", QStringLiteral("BEHÄLTER"), 0, 215, TestWindowLayout::R(third - 225.0),
+          {{"Material:", "ComboMaterialSchacht", true, nullptr},
+           {"Form:", "ComboForm", true, nullptr},
+           {"Durchmesser (mm):", "EditSchachtDurchmesser", false, "LabelSchachtDurchmesser"},
+           {"Breite (mm):", "EditSchachtBreite", false, nullptr},
+           {"Höhe (mm):", "EditSchachthöhe", false, nullptr},
+           {"Einstauhöhe (mm):", "EditSchachtEinstauhöhe", false, nullptr}});
+    block("PanelKonus", QStringLiteral("KONUSAUFBAU"), 1, 235, TestWindowLayout::R(third - 245.0),
+          {{"Mit Konus:", "ComboKonus", true, nullptr},
+           {"Durchmesser oben (mm):", "EditKonusOben", false, nullptr},
+           {"Durchmesser unten (mm):", "EditKonusUnten", false, nullptr},
+           {"Höhe (mm):", "EditKonusHöhe", false, nullptr}});
+    block("PanelZuleitung", QStringLiteral("ZULEITUNG"), 2, 215, TestWindowLayout::R(third - 235.0),
+          {{"Material:", "ComboMaterialZuleitung", true, nullptr},
+           {"Länge (m):", "EditLängeZuleitung", false, nullptr},
+           {"Nennweite (mm):", "EditZuleitungNennweite", false, nullptr}});
+
+    TPlacedPanel data(grid, layout, name("PanelPrüfdaten"), QStringLiteral("PRÜFDATEN"), 2, 0, 3);
+    const int leftWidth = TestWindowLayout::R(W / 2.0 - 340);
+    const int rightLeft = TestWindowLayout::R(W / 2.0 + 345);
+    const int rightWidth = TestWindowLayout::R(W / 2.0 - 365);
+    const char *const leftColumn[][2] = {{"Zul. Wasserverlust Behälter (l):", "EditZulWasserverlustBehälter"},
+                                         {"Zul. Wasserverlust Zuleitung (l):", "EditZulWasserverlustZuleitung"},
+                                         {"Zul. Wasserverlust gesamt (l):", "EditZulässigerWasserVerlustGesamt"},
+                                         {"Prüfoberfläche (m²):", "EditPrüfoberfläche"}};
+    const char *const rightColumn[][2] = {{"Benetzte Grundfläche (m²):", "EditGrundfläche"},
+                                          {"Mantelfläche Behälter (m²):", "EditMantelflächeSchacht"},
+                                          {"Mantelfläche Konus (m²):", "EditMantelflächeKonus"},
+                                          {"Benetzte Gesamtfläche (m²):", "EditBenetzteGesamtfläche"}};
+    for (int i = 0; i < 4; ++i) {
+        data.labelled<QLineEdit>(QString::fromUtf8(leftColumn[i][0]), name(leftColumn[i][1]), 25, 315, 40 + 32 * i,
+                                 leftWidth, true)
+            ->setReadOnly(true);
+        data.labelled<QLineEdit>(QString::fromUtf8(rightColumn[i][0]), name(rightColumn[i][1]), half + 25, rightLeft,
+                                 40 + 32 * i, rightWidth, true)
+            ->setReadOnly(true);
+    }
+    data.fit();
+
+    static const char *const backButtons[] = {"ButtonZurückZumSheet1", "ButtonZurückZumObjekt1",
+                                              "ButtonZurückZumObjekt2", "ButtonZurückZumObjekt3"};
+    static const char *const nextButtons[] = {"ButtonWeiterZurSchacht2OderMessung",
+                                              "ButtonWeiterZurSchacht3OderMessung",
+                                              "ButtonWeiterZurSchacht4OderMessung", "ButtonWeiterZurMessung2"};
+    QPushButton *back =
+        pageButton(grid, layout, QString::fromUtf8(backButtons[chamber - 1]),
+                   chamber == 1 ? QStringLiteral("ZURÜCK") : QStringLiteral("zurück"), 3, 0, Qt::AlignLeft);
+    QPushButton *next =
+        pageButton(grid, layout, QString::fromUtf8(nextButtons[chamber - 1]),
+                   chamber == 1 ? QStringLiteral("WEITER") : QStringLiteral("Weiter"), 3, 2, Qt::AlignRight);
+    layout->setRowStretch(4, 1);
+    connect(back, &QPushButton::clicked, this, [this, chamber] {
+        // The back buttons of chambers 2 to 4 lead to the previous chamber, as in the water window.
+        static const char *const previous[] = {"SheetStammdaten", "SheetObjekt", "SheetObjekt2Sonden",
+                                               "SheetObjekt3Sonden"};
+        showPage(QString::fromUtf8(previous[chamber - 1]));
+    });
+    connect(next, &QPushButton::clicked, this, [this, chamber] { weiter(chamber); });
+
+    for (QLineEdit *edit : texts) {
+        substituteTyped(edit);
+        touchField(edit);
+    }
+    for (const char *edit : DimensionEdits) {
+        auto *field = chamberControl<QLineEdit>(edit, chamber);
+        digitsOnly(field);
+        touchField(field);
+    }
+}
+
+void TKleinklaeranlagenForm::bindLogic(int chamber)
+{
+    auto combo = [this, chamber](const char *name) { return chamberControl<QComboBox>(name, chamber); };
+    connect(combo("ComboMaterialSchacht"), &QComboBox::currentIndexChanged, this,
+            [this, chamber] { runLogic([chamber](KleinklaeranlageLogic &l) { l.materialChange(chamber); }); });
+    connect(combo("ComboForm"), &QComboBox::currentIndexChanged, this,
+            [this, chamber] { runLogic([chamber](KleinklaeranlageLogic &l) { l.formChange(chamber); }); });
+    connect(combo("ComboKonus"), &QComboBox::currentIndexChanged, this,
+            [this, chamber] { runLogic([chamber](KleinklaeranlageLogic &l) { l.konusChange(chamber); }); });
+    connect(combo("ComboMaterialZuleitung"), &QComboBox::currentIndexChanged, this,
+            [this, chamber] { runLogic([chamber](KleinklaeranlageLogic &l) { l.berechnenWerte(chamber); }); });
+    for (const char *edit : DimensionEdits) {
+        const QString name = chamberName(edit, chamber);
+        connect(chamberControl<QLineEdit>(edit, chamber), &QLineEdit::textEdited, this,
+                [this, name] { runLogic([name](KleinklaeranlageLogic &l) { l.editTextChanged(name); }); });
+    }
+}
+
+void TKleinklaeranlagenForm::buildRunPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetMessung"), QStringLiteral("GridPanel6"), &layout);
+    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessungOben"));
+    top->setFrameShape(QFrame::StyledPanel);
+    auto *topLayout = new QGridLayout(top);
+    auto *value = named<QLabel>(top, QStringLiteral("LabelMesswertAnzeige"));
+    value->setFont(bold(value->font(), 28));
+    value->setText(QStringLiteral("-,- mbar"));
+    topLayout->addWidget(value, 0, 0, 2, 1);
+    auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus"));
+    status->setWordWrap(true);
+    status->setFont(bold(status->font(), 12));
+    topLayout->addWidget(status, 0, 1, 2, 1);
+    topLayout->setColumnStretch(1, 1);
+    auto *guardCaption = new QLabel(QStringLiteral("DRUCKWÄCHTER"), top);
+    guardCaption->setFont(bold(guardCaption->font()));
+    topLayout->addWidget(guardCaption, 0, 2, Qt::AlignCenter);
+    auto *guard = named<QLabel>(top, QStringLiteral("Panel20"));
+    guard->setAlignment(Qt::AlignCenter);
+    guard->setMinimumSize(160, 36);
+    guard->setAutoFillBackground(true);
+    guard->setFont(bold(guard->font(), 12));
+    topLayout->addWidget(guard, 1, 2);
+    layout->addWidget(top, 0, 0, 1, 2);
+
+    auto *model = new ChartModel(this);
+    m_charts = {model};
+    auto *chartView = new LiveChartView(model, grid);
+    chartView->setObjectName(QStringLiteral("Chart1"));
+    chartView->setMinimumHeight(380);
+    layout->addWidget(chartView, 1, 0);
+    auto *values = named<QFrame>(grid, QStringLiteral("PanelMesswerte"));
+    values->setFrameShape(QFrame::StyledPanel);
+    auto *valuesLayout = new QGridLayout(values);
+    const char *const panels[][2] = {
+        {"Beruhigungszeit:", "PanelBeruhigungszeit"}, {"Prüfzeit:", "PanelPrüfzeit"},
+        {"Startdruck (mbar):", "PanelStartdruck"},    {"Enddruck (mbar):", "PanelEnddruck"},
+        {"Wasserverlust (l):", "PanelDruckabfall"},   {"Zul. Wasserverlust (l):", "PanelDruckabfallSOLL"},
+        {"Prüfergebnis:", "PanelPrüfergebnis"}};
+    for (int i = 0; i < 7; ++i)
+        valuePanel(values, valuesLayout, i, QString::fromUtf8(panels[i][0]), QString::fromUtf8(panels[i][1]));
+    valuesLayout->setRowStretch(7, 1);
+    layout->addWidget(values, 1, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 1);
+
+    addRunButtons(grid, layout, QString(), 2);
+}
+
+void TKleinklaeranlagenForm::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row)
+{
+    QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
+                                    QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
+    QPushButton *go = pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, QStringLiteral("Starten"),
+                                 row, 1, Qt::AlignRight);
+    layout->setRowStretch(row + 1, 1);
+    connect(go, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonMessungGOClick);
+    connect(abort, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonMessungAbbrechenClick);
+}
+
+void TKleinklaeranlagenForm::buildMultiRunPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetMessung2"), QStringLiteral("GridPanel7"), &layout);
+    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessung2Oben"));
+    top->setFrameShape(QFrame::StyledPanel);
+    auto *topLayout = new QGridLayout(top);
+    topLayout->setColumnStretch(0, 1);
+    auto *times = new QGridLayout;
+    valuePanel(top, times, 0, QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"));
+    valuePanel(top, times, 1, QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"));
+    topLayout->addLayout(times, 0, 1);
+    layout->addWidget(top, 0, 0, 1, 2);
+    for (int probe = 1; probe <= 4; ++probe) {
+        auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
+        block->setFrameShape(QFrame::StyledPanel);
+        auto *blockLayout = new QGridLayout(block);
+        auto *caption = new QLabel(QStringLiteral("Sonde %1").arg(probe), block);
+        caption->setFont(bold(caption->font(), 11));
+        blockLayout->addWidget(caption, 0, 0);
+        auto *value = named<QLabel>(block, numbered("LabelMesswertAnzeigeSonde", probe));
+        value->setFont(bold(value->font(), 16));
+        blockLayout->addWidget(value, 0, 1);
+        auto *guard = named<QLabel>(block, numbered("PanelDruckwächter", probe));
+        guard->setAlignment(Qt::AlignCenter);
+        guard->setMinimumSize(90, 28);
+        guard->setAutoFillBackground(true);
+        blockLayout->addWidget(guard, 0, 2);
+        auto *model = new ChartModel(this);
+        m_charts.append(model);
+        auto *chartView = new LiveChartView(model, block);
+        chartView->setObjectName(numbered("Chart", probe + 1));
+        chartView->setMinimumHeight(240);
+        blockLayout->addWidget(chartView, 1, 0, 1, 3);
+        blockLayout->setColumnStretch(1, 1);
+        layout->addWidget(block, 1 + (probe - 1) / 2, (probe - 1) % 2);
+    }
+    addRunButtons(grid, layout, QStringLiteral("2"), 3);
+}
+
+namespace {
+
+// The result block of an end page: probe 0 the single-probe page, 1..4 a probe's block.
+struct EndBlockNames {
+    int probe;
+    QString operator()(const char *single, const char *perProbe) const
+    {
+        return probe == 0 ? QString::fromUtf8(single) : QString::fromUtf8(perProbe) + QString::number(probe);
+    }
+};
+
+} // namespace
+
+static void buildEndBlock(TTestWindowBase *window, QWidget *grid, QGridLayout *layout, int probe, int firstRow,
+                          const std::function<void(QWidget *, int)> &addPhotos,
+                          const std::function<void(QLineEdit *)> &textField)
+{
+    const EndBlockNames name{probe};
+    const int W = 1257;
+    const int q = TestWindowLayout::R(W / 4.0);
+    const int half = TestWindowLayout::R(W / 2.0);
+    const QString suffix = probe == 0 ? QString() : QStringLiteral("Sonde%1").arg(probe);
+    TPlacedPanel times(grid, layout, QStringLiteral("PanelZeitenDrücke") + suffix,
+                       probe == 0 ? QStringLiteral("ZEITEN UND DRÜCKE") : QStringLiteral("SONDE %1").arg(probe),
+                       firstRow, 0);
+    auto above = [](TPlacedPanel &panel, const QString &caption, const QString &field, int left, int top, int width) {
+        panel.captionAbove(caption, field, left, top);
+        return panel.field<QLineEdit>(field, left, top + 20, width);
+    };
+    above(times, QStringLiteral("Startdruck (mbar)"), name("EditStartdruck", "EditStartdruck"), 25, 40, q - 50);
+    above(times, QStringLiteral("Enddruck (mbar)"), name("EditEnddruck", "EditEnddruck"), q + 25, 40, q - 50);
+    above(times, QStringLiteral("Beruhigungszeit"), name("EditBeruhigungszeitIST", "EditBeruhigungszeit"), 25, 92,
+          q - 50);
+    above(times, QStringLiteral("Prüfzeit"), name("EditPrüfzeitIST", "EditPrüfzeit"), q + 25, 92, q - 50);
+    times.fit();
+
+    TPlacedPanel result(grid, layout, QStringLiteral("PanelErgebnis") + suffix, QStringLiteral("ERGEBNIS"), firstRow,
+                        1);
+    QLabel *caption = result.captionAt(QStringLiteral("Prüfergebnis:"), 25, 44,
+                                       name("LabelPrüfergebnisTitel", "LabelPrüfergebnisTitelSonde"));
+    caption->setFont(bold(caption->font(), 12));
+    caption->adjustSize();
+    auto *verdict = result.field<QLabel>(name("LabelPrüfergebnis", "LabelPrüfergebnisSonde"), caption->width() + 50, 40,
+                                         TestWindowLayout::R(W / 2.0 - 180), 30);
+    verdict->setFont(bold(verdict->font(), 14));
+    above(result, QStringLiteral("Wasserverlust (l)"), name("EditWasserverlustIST", "EditWasserverlustIST"), 25, 80,
+          TestWindowLayout::R(W / 2.0 - 50));
+    result.fit();
+
+    TPlacedPanel remarks(grid, layout, QStringLiteral("PanelBemerkungen") + suffix, QStringLiteral("BEMERKUNGEN"),
+                         firstRow + 1, 0, 2);
+    textField(above(remarks, QStringLiteral("Abschließende Bemerkung"),
+                    name("EditBemerkung", "EditAbschließendeBemerkung"), 25, 40, half - 40));
+    textField(above(remarks, QStringLiteral("Anwesende Personen"),
+                    name("EditAnwesendePersonen", "EditAnwesendePersonen"), half + 25, 40, half - 50));
+    remarks.fit();
+
+    TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix, QString(), firstRow + 2, 0, 2);
+    addPhotos(photos.frame(), probe);
+    Q_UNUSED(window);
+}
+
+void TKleinklaeranlagenForm::buildEndPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfung"), QStringLiteral("GridPanel8"), &layout);
+    auto *title = named<QLabel>(grid, QStringLiteral("LabelEndeTitel"));
+    title->setText(QStringLiteral("ENDE DER PRÜFUNG"));
+    title->setFont(bold(title->font(), 14));
+    layout->addWidget(title, 0, 0, 1, 2);
+    buildEndBlock(
+        this, grid, layout, 0, 1, [this](QWidget *panel, int probe) { addPhotoSlots(panel, probe, 10); },
+        [this](QLineEdit *edit) {
+            substituteTyped(edit);
+            touchField(edit);
+        });
+    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugen"),
+                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 4, 0, Qt::AlignLeft);
+    QPushButton *done =
+        pageButton(grid, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 4, 1, Qt::AlignRight);
+    layout->setRowStretch(5, 1);
+    connect(protocol, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonProtokollErzeugenClick);
+    connect(done, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonPrüfungFertigClick);
+}
+
+void TKleinklaeranlagenForm::buildMultiEndPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
+    for (int probe = 1; probe <= 4; ++probe) {
+        auto *block = named<QWidget>(grid, numbered("GridSonde", probe));
+        auto *blockLayout = new QGridLayout(block);
+        blockLayout->setContentsMargins(0, 0, 0, 0);
+        blockLayout->setSpacing(4);
+        buildEndBlock(
+            this, block, blockLayout, probe, 0, [this](QWidget *panel, int p) { addPhotoSlots(panel, p, 10); },
+            [this](QLineEdit *edit) {
+                substituteTyped(edit);
+                touchField(edit);
+            });
+        layout->addWidget(block, probe - 1, 0, 1, 2);
+    }
+    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
+                                       QStringLiteral("Protokoll erzeugen"), 4, 0, Qt::AlignLeft);
+    QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
+                                   1, Qt::AlignRight);
+    layout->setRowStretch(5, 1);
+    connect(protocol, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick);
+    connect(done, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonFertigMehrSondenClick);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Master page and navigation
+
+void TKleinklaeranlagenForm::afterShow()
+{
+    m_ending = false;
+    EditAuftragsnummer->setFocus();
+}
+
+void TKleinklaeranlagenForm::ButtonWeiterZurSeite2Click()
+{
+    if (ComboPrüfer->currentText().isEmpty()) {
+        MessageDlg(QStringLiteral("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
+        return;
+    }
+    if (ComboPrüfnorm->currentIndex() < 0) {
+        MessageDlg(QStringLiteral("Bitte zu prüfende Norm auswählen!"), MsgDlgType::Warning, mbOK);
+        return;
+    }
+    if (!archiveMode())
+        EditBetreiberBezeichnungChange();
+    if (auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))) {
+        QPalette palette = value->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        value->setPalette(palette);
+    }
+    LabelNorm->setText(QStringLiteral("Norm: ") + ComboPrüfnorm->currentText());
+    showPage(QStringLiteral("SheetObjekt"));
+    chamberControl<QLineEdit>("EditObjektart", 1)->setFocus();
+}
+
+void TKleinklaeranlagenForm::ButtonZurückZumSheet1Click()
+{
+    showPage(QStringLiteral("SheetStammdaten"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The launcher's reset
+
+void TKleinklaeranlagenForm::resetControlsForNewTest()
+{
+    EditAuftragsnummer->clear();
+    EditAuftragsArt->clear();
+    setItemIndex(ComboPrüfnorm, -1);
+    for (int chamber = 1; chamber <= 4; ++chamber) {
+        for (const char *edit : {"EditObjektart", "EditHersteller", "EditTyp", "EditBaujahr", "EditSonstiges"})
+            chamberControl<QLineEdit>(edit, chamber)->clear();
+        for (const char *edit : DimensionEdits)
+            chamberControl<QLineEdit>(edit, chamber)->clear();
+        for (const char *combo :
+             {"ComboVorfüllzeit", "ComboMaterialSchacht", "ComboForm", "ComboKonus", "ComboMaterialZuleitung"})
+            setItemIndex(chamberControl<QComboBox>(combo, chamber), -1);
+        for (const char *edit : ResultEdits)
+            chamberControl<QLineEdit>(edit, chamber)->clear();
+    }
+    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
+        ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
+    for (int probe = 0; probe <= 4; ++probe)
+        photos(probe)->clearAll();
+    for (const char *edit : {"EditBemerkung", "EditAnwesendePersonen"})
+        findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
+    for (int probe = 1; probe <= 4; ++probe) {
+        findChild<QLineEdit *>(numbered("EditAnwesendePersonen", probe))->clear();
+        findChild<QLineEdit *>(numbered("EditAbschließendeBemerkung", probe))->clear();
+    }
 }

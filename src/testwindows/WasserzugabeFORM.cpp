@@ -2,11 +2,20 @@
 
 #include "platform/dialogs/NamedWidgets.h"
 
-#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TWasserzugabeFORM *WasserzugabeFORM = nullptr;
+
+void acceptLitresOnly(QLineEdit *field)
+{
+    static const QRegularExpression litres(QStringLiteral("[0-9,.]*"));
+    field->setValidator(new QRegularExpressionValidator(litres, field));
+    field->setAlignment(Qt::AlignCenter);
+}
 
 TWasserzugabeFORM::TWasserzugabeFORM(QWidget *parent)
     : QDialog(parent, Qt::Tool)
@@ -14,9 +23,19 @@ TWasserzugabeFORM::TWasserzugabeFORM(QWidget *parent)
     setObjectName(QStringLiteral("WasserzugabeFORM"));
     setWindowTitle(QStringLiteral("Wasserzugabe"));
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Wieviel Liter Wasser wurden hinzugegeben?"), this));
     EditWasserzugabe = named<QLineEdit>(this, QStringLiteral("EditWasserzugabe"));
-    auto *form = new QFormLayout;
-    layout->addLayout(form);
-    form->addRow(QStringLiteral("Wasserzugabe (l):"), EditWasserzugabe);
-    layout->addStretch();
+    acceptLitresOnly(EditWasserzugabe);
+    layout->addWidget(EditWasserzugabe);
+    Button4 = named<QPushButton>(this, QStringLiteral("Button4"));
+    Button4->setText(QStringLiteral("OK"));
+    layout->addWidget(Button4);
+    connect(Button4, &QPushButton::clicked, this, &TWasserzugabeFORM::Button4Click);
+}
+
+void TWasserzugabeFORM::Button4Click()
+{
+    if (EditWasserzugabe->text().isEmpty())
+        EditWasserzugabe->setText(QStringLiteral("0"));
+    accept();
 }

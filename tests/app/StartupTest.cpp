@@ -361,20 +361,30 @@ TEST_F(StartupTest, StoredChoicesReachTheirControlsAndFlags)
     EXPECT_EQ(COMWaehlenFORM->ComboPbox->currentText(), QStringLiteral("COM3"));
     EXPECT_EQ(AppSettings.AirCaseComPort, QStringLiteral("/dev/ttyUSB3"));
     EXPECT_EQ(SchnittstelleVentrikFORM->ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB3"));
-    const std::pair<TOperatorEdits *, QLineEdit *> windows[] = {
-        {PeloHDHauptForm, PeloHDHauptForm->EditBetreiberAnscprechpartner},
-        {WasserPrufungHauptForm, WasserPrufungHauptForm->EditBetreiberAnsprechpartner},
-        {KleinklaeranlagenForm, KleinklaeranlagenForm->EditBetreiberAnscprechpartner},
-        {GeneralinspektionForm, GeneralinspektionForm->EditBetreiberAnscprechpartner},
+    // The client fields by name: a list in some windows, an edit in others.
+    auto textOf = [](QWidget *window, const char *name) {
+        QWidget *field = window->findChild<QWidget *>(QString::fromUtf8(name));
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            return edit->text();
+        if (auto *list = qobject_cast<QComboBox *>(field))
+            return list->currentText();
+        return QStringLiteral("<missing>");
     };
-    for (const auto &[edits, contact] : windows) {
-        EXPECT_EQ(edits->EditBetreiberBezeichnung->text(), QStringLiteral("Stadtwerke"));
-        EXPECT_EQ(edits->EditBetreiberStrasse->text(), QStringLiteral("Hauptstr. 1"));
-        EXPECT_EQ(edits->EditBetreiberPLZ->text(), QStringLiteral("12345"));
-        EXPECT_EQ(edits->EditBetreiberOrt->text(), QStringLiteral("Musterstadt"));
-        EXPECT_EQ(edits->EditBetreiberTelefon->text(), QStringLiteral("0123"));
-        EXPECT_EQ(edits->EditBetreiberEmail->text(), QStringLiteral("a@b.de"));
-        EXPECT_EQ(contact->text(), QStringLiteral("Frau Muster"));
+    const std::pair<QWidget *, const char *> windows[] = {
+        {PeloHDHauptForm, "EditBetreiberAnscprechpartner"},
+        {WasserPrufungHauptForm, "EditBetreiberAnsprechpartner"},
+        {KleinklaeranlagenForm, "EditBetreiberAnscprechpartner"},
+        {GeneralinspektionForm, "EditBetreiberAnscprechpartner"},
+    };
+    for (const auto &[window, contact] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(textOf(window, "EditBetreiberBezeichnung"), QStringLiteral("Stadtwerke"));
+        EXPECT_EQ(textOf(window, "EditBetreiberStrasse"), QStringLiteral("Hauptstr. 1"));
+        EXPECT_EQ(textOf(window, "EditBetreiberPLZ"), QStringLiteral("12345"));
+        EXPECT_EQ(textOf(window, "EditBetreiberOrt"), QStringLiteral("Musterstadt"));
+        EXPECT_EQ(textOf(window, "EditBetreiberTelefon"), QStringLiteral("0123"));
+        EXPECT_EQ(textOf(window, "EditBetreiberEmail"), QStringLiteral("a@b.de"));
+        EXPECT_EQ(textOf(window, contact), QStringLiteral("Frau Muster"));
     }
 }
 

@@ -1,0 +1,75 @@
+// The small-plant launcher of the main window.
+#include "app/HauptSeite.h"
+
+#include "common/AppSettings.h"
+#include "common/ArchiveState.h"
+#include "common/Dimensioning.h"
+#include "common/LiveValues.h"
+#include "common/Lookups.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+void resetSmallPlantState()
+{
+    auto &steps = TestRun.Steps;
+    steps.StepTesting = steps.StepSettling = false;
+    steps.TestAborted = false;
+    TestRun.TestStartTime.clear();
+    for (int slot = 1; slot <= 4; ++slot)
+        TestRun.TestPhotoFiles[slot].clear();
+    for (int n = 1; n <= 4; ++n) {
+        TProbeRun &probe = TestRun.Probes[n];
+        probe.WaterLoss = probe.AllowedLoss = probe.StartVolume = 0.0;
+        for (int slot = 1; slot <= 4; ++slot)
+            probe.ProbePhotoFiles[slot].clear();
+        LiveValues.CurrentReading[n].clear();
+        Shafts[n] = TShaftGeometry();
+        KKAChambers[n].InletRadius = KKAChambers[n].InletWallArea = KKAChambers[n].AllowedLossInlet = 0.0;
+        KKAChambers[n].AllowedLossTank = 0.0;
+        GITestHours[n] = 0.0;
+        if (n >= 2)
+            GILossRate[n] = 0.0;
+    }
+    TestRun.Probes[1].TestPassed = false;
+    TestRun.Probes[1].TestStartMbar.clear();
+    CustomerLookup.KundeLookupId.clear();
+    for (int p = 1; p <= 3; ++p)
+        Pipes[p] = TPipeGeometry();
+    TotalPipeLength = TankSurfaceArea = AllowedLossRate = 0.0;
+}
+
+} // namespace
+
+void THauptForm::ButtonKKAPrüfungClick()
+{
+    TKleinklaeranlagenForm *form = KleinklaeranlagenForm;
+    if (!connectTestDatabases())
+        return;
+    TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
+    form->TimerMessen->stop();
+    ArchiveEdit.ArchiveEditKKA = false;
+    form->EditPrüfnummer->setText(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber);
+    const QDate today = Now().date();
+    form->EditPrüfdatum->setDate(today);
+    form->EditAuftragsDatum->setDate(today);
+    form->resetControlsForNewTest();
+    resetSmallPlantState();
+    // A record reopened earlier left its added water in the dialogs; a new test starts without.
+    WasserzugabeFORM->EditWasserzugabe->clear();
+    for (int probe = 1; probe <= 4; ++probe)
+        WasserzugabeMehrSondenFORM->field(probe)->clear();
+    form->showPage(QStringLiteral("SheetStammdaten"));
+    ShowModal(form);
+}

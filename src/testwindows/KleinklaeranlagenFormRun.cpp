@@ -1,0 +1,480 @@
+// Start of a measurement, the run and the end buttons of the small-plant window.
+#include "testwindows/KleinklaeranlagenForm.h"
+
+#include "app/DebugLog.h"
+#include "app/HauptSeite.h"
+#include "common/ArchiveState.h"
+#include "common/BoxLogger.h"
+#include "common/DeviceLink.h"
+#include "common/Dimensioning.h"
+#include "common/ProbeInfo.h"
+#include "common/TestRun.h"
+#include "common/TextForms.h"
+#include "data/Databases.h"
+#include "instruments/DeviceLinkServices.h"
+#include "instruments/DruckanzeigeForm.h"
+#include "instruments/LoggerDatenEinlesenForm.h"
+#include "instruments/MessenOderLesenFORM.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/Messages.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/ProgressDialog.h"
+#include "reports/ChartModel.h"
+#include "standards/KleinklaeranlageStandards.h"
+#include "testrun/DialogSaveProgress.h"
+#include "testrun/RunEngine.h"
+#include "testrun/TestRecordWriter.h"
+#include "testrun/WindowFieldSource.h"
+#include "testwindows/KKAWasserzulaufForm.h"
+#include "testwindows/RunAdapters.h"
+#include "testwindows/RunSounds.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QString NoProbe = QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
+
+QColor colourOf(RunColour colour)
+{
+    switch (colour) {
+    case RunColour::Red:
+        return QColor(0xFF, 0, 0);
+    case RunColour::Green:
+        return QColor(0, 0x80, 0);
+    case RunColour::Lime:
+        return QColor(0, 0xFF, 0);
+    case RunColour::Blue:
+        return QColor(0, 0, 0xFF);
+    }
+    return Qt::black;
+}
+
+void switchTimer(QTimer *timer, bool on)
+{
+    if (!timer)
+        return;
+    if (on)
+        timer->start();
+    else
+        timer->stop();
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// WEITER of the chamber pages
+
+bool TKleinklaeranlagenForm::checkChamber(int page)
+{
+    auto combo = [this, page](const char *name) { return chamberControl<QComboBox>(name, page); };
+    auto edit = [this, page](const char *name) { return chamberControl<QLineEdit>(name, page); };
+    const int standard = ComboPrüfnorm->currentIndex();
+    const int material = combo("ComboMaterialSchacht")->currentIndex();
+    const bool dimension = standard != 0 || material != 0;
+    if (dimension) {
+        runLogic([page](KleinklaeranlageLogic &l) { l.berechnenWerte(page); });
+        const QString surface = edit("EditPrüfoberfläche")->text();
+        const std::optional<double> value = TextForms::parseNumber(surface);
+        if (!value) {
+            MessageDlg(TextForms::invalidNumberMessage(surface), MsgDlgType::Error, mbOK);
+            return false;
+        }
+        if (!(*value > 0)) {
+            MessageDlg(QStringLiteral("Die Prüfoberfläche beträgt 0m².\r\nZum Messen wird hier ein Wert benötigt"),
+                       MsgDlgType::Warning, mbOK);
+            return false;
+        }
+    }
+    if (combo("ComboMaterialSchacht")->isEnabled() && combo("ComboMaterialSchacht")->currentText().isEmpty()) {
+        MessageDlg(QStringLiteral("Bitte Schachtmaterial auswählen!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    if (combo("ComboVorfüllzeit")->currentIndex() < 0 && (page != 1 || combo("ComboVorfüllzeit")->isEnabled())) {
+        MessageDlg(QStringLiteral("Bitte Vorfüllzeit auswählen!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    if (combo("ComboForm")->isEnabled() && combo("ComboForm")->currentIndex() < 0) {
+        MessageDlg(QStringLiteral("Bitte SchachtForm auswählen!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    if (combo("ComboKonus")->currentIndex() < 0)
+        setItemIndex(combo("ComboKonus"), 1);
+    if (page == 1 && combo("ComboKonus")->currentIndex() == 0 &&
+        (edit("EditKonusOben")->text().isEmpty() || edit("EditKonusUnten")->text().isEmpty() ||
+         edit("EditKonusHöhe")->text().isEmpty())) {
+        ShowMessage(QStringLiteral("Sie haben \"mit\" Konus gewählt. Bitte ergänzen Sie entsprechend korrekte Werte."));
+        return false;
+    }
+    if (page > 1) {
+        if (dimension)
+            runLogic([page](KleinklaeranlageLogic &l) { l.berechnenWerte(page); });
+        if (page == 4)
+            setTextColour(findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")), Qt::black);
+    }
+    return true;
+}
+
+void TKleinklaeranlagenForm::calibrationNotice(int probe)
+{
+    if (!ProbeInfo.CalibrationExpired[probe])
+        return;
+    MessageDlg(QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +
+                   QString::number(DeviceLink.ProbeSerialNumber[probe]) + QStringLiteral("\r\nist fällig"),
+               MsgDlgType::Warning, mbOK);
+}
+
+void TKleinklaeranlagenForm::weiter(int page)
+{
+    if (!checkChamber(page))
+        return;
+    redrawOnSmallTablet();
+    if (page == 1 && archiveMode()) {
+        findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))->clear();
+        auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
+        go->setText(QStringLiteral("Weiter"));
+        go->setEnabled(true);
+        showPage(QStringLiteral("SheetMessung"));
+        return;
+    }
+    if (DeviceLink.ProbeCount > page) {
+        calibrationNotice(page);
+        static const char *const next[] = {"SheetObjekt2Sonden", "SheetObjekt3Sonden", "SheetObjekt4Sonden"};
+        showPage(QString::fromUtf8(next[page - 1]));
+        return;
+    }
+    if (page == 1)
+        startSingle();
+    else
+        startMulti(page);
+}
+
+void TKleinklaeranlagenForm::resetStepsForStart()
+{
+    auto &steps = TestRun.Steps;
+    steps.StepRecordStart = true;
+    steps.StepAwaitSettle = steps.StepSettleStart = steps.StepTestStart = steps.StepTestEnd = false;
+    steps.TestAborted = false;
+    steps.StepSettling = steps.StepTesting = false;
+    TestRun.Probes[1].TestStartedMarker = false;
+}
+
+void TKleinklaeranlagenForm::startSingle()
+{
+    resetStepsForStart();
+    TestRun.Probes[1].StartVolume = 0;
+    for (const char *panel : {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelPrüfergebnis"})
+        findChild<QLabel *>(QString::fromUtf8(panel))->clear();
+    m_charts.first()->clear();
+
+    if (!DeviceLink.ProbesConnected && !DeviceLink.BoxConnected) {
+        ShowMessage(NoProbe);
+        return;
+    }
+    if (HauptForm && HauptForm->TimerSonde1)
+        HauptForm->TimerSonde1->stop();
+    calibrationNotice(1);
+    if (DeviceLink.BoxConnected) {
+        ShowModal(MessenOderLesenFORM);
+        if (!TestRun.LiveMeasurementChosen) {
+            BoxLogger.LoggerTestKind = QStringLiteral("KKA");
+            LoggerDatenEinlesenForm->PanelDruckabfallSOLL->setText(TextForms::formatFixed(AllowedLossRate, 2));
+            ShowModal(LoggerDatenEinlesenForm);
+            showPage(QStringLiteral("SheetEndeDerPrüfung"));
+            return;
+        }
+    }
+    startEngine();
+    showPage(QStringLiteral("SheetMessung"));
+}
+
+void TKleinklaeranlagenForm::startMulti(int probes)
+{
+    resetStepsForStart();
+    for (int n = 1; n <= 4; ++n) {
+        TestRun.Probes[n].StartVolume = 0;
+        TestRun.Probes[n].WaterLoss = 0;
+        m_charts.at(n)->clear();
+    }
+    if (!DeviceLink.ProbesConnected) {
+        ShowMessage(NoProbe);
+        return;
+    }
+    calibrationNotice(probes);
+    startEngine();
+    showPage(QStringLiteral("SheetMessung2"));
+}
+
+void TKleinklaeranlagenForm::startEngine()
+{
+    RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr;
+    if (!reader) {
+        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
+        reader = m_probes.get();
+    }
+    m_sink = std::make_unique<ChartModelRunSink>(m_charts);
+    m_engine =
+        std::make_unique<RunEngine>(RunKind::SmallPlant, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
+    RunInputs inputs;
+    for (int n = 1; n <= 4; ++n)
+        inputs.TestSurface[n] = chamberControl<QLineEdit>("EditPrüfoberfläche", n)->text();
+    inputs.PlannedSettlingTime = findChild<QLabel *>(QStringLiteral("PanelBeruhigungszeit"))->text();
+    inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
+    inputs.Concrete = chamberControl<QComboBox>("ComboMaterialSchacht", 1)->currentIndex() == 1;
+    inputs.AllowedLossRate = AllowedLossRate;
+    handle(m_engine->start(inputs));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+void TKleinklaeranlagenForm::TimerMessenTimer()
+{
+    if (m_engine)
+        handle(m_engine->tick());
+}
+
+void TKleinklaeranlagenForm::ButtonMessungGOClick()
+{
+    if (!m_engine || archiveMode()) {
+        // A stored test shows its end page; nothing is measured.
+        showPage(QStringLiteral("SheetEndeDerPrüfung"));
+        return;
+    }
+    handle(m_engine->pressRunButton());
+}
+
+void TKleinklaeranlagenForm::ButtonMessungAbbrechenClick()
+{
+    if (m_engine)
+        handle(m_engine->pressAbortButton());
+}
+
+void TKleinklaeranlagenForm::handle(const RunOutcome &outcome)
+{
+    applyView(outcome.view);
+    for (const RunAction &action : outcome.actions)
+        perform(action);
+}
+
+void TKleinklaeranlagenForm::applyView(const RunView &view)
+{
+    for (auto it = view.cbegin(); it != view.cend(); ++it) {
+        QWidget *widget = findChild<QWidget *>(it.key());
+        if (!widget) {
+            m_missingRunControls.insert(it.key());
+            continue;
+        }
+        const ControlView &c = it.value();
+        if (c.text) {
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                label->setText(*c.text);
+            else if (auto *button = qobject_cast<QPushButton *>(widget))
+                button->setText(*c.text);
+            else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+                edit->setText(*c.text);
+        }
+        if (c.colour) {
+            if (it.key().startsWith(QLatin1String("Panel"))) {
+                QPalette palette = widget->palette();
+                palette.setColor(QPalette::Window, colourOf(*c.colour));
+                widget->setAutoFillBackground(true);
+                widget->setPalette(palette);
+            } else {
+                setTextColour(widget, colourOf(*c.colour));
+            }
+        }
+        if (c.enabled)
+            widget->setEnabled(*c.enabled);
+        if (c.visible)
+            widget->setVisible(*c.visible);
+    }
+}
+
+void TKleinklaeranlagenForm::perform(const RunAction &action)
+{
+    switch (action.kind) {
+    case RunActionKind::Message:
+        ShowMessage(action.text);
+        break;
+    case RunActionKind::ErrorMessage:
+        MessageDlg(action.text, MsgDlgType::Error, mbOK);
+        break;
+    case RunActionKind::AskAbort: {
+        const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
+        handle(m_engine->answerAbort(answer == mrYes  ? RunEngine::AbortAnswer::Yes
+                                     : answer == mrNo ? RunEngine::AbortAnswer::No
+                                                      : RunEngine::AbortAnswer::Cancel));
+        break;
+    }
+    case RunActionKind::InflowDialog:
+        KKAWasserzulaufForm->LabelMessungStatus->setText(action.text);
+        KKAWasserzulaufForm->verdict = [this](bool passed) { handle(m_engine->applyInflowVerdict(passed)); };
+        ShowModal(KKAWasserzulaufForm);
+        KKAWasserzulaufForm->verdict = {};
+        break;
+    case RunActionKind::RefillPrompt:
+        ShowMessage(action.text);
+        break;
+    case RunActionKind::Sound:
+        playRunSound(action.text);
+        break;
+    case RunActionKind::ShowPage:
+        showPage(action.text);
+        break;
+    case RunActionKind::CloseWindow:
+        close();
+        break;
+    case RunActionKind::RunTimer:
+        switchTimer(TimerMessen, action.on);
+        break;
+    case RunActionKind::AlarmTimer:
+        switchTimer(m_alarmTimer, action.on);
+        break;
+    case RunActionKind::PollingTimer:
+        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
+        break;
+    case RunActionKind::ClearCharts:
+        break; // the engine empties them through the chart sink
+    case RunActionKind::BoxRequest:
+        if (DeviceLinkServices && DeviceLinkServices->Box)
+            DeviceLinkServices->Box->sendValueRequest();
+        break;
+    case RunActionKind::DosingCommand:
+        break; // only the water run drives the dosing device
+    case RunActionKind::ForwardReading:
+        if (DruckanzeigeForm)
+            DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
+        if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
+            DeviceLinkServices->Bluetooth->forward(action.text);
+        break;
+    case RunActionKind::DebugLine:
+        DebugLog::add(action.text);
+        break;
+    case RunActionKind::EnableWaterAddition:
+        if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))
+            field->setEnabled(true);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// End buttons
+
+WindowFieldSource TKleinklaeranlagenForm::fieldSource()
+{
+    WindowFieldSource fields(this);
+    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
+    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
+    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    return fields;
+}
+
+bool TKleinklaeranlagenForm::storeNew()
+{
+    TJvProgressDialog dialog(this);
+    DialogSaveProgress progress(&dialog);
+    const SaveResult result = TestRecordWriter::saveNewTest(RecordKind::SmallPlant, fieldSource(), progress,
+                                                            Databases.SQLConnection1.database());
+    return result.outcome != SaveOutcome::Stopped;
+}
+
+bool TKleinklaeranlagenForm::askAndUpdate()
+{
+    if (MessageDlg(QStringLiteral("Geänderte Daten speichern?"), MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return true;
+    TJvProgressDialog dialog(this);
+    DialogSaveProgress progress(&dialog);
+    const SaveResult result = TestRecordWriter::updateStoredTest(RecordKind::SmallPlant, fieldSource(), progress,
+                                                                 Databases.SQLConnection1.database());
+    return result.outcome != SaveOutcome::Stopped;
+}
+
+bool TKleinklaeranlagenForm::storeOnce(bool askInArchiveMode)
+{
+    if (m_ending)
+        return false;
+    m_ending = true;
+    const bool stored = archiveMode() ? (!askInArchiveMode || askAndUpdate()) : storeNew();
+    if (!stored)
+        m_ending = false; // the window stays open on its end page; the user may try again
+    return stored;
+}
+
+void TKleinklaeranlagenForm::showAllProbeResults()
+{
+    for (int n = 1; n <= 4; ++n)
+        findChild<QWidget *>(QStringLiteral("GridSonde%1").arg(n))->setVisible(true);
+}
+
+void TKleinklaeranlagenForm::reportProtocolMissing()
+{
+    MessageDlg(QStringLiteral("Das Protokoll für Kleinkläranlagen kann in dieser Version noch nicht erzeugt werden."),
+               MsgDlgType::Information, mbOK);
+}
+
+void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
+{
+    if (!storeOnce(true))
+        return;
+    if (!archiveMode())
+        ReportState.ReportForNewRecord = true;
+    if (buildProtocol)
+        buildProtocol();
+    else
+        reportProtocolMissing();
+    ReportState.ReportForNewRecord = false;
+    closeWindow();
+}
+
+void TKleinklaeranlagenForm::ButtonPrüfungFertigClick()
+{
+    if (!storeOnce(true))
+        return;
+    closeWindow();
+    TestRun.Steps.TestAborted = false;
+}
+
+void TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick()
+{
+    if (!storeOnce(false))
+        return;
+    if (!archiveMode()) {
+        for (int n = 1; n <= 4; ++n)
+            ReportState.ReportForProbe[n] = false;
+        ReportState.ReportForNewRecord = true;
+    }
+    if (buildProbeProtocols)
+        buildProbeProtocols();
+    else
+        reportProtocolMissing();
+    ReportState.ReportForNewRecord = false;
+    showAllProbeResults();
+    closeWindow();
+}
+
+void TKleinklaeranlagenForm::ButtonFertigMehrSondenClick()
+{
+    if (!storeOnce(false))
+        return;
+    showAllProbeResults();
+    closeWindow();
+}

@@ -1,0 +1,208 @@
+// A whole small-plant test through the real main window against the simulated KELLER bus.
+#include "DeviceLinkTestRig.h"
+#include "KKAWindowFixture.h"
+
+#include "app/HauptSeite.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "common/AppSettings.h"
+#include "common/DeviceLink.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "data/IniFile.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "standards/KleinklaeranlageStandards.h"
+#include "testrun/RecordColumns.h"
+#include "testrun/WindowFieldSource.h"
+#include "testwindows/KKAWasserzulaufForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+
+using namespace KKAWindow;
+
+namespace {
+
+class KKAEndToEnd : public DeviceLinkTestRig {
+protected:
+    void SetUp() override
+    {
+        DeviceLinkTestRig::SetUp();
+        const QString db = AppSettings.DataFolder + QStringLiteral("PeloDP.db");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELODP_TEMPLATE_DIR "/PeloDP.db"), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        writeSettings(home.file(QStringLiteral(".config/Velkamo/PeloDP/")));
+        ASSERT_TRUE(Databases.SQLConnection1.connect());
+        QSqlQuery(Databases.SQLConnection1.database())
+            .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
+        Databases.SQLConnection1.disconnect();
+    }
+    void TearDown() override
+    {
+        setModalHook({});
+        DeviceLinkTestRig::TearDown();
+    }
+
+    // Runs the measuring page second by second, pressing the run button whenever it is offered,
+    // until the end page `endPage` shows.
+    void runToEnd(const QString &runButton, const QString &endPage)
+    {
+        for (int second = 0; second < 200 && form()->currentPageName() != endPage; ++second) {
+            clock.advanceSeconds(1);
+            if (duringRun)
+                duringRun();
+            form()->TimerMessenTimer();
+            if (auto *button = control<QPushButton>(runButton); button->isEnabled())
+                button->click();
+        }
+        ASSERT_EQ(form()->currentPageName(), endPage) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // The main window's button, master data, `probes` chambers and the run, to FERTIG.
+    void runTest(int probes)
+    {
+        tick(); // the device search
+        ASSERT_TRUE(DeviceLink.ProbesConnected);
+        ASSERT_EQ(DeviceLink.ProbeCount, probes);
+        bool ran = false;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog == KKAWasserzulaufForm) {
+                inflowQuestion = KKAWasserzulaufForm->LabelMessungStatus->text();
+                KKAWasserzulaufForm->Button1->click(); // "Prüfung nicht bestanden"
+                return 0;
+            }
+            if (dialog != form())
+                return 0;
+            dialog->show();
+            fillMasterData(QStringLiteral("Neuer Kunde"));
+            click(QStringLiteral("ButtonWeiterZurSeite2"));
+            // Short phases keep the test quick; the run reads them from the panels.
+            control<QLabel>(QStringLiteral("PanelBeruhigungszeit"))->setText(QStringLiteral("00:00:03"));
+            control<QLabel>(QStringLiteral("PanelPrüfzeit"))->setText(QStringLiteral("00:00:10"));
+            const char *const buttons[] = {"ButtonWeiterZurSchacht2OderMessung", "ButtonWeiterZurSchacht3OderMessung"};
+            for (int chamber = 1; chamber <= probes; ++chamber) {
+                fillConcreteChamber(chamber);
+                click(QString::fromUtf8(buttons[chamber - 1]));
+            }
+            const bool multi = probes > 1;
+            EXPECT_EQ(form()->currentPageName(), multi ? "SheetMessung2" : "SheetMessung");
+            EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
+            runToEnd(multi ? QStringLiteral("ButtonMessungGO2") : QStringLiteral("ButtonMessungGO"),
+                     multi ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"));
+            click(multi ? QStringLiteral("ButtonFertigMehrSonden") : QStringLiteral("ButtonPrüfungFertig"));
+            EXPECT_FALSE(dialog->isVisible());
+            ran = true;
+            return 0;
+        });
+        HauptForm->ButtonKKAPrüfung->setEnabled(true);
+        HauptForm->ButtonKKAPrüfung->click();
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "polling again after the window closed";
+        EXPECT_TRUE(form()->missingRunControls().isEmpty())
+            << QStringList(form()->missingRunControls().values()).join(QLatin1Char(' ')).toStdString();
+    }
+
+    std::function<void()> duringRun; // called before each second of the run
+    QString inflowQuestion;
+
+    struct Stored {
+        QString number, passed, table;
+        int seriesRows = 0;
+    };
+    QList<Stored> stored()
+    {
+        EXPECT_TRUE(Databases.SQLConnection1.connect());
+        EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
+        QList<Stored> rows;
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.exec(
+            QStringLiteral("SELECT Prufnummer, PrufungBestanden, Messdaten_TableName FROM KKAPrufung ORDER BY KKAID"));
+        while (query.next()) {
+            Stored s{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+            QSqlQuery series(Databases.SQLConnectionMessungen.database());
+            series.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(s.table));
+            if (series.next())
+                s.seriesRows = series.value(0).toInt();
+            rows.append(s);
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(KKAEndToEnd, OneProbeFromTheMainWindowToTheStoredRecord)
+{
+    sim.removeProbe(3);
+    runTest(1);
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].number, QStringLiteral("17"));
+    EXPECT_EQ(rows[0].passed, QStringLiteral("-1")) << "the pressure held";
+    EXPECT_GT(rows[0].seriesRows, 10);
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
+}
+
+// Water flowed in: the technician decides, and the record keeps the decision.
+TEST_F(KKAEndToEnd, InflowIsDecidedByTheTechnician)
+{
+    sim.removeProbe(3);
+    duringRun = [this] {
+        if (!TestRun.TestStartTime.isEmpty())
+            sim.setPressure(1, 0.0135f); // one mbar up over 3.14 m²
+    };
+    runTest(1);
+    EXPECT_TRUE(inflowQuestion.startsWith(QStringLiteral("Es wurde ein Wasserzulauf von\r\n")))
+        << inflowQuestion.toStdString();
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("nicht bestanden!"));
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].passed, QStringLiteral("0"));
+}
+
+TEST_F(KKAEndToEnd, TwoProbesStoreOneRecordPerChamber)
+{
+    sim.removeProbe(3);
+    KellerSimulator::Probe second;
+    second.maxBar = 1.0f;
+    second.serialNumber = 200002;
+    second.pressureBar = 0.02f;
+    sim.setProbe(2, second);
+    runTest(2);
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 2);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(rows[n - 1].number, QStringLiteral("17-%1").arg(n));
+        EXPECT_TRUE(rows[n - 1].table.endsWith(QStringLiteral("_Sonde%1").arg(n)));
+        EXPECT_GT(rows[n - 1].seriesRows, 3);
+    }
+}
+
+// Every control that the standards logic, the record writer and the run drive exists in the
+// window under the same name (the run's controls are checked by the end-to-end runs above).
+TEST_F(KKAEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
+{
+    WindowFieldSource fields(form());
+    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
+    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
+    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    QStringList missing;
+    for (const QString &name : recordFieldNames(RecordKind::SmallPlant)) {
+        if (!fields.has(name))
+            missing << name;
+    }
+    for (const QString &name : KleinklaeranlageStandards::initialControls().names()) {
+        if (!form()->findChild<QWidget *>(name))
+            missing << name;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+}

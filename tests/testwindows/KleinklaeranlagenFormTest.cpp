@@ -1,0 +1,586 @@
+#include "DataTestFixture.h"
+#include "KKAWindowFixture.h"
+
+#include "app/AppWindows.h"
+#include "app/HauptSeite.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "common/SharedState.h"
+#include "data/Databases.h"
+#include "data/IniFile.h"
+#include "instruments/DruckanzeigeForm.h"
+#include "instruments/LoggerDatenEinlesenForm.h"
+#include "instruments/MessenOderLesenFORM.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/TouchKeyboard.h"
+#include "reports/ChartModel.h"
+#include "testrun/RunEngine.h"
+#include "testwindows/KKAWasserzulaufForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/PhotoSlots.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+using namespace KKAWindow;
+
+namespace {
+
+class KKAWindowTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        createAppWindows();
+        connectMainFromTemplate();
+        writeSettings(home.file(QStringLiteral(".config/Velkamo/PeloDP/")));
+        AppSettings.ReportNumberPrefix = QStringLiteral("DP-");
+        exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
+        exec(QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
+                            "VALUES ('Stadtwerke', 'Hauptstr. 1', '12345', 'Musterstadt', 'Frau Muster', '0123', "
+                            "'s@w.de')"));
+    }
+    void TearDown() override
+    {
+        setModalHook({});
+        TPhotoSlots::pickFile = {};
+        destroyAppWindows();
+        DataTest::TearDown();
+    }
+
+    static void exec(const QString &statement)
+    {
+        QSqlQuery query(Databases.SQLConnection1.database());
+        ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    }
+    static int count(const QString &table)
+    {
+        if (!Databases.SQLConnection1.connected())
+            Databases.SQLConnection1.connect(); // the window lets go of it when it closes
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        query.next();
+        return query.value(0).toInt();
+    }
+
+    // Launches a new test from the main window's button and lets `drive` use the open window.
+    void launch(const std::function<void()> &drive)
+    {
+        setModalHook([&](QDialog *dialog) {
+            EXPECT_EQ(dialog, KleinklaeranlagenForm);
+            dialog->show();
+            drive();
+            return 0;
+        });
+        HauptForm->ButtonKKAPrüfung->setEnabled(true);
+        HauptForm->ButtonKKAPrüfung->click();
+        setModalHook({});
+    }
+};
+
+} // namespace
+
+TEST_F(KKAWindowTest, LauncherStartsAnEmptyTestWithTheNextNumberAndForgetsAStoredOne)
+{
+    // The window last showed a record from the archive.
+    ArchiveEdit.ArchiveEditKKA = true;
+    form()->EditAuftragsnummer->setText(QStringLiteral("A-1"));
+    control<QLineEdit>(QStringLiteral("EditSonstiges3"))->setText(QStringLiteral("alt"));
+    choose(QStringLiteral("ComboMaterialSchacht2"), 1);
+    control<QLineEdit>(QStringLiteral("EditBemerkungFoto2"))->setText(QStringLiteral("Foto"));
+    TestRun.TestPhotoFiles[2] = QStringLiteral("/tmp/x.jpg");
+    WasserzugabeFORM->EditWasserzugabe->setText(QStringLiteral("12,5"));
+    WasserzugabeMehrSondenFORM->EditWasserzugabe3->setText(QStringLiteral("3"));
+    form()->EditBetreiberBezeichnung->setEditText(QStringLiteral("Letzter Kunde"));
+    CustomerLookup.KundeLookupId = QStringLiteral("9");
+
+    bool opened = false;
+    launch([&] {
+        opened = true;
+        EXPECT_FALSE(ArchiveEdit.ArchiveEditKKA);
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        EXPECT_EQ(text(QStringLiteral("EditPrüfnummer")), QStringLiteral("DP-17"));
+        EXPECT_EQ(form()->EditPrüfdatum->date(), QDate::currentDate());
+        EXPECT_TRUE(text(QStringLiteral("EditAuftragsnummer")).isEmpty());
+        EXPECT_TRUE(text(QStringLiteral("EditSonstiges3")).isEmpty());
+        EXPECT_EQ(control<QComboBox>(QStringLiteral("ComboMaterialSchacht2"))->currentIndex(), -1);
+        EXPECT_EQ(control<QComboBox>(QStringLiteral("ComboPrüfnorm"))->currentIndex(), -1);
+        EXPECT_TRUE(text(QStringLiteral("EditBemerkungFoto2")).isEmpty());
+        EXPECT_TRUE(TestRun.TestPhotoFiles[2].isEmpty());
+        EXPECT_TRUE(WasserzugabeFORM->EditWasserzugabe->text().isEmpty());
+        EXPECT_TRUE(WasserzugabeMehrSondenFORM->EditWasserzugabe3->text().isEmpty());
+        EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
+        EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")),
+                  QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
+        // The client of the previous test stays; the lists are filled on show.
+        EXPECT_EQ(text(QStringLiteral("EditBetreiberBezeichnung")), QStringLiteral("Letzter Kunde"));
+        EXPECT_EQ(text(QStringLiteral("ComboPrüfer")), QStringLiteral("Max Prüfer"));
+        EXPECT_EQ(form()->EditBetreiberBezeichnung->count(), 1);
+        EXPECT_EQ(form()->focusWidget(), form()->EditAuftragsnummer);
+        form()->closeWindow();
+    });
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(KKAWindowTest, MasterPageChecksTesterThenStandardAndLeadsToChamberOne)
+{
+    launch([&] {
+        struct Case {
+            const char *name;
+            QString tester;
+            int standard;
+            QString message;
+        };
+        const Case cases[] = {
+            {"both missing: tester first", QString(), -1, QStringLiteral("Bitte geben Sie einen Prüfer an!")},
+            {"no standard", QStringLiteral("Unbekannt"), -1, QStringLiteral("Bitte zu prüfende Norm auswählen!")},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            messages.clear();
+            form()->ComboPrüfer->setEditText(c.tester);
+            choose(QStringLiteral("ComboPrüfnorm"), c.standard);
+            click(QStringLiteral("ButtonWeiterZurSeite2"));
+            EXPECT_EQ(messages.texts(), QStringList{c.message});
+            EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        }
+        messages.clear();
+        choose(QStringLiteral("ComboPrüfnorm"), 1);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+        EXPECT_EQ(text(QStringLiteral("LabelNormÜberschrift")),
+                  QStringLiteral("Norm: DIN 1986-30 Kleinkläranlage v. 2012-02"));
+        EXPECT_EQ(form()->focusWidget(), control<QLineEdit>(QStringLiteral("EditObjektart")));
+        form()->closeWindow();
+    });
+}
+
+TEST_F(KKAWindowTest, ClientLookupFillsFromAnExactNameAndForgetsItAgain)
+{
+    auto *name = form()->EditBetreiberBezeichnung;
+    form()->ClientFields[7]->setProperty("text", QStringLiteral("eigene@mail.de"));
+    type(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("Stadtwerke"));
+    EXPECT_EQ(CustomerLookup.KundeLookupName, QStringLiteral("Stadtwerke"));
+    EXPECT_FALSE(CustomerLookup.KundeLookupId.isEmpty());
+    EXPECT_EQ(text(QStringLiteral("EditBetreiberStrasse")), QStringLiteral("Hauptstr. 1"));
+    EXPECT_EQ(text(QStringLiteral("EditBetreiberOrt")), QStringLiteral("Musterstadt"));
+    EXPECT_EQ(text(QStringLiteral("EditBetreiberAnscprechpartner")), QStringLiteral("Frau Muster"));
+    EXPECT_EQ(text(QStringLiteral("EditBetreiberTelefon")), QStringLiteral("0123"));
+    EXPECT_EQ(text(QStringLiteral("EditBetreiberEmail")), QStringLiteral("eigene@mail.de")) << "e-mail untouched";
+
+    type(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("X"));
+    EXPECT_TRUE(CustomerLookup.KundeLookupName.isEmpty());
+    EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
+    EXPECT_EQ(text(QStringLiteral("EditBetreiberStrasse")), QStringLiteral("Hauptstr. 1")) << "fields stay";
+
+    name->setEditText(QStringLiteral("stadtwerke"));
+    EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty()) << "letter case counts";
+
+    // An emptied name must not leave the found client's id for the save to overwrite.
+    name->setEditText(QStringLiteral("Stadtwerke"));
+    ASSERT_FALSE(CustomerLookup.KundeLookupId.isEmpty());
+    name->setEditText(QString());
+    EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
+}
+
+TEST_F(KKAWindowTest, SiteTakesTheClientFieldsOnlyWhereEmptyUnlessCopied)
+{
+    form()->EditBetreiberBezeichnung->setEditText(QStringLiteral("Kunde"));
+    form()->setClientText(2, QStringLiteral("Weg 1"));
+    form()->SiteFields[1]->setText(QStringLiteral("Baustelle"));
+    form()->BetreiberStringsAufStandortÜbertragen();
+    EXPECT_EQ(form()->SiteFields[1]->text(), QStringLiteral("Baustelle"));
+    EXPECT_EQ(form()->SiteFields[2]->text(), QStringLiteral("Weg 1"));
+    form()->ButtonBetreiberDAtenUebernehmen->click();
+    EXPECT_EQ(form()->SiteFields[1]->text(), QStringLiteral("Kunde"));
+    form()->ButtonFelderStandortLeeren->click();
+    EXPECT_TRUE(form()->SiteFields[1]->text().isEmpty() && form()->SiteFields[2]->text().isEmpty());
+    form()->scGPGlyphButton1->click();
+    EXPECT_TRUE(form()->clientText(1).isEmpty() && form()->clientText(2).isEmpty());
+}
+
+TEST_F(KKAWindowTest, TypedCharactersAndNumberOnlyFields)
+{
+    struct Case {
+        const char *field;
+        const char *typed;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"EditAuftragsnummer", "A\"1/2\\3", "A'1-2-3"},
+        {"EditPrüfnummer", "\"", "\""}, // the test number keeps what is typed
+        {"EditBetreiberBezeichnung", "a/b", "a-b"},
+        {"EditObjektart2", "\"x\"", "'x'"},
+        {"EditBemerkungFoto1", "1/2", "1-2"},
+        {"EditSchachtDurchmesser", "1a2,3.4", "1234"},
+        {"EditLängeZuleitung3", "12,5", "125"},
+        {"EditKonusHöhe4", "-7x", "7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        auto *field = control<QWidget>(QString::fromUtf8(c.field));
+        ASSERT_TRUE(field);
+        field->setEnabled(true);
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->clear();
+        type(QString::fromUtf8(c.field), QString::fromUtf8(c.typed));
+        EXPECT_EQ(text(QString::fromUtf8(c.field)), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST_F(KKAWindowTest, ClosesOnlyThroughItsOwnButtonsAndRestartsPolling)
+{
+    bool closedByEsc = false;
+    launch([&] {
+        HauptForm->TimerSonde1->stop();
+        form()->close();
+        EXPECT_TRUE(form()->isVisible());
+        QTest::keyClick(form(), Qt::Key_Escape);
+        closedByEsc = !form()->isVisible();
+        form()->TimerMessen->start();
+        click(QStringLiteral("ButtonZurückZumHauptMenü"));
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_FALSE(closedByEsc);
+    EXPECT_FALSE(TestRun.CloseAllowed);
+    EXPECT_FALSE(form()->TimerMessen->isActive());
+    EXPECT_TRUE(HauptForm->TimerSonde1->isActive());
+    EXPECT_FALSE(Databases.SQLConnection1.connected());
+}
+
+TEST_F(KKAWindowTest, F1TogglesTheFloatingDisplayAndTheKeyboardComesOnlyOnTablets)
+{
+    form()->show();
+    form()->Action1->trigger();
+    EXPECT_TRUE(DruckanzeigeForm->isVisible());
+    form()->Action1->trigger();
+    EXPECT_FALSE(DruckanzeigeForm->isVisible());
+
+    for (bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "notebook");
+        AppSettings.IsTablet = tablet;
+        QTest::mouseDClick(form()->EditAuftragsnummer, Qt::LeftButton);
+        EXPECT_EQ(form()->TouchKeyboard1->isVisible(), tablet);
+        form()->TouchKeyboard1->hide();
+    }
+}
+
+TEST_F(KKAWindowTest, WheelMovesThePageByOneStep)
+{
+    form()->setWindowState(Qt::WindowNoState);
+    form()->resize(1280, 500);
+    form()->show();
+    auto *box = form()->page(QStringLiteral("SheetObjekt"))->findChild<QScrollArea *>();
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    QApplication::processEvents();
+    QScrollBar *bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2 * bar->singleStep());
+    QWheelEvent down(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -360), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box->viewport(), &down);
+    EXPECT_EQ(bar->value(), bar->singleStep()) << "one step however far the wheel turned";
+}
+
+TEST_F(KKAWindowTest, PhotoSlotsStepChooseAndDelete)
+{
+    TPhotoSlots *slots_ = form()->photos(0);
+    EXPECT_FALSE(slots_->ButtonZurück->isEnabled());
+    slots_->back();
+    EXPECT_EQ(slots_->current(), 1);
+    for (int i = 0; i < 4; ++i)
+        slots_->forward();
+    EXPECT_EQ(slots_->current(), 4);
+    EXPECT_FALSE(slots_->ButtonVor->isEnabled());
+    EXPECT_EQ(slots_->LabelNummer->text(), QStringLiteral("Bild 4 von 4"));
+    EXPECT_TRUE(!slots_->Image[4]->isHidden() && slots_->Image[3]->isHidden());
+
+    const QString file = home.file(QStringLiteral("foto.jpg"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(file, "JPG"));
+    slots_->back();
+    slots_->back(); // slot 2
+    TPhotoSlots::pickFile = [&](QWidget *) { return file; };
+    slots_->choose();
+    EXPECT_EQ(TestRun.TestPhotoFiles[2], file);
+    EXPECT_FALSE(slots_->Image[2]->pixmap().isNull());
+    slots_->forward();
+    TPhotoSlots::pickFile = [](QWidget *) { return QString(); };
+    slots_->choose();
+    EXPECT_TRUE(TestRun.TestPhotoFiles[3].isEmpty()) << "a cancelled dialog chooses nothing";
+
+    // A probe's set never asks, also for a stored test; the single set asks and empties the column.
+    ArchiveEdit.ArchiveEditKKA = true;
+    TestRun.Probes[2].ProbePhotoFiles[1] = file;
+    form()->photos(2)->remove();
+    EXPECT_TRUE(TestRun.Probes[2].ProbePhotoFiles[1].isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    exec(QStringLiteral("INSERT INTO KKAPrufung (KKAID, Bild2) VALUES (5, x'FFD8')"));
+    SelectedProtocolId = QStringLiteral("5");
+    slots_->back(); // slot 2 again
+    messages.answer(mrNo);
+    slots_->remove();
+    EXPECT_EQ(TestRun.TestPhotoFiles[2], file) << "No keeps the picture";
+    messages.answer(mrYes);
+    slots_->remove();
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Wirklich endgültig löschen?"));
+    EXPECT_TRUE(TestRun.TestPhotoFiles[2].isEmpty());
+    QSqlQuery query(Databases.SQLConnection1.database());
+    query.exec(QStringLiteral("SELECT Bild2 IS NULL FROM KKAPrufung WHERE KKAID = 5"));
+    ASSERT_TRUE(query.next());
+    EXPECT_TRUE(query.value(0).toBool()) << "emptied at once, before any save";
+}
+
+TEST_F(KKAWindowTest, ChamberChecksInOrder)
+{
+    form()->show();
+    fillMasterData();
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    // No probe and no box: a start that passed the checks ends with the no-probe message.
+    const QString noProbe = QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
+
+    // A concrete tank under "DIN 1986-30" without a tank form has no test surface yet.
+    choose(QStringLiteral("ComboPrüfnorm"), 1);
+    choose(QStringLiteral("ComboMaterialSchacht"), 1);
+    messages.clear();
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Die Prüfoberfläche beträgt 0m².\r\nZum Messen wird hier ein Wert benötigt")});
+
+    choose(QStringLiteral("ComboPrüfnorm"), 0); // "DIN EN 12566-3": a plastic tank needs no surface
+    choose(QStringLiteral("ComboMaterialSchacht"), 0);
+    choose(QStringLiteral("ComboVorfüllzeit"), 1);
+    setItemIndex(control<QComboBox>(QStringLiteral("ComboKonus")), -1);
+    messages.clear();
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(messages.texts(), QStringList{noProbe});
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("ComboKonus"))->currentIndex(), 1) << "no cone choice means Nein";
+
+    choose(QStringLiteral("ComboPrüfnorm"), 4);
+    fillConcreteChamber(1);
+    choose(QStringLiteral("ComboKonus"), 0);
+    control<QLineEdit>(QStringLiteral("EditKonusOben"))->setText(QStringLiteral("600"));
+    messages.clear();
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{
+                  QStringLiteral("Sie haben \"mit\" Konus gewählt. Bitte ergänzen Sie entsprechend korrekte Werte.")});
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+}
+
+TEST_F(KKAWindowTest, ProbesRouteThroughTheChambersWithTheirCalibrationNotices)
+{
+    form()->show();
+    fillMasterData();
+    DeviceLink.ProbesConnected = true;
+    DeviceLink.ProbeCount = 3;
+    for (int n = 1; n <= 3; ++n) {
+        DeviceLink.ProbePresent[n] = true;
+        DeviceLink.ProbeSerialNumber[n] = 1000 + n;
+    }
+    ProbeInfo.CalibrationExpired[2] = ProbeInfo.CalibrationExpired[3] = true;
+    TKleinklaeranlagenForm::probeReaderOverride = [] { return nullptr; };
+    const char *const buttons[] = {"ButtonWeiterZurSchacht2OderMessung", "ButtonWeiterZurSchacht3OderMessung",
+                                   "ButtonWeiterZurSchacht4OderMessung"};
+    const char *const pages[] = {"SheetObjekt2Sonden", "SheetObjekt3Sonden", "SheetMessung2"};
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        fillConcreteChamber(page);
+        messages.clear();
+        click(QString::fromUtf8(buttons[page - 1]));
+        EXPECT_EQ(form()->currentPageName(), QString::fromUtf8(pages[page - 1]));
+        const QStringList notice{
+            QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n%1\r\nist fällig")
+                .arg(1000 + page)};
+        EXPECT_EQ(messages.texts(), page == 1 ? QStringList() : notice);
+    }
+    EXPECT_TRUE(form()->TimerMessen->isActive());
+    EXPECT_TRUE(form()->engine()->multiProbe());
+    TKleinklaeranlagenForm::probeReaderOverride = {};
+}
+
+TEST_F(KKAWindowTest, EndButtonsStoreOnceAndSayThatTheProtocolIsNotYetThere)
+{
+    auto storedRecords = [&] { return count(QStringLiteral("KKAPrufung")); };
+    launch([&] {
+        fillMasterData();
+        form()->showPage(QStringLiteral("SheetEndeDerPrüfung"));
+        // A second press arriving while the first one still works does not store again.
+        TKleinklaeranlagenForm::buildProtocol = [&] { click(QStringLiteral("ButtonProtokollErzeugen")); };
+        click(QStringLiteral("ButtonProtokollErzeugen"));
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_EQ(storedRecords(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
+    EXPECT_FALSE(ReportState.ReportForNewRecord);
+
+    TKleinklaeranlagenForm::buildProtocol = {};
+    launch([&] {
+        fillMasterData();
+        form()->showPage(QStringLiteral("SheetEndeDerPrüfung"));
+        messages.clear();
+        click(QStringLiteral("ButtonProtokollErzeugen"));
+        EXPECT_EQ(
+            messages.texts().last(),
+            QStringLiteral("Das Protokoll für Kleinkläranlagen kann in dieser Version noch nicht erzeugt werden."));
+    });
+    EXPECT_EQ(storedRecords(), 2);
+
+    // A stored test opened again: "No" stores nothing, and FERTIG clears the abort flag.
+    launch([&] {
+        ArchiveEdit.ArchiveEditKKA = true;
+        TestRun.Steps.TestAborted = true;
+        form()->showPage(QStringLiteral("SheetEndeDerPrüfung"));
+        messages.answer(mrNo);
+        click(QStringLiteral("ButtonPrüfungFertig"));
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_EQ(storedRecords(), 2);
+    EXPECT_FALSE(TestRun.Steps.TestAborted);
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("19"));
+
+    // The multi-probe page shows all four result blocks again for the next test.
+    launch([&] {
+        form()->findChild<QWidget *>(QStringLiteral("GridSonde3"))->hide();
+        ArchiveEdit.ArchiveEditKKA = true;
+        click(QStringLiteral("ButtonFertigMehrSonden"));
+    });
+    EXPECT_FALSE(form()->findChild<QWidget *>(QStringLiteral("GridSonde3"))->isHidden());
+}
+
+TEST_F(KKAWindowTest, InflowAndWaterAdditionDialogs)
+{
+    bool verdict = false;
+    int calls = 0;
+    KKAWasserzulaufForm->verdict = [&](bool passed) {
+        verdict = passed;
+        ++calls;
+    };
+    KKAWasserzulaufForm->ButtonMessungGO->click();
+    EXPECT_TRUE(verdict);
+    KKAWasserzulaufForm->Button1->click();
+    EXPECT_FALSE(verdict);
+    EXPECT_EQ(calls, 2);
+
+    QTest::keyClicks(WasserzugabeFORM->EditWasserzugabe, QStringLiteral("1a2,-5"));
+    EXPECT_EQ(WasserzugabeFORM->EditWasserzugabe->text(), QStringLiteral("12,5"));
+    WasserzugabeFORM->EditWasserzugabe->clear();
+    WasserzugabeFORM->Button4->click();
+    EXPECT_EQ(WasserzugabeFORM->EditWasserzugabe->text(), QStringLiteral("0"));
+
+    WasserzugabeMehrSondenFORM->EditWasserzugabe2->setEnabled(true);
+    QTest::keyClicks(WasserzugabeMehrSondenFORM->EditWasserzugabe2, QStringLiteral("3"));
+    WasserzugabeMehrSondenFORM->Button4->click();
+    QStringList values;
+    for (int probe = 1; probe <= 4; ++probe) {
+        values << WasserzugabeMehrSondenFORM->field(probe)->text();
+        EXPECT_FALSE(WasserzugabeMehrSondenFORM->field(probe)->isEnabled());
+    }
+    EXPECT_EQ(values, QStringList({"0", "3", "0", "0"}));
+}
+
+TEST_F(KKAWindowTest, EachStartInTheWindowBeginsFromCleanRunValues)
+{
+    form()->show();
+    fillMasterData();
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    fillConcreteChamber(1);
+    DeviceLink.ProbesConnected = true;
+    DeviceLink.ProbeCount = 1;
+    TKleinklaeranlagenForm::probeReaderOverride = [] { return nullptr; };
+    // What the previous test in this window left behind.
+    TestRun.TestStartTime = QStringLiteral("09:00:00");
+    TestRun.Probes[1].TestEndMbar = QStringLiteral("99,0");
+    TestRun.Probes[2].WaterLoss = 3.0;
+    TestRun.Steps.TestAborted = true;
+    control<QLabel>(QStringLiteral("PanelPrüfergebnis"))->setText(QStringLiteral("bestanden!"));
+    form()->chart(0)->appendPoint(QDateTime::currentDateTime(), 12.0);
+
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+    EXPECT_TRUE(TestRun.TestStartTime.isEmpty());
+    EXPECT_TRUE(TestRun.Probes[1].TestEndMbar.isEmpty());
+    EXPECT_EQ(TestRun.Probes[2].WaterLoss, 0.0);
+    EXPECT_FALSE(TestRun.Steps.TestAborted);
+    EXPECT_TRUE(TestRun.Steps.StepRecordStart);
+    EXPECT_TRUE(text(QStringLiteral("PanelPrüfergebnis")).isEmpty());
+    EXPECT_TRUE(form()->chart(0)->data().curve.isEmpty());
+    EXPECT_TRUE(form()->TimerMessen->isActive());
+    TKleinklaeranlagenForm::probeReaderOverride = {};
+}
+
+TEST_F(KKAWindowTest, TheBoxLoggerIsReadInsteadOfMeasuringWhenChosen)
+{
+    form()->show();
+    fillMasterData();
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    fillConcreteChamber(1);
+    DeviceLink.BoxConnected = true;
+    DeviceLink.ProbeCount = 1;
+    QStringList opened;
+    setModalHook([&](QDialog *dialog) {
+        opened << dialog->objectName();
+        if (dialog == MessenOderLesenFORM)
+            MessenOderLesenFORM->ButtonLogger->click();
+        return 0;
+    });
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(opened, QStringList({"MessenOderLesenFORM", "LoggerDatenEinlesenForm"}));
+    EXPECT_EQ(BoxLogger.LoggerTestKind, QStringLiteral("KKA"));
+    EXPECT_EQ(LoggerDatenEinlesenForm->PanelDruckabfallSOLL->text(), QStringLiteral("0,10"));
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
+    EXPECT_FALSE(form()->TimerMessen->isActive()) << "no run tick ever happens";
+    EXPECT_FALSE(HauptForm->TimerSonde1->isActive());
+}
+
+TEST_F(KKAWindowTest, AStoredTestShowsItsPagesWithoutMeasuring)
+{
+    form()->show();
+    ArchiveEdit.ArchiveEditKKA = true;
+    fillMasterData();
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    fillConcreteChamber(1);
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+    EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QStringLiteral("Weiter"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << "no probe needed";
+    EXPECT_FALSE(form()->TimerMessen->isActive());
+    click(QStringLiteral("ButtonMessungGO"));
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
+}
+
+TEST_F(KKAWindowTest, MinimisingTheWindowMinimisesTheApplication)
+{
+    HauptForm->show();
+    form()->show();
+    form()->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(form()->windowState(), Qt::WindowMinimized | Qt::WindowMaximized) << "it comes back maximised";
+    EXPECT_TRUE(HauptForm->windowState() & Qt::WindowMinimized);
+}
+
+TEST(RunSounds, TheProgramCarriesEverySoundARunPlays)
+{
+    QStringList sounds{QStringLiteral("ALARM.wav")};
+    for (RunKind kind : {RunKind::Water, RunKind::SmallPlant, RunKind::Separator}) {
+        if (!runPolicy(kind).endSound.isEmpty())
+            sounds << runPolicy(kind).endSound;
+    }
+    for (const QString &sound : sounds)
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/sounds/") + sound)) << sound.toStdString();
+}
