@@ -1,5 +1,6 @@
 // The air test window through the main window's "Luft" button.
 #include "DataTestFixture.h"
+#include "ScriptedAirDevices.h"
 
 #include "airtest/FreieEingabeLuftform.h"
 #include "airtest/MuffenpackerForm.h"
@@ -315,12 +316,17 @@ TEST_F(LuftFensterTest, ObjectPageWeiterNeedsTheEntriesAndAnAirDevice)
         EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
 
         DeviceLink.AirSerialDeviceConnected = true;
+        ScriptedAirDevices devices;
+        devices.gmh = 12.0;
+        form()->airDevicesOverride = [&devices] { return &devices; };
         HauptForm->TimerSonde1->start();
         form()->ButtonWeiterZurMessung->click();
         EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
         EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "the run reads the device itself";
         EXPECT_EQ(text("LabelMessungStatus"), QStringLiteral("Messung läuft... bitte aufpumpen!"));
         EXPECT_FALSE(form()->ButtonMessungGO->isEnabled());
+        EXPECT_TRUE(form()->TimerMessen->isActive()) << "the page starts the run";
+        form()->TimerMessenTimer(); // the first reading enables the abort
         // Before any test phase the abort simply closes the window.
         form()->ButtonMessungAbbrechen->click();
         EXPECT_FALSE(form()->isVisible());
