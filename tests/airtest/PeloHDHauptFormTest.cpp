@@ -1,6 +1,9 @@
 // The air test window through the main window's "Luft" button.
 #include "DataTestFixture.h"
+#include "FakeClock.h"
+#include "GmhSimulator.h"
 #include "ScriptedAirDevices.h"
+#include "StreamPtyServer.h"
 
 #include "airtest/FreieEingabeLuftform.h"
 #include "airtest/MuffenpackerForm.h"
@@ -12,6 +15,9 @@
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
+#include "data/MeasurementSeries.h"
+#include "instruments/GmhLink.h"
+#include "instruments/GmhProtocol.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "testwindows/PhotoSlots.h"
@@ -475,6 +481,80 @@ TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersCh
 }
 
 // Pictures of every page for looking at the layout; only when a folder is given.
+// "Luft", a pipe run against the GMH instrument simulated on a pseudo-terminal with a fake clock,
+// the result page, FERTIG, and the stored record with its measurement series.
+TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
+{
+    GmhSimulator sim;
+    StreamPtyServer server(sim);
+    ASSERT_TRUE(server.plugIn());
+    qputenv("PELODP_COM_PORTS", QStringLiteral("8=%1").arg(server.slavePath()).toLocal8Bit());
+    // The GMH instrument through its serial link, as the device link reads it.
+    struct SimulatedGmh final : ScriptedAirDevices {
+        GmhLink link;
+        std::optional<double> readGmh() override
+        {
+            qint16 priority = 0;
+            double value = 0;
+            qint32 integer = 0;
+            if (link.GMH_Transmit(1, GmhProtocol::ReadValue, priority, value, integer) < 0)
+                return std::nullopt;
+            return value;
+        }
+    } air;
+    ASSERT_EQ(air.link.GMH_OpenCom(8), GmhLink::Ok);
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    sim.setPressure(250.0);
+
+    launch([&] {
+        zurSeite2(4); // DIN EN 1610 LD: 200 mbar
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&air] { return &air; };
+        form()->ButtonWeiterZurMessung->click();
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        tick();
+        EXPECT_EQ(text("LabelMesswertAnzeige"), QStringLiteral("250 mbar"));
+        ASSERT_TRUE(form()->ButtonMessungGO->isEnabled());
+        form()->ButtonMessungGO->click(); // "Beruhigung starten"
+        tick();
+        form()->ButtonMessungGO->click(); // "Prüfung starten" cuts the settling short
+        tick();
+        EXPECT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+        sim.setPressure(245.5);
+        for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+            tick();
+        EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("bestanden!"));
+        form()->ButtonMessungGO->click(); // "Weiter"
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        EXPECT_EQ(text("EditStartdruck"), QStringLiteral("250"));
+        EXPECT_EQ(text("EditPrüfzeitIST"), QStringLiteral("01:30"));
+        form()->ButtonFertig->click();
+        EXPECT_FALSE(form()->isVisible());
+    });
+
+    // The window let go of the databases when it closed: look at the files.
+    QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*), Prufnorm, PrufungBestanden, MbarSonde1Start, "
+                                          "MbarSonde1End, Druckverlust, Messdateiname, PrufzeitIST FROM RohrPrufung")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("4"));
+    EXPECT_EQ(query.value(2).toString(), QStringLiteral("-1"));
+    EXPECT_EQ(query.value(3).toString(), QStringLiteral("250"));
+    EXPECT_EQ(query.value(4).toString(), QStringLiteral("245,5"));
+    EXPECT_EQ(query.value(5).toString(), QStringLiteral("4,5"));
+    EXPECT_EQ(query.value(7).toString(), QStringLiteral("00:01:30"));
+    const auto rows = MeasurementSeries::readRows(inspect(dataFolder + QStringLiteral("PeloDPMesswerte.db")),
+                                                  query.value(6).toString());
+    EXPECT_EQ(rows.size(), 3 + 90 + 1) << "one row a tick (recording, settling, start, 90 s test), two at the end";
+    EXPECT_FALSE(MuffenpruefungActive);
+}
+
 TEST_F(LuftFensterTest, Screenshots)
 {
     const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS");

@@ -6,7 +6,7 @@
 
 // Air devices that answer what the test sets: the GMH value (nothing: the device fails) and the
 // radio device's value text (nothing: no reply).
-class ScriptedAirDevices final : public AirDevices {
+class ScriptedAirDevices : public AirDevices {
 public:
     std::optional<double> gmh;
     std::optional<QString> ktv03;
