@@ -96,6 +96,9 @@ double LuftRunEngine::rangePoint(double testPressure)
 
 void LuftRunEngine::resetFlags()
 {
+    // Both buttons wait for the first reading of the run.
+    setCaption(RunButton, SettleCaption, false);
+    m_view[AbortButton].enabled = false;
     TestRun.Steps.StepRecordStart = true;
     TestRun.Steps.StepTestStart = false;
     TestRun.Steps.StepTestEnd = false;

@@ -513,9 +513,11 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
         form()->airDevicesOverride = [&air] { return &air; };
         form()->ButtonWeiterZurMessung->click();
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
-        auto tick = [&] {
-            clock.advanceSeconds(1);
-            form()->TimerMessenTimer();
+        auto tick = [&](int count = 1) {
+            for (int n = 0; n < count; ++n) {
+                clock.advanceSeconds(1);
+                form()->TimerMessenTimer();
+            }
         };
         tick();
         EXPECT_EQ(text("LabelMesswertAnzeige"), QStringLiteral("250 mbar"));
@@ -526,6 +528,13 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
         tick();
         EXPECT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
         sim.setPressure(245.5);
+        const QString shots = qEnvironmentVariable("PELODP_SCREENSHOTS");
+        auto shot = [&](const char *name) {
+            if (!shots.isEmpty())
+                form()->grab().save(shots + QStringLiteral("/luft-lauf-%1.png").arg(QString::fromUtf8(name)));
+        };
+        tick(20);
+        shot("pruefung");
         for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
             tick();
         EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("bestanden!"));
@@ -533,6 +542,7 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
         EXPECT_EQ(text("EditStartdruck"), QStringLiteral("250"));
         EXPECT_EQ(text("EditPrüfzeitIST"), QStringLiteral("01:30"));
+        shot("ergebnis");
         form()->ButtonFertig->click();
         EXPECT_FALSE(form()->isVisible());
     });
