@@ -6,6 +6,8 @@
 #include "StreamPtyServer.h"
 
 #include "airtest/FreieEingabeLuftform.h"
+#include "airtest/MuffeZusammenfassungForm.h"
+#include "airtest/MuffenErfassenForm.h"
 #include "airtest/MuffenpackerForm.h"
 #include "airtest/PeloHDHauptForm.h"
 #include "app/AppWindows.h"
@@ -480,7 +482,6 @@ TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersCh
     });
 }
 
-// Pictures of every page for looking at the layout; only when a folder is given.
 // "Luft", a pipe run against the GMH instrument simulated on a pseudo-terminal with a fake clock,
 // the result page, FERTIG, and the stored record with its measurement series.
 TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
@@ -565,6 +566,72 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
     EXPECT_FALSE(MuffenpruefungActive);
 }
 
+// A joint series through the air window: joint 1 tested and stored by "Nächste Muffe", joint 2
+// aborted before its test: the result page of the stored joint, and FERTIG stores the series.
+TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
+{
+    ScriptedAirDevices devices;
+    devices.gmh = 130.0;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    launch([&] {
+        exec(QStringLiteral("INSERT INTO Muffenpacker (Dimension, \"Außendimension\") VALUES ('200', '150')"));
+        zurSeite2(6); // joint test LC: 100 mbar
+        ASSERT_TRUE(MuffenpruefungActive);
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        int captures = 0, summaries = 0;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog == MuffenErfassenForm) {
+                ++captures;
+                MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
+                MuffenErfassenForm->ButtonMuffeerfassen->click();
+            } else if (dialog == MuffeZusammenfassungForm) {
+                ++summaries;
+                EXPECT_EQ(MuffeZusammenfassungForm->LabelPrüfergebnis->text(), QStringLiteral("bestanden!"));
+                MuffeZusammenfassungForm->ButtonMuffeerfassen->click(); // "Nächste Muffe"
+            }
+            return 0;
+        });
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        form()->ButtonWeiterZurMessung->click();
+        ASSERT_EQ(captures, 1) << messages.texts().join(" / ").toStdString();
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        form()->ButtonMessungGO->click();
+        for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+            tick();
+        form()->ButtonMessungGO->click(); // "Weiter": the summary, then the next capture
+        EXPECT_EQ(summaries, 1);
+        EXPECT_EQ(captures, 2);
+        EXPECT_EQ(AirRun.JointNumber, 2);
+
+        tick();
+        form()->ButtonMessungAbbrechen->click();
+        EXPECT_TRUE(form()->isVisible()) << "the stored joint is not lost with the window";
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        EXPECT_FALSE(form()->TimerMessen->isActive());
+        form()->ButtonFertig->click();
+        EXPECT_FALSE(form()->isVisible());
+    });
+    QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*), MuffeNr, Meterzahl FROM \"MuffenPrüfung\"")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
+    EXPECT_EQ(query.value(2).toString(), QStringLiteral("1,0"));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*), PackerMitKern, Messdateiname FROM RohrPrufung")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("0"));
+    EXPECT_TRUE(query.value(2).isNull());
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18")) << "the series took one number";
+}
+
+// Pictures of every page for looking at the layout; only when a folder is given.
 TEST_F(LuftFensterTest, Screenshots)
 {
     const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS");
