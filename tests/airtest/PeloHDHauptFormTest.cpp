@@ -1,4 +1,5 @@
 // The air test window through the main window's "Luft" button.
+#include "../reports/RecordingShell.h"
 #include "DataTestFixture.h"
 #include "FakeClock.h"
 #include "GmhSimulator.h"
@@ -629,6 +630,56 @@ TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
     EXPECT_EQ(query.value(1).toString(), QStringLiteral("0"));
     EXPECT_TRUE(query.value(2).isNull());
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18")) << "the series took one number";
+}
+
+// A test aborted after its start and answered "Ja" ends on the result page; PROTOKOLL ERZEUGEN
+// stores it as aborted and not passed and opens its protocol.
+TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
+{
+    RecordingShell shell;
+    setShellBackend(&shell);
+    AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+    QDir().mkpath(AppSettings.ProtocolFolder);
+    ScriptedAirDevices devices;
+    devices.gmh = 250.0;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    launch([&] {
+        zurSeite2(4);
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        form()->ButtonWeiterZurMessung->click();
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+        tick();
+        messages.answer(mrYes);
+        form()->ButtonMessungAbbrechen->click();
+        EXPECT_EQ(messages.texts().last(),
+                  QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?"));
+        tick();
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Prüfung abgebrochen!"));
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        EXPECT_EQ(text("LabelPrüfergebnis"), QStringLiteral("durch Anwender abgebrochen"));
+        form()->ButtonProtokollErzeugen->click();
+        EXPECT_FALSE(form()->isVisible());
+    });
+    setShellBackend(nullptr);
+    QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT PrufungBestanden, PrufungAbgebrochen FROM RohrPrufung")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("0"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("-1"));
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(shell.opened.first().endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFile::exists(shell.opened.first()));
 }
 
 // Pictures of every page for looking at the layout; only when a folder is given.
