@@ -106,6 +106,7 @@ void LuftRunEngine::resetFlags()
     AirRun.Pumping = false;
     AirRun.SettleRequested = false;
     AirRun.TestPhaseStarted = false;
+    m_refusalTold = false;
 }
 
 RunOutcome LuftRunEngine::start(const LuftRunInputs &inputs)
@@ -344,6 +345,12 @@ void LuftRunEngine::testStart()
     TestRun.Steps.StepTestStart = false;
     if (!mayStart()) {
         AirRun.Settling = true;
+        // The joint run checks again every few seconds: one box until the user asks again.
+        if (m_refusalTold) {
+            setCaption(RunButton, StartTestCaption, true);
+            return;
+        }
+        m_refusalTold = true;
         act(RunActionKind::Message,
             vacuum()
                 ? QStringLiteral("Prüfung kann nicht gestartet werden, da der Mindestunterdruck nicht erreicht "
@@ -500,6 +507,7 @@ RunOutcome LuftRunEngine::pressRunButton()
         if (AirRun.SettleRequested || TestRun.Steps.StepTestStart)
             return outcome();
         AirRun.Settling = false;
+        m_refusalTold = false;
         m_testLeft = LuftZeit::sekunden(m_inputs.PlannedTest).value_or(0);
         TestRun.TestTimeLeft = TextForms::secondsToDayFraction(m_testLeft);
         TestRun.Steps.StepTestStart = true;

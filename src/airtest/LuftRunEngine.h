@@ -122,6 +122,7 @@ private:
 
     bool m_running = false;
     bool m_badReadingTold = false;
+    bool m_refusalTold = false;
     double m_p = 0.0;
     QString m_text;
     qint64 m_settlingLeft = 0;

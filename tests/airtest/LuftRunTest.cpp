@@ -327,6 +327,35 @@ TEST_F(LuftRunTest, ARunAcrossMidnightMeasuresItsDurations)
     EXPECT_EQ(text(QStringLiteral("EditBeruhigungszeitIST")), QStringLiteral("00:05"));
 }
 
+// A joint run checks the start again when its countdown shows "00:00:01" once more; the refusal
+// is told once until the user asks for the start again.
+TEST_F(LuftRunTest, ARefusedJointStartIsToldOnceUntilAskedAgain)
+{
+    useGmh(112.0);
+    LuftRunInputs inputs = pipeRun(QStringLiteral("00:02"), QStringLiteral("00:02"));
+    inputs.JointSeries = true;
+    start(inputs);
+    startJoint();
+    tick();
+    press();
+    devices.gmh = 99.0;
+    actions.clear();
+    QStringList panel;
+    for (int t = 0; t < 7; ++t) {
+        tick();
+        panel << text(QStringLiteral("PanelBeruhigungszeit"));
+    }
+    EXPECT_EQ(panel, QStringList({"00:00:01", "Beendet", "00:00:00", "00:00:01", "Beendet", "00:00:02", "00:00:03"}));
+    EXPECT_EQ(count(RunActionKind::Message), 1);
+    press(); // "Prüfung starten"
+    tick();
+    EXPECT_EQ(count(RunActionKind::Message), 2);
+    devices.gmh = 101.0;
+    press();
+    tick();
+    EXPECT_FALSE(AirRun.TestStartTime.isEmpty());
+}
+
 // A joint run: settling ends a second earlier, the verdict goes to the summary, and an abort
 // once joints are stored leads to the result page instead of closing the window.
 TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
