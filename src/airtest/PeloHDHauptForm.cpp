@@ -350,7 +350,15 @@ void TPeloHDHauptForm::runLogic(const std::function<void(FormState &)> &handler)
 
 void TPeloHDHauptForm::ComboPrüfnormChange()
 {
-    runLogic([this](FormState &luft) { norm.ComboPrüfnormChange(luft); });
+    TLuftPruefnorm::Druckachse achse = TLuftPruefnorm::Druckachse::MinimumNull;
+    runLogic([this, &achse](FormState &luft) { achse = norm.ComboPrüfnormChange(luft); });
+    // A vacuum is drawn downwards from 0, every other test upwards from 0.
+    ChartAxisRule rule;
+    if (achse == TLuftPruefnorm::Druckachse::MaximumNull)
+        rule.autoMaximum = false;
+    else
+        rule.autoMinimum = false;
+    m_chart->setPressureAxis(rule);
     // The result page names the change as the measurement page does (drop or rise).
     QString caption = findChild<QLabel *>(n("LabelDruckabfall"))->text();
     if (caption.endsWith(QLatin1Char(':')))

@@ -2,6 +2,7 @@
 #include "testwindows/KleinklaeranlagenForm.h"
 
 #include "app/DebugLog.h"
+#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
@@ -308,6 +309,7 @@ WindowFieldSource TKleinklaeranlagenForm::fieldSource()
     fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
     fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
     fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     return fields;
 }
 
@@ -348,22 +350,13 @@ void TKleinklaeranlagenForm::showAllProbeResults()
         findChild<QWidget *>(QStringLiteral("GridSonde%1").arg(n))->setVisible(true);
 }
 
-void TKleinklaeranlagenForm::reportProtocolMissing()
-{
-    MessageDlg(QStringLiteral("Das Protokoll für Kleinkläranlagen kann in dieser Version noch nicht erzeugt werden."),
-               MsgDlgType::Information, mbOK);
-}
-
 void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
 {
     if (!storeOnce(true))
         return;
     if (!archiveMode())
         ReportState.ReportForNewRecord = true;
-    if (buildProtocol)
-        buildProtocol();
-    else
-        reportProtocolMissing();
+    buildProtocol(fieldSource());
     ReportState.ReportForNewRecord = false;
     closeWindow();
 }
@@ -385,10 +378,7 @@ void TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick()
             ReportState.ReportForProbe[n] = false;
         ReportState.ReportForNewRecord = true;
     }
-    if (buildProbeProtocols)
-        buildProbeProtocols();
-    else
-        reportProtocolMissing();
+    buildProbeProtocols(fieldSource());
     ReportState.ReportForNewRecord = false;
     showAllProbeResults();
     closeWindow();

@@ -586,7 +586,13 @@ void TTestWindowBase::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         FormShow();
-        QTimer::singleShot(0, this, &TTestWindowBase::FormResize);
+        QTimer::singleShot(0, this, [this] {
+            // Without a window manager nobody maximises the window: it takes the screen itself.
+            if (QScreen *s = screen(); s && (windowState() & Qt::WindowMaximized) &&
+                                       frameGeometry().width() < s->availableGeometry().width() / 2)
+                setGeometry(s->availableGeometry());
+            FormResize();
+        });
     }
 }
 

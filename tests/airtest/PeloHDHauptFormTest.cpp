@@ -22,7 +22,9 @@
 #include "instruments/GmhLink.h"
 #include "instruments/GmhProtocol.h"
 #include "instruments/Sonden_Form.h"
+#include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "reports/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
 
 #include <QComboBox>
@@ -47,16 +49,13 @@ TPeloHDHauptForm *form()
     return PeloHDHauptForm;
 }
 
+// The shown text of a control, read as the window's handlers read it.
 QString text(const char *name)
 {
-    QWidget *w = form()->findChild<QWidget *>(QString::fromUtf8(name));
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    if (auto *label = qobject_cast<QLabel *>(w))
-        return label->text();
-    return QStringLiteral("<missing %1>").arg(QString::fromUtf8(name));
+    const QString control = QString::fromUtf8(name);
+    FormState state;
+    FormBinder::read(form(), state, {control});
+    return state.has(control) ? state.text(control) : QStringLiteral("<missing %1>").arg(control);
 }
 
 QLineEdit *edit(const char *name)
@@ -306,6 +305,33 @@ TEST_F(LuftFensterTest, ASpecialTestWithoutUsableValuesNeverReachesTheMeasuremen
     });
 }
 
+TEST_F(LuftFensterTest, TheShaftVariantOfAVacuumStandardTakesItsTimesFromTheDialog)
+{
+    freieEingabe = [](TFreieEingabeLuftform *dialog) {
+        EXPECT_FALSE(dialog->EditPrüfdruck->isEnabled()) << "the standard's pressures stay";
+        dialog->EditBeruhigungszeit->setTime(QTime(0, 4, 0));
+        dialog->EditPrüfzeit->setTime(QTime(0, 12, 30));
+        dialog->Button3Click();
+    };
+    launch([&] {
+        zurSeite2(TLuftPruefnorm::NormDwaLEu);
+        EXPECT_EQ(dialogOpened, 0);
+        waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtSchacht);
+        EXPECT_EQ(dialogOpened, 1);
+        EXPECT_EQ(text("Label15"), QStringLiteral("SCHACHT"));
+        EXPECT_EQ(text("LabelLänge"), QStringLiteral("Höhe (m):"));
+        EXPECT_EQ(text("EditNennweite"), QStringLiteral("1000"));
+        EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("-100"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("12:30"));
+        EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("04:00"));
+
+        waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtLeitung);
+        EXPECT_EQ(dialogOpened, 1);
+        EXPECT_EQ(text("Label15"), QStringLiteral("LEITUNGEN / ROHRE"));
+        EXPECT_TRUE(text("EditNennweite").isEmpty());
+    });
+}
+
 TEST_F(LuftFensterTest, ObjectPageWeiterNeedsTheEntriesAndAnAirDevice)
 {
     launch([&] {
@@ -383,6 +409,16 @@ TEST_F(LuftFensterTest, ClosingOnlyByItsButtonsAndAChosenPhotoOutlivesItsFile)
         TPhotoSlots::pickFile = [&](QWidget *) { return file; };
         fotos->choose();
         ASSERT_EQ(AirRun.PhotoFiles[2], file);
+        // A file that is no picture keeps the slot as it was.
+        const QString kaputt = home.file(QStringLiteral("kaputt.jpg"));
+        QFile broken(kaputt);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("kein Bild");
+        broken.close();
+        TPhotoSlots::pickFile = [&](QWidget *) { return kaputt; };
+        fotos->choose();
+        EXPECT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(AirRun.PhotoFiles[2], file);
         ASSERT_TRUE(QFile::remove(file));
         EXPECT_EQ(form()->fotoBytes(2), bytes) << "the photo was read when it was chosen";
 
@@ -450,12 +486,18 @@ TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersCh
         EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("05:00"));
         EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("10"));
         EXPECT_EQ(text("EditToleranzZulässig"), QStringLiteral("2,5"));
+        tippe("EditNennweite", QStringLiteral("3000"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("72:00")) << "an hour and more keeps counting minutes";
+        const ChartAxisRule ueberdruck = form()->chart()->data().pressureAxis;
+        EXPECT_TRUE(!ueberdruck.autoMinimum && ueberdruck.minimum == 0.0 && ueberdruck.autoMaximum);
 
         // The vacuum standard names the allowed change a rise.
         form()->Button2->click();
         zurSeite2(TLuftPruefnorm::NormDwaLEu);
         EXPECT_EQ(text("LabelToleranzZulässig"), QStringLiteral("zulässige Druckzunahme (mbar):"));
         EXPECT_FALSE(form()->Combo_ArtderPruefung->isHidden());
+        const ChartAxisRule vakuum = form()->chart()->data().pressureAxis;
+        EXPECT_TRUE(vakuum.autoMinimum && !vakuum.autoMaximum && vakuum.maximum == 0.0) << "drawn downwards from 0";
 
         // A joint series with a cored packer: the time follows the packers stored for the width.
         form()->Button2->click();
@@ -680,6 +722,32 @@ TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
     ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(shell.opened.first().endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(QFile::exists(shell.opened.first()));
+}
+
+TEST_F(LuftFensterTest, AJointSeriesLeftWithStoredJointsUsesUpItsTestNumber)
+{
+    const struct {
+        int joints;
+        bool seriesActive;
+        const char *number;
+    } faelle[] = {
+        {1, true, "17"},  // a single joint stored by the run itself
+        {3, false, "17"}, // the series was stored as a pipe test, which advanced the number
+        {3, true, "18"},  // left by the abort or a protocol: the joints keep test number 17
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.joints);
+        AppSettings.ReportNumber = QStringLiteral("17");
+        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
+        launch([&] {
+            AirRun.JointNumber = fall.joints;
+            MuffenpruefungActive = fall.seriesActive;
+            form()->closeWindow();
+        });
+        EXPECT_EQ(AppSettings.ReportNumber, QString::fromUtf8(fall.number));
+        EXPECT_EQ(SettingsFile::open().readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
+                  QString::fromUtf8(fall.number));
+    }
 }
 
 // Pictures of every page for looking at the layout; only when a folder is given.
