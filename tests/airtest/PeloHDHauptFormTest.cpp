@@ -7,6 +7,7 @@
 #include "StreamPtyServer.h"
 
 #include "airtest/FreieEingabeLuftform.h"
+#include "airtest/LuftRecordWriter.h"
 #include "airtest/MuffeZusammenfassungForm.h"
 #include "airtest/MuffenErfassenForm.h"
 #include "airtest/MuffenpackerForm.h"
@@ -26,6 +27,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
+#include "testwindows/RunViewApplier.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -582,6 +584,18 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
         for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
             tick();
         EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("bestanden!"));
+        // Every control the run drives and the record reads is on the window.
+        RunView own;
+        const RunView &view = form()->runEngine()->view();
+        for (auto it = view.cbegin(); it != view.cend(); ++it)
+            if (!it.key().contains(QLatin1Char('.')))
+                own.insert(it.key(), it.value());
+        QSet<QString> missing;
+        applyRunView(form(), own, &missing);
+        EXPECT_TRUE(missing.isEmpty()) << QStringList(missing.values()).join(QStringLiteral(", ")).toStdString();
+        const WindowFieldSource fields = form()->fieldSource();
+        for (const QString &name : LuftRecordWriter::fieldNames())
+            EXPECT_TRUE(fields.has(name)) << name.toStdString();
         form()->ButtonMessungGO->click(); // "Weiter"
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
         EXPECT_EQ(text("EditStartdruck"), QStringLiteral("250"));
