@@ -30,6 +30,7 @@
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/RunAdapters.h"
 #include "testwindows/RunSounds.h"
+#include "testwindows/RunViewApplier.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
@@ -44,40 +45,6 @@
 namespace {
 
 const QString NoProbe = QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
-
-QColor colourOf(RunColour colour)
-{
-    switch (colour) {
-    case RunColour::Red:
-        return QColor(0xFF, 0, 0);
-    case RunColour::Green:
-        return QColor(0, 0x80, 0);
-    case RunColour::Lime:
-        return QColor(0, 0xFF, 0);
-    case RunColour::Blue:
-        return QColor(0, 0, 0xFF);
-    }
-    return Qt::black;
-}
-
-void switchTimer(QTimer *timer, bool on)
-{
-    if (!timer)
-        return;
-    if (on)
-        timer->start();
-    else
-        timer->stop();
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
 
 } // namespace
 
@@ -278,47 +245,14 @@ void TKleinklaeranlagenForm::handle(const RunOutcome &outcome)
 
 void TKleinklaeranlagenForm::applyView(const RunView &view)
 {
-    for (auto it = view.cbegin(); it != view.cend(); ++it) {
-        QWidget *widget = findChild<QWidget *>(it.key());
-        if (!widget) {
-            m_missingRunControls.insert(it.key());
-            continue;
-        }
-        const ControlView &c = it.value();
-        if (c.text) {
-            if (auto *label = qobject_cast<QLabel *>(widget))
-                label->setText(*c.text);
-            else if (auto *button = qobject_cast<QPushButton *>(widget))
-                button->setText(*c.text);
-            else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-                edit->setText(*c.text);
-        }
-        if (c.colour) {
-            if (it.key().startsWith(QLatin1String("Panel"))) {
-                QPalette palette = widget->palette();
-                palette.setColor(QPalette::Window, colourOf(*c.colour));
-                widget->setAutoFillBackground(true);
-                widget->setPalette(palette);
-            } else {
-                setTextColour(widget, colourOf(*c.colour));
-            }
-        }
-        if (c.enabled)
-            widget->setEnabled(*c.enabled);
-        if (c.visible)
-            widget->setVisible(*c.visible);
-    }
+    applyRunView(this, view, &m_missingRunControls);
 }
 
 void TKleinklaeranlagenForm::perform(const RunAction &action)
 {
+    if (performSharedRunAction(action, TimerMessen))
+        return;
     switch (action.kind) {
-    case RunActionKind::Message:
-        ShowMessage(action.text);
-        break;
-    case RunActionKind::ErrorMessage:
-        MessageDlg(action.text, MsgDlgType::Error, mbOK);
-        break;
     case RunActionKind::AskAbort: {
         const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
         handle(m_engine->answerAbort(answer == mrYes  ? RunEngine::AbortAnswer::Yes
@@ -335,23 +269,14 @@ void TKleinklaeranlagenForm::perform(const RunAction &action)
     case RunActionKind::RefillPrompt:
         ShowMessage(action.text);
         break;
-    case RunActionKind::Sound:
-        playRunSound(action.text);
-        break;
     case RunActionKind::ShowPage:
         showPage(action.text);
         break;
     case RunActionKind::CloseWindow:
         close();
         break;
-    case RunActionKind::RunTimer:
-        switchTimer(TimerMessen, action.on);
-        break;
     case RunActionKind::AlarmTimer:
         switchTimer(m_alarmTimer, action.on);
-        break;
-    case RunActionKind::PollingTimer:
-        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
         break;
     case RunActionKind::ClearCharts:
         break; // the engine empties them through the chart sink
@@ -361,19 +286,17 @@ void TKleinklaeranlagenForm::perform(const RunAction &action)
         break;
     case RunActionKind::DosingCommand:
         break; // only the water run drives the dosing device
-    case RunActionKind::ForwardReading:
-        if (DruckanzeigeForm)
-            DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
-        if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
-            DeviceLinkServices->Bluetooth->forward(action.text);
-        break;
     case RunActionKind::DebugLine:
         DebugLog::add(action.text);
         break;
+    case RunActionKind::OpenDialog:
+        break; // no small-plant run opens a window of its own
     case RunActionKind::EnableWaterAddition:
         if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))
             field->setEnabled(true);
         break;
+    default:
+        break; // performed by the shared handler
     }
 }
 
