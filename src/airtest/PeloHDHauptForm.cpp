@@ -522,9 +522,15 @@ void TPeloHDHauptForm::beforeClose()
     // A joint series that stored joints but no record still used its test number; a stored
     // record has advanced it already.
     if (!m_recordStored && (TimerMessen->isActive() || AirRun.JointNumber > 1)) {
-        if (MuffenpruefungActive)
-            AppSettings.ReportNumber = QString::number(AppSettings.ReportNumber.toLongLong() + 1);
-        SettingsFile::writeReportNumber(AppSettings.ReportNumber);
+        const QString next = MuffenpruefungActive ? QString::number(AppSettings.ReportNumber.toLongLong() + 1)
+                                                  : AppSettings.ReportNumber;
+        if (SettingsFile::writeReportNumber(next))
+            AppSettings.ReportNumber = next;
+        else
+            MessageDlg(QStringLiteral("Die neue Berichtsnummer %1 konnte nicht in \"%2\" gespeichert werden. "
+                                      "Die Berichtsnummer bleibt %3.")
+                           .arg(next, SettingsFile::path(), AppSettings.ReportNumber),
+                       MsgDlgType::Error, mbOK);
     }
 }
 
