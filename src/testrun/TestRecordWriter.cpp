@@ -165,29 +165,6 @@ ClientValues readClient(const RecordClientFields &client, const RecordFieldSourc
             fields.text(client.email)};
 }
 
-bool saveClientOfNewTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
-{
-    if (CustomerLookup.KundeLookupId.isEmpty() && c.name != CustomerLookup.KundeLookupName)
-        return insertClient(db, c, error);
-    QSqlQuery query(db);
-    return execute(query,
-                   QStringLiteral("UPDATE Kunde SET Name = ?, Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, "
-                                  "Telefon = ?, email = ? WHERE KundeID = ?"),
-                   {c.name, c.street, c.postcode, c.town, c.contact, c.phone, c.email, CustomerLookup.KundeLookupId},
-                   error);
-}
-
-bool saveClientOfReopenedTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
-{
-    if (c.name != CustomerLookup.KundeLookupName)
-        return insertClient(db, c, error);
-    QSqlQuery query(db);
-    return execute(query,
-                   QStringLiteral("UPDATE Kunde SET Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, Telefon = ?, "
-                                  "email = ? WHERE Name = ?"),
-                   {c.street, c.postcode, c.town, c.contact, c.phone, c.email, c.name}, error);
-}
-
 bool lookUpTester(const QSqlDatabase &db, const QString &name, QString *error)
 {
     QSqlQuery query(db);
