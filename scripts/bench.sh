@@ -10,7 +10,7 @@ export PELODP_BOX_ADDRESS=127.0.0.1:2323
 shopt -s nullglob
 status=0
 for b in build/bench/*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" || status=1
 done

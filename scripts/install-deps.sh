@@ -11,7 +11,7 @@ PACKAGES=(
     libqt6svg6 qt6-qpa-plugins
     libsodium-dev sqlite3
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils xvfb xauth dbus dbus-x11 fonts-dejavu-core
+    poppler-utils xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-liberation
 )
 
 missing=()

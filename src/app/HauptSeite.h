@@ -76,12 +76,16 @@ public:
     QLabel *LabelStatusWasser = nullptr;
     QLabel *LabelStatusLuftSonde = nullptr;
     QLabel *LabelStatusPeloBox_Funk = nullptr;
-    // Probe selection inside the live display ("Sonde 1" .. "Sonde 4"); CheckSonde[n] is CheckSonden.
+    // Probe selection inside the live display ("Sonde 1" .. "Sonde 4"); CheckSonde[n] is the box of probe n.
     QCheckBox *CheckSonde1 = nullptr;
     QCheckBox *CheckSonde2 = nullptr;
     QCheckBox *CheckSonde3 = nullptr;
     QCheckBox *CheckSonde4 = nullptr;
     OneBased<QCheckBox *, 4> CheckSonde;
+    // The dosing device's fill button (held down to fill) and its counter reset; shown once the
+    // device is connected.
+    QPushButton *ButtonQVLTFuellen = nullptr;
+    QPushButton *ButtonQVLTReset = nullptr;
 
     QWidget *GridPanel1 = nullptr;
     QFrame *PanelLuftPrüfung = nullptr;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QPushButton>
 
 void THauptForm::CreateProbeBoxes(QWidget *display)
 {
@@ -21,6 +22,15 @@ void THauptForm::CreateProbeBoxes(QWidget *display)
         CheckSonde[n] = box;
         row->addWidget(box);
         connect(box, &QCheckBox::clicked, this, [this, box] { SondenAuswählen(box); });
+    }
+    ButtonQVLTFuellen = new QPushButton(QStringLiteral("ENTLÜFTEN / FÜLLEN"), display);
+    ButtonQVLTFuellen->setObjectName(QStringLiteral("ButtonQVLTFuellen"));
+    ButtonQVLTReset = new QPushButton(QStringLiteral("BEFÜLLUNG RESET"), display);
+    ButtonQVLTReset->setObjectName(QStringLiteral("ButtonQVLTReset"));
+    ButtonQVLTReset->setToolTip(QStringLiteral("BEFÜLLUNG RESET"));
+    for (QPushButton *button : {ButtonQVLTFuellen, ButtonQVLTReset}) {
+        button->setVisible(false);
+        row->addWidget(button);
     }
     row->addStretch();
     static_cast<QBoxLayout *>(display->layout())->addLayout(row);

@@ -107,27 +107,41 @@ bool recreateImportTable(const QSqlDatabase &db, const QString &name, QString *e
     return run(db, QStringLiteral("DROP TABLE IF EXISTS ") + *quoted, error) && createTable(db, name, true, error);
 }
 
-bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool withTemperature, QString *error)
+RowWriter::RowWriter(const QSqlDatabase &db, const QString &name, bool withTemperature)
+    : m_query(db)
+    , m_withTemperature(withTemperature)
 {
     const auto quoted = quotedTableName(name);
-    if (!quoted)
-        return fail(error, invalidName(name));
-    QSqlQuery query(db);
+    if (!quoted) {
+        m_error = invalidName(name);
+        return;
+    }
     const QString statement =
         withTemperature
             ? QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\", \"Temperatur\") "
                              "VALUES (?, ?, ?, ?)")
             : QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\") VALUES (?, ?, ?)");
-    if (!query.prepare(statement.arg(*quoted)))
-        return fail(error, query.lastError().text());
-    query.addBindValue(row.Messwert);
-    query.addBindValue(row.Uhrzeit);
-    query.addBindValue(row.Datum);
-    if (withTemperature)
-        query.addBindValue(row.Temperatur);
-    if (!query.exec())
-        return fail(error, query.lastError().text());
+    if (!m_query.prepare(statement.arg(*quoted)))
+        m_error = m_query.lastError().text();
+}
+
+bool RowWriter::append(const Row &row, QString *error)
+{
+    if (!isValid())
+        return fail(error, m_error);
+    m_query.bindValue(0, row.Messwert);
+    m_query.bindValue(1, row.Uhrzeit);
+    m_query.bindValue(2, row.Datum);
+    if (m_withTemperature)
+        m_query.bindValue(3, row.Temperatur);
+    if (!m_query.exec())
+        return fail(error, m_query.lastError().text());
     return true;
+}
+
+bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool withTemperature, QString *error)
+{
+    return RowWriter(db, name, withTemperature).append(row, error);
 }
 
 QList<Row> readRows(const QSqlDatabase &db, const QString &name, QString *error)

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <optional>
 
@@ -50,6 +51,23 @@ bool recreateImportTable(const QSqlDatabase &db, const QString &name, QString *e
 // disk when this returns true.
 bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool withTemperature,
                QString *error = nullptr);
+
+// Appends rows to one series through one prepared statement, for the many rows of a logger
+// import. The name is checked once, when the writer is made.
+class RowWriter {
+public:
+    RowWriter(const QSqlDatabase &db, const QString &name, bool withTemperature);
+    // False for an invalid name or a statement the database refused (the reason in error()).
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // The statement runs on its own unless the caller holds a transaction.
+    bool append(const Row &row, QString *error = nullptr);
+
+private:
+    QSqlQuery m_query;
+    bool m_withTemperature;
+    QString m_error;
+};
 
 // Every row of a series, in table order. An invalid name reads as no series (empty, no error);
 // a missing table gives an empty list and the database's text in `error`.

@@ -4,9 +4,19 @@
 #include "app/SettingsFile.h"
 #include "common/DeviceLink.h"
 #include "data/Databases.h"
+#include "instruments/COMWaehlenFORM.h"
 #include "instruments/MainWindowPollerView.h"
+#include "instruments/SchnittstelleVentrikFORM.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/WasserDruckVorfuellungFORM.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 TDeviceLinkServices *DeviceLinkServices = nullptr;
@@ -16,7 +26,11 @@ TDeviceLinkServices::TDeviceLinkServices()
 {
 }
 
-TDeviceLinkServices::~TDeviceLinkServices() = default;
+TDeviceLinkServices::~TDeviceLinkServices()
+{
+    // The handler refers to the view and the link; it goes first.
+    BoxReceive.reset();
+}
 
 void TDeviceLinkServices::rebuildPoller(DevicePoller::NameSpace nameSpace)
 {
@@ -41,6 +55,131 @@ QString catalogueKey()
     return key.isEmpty() ? ProbeCatalogue::DefaultKey : key;
 }
 
+void keepWindowAlive()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The dosing device and the air test case on ComPort1, with the main window's buttons.
+void connectComPort(THauptForm *form, TDeviceLinkServices &link)
+{
+    DosingLink::Hooks hooks;
+    hooks.showStatus = [](DeviceStatus status, const QString &serial) {
+        DeviceLinkServices->Poller->showStatus(status, serial);
+    };
+    hooks.lookUp = [](const QString &serial) { DeviceLinkServices->Poller->lookUpDosingDevice(serial); };
+    hooks.showButtons = [form](bool visible) {
+        form->ButtonQVLTFuellen->setVisible(visible);
+        form->ButtonQVLTReset->setVisible(visible);
+        // The water window carries the same two buttons where it has them.
+        if (WasserPrufungHauptForm) {
+            for (const char *name : {"ButtonQVLTFuellen", "ButtonQVLTReset"}) {
+                if (auto *button = WasserPrufungHauptForm->findChild<QPushButton *>(QString::fromLatin1(name)))
+                    button->setVisible(visible);
+            }
+        }
+    };
+    hooks.showPrefillPressure = [](const QString &text) {
+        if (!WasserDruckVorfuellungFORM)
+            return;
+        if (auto *label = WasserDruckVorfuellungFORM->findChild<QLabel *>(QStringLiteral("LabelISTDruck")))
+            label->setText(text);
+    };
+    hooks.startPolling = [form](int ms) {
+        form->TimerSonde1->setInterval(ms);
+        form->TimerSonde1->start();
+    };
+    hooks.whileWaiting = keepWindowAlive;
+    auto port = std::make_unique<DosingLink>(*link.View, std::move(hooks));
+    link.ComPort1 = port.get();
+    link.Dosing = std::move(port);
+
+    // The handlers reach the link through DeviceLinkServices, which may be built anew (tests).
+    const auto port1 = [] { return DeviceLinkServices ? DeviceLinkServices->ComPort1 : nullptr; };
+    const auto onPort = [port1](void (DosingLink::*handler)()) {
+        return [port1, handler] {
+            if (DosingLink *p = port1())
+                (p->*handler)();
+        };
+    };
+    QObject::disconnect(form->ButtonQVLTFuellen, nullptr, form, nullptr);
+    QObject::disconnect(form->ButtonQVLTReset, nullptr, form, nullptr);
+    QObject::disconnect(form->Button2, nullptr, form, nullptr);
+    QObject::connect(form->ButtonQVLTFuellen, &QPushButton::pressed, form,
+                     onPort(&DosingLink::ButtonQVLTFuellenMouseDown));
+    QObject::connect(form->ButtonQVLTFuellen, &QPushButton::released, form,
+                     onPort(&DosingLink::ButtonQVLTFuellenMouseUp));
+    QObject::connect(form->ButtonQVLTReset, &QPushButton::clicked, form, onPort(&DosingLink::ButtonQVLTResetClick));
+    QObject::connect(form->Button2, &QPushButton::clicked, form, [port1] {
+        if (DosingLink *p = port1())
+            p->connectAirCase([] { ShowModal(SchnittstelleVentrikFORM); });
+    });
+
+    form->ShutdownServices.comPortConnected = [port1] { return port1() && port1()->isOpen(); };
+    form->ShutdownServices.sendToComPort = [port1](const QByteArray &command) {
+        if (port1())
+            port1()->send(command);
+    };
+    form->ShutdownServices.closeComPort = [port1] {
+        if (port1())
+            port1()->close();
+    };
+}
+
+std::unique_ptr<RadioLibrary> radioLibrary()
+{
+    if (std::unique_ptr<FakeRadioLibrary> fake = FakeRadioLibrary::fromEnvironment())
+        return fake;
+    return std::make_unique<UnavailableRadioLibrary>();
+}
+
+// The GMH, serial and radio air devices.
+void connectAirDevices(THauptForm *form, TDeviceLinkServices &link)
+{
+    auto air = std::make_unique<AirDeviceLinks>(radioLibrary());
+    air->fixedGmhPort = [] { return COMWaehlenFORM ? COMWaehlenFORM->ComboKTV01->currentIndex() : 0; };
+    air->fixedKtv02Port = [] { return COMWaehlenFORM ? COMWaehlenFORM->ComboKTV02->currentIndex() : 0; };
+    air->Radio.setHooks({[](DeviceStatus status) { DeviceLinkServices->Poller->showStatus(status); },
+                         [form] { form->TimerSonde1->stop(); }});
+    link.AirLinks = air.get();
+    link.Air = std::move(air);
+    form->ShutdownServices.disconnectRadioDevice = [] { DeviceLinkServices->AirLinks->Radio.disconnect(); };
+    form->ShutdownServices.endRadioLibrary = [] { DeviceLinkServices->AirLinks->Radio.deInit(); };
+}
+
+// The run timer of the water, small-plant or separator window, when it runs.
+bool runTimerActive()
+{
+    for (QWidget *window :
+         {static_cast<QWidget *>(WasserPrufungHauptForm), static_cast<QWidget *>(KleinklaeranlagenForm),
+          static_cast<QWidget *>(GeneralinspektionForm)}) {
+        if (!window)
+            continue;
+        const auto *timer = window->findChild<QTimer *>(QStringLiteral("TimerMessen"));
+        if (timer && timer->isActive())
+            return true;
+    }
+    return false;
+}
+
+void connectBox(THauptForm *form, TDeviceLinkServices &link)
+{
+    auto telnet = std::make_unique<BoxTelnetLink>();
+    link.ipwTelnet1 = telnet.get();
+    link.Box = std::move(telnet);
+    link.BoxReceive = std::make_unique<BoxReceiver>(
+        *link.ipwTelnet1, *link.View, *link.Bluetooth,
+        BoxReceiver::Timers{[form] { return form->TimerSonde1->isActive(); }, runTimerActive},
+        [] { return Databases.SQLConnectionMessungen.database(); });
+    BoxReceiver *receiver = link.BoxReceive.get();
+    link.ipwTelnet1->setMessageHandler([receiver](const QStringList &messages) { receiver->handleMessages(messages); });
+    link.ipwTelnet1->setConnectionLostHandler([receiver] { receiver->connectionLost(); });
+
+    form->ShutdownServices.boxConnected = [] { return DeviceLinkServices->ipwTelnet1->isConnected(); };
+    form->ShutdownServices.sendToBox = [](const QByteArray &block) { DeviceLinkServices->ipwTelnet1->send(block); };
+    form->ShutdownServices.disconnectBox = [] { DeviceLinkServices->ipwTelnet1->disconnectFromBox(); };
+}
+
 } // namespace
 
 void connectDeviceLink(THauptForm *form)
@@ -49,10 +188,13 @@ void connectDeviceLink(THauptForm *form)
     DeviceLinkServices = new TDeviceLinkServices;
     TDeviceLinkServices &link = *DeviceLinkServices;
     link.View = std::make_unique<MainWindowPollerView>(form);
+    connectComPort(form, link);
+    connectAirDevices(form, link);
+    connectBox(form, link);
     link.rebuildPoller();
     // Between two exchanges of a discovery the window stays usable; user input waits for the tick,
     // so nothing the user does can start another exchange in the middle of one.
-    link.Bus.setBetweenExchanges([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    link.Bus.setBetweenExchanges(keepWindowAlive);
 
     form->StartupServices.startDeviceLink = [form] {
         DeviceLinkServices->Catalogue.setKey(catalogueKey());

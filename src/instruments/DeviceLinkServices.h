@@ -1,6 +1,10 @@
 #pragma once
 
+#include "instruments/AirDeviceLinks.h"
+#include "instruments/BoxReceiver.h"
+#include "instruments/BoxTelnetLink.h"
 #include "instruments/DevicePoller.h"
+#include "instruments/DosingLink.h"
 #include "instruments/KellerBus.h"
 #include "instruments/PolledDevices.h"
 #include "instruments/ProbeCatalogue.h"
@@ -18,8 +22,16 @@ struct TDeviceLinkServices {
 
     KellerBus Bus;
     std::unique_ptr<DosingDevice> Dosing = std::make_unique<NullDosingDevice>();
+    // The serial port of the dosing device and the air test case (Dosing, when it is the real link).
+    DosingLink *ComPort1 = nullptr;
     std::unique_ptr<AirDevices> Air = std::make_unique<NullAirDevices>();
+    // The GMH, serial and radio air devices (Air, when it is the real links).
+    AirDeviceLinks *AirLinks = nullptr;
     std::unique_ptr<BoxLink> Box = std::make_unique<NullBoxLink>();
+    // The box's Telnet client (Box above, once connectDeviceLink has run) and its receive handler;
+    // the run timers send the value request through it, the logger import starts its transfers here.
+    BoxTelnetLink *ipwTelnet1 = nullptr;
+    std::unique_ptr<BoxReceiver> BoxReceive;
     std::unique_ptr<ValueForwarder> Bluetooth = std::make_unique<NullValueForwarder>();
     ProbeCatalogue Catalogue;
     std::unique_ptr<PollerView> View;
@@ -32,6 +44,7 @@ struct TDeviceLinkServices {
 extern TDeviceLinkServices *DeviceLinkServices;
 
 // Creates DeviceLinkServices for the main window and fills its start-up and shut-down services:
-// the start message enables the polling, the shut-down closes the probe bus and the GMH port.
+// the start message starts the radio device link and enables the polling, the shut-down closes
+// the ports and ends the radio link.
 void connectDeviceLink(THauptForm *form);
 void disconnectDeviceLink();

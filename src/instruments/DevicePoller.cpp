@@ -10,7 +10,6 @@
 #include "platform/SerialNameSpace.h"
 
 #include <QLocale>
-#include <cmath>
 #include <exception>
 
 const QString DevicePoller::NoValue = QStringLiteral("-,- mbar");
@@ -180,7 +179,8 @@ void DevicePoller::readRadioDevice()
     raw.replace(QLatin1Char('.'), QLatin1Char(','));
     LiveValues.RawReadingText = raw;
     if (const std::optional<double> value = parseDeviceNumber(*text)) {
-        m_view.setMainDisplay(wholeMbar(*value) + Mbar);
+        // The radio device's value is rounded half to even (12.5 gives 12, 13.5 gives 14).
+        m_view.setMainDisplay(TextForms::formatShortest(std::nearbyint(*value) + 0.0) + Mbar);
         m_view.setFloatingDisplay(m_view.mainDisplay());
     }
 }

@@ -1,5 +1,8 @@
 #include "instruments/SchnittstelleVentrikFORM.h"
 
+#include "app/SettingsFile.h"
+#include "common/AppSettings.h"
+#include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
 
 #include <QComboBox>
@@ -28,4 +31,16 @@ TSchnittstelleVentrikFORM::TSchnittstelleVentrikFORM(QWidget *parent)
     Button1->setText(QStringLiteral("OK"));
     layout->addWidget(Button1);
     layout->addStretch();
+    connect(Button1, &QPushButton::clicked, this, &TSchnittstelleVentrikFORM::Button1Click);
+}
+
+void TSchnittstelleVentrikFORM::Button1Click()
+{
+    const QString portName = ComboBox1->currentText();
+    // The choice holds for this run even when the settings file cannot keep it; the user is told.
+    if (!SettingsFile::writeAirCasePort(portName))
+        MessageDlg(QStringLiteral("Die Schnittstelle konnte nicht in PeloDP.ini gespeichert werden."),
+                   MsgDlgType::Error, mbOK);
+    AppSettings.AirCaseComPort = portName;
+    accept();
 }

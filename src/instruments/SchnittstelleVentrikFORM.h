@@ -12,6 +12,9 @@ class TSchnittstelleVentrikFORM : public QDialog {
 public:
     explicit TSchnittstelleVentrikFORM(QWidget *parent = nullptr);
 
+    // OK: the chosen name goes to [COM] Luft and AppSettings.AirCaseComPort; the window closes.
+    void Button1Click();
+
     QLabel *Label1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QPushButton *Button1 = nullptr;

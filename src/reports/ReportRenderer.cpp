@@ -29,7 +29,8 @@ public:
         const QRectF mm = object.rect.translated(origin);
         switch (object.kind) {
         case ReportObjectKind::Memo:
-            drawMemo(object, mm, ReportRenderer::expandText(object.text, page, total, fields));
+            drawMemo(object, mm,
+                     object.plainText ? object.text : ReportRenderer::expandText(object.text, page, total, fields));
             break;
         case ReportObjectKind::Picture:
             drawPicture(object, mm);

@@ -381,9 +381,19 @@ ReportDataBand *ReportTemplate::requireBand(const QString &name)
 bool ReportTemplate::setText(const QString &objectName, const QString &text)
 {
     ReportObject *memo = require(objectName, ReportObjectKind::Memo);
-    if (memo)
+    if (memo) {
         memo->text = text;
+        memo->plainText = false;
+    }
     return memo;
+}
+
+bool ReportTemplate::setPlainText(const QString &objectName, const QString &text)
+{
+    if (!setText(objectName, text))
+        return false;
+    object(objectName)->plainText = true;
+    return true;
 }
 
 bool ReportTemplate::appendLine(const QString &objectName, const QString &line)

@@ -44,6 +44,9 @@ struct ReportObject {
 
     // Memo: the text may hold "[Page]", "[TotalPages#]" and, in a data band, "[field]".
     QString text;
+    // The text is printed as it stands, brackets and all: what a user typed is never read as
+    // a placeholder.
+    bool plainText = false;
     QString fontFamily = QStringLiteral("DejaVu Sans");
     double fontSize = 9.0; // points
     bool bold = false;
@@ -112,6 +115,8 @@ public:
     ReportDataBand *dataBand(const QString &name);
 
     bool setText(const QString &objectName, const QString &text);
+    // A value for the memo that is printed exactly as given (user text, numbers, names).
+    bool setPlainText(const QString &objectName, const QString &text);
     bool appendLine(const QString &objectName, const QString &line);
     QString text(const QString &objectName);
     bool setPicture(const QString &objectName, const ReportPicture &picture);

@@ -10,6 +10,7 @@
 #include "instruments/MessenOderLesenFORM.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
@@ -85,4 +86,19 @@ TEST_F(DeviceWindowsTest, F1ShowsTheFloatingDisplayAtTheTopRightEveryTime)
     EXPECT_FALSE(DruckanzeigeForm->isVisible());
     HauptForm->Action1->trigger();
     EXPECT_EQ(DruckanzeigeForm->pos(), QPoint(screenWidth - 270, 0));
+}
+
+TEST_F(DeviceWindowsTest, ExactlyOneProbeBoxIsCheckedWhateverIsClicked)
+{
+    const auto checked = [] {
+        QList<bool> result;
+        for (const QCheckBox *box : HauptForm->CheckSonde)
+            result.append(box->isChecked());
+        return result;
+    };
+    EXPECT_EQ(checked(), QList<bool>({true, false, false, false}));
+    HauptForm->CheckSonde1->click(); // the one already checked stays checked
+    EXPECT_EQ(checked(), QList<bool>({true, false, false, false}));
+    HauptForm->CheckSonde3->click();
+    EXPECT_EQ(checked(), QList<bool>({false, false, true, false}));
 }

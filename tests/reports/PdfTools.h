@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordingShell.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "PdfTools.h"
+#include "RecordingShell.h"
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
@@ -186,16 +187,6 @@ TEST_F(ReportRenderTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile)
 
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
 }
-
-struct RecordingShell : ShellBackend {
-    bool openDocument(const QString &path) override
-    {
-        opened.append(path);
-        return true;
-    }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-    QStringList opened;
-};
 
 TEST_F(ReportRenderTest, AnExportedProtocolIsOpenedAndAFailureIsShownNotOpened)
 {

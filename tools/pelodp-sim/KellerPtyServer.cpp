@@ -1,5 +1,6 @@
 #include "KellerPtyServer.h"
 
+#include "RawPty.h"
 #include "instruments/KellerProtocol.h"
 
 #include <chrono>
@@ -63,18 +64,8 @@ KellerPtyServer::~KellerPtyServer()
 bool KellerPtyServer::plugIn()
 {
     unplug();
-    char name[256] = {};
-    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-        m_master = m_slave = -1;
+    if (!openRawPty(m_master, m_slave, m_slavePath))
         return false;
-    }
-    termios settings{};
-    if (tcgetattr(m_slave, &settings) == 0) {
-        cfmakeraw(&settings);
-        tcsetattr(m_slave, TCSANOW, &settings);
-    }
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    m_slavePath = QString::fromLocal8Bit(name);
     m_stop = false;
     m_thread = std::thread([this] { serve(); });
     return true;
@@ -86,11 +77,7 @@ void KellerPtyServer::unplug()
         m_stop = true;
         m_thread.join();
     }
-    if (m_slave >= 0)
-        ::close(m_slave);
-    if (m_master >= 0)
-        ::close(m_master);
-    m_master = m_slave = -1;
+    closePty(m_master, m_slave);
 }
 
 void KellerPtyServer::answer(const QByteArray &request)

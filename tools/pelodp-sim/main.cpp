@@ -1,12 +1,17 @@
-// pelodp-sim: serves a KELLER probe bus on a pseudo-terminal, so PeloDP can be tried without
-// hardware. It prints the environment lines that point the program at it, then reads commands.
+// pelodp-sim: serves a KELLER probe bus on a pseudo-terminal and the measuring box as a Telnet
+// server on 127.0.0.1, or one of the other serial devices (--device), so PeloDP can be tried
+// without hardware. It prints the environment lines that point the program at them, then reads
+// commands.
+#include "BoxSimulator.h"
 #include "CatalogueFile.h"
 #include "KellerPtyServer.h"
 #include "KellerSimulator.h"
+#include "SerialDeviceCommands.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QStringList>
+#include <QThread>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -25,6 +30,15 @@ const char *const Help = R"(Commands (probe = bus address 1..4, pressures in bar
   silent on|off             no probe answers
   unplug                    the converter vanishes
   replug                    it comes back (on a new pseudo-terminal: start PeloDP with the new lines)
+  box value MBAR CELSIUS    the box's live value
+  box log NAME ROWS [SECONDS]  a log on the box: ROWS rows from now, SECONDS apart (default 10)
+  box split BYTES [MS]      send in pieces of BYTES (0: whole), MS apart
+  box join on|off           send each answer in one segment
+  box lineends on|off       end messages with CR LF or with nothing
+  box silent on|off         the box stops answering (an access point out of reach)
+  box vanish ROWS           the next log transfer breaks off after ROWS rows
+  box drop                  close the connection now
+  box commands              what the box received
   quit
 )";
 
@@ -62,6 +76,49 @@ bool writeCatalogue(const QString &path, const QList<int> &addresses, const Kell
     return writeProbeCatalogue(path, entries);
 }
 
+// Runs `work` on the box's own thread and waits for it.
+template <class F> void onBox(BoxSimulator &box, F work)
+{
+    QMetaObject::invokeMethod(&box, work, Qt::BlockingQueuedConnection);
+}
+
+void boxCommand(BoxSimulator &box, const QStringList &words)
+{
+    const QString what = words.value(1);
+    const bool on = words.value(2) == QStringLiteral("on");
+    if (what == QStringLiteral("value") && words.size() > 3) {
+        onBox(box, [&] { box.setReading(words.at(2).toDouble(), words.at(3).toDouble()); });
+    } else if (what == QStringLiteral("log") && words.size() > 3) {
+        BoxSimulator::Log log;
+        log.start = QDateTime::currentDateTime();
+        log.rows = words.at(3).toInt();
+        log.intervalSeconds = words.size() > 4 ? words.at(4).toInt() : 10;
+        onBox(box, [&] { box.addLog(words.at(2), log); });
+    } else if (what == QStringLiteral("split") && words.size() > 2) {
+        onBox(box, [&] {
+            box.setChunkSize(words.at(2).toInt());
+            box.setChunkDelayMs(words.value(3).toInt());
+        });
+    } else if (what == QStringLiteral("join")) {
+        onBox(box, [&] { box.setJoinMessages(on); });
+    } else if (what == QStringLiteral("lineends")) {
+        onBox(box, [&] { box.setLineEnds(on); });
+    } else if (what == QStringLiteral("silent")) {
+        onBox(box, [&] { box.setSilent(on); });
+    } else if (what == QStringLiteral("vanish") && words.size() > 2) {
+        onBox(box, [&] { box.setVanishAfterRows(words.at(2).toInt()); });
+    } else if (what == QStringLiteral("drop")) {
+        onBox(box, [&] { box.dropConnections(); });
+    } else if (what == QStringLiteral("commands")) {
+        QStringList commands;
+        onBox(box, [&] { commands = box.commands(); });
+        for (const QString &command : commands)
+            std::fprintf(stderr, "%s\n", qPrintable(command));
+    } else {
+        std::fprintf(stderr, "unknown box command; type \"help\"\n");
+    }
+}
+
 QList<int> parseAddresses(const QString &text)
 {
     QList<int> addresses;
@@ -81,6 +138,8 @@ int main(int argc, char *argv[])
     QList<int> addresses = {1, 3};
     bool echo = false;
     QString catalogue;
+    QString device;
+    int boxPort = 0; // 0: no box
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -90,15 +149,35 @@ int main(int argc, char *argv[])
             echo = true;
         } else if (arg == QStringLiteral("--port") && i + 1 < args.size()) {
             g_portNumber = qBound(1, args.at(++i).toInt(), 255);
+        } else if (arg == QStringLiteral("--box")) {
+            boxPort = 2323;
+        } else if (arg == QStringLiteral("--box-port") && i + 1 < args.size()) {
+            boxPort = qBound(1024, args.at(++i).toInt(), 65535);
         } else if (arg == QStringLiteral("--catalogue") && i + 1 < args.size()) {
             catalogue = args.at(++i);
+        } else if (arg == QStringLiteral("--device") && i + 1 < args.size()) {
+            device = args.at(++i);
         } else {
-            std::printf("Usage: pelodp-sim [--probes 1,3] [--echo] [--port N] [--catalogue Sonden.db]\n"
-                        "Serves a KELLER probe bus (probes at the given addresses) on a pseudo-terminal\n"
-                        "that PeloDP finds as the converter's port COMN (default COM5).\n%s",
-                        Help);
+            std::printf(
+                "Usage: pelodp-sim [--probes 1,3] [--echo] [--port N] [--box | --box-port N] [--catalogue Sonden.db]\n"
+                "       pelodp-sim --device dosing|aircase|gmh|ktv02|radio [--port N]\n"
+                "Serves a KELLER probe bus (probes at the given addresses) on a pseudo-terminal\n"
+                "that PeloDP finds as the converter's port COMN (default COM5), and with --box the\n"
+                "measuring box on 127.0.0.1 (port 2323, or the one given with --box-port); or, with\n"
+                "--device, another serial device in place of the bus.\n%s",
+                Help);
             return arg == QStringLiteral("--help") ? 0 : 2;
         }
+    }
+
+    if (!device.isEmpty()) {
+        // The serial devices read their own commands; the box is served next to the probe bus only.
+        if (boxPort > 0) {
+            std::fprintf(stderr, "pelodp-sim: --box goes with the probe bus, not with --device; start a second "
+                                 "pelodp-sim for the box\n");
+            return 2;
+        }
+        return runSerialDevice(device, g_portNumber);
     }
 
     KellerSimulator sim;
@@ -118,6 +197,30 @@ int main(int argc, char *argv[])
         return 1;
     }
     printEnvironment(server);
+
+    // The box is served by an event loop of its own while this thread reads commands.
+    QThread boxThread;
+    boxThread.start();
+    BoxSimulator box;
+    box.moveToThread(&boxThread);
+    bool boxListening = false;
+    if (boxPort > 0) {
+        onBox(box, [&] {
+            boxListening = box.listen(static_cast<quint16>(boxPort));
+            BoxSimulator::Log log;
+            log.start = QDateTime::currentDateTime().addSecs(-3600);
+            log.rows = 360;
+            box.addLog(log.start.toString(QStringLiteral("dd_MM_yyyy-hh_mm")) + QStringLiteral(".log"), log);
+        });
+    }
+    if (boxListening) {
+        std::printf("export PELODP_BOX_ADDRESS=127.0.0.1:%d\n", boxPort);
+        std::fflush(stdout);
+        std::fprintf(stderr, "Measuring box on 127.0.0.1:%d with one log of 360 rows.\n", boxPort);
+    } else if (boxPort > 0) {
+        std::fprintf(stderr, "pelodp-sim: port %d is taken; no measuring box served\n", boxPort);
+    }
+
     QStringList names;
     for (int a : addresses)
         names.append(QString::number(a));
@@ -166,6 +269,11 @@ int main(int argc, char *argv[])
             sim.setEcho(on);
         } else if (command == QStringLiteral("silent")) {
             sim.setSilent(on);
+        } else if (command == QStringLiteral("box")) {
+            if (boxListening)
+                boxCommand(box, words);
+            else
+                std::fprintf(stderr, "no measuring box served; start with --box\n");
         } else if (command == QStringLiteral("unplug")) {
             server.unplug();
         } else if (command == QStringLiteral("replug")) {
@@ -175,5 +283,12 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "unknown command; type \"help\"\n");
         }
     }
+    onBox(box, [&] {
+        box.dropConnections();
+        box.close();
+        box.moveToThread(QCoreApplication::instance()->thread());
+    });
+    boxThread.quit();
+    boxThread.wait();
     return 0;
 }

@@ -1,0 +1,169 @@
+#include "reports/GIKKAProtocolOutput.h"
+
+#include "common/SharedState.h"
+#include "common/TextForms.h"
+#include "data/Databases.h"
+#include "platform/Messages.h"
+#include "reports/GIKKAProtocolParts.h"
+#include "reports/GIProtocol.h"
+#include "reports/KKAProtocol.h"
+#include "reports/ProtocolFileName.h"
+#include "reports/ReportBeforePrint.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportTemplate.h"
+#include "testrun/RecordFieldSource.h"
+
+#include <functional>
+
+namespace {
+
+bool failed(const QString &reason)
+{
+    MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + reason, MsgDlgType::Error, mbOK);
+    return false;
+}
+
+// A fresh template; nothing (and the reason shown) when it cannot be had.
+std::optional<ReportTemplate> freshTemplate(const QString &name)
+{
+    QString error;
+    std::optional<ReportTemplate> report = ReportTemplates::fresh(name, &error);
+    if (!report)
+        failed(error);
+    return report;
+}
+
+// A template that lacks a memo its builder writes is not delivered half-filled.
+bool complete(const ReportTemplate &report)
+{
+    if (report.missingNames().isEmpty())
+        return true;
+    return failed(QStringLiteral("Der Vorlage %1 fehlen: %2").arg(report.name(), report.missingNames().join(", ")));
+}
+
+QString testerText(const RecordFieldSource &window)
+{
+    return GIKKAProtocol::testerText(window, Databases.SQLConnection1.database());
+}
+
+bool writePdf(const ReportTemplate &report, const BeforePrintHandler &handler, const ProtocolPdfRequest &request)
+{
+    const ProtocolPdfPath path = ProtocolPdfFile(request);
+    if (!path.ok())
+        return failed(path.error);
+    return ExportReportPdf(report, handler, path.filePath);
+}
+
+// The single-test protocol goes to the printer when a print was asked for, else into its PDF.
+bool deliver(const ReportTemplate &report, const BeforePrintHandler &handler, const RecordFieldSource &window)
+{
+    if (!complete(report))
+        return false;
+    if (ReportState.PrintRequested) {
+        if (!PrintReport(report, handler, true))
+            return false;
+        ReportState.PrintRequested = false;
+        return true;
+    }
+    return writePdf(report, handler, GIKKAProtocol::singlePdfRequest(window));
+}
+
+// Runs `build` for every probe of this run with its report flag set, and stops at the first
+// protocol that could not be written.
+int forEachProbe(const std::function<bool(int)> &build)
+{
+    int written = 0;
+    for (int probe : GIKKAProtocol::probesOfThisRun()) {
+        ReportState.ReportForProbe[probe] = true;
+        const bool ok = build(probe);
+        ReportState.ReportForProbe[probe] = false;
+        if (!ok)
+            break;
+        ++written;
+    }
+    return written;
+}
+
+// The measured-value rows of a separator protocol. The series is read on the measurement
+// connection, opened for the read when the window has not opened it.
+GIMeasuredValues measuredValues(const QString &table, std::optional<int> totalMinutes)
+{
+    TSQLConnection &connection = Databases.SQLConnectionMessungen;
+    const bool opened = !connection.connected();
+    QString error;
+    GIMeasuredValues values;
+    if (opened && !connection.connect(&error))
+        values.error = error;
+    else
+        values = GIMeasuredValuesOf(connection.database(), table, TestRun.TestStartTime, totalMinutes);
+    if (opened)
+        connection.disconnect();
+    if (!values.error.isEmpty())
+        MessageBoxWithCaption(QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-("), QString(),
+                              MsgDlgType::Error, mbOK);
+    return values;
+}
+
+BeforePrintHandler separatorHandler(const QString &templateName)
+{
+    return templateName == QLatin1String("MantelschutzrohrREPORT") ? MantelschutzrohrREPORTBeforePrint
+                                                                   : GIReportBeforePrint;
+}
+
+} // namespace
+
+bool ReportErstellenGIPrufung(const RecordFieldSource &window)
+{
+    const QString name = GIReportTemplateFor(window.itemIndex(QStringLiteral("ComboPrüfnorm")));
+    std::optional<ReportTemplate> report = freshTemplate(name);
+    if (!report)
+        return false;
+    GIProtocolInput input;
+    input.testerText = testerText(window);
+    input.measuredValues = measuredValues(TestRun.Probes[1].CurrentMeasurementTable,
+                                          GITotalMinutes(window.text(QStringLiteral("EditPrüfzeitIST"))))
+                               .rows;
+    FillGIReport(*report, window, input);
+    return deliver(*report, separatorHandler(name), window);
+}
+
+int ReportErstellenGIPrufungMehrSonden(const RecordFieldSource &window)
+{
+    const QString tester = testerText(window);
+    // One test phase for all probes: its length counts the minutes of every probe's table.
+    const int minutes = int(TextForms::dayFractionToSeconds(qAbs(TestRun.TestDurationActual)) / 60);
+    return forEachProbe([&](int probe) {
+        std::optional<ReportTemplate> report = freshTemplate(QStringLiteral("GIReport"));
+        if (!report)
+            return false;
+        GIProtocolInput input;
+        input.probe = probe;
+        input.testerText = tester;
+        input.measuredValues = measuredValues(TestRun.Probes[probe].CurrentMeasurementTable, minutes).rows;
+        FillGIReport(*report, window, input);
+        return complete(*report) &&
+               writePdf(*report, GIReportBeforePrint, GIKKAProtocol::probePdfRequest(window, probe));
+    });
+}
+
+bool ReportErstellenKKAPrufung(const RecordFieldSource &window)
+{
+    std::optional<ReportTemplate> report = freshTemplate(QStringLiteral("KKAReport"));
+    if (!report)
+        return false;
+    FillKKAReport(*report, window, KKAProtocolInput{0, testerText(window)});
+    return deliver(*report, KKAReportBeforePrint, window);
+}
+
+int ReportErstellenKKAPrufungMehrSonden(const RecordFieldSource &window)
+{
+    const QString tester = testerText(window);
+    return forEachProbe([&](int probe) {
+        std::optional<ReportTemplate> report = freshTemplate(QStringLiteral("KKAReport"));
+        if (!report)
+            return false;
+        FillKKAReport(*report, window, KKAProtocolInput{probe, tester});
+        return complete(*report) &&
+               writePdf(*report, KKAReportBeforePrint, GIKKAProtocol::probePdfRequest(window, probe));
+    });
+}

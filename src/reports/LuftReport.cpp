@@ -1,0 +1,188 @@
+#include "reports/LuftReport.h"
+
+#include "airtest/LuftPruefnorm.h"
+#include "common/SharedState.h"
+#include "common/TextForms.h"
+#include "testrun/RecordFieldSource.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+QString joined(const QString &a, const QString &b)
+{
+    return a + QLatin1Char(' ') + b;
+}
+
+void put(ReportTemplate &report, const char *memo, const QString &text)
+{
+    report.setPlainText(QString::fromLatin1(memo), text);
+}
+
+void putField(ReportTemplate &report, const char *memo, const RecordFieldSource &fields, const char *field)
+{
+    put(report, memo, fields.text(QString::fromUtf8(field)));
+}
+
+// A date picker's date in the short date form; a field without a date (a stored record's text)
+// as it stands.
+QString dateText(const RecordFieldSource &fields, const QString &name)
+{
+    const QDate date = fields.date(name);
+    return date.isValid() ? TextForms::formatDate(date) : fields.text(name);
+}
+
+bool isVacuum(const RecordFieldSource &fields)
+{
+    return TLuftPruefnorm::istVakuum(fields.itemIndex(QStringLiteral("ComboPrüfnorm")));
+}
+
+} // namespace
+
+LuftReportRun LuftReportRun::fromSharedState()
+{
+    LuftReportRun run;
+    run.testStartMbar = TestRun.Probes[1].TestStartMbar;
+    run.testEndMbar = TestRun.Probes[1].TestEndMbar;
+    run.settlingTimeActual = TestRun.SettlingTimeActual;
+    run.testDurationActual = TestRun.TestDurationActual;
+    run.pressureLoss = AirRun.PressureLoss;
+    run.testAborted = TestRun.Steps.TestAborted;
+    run.testPassed = TestRun.Probes[1].TestPassed;
+    run.packerWithCore = MuffenpackerWithCore;
+    run.testerType = TesterLookup.TesterType;
+    run.programVersion = AppSettings.ProgramVersionText;
+    return run;
+}
+
+QString LuftResultLine(bool aborted, bool passed)
+{
+    if (aborted)
+        return QStringLiteral("Prüfung durch Bediener abgebrochen!");
+    return passed ? QStringLiteral("Prüfung bestanden!") : QStringLiteral("Prüfung nicht bestanden!");
+}
+
+QString LuftTestDate(const RecordFieldSource &fields)
+{
+    return dateText(fields, QStringLiteral("EditPrüfdatum"));
+}
+
+void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run)
+{
+    auto text = [&fields](const char *field) { return fields.text(QString::fromUtf8(field)); };
+    put(report, "Memo1", QStringLiteral("Protokollnummer: ") + text("EditPrüfnummer"));
+    put(report, "Memo2", QStringLiteral("Prüfdatum: ") + LuftTestDate(fields));
+
+    // Memos that print one field as it stands.
+    static const std::pair<const char *, const char *> copies[] = {
+        {"Memo4", "EinstellungenForm.EditFirma"},
+        {"Memo5", "EinstellungenForm.EditStraße"},
+        {"Memo7", "EinstellungenForm.EditTelefon"},
+        {"Memo9", "EditBetreiberBezeichnung"},
+        {"Memo10", "EditBetreiberStrasse"},
+        {"Memo12", "EditBetreiberTelefon"},
+        {"Memo54", "EditBetreiberAnscprechpartner"},
+        {"Memo14", "EditStandortBezeichnung"},
+        {"Memo15", "EditStandortStrasse"},
+        {"Memo17", "EditStandortTelefon"},
+        {"Memo155", "EditStandortAnsprechpartner"},
+        {"Memo19", "EditAuftragsArt"},
+        {"Memo21", "EditAuftragsnummer"},
+        {"Memo30", "EditHaltungsbezeichnung"},
+        {"Memo32", "EditAnfangsbezeichnung"},
+        {"Memo39", "EditEndbezeichnung"},
+        {"Memo97", "EditLänge"},
+        {"Memo41", "EditNennweite"},
+        {"Memo37", "EditBaujahr"},
+        {"Memo34", "EditLufttemperatur"},
+        {"Memo101", "EditLuftdruck"},
+        {"Memo107", "ComboGrundwasser"},
+        {"Memo35", "ComboMaterial"},
+        {"Memo43", "EditLage"},
+        {"Memo95", "ComboKanalart"},
+        {"Memo105", "EditSonstiges"},
+        {"Memo45", "EditPrüfdruckSOLL"},
+        {"Memo48", "EditToleranzZulässig"},
+        {"Memo52", "EditBeruhigungszeitSOLL"},
+        {"Memo50", "EditPrüfzeitSOLL"},
+        {"Memo78", "EditBemerkung"},
+        {"Memo85", "EditAnwesendePersonen"},
+    };
+    for (const auto &[memo, field] : copies)
+        put(report, memo, text(field));
+    // Postcode and town of the company, the client and the site.
+    static const std::array<const char *, 3> towns[] = {
+        {"Memo111", "EinstellungenForm.EditPLZ", "EinstellungenForm.EditOrt"},
+        {"Memo11", "EditBetreiberPLZ", "EditBetreiberOrt"},
+        {"Memo16", "EditStandortPLZ", "EditStandortOrt"},
+    };
+    for (const auto &[memo, postcode, town] : towns)
+        put(report, memo, joined(text(postcode), text(town)));
+    put(report, "Memo23", dateText(fields, QStringLiteral("EditAuftragsDatum")));
+
+    put(report, "Memo61", run.testStartMbar);
+    put(report, "Memo63", run.testEndMbar);
+    put(report, "Memo65", run.settlingTimeActual);
+    put(report, "Memo67", TextForms::formatMinutesSeconds(TextForms::dayFractionToSeconds(run.testDurationActual)));
+    put(report, "Memo76", LuftResultLine(run.testAborted, run.testPassed));
+
+    put(report, "Memo80", joined(text("ComboPrüfer"), run.testerType));
+    put(report, "Memo82",
+        text("HauptForm.SondeLuftHersteller") + QStringLiteral(" / ") + text("HauptForm.SondeLuftTYP") +
+            QStringLiteral(" / Kalibriert bis: ") + text("HauptForm.SondeLuftKalibriert"));
+    put(report, "Memo194",
+        QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. ") + run.programVersion +
+            QStringLiteral(" - Software für Windows"));
+}
+
+void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run)
+{
+    FillAirReportCommon(report, fields, run);
+    auto text = [&fields](const char *field) { return fields.text(QString::fromUtf8(field)); };
+    putField(report, "Memo26", fields, "EditObjektart");
+
+    const bool vacuum = isVacuum(fields);
+    const QString standard = text("ComboPrüfnorm");
+    put(report, "Memo113", vacuum ? standard + QStringLiteral(" - ") + text("Combo_ArtderPruefung") : standard);
+    const bool shaft = vacuum && fields.itemIndex(QStringLiteral("Combo_ArtderPruefung")) == TLuftPruefnorm::ArtSchacht;
+    report.setText(QStringLiteral("Memo96"), shaft ? QStringLiteral("Höhe (m):") : QStringLiteral("Länge (m):"));
+    report.setText(QStringLiteral("Memo47"),
+                   vacuum ? QStringLiteral("zul. Druckzunahme (mbar):") : QStringLiteral("zul. Druckabfall (mbar):"));
+    report.setText(QStringLiteral("Memo74"), vacuum ? QStringLiteral("gemessene Druckzunahme (mbar):")
+                                                    : QStringLiteral("gemessener Druckabfall (mbar):"));
+    // 0 - x would print a vacuum test without loss as "-0".
+    const double loss = vacuum && run.pressureLoss != 0.0 ? -run.pressureLoss : run.pressureLoss;
+    put(report, "Memo75", TextForms::formatShortest(loss));
+
+    // Page 2: the photos' annex.
+    put(report, "Memo87", text("EditPrüfnummer").prepend(QStringLiteral("Protokollnummer: ")));
+    put(report, "Memo88", QStringLiteral("Prüfdatum: ") + LuftTestDate(fields));
+    putField(report, "Memo129", fields, "EditBemerkungFoto1");
+    putField(report, "Memo130", fields, "EditBemerkungFoto2");
+    putField(report, "Memo131", fields, "EditBemerkungFoto3");
+    putField(report, "Memo132", fields, "EditBemerkungFoto4");
+    put(report, "Memo28", report.text(QStringLiteral("Memo194")));
+}
+
+ProtocolPdfRequest LuftReportPdfRequest(const RecordFieldSource &fields, const TReportState &state,
+                                        const QString &protocolFolder)
+{
+    ProtocolPdfRequest request;
+    request.protocolFolder = protocolFolder;
+    const QString order = fields.text(QStringLiteral("EditAuftragsnummer"));
+    if (state.ProtocolPerOrderFolder && !order.isEmpty())
+        request.orderSubfolder = order;
+    if (state.PdfNamePrefixedWithObject)
+        request.nameParts << fields.text(QStringLiteral("EditHaltungsbezeichnung"));
+    request.nameParts << fields.text(QStringLiteral("EditPrüfnummer")) << LuftTestDate(fields)
+                      << fields.text(QStringLiteral("ComboPrüfnorm"))
+                      << fields.text(QStringLiteral("EditBetreiberBezeichnung"));
+    return request;
+}
+
+QString LuftMarkCaption(ChartMarkRole role)
+{
+    // The air window fills its vessel first, so its recording start is the filling.
+    return role == ChartMarkRole::RecordingStart ? QStringLiteral("Befüllung:") : ChartTexts::markCaption(role);
+}

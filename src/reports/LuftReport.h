@@ -1,0 +1,56 @@
+#pragma once
+
+#include "reports/ChartModel.h"
+#include "reports/ProtocolFileName.h"
+#include "reports/ReportTemplate.h"
+
+#include <QString>
+
+class RecordFieldSource;
+struct TReportState;
+
+// The air protocol LuftReport, filled from the air window's fields (or a stored air record read
+// into a field source) and the run values. Controls of other windows are read as
+// "<instance>.<control>": the own company from "EinstellungenForm.EditFirma" and the like, the
+// air device from "HauptForm.SondeLuftHersteller", "HauptForm.SondeLuftTYP" and
+// "HauptForm.SondeLuftKalibriert".
+
+// The run values an air or joint protocol prints beside the window's fields.
+struct LuftReportRun {
+    QString testStartMbar;           // TestRun.Probes[1].TestStartMbar
+    QString testEndMbar;             // TestRun.Probes[1].TestEndMbar
+    QString settlingTimeActual;      // TestRun.SettlingTimeActual, "nn:ss"
+    double testDurationActual = 0.0; // TestRun.TestDurationActual, day fraction
+    double pressureLoss = 0.0;       // AirRun.PressureLoss
+    bool testAborted = false;        // TestRun.Steps.TestAborted
+    bool testPassed = false;         // TestRun.Probes[1].TestPassed
+    bool packerWithCore = false;     // MuffenpackerWithCore
+    QString testerType;              // TesterLookup.TesterType
+    QString programVersion;          // AppSettings.ProgramVersionText
+
+    // The values as the program-wide records hold them now.
+    static LuftReportRun fromSharedState();
+};
+
+// The result line: an abort wins over the pass flag.
+QString LuftResultLine(bool aborted, bool passed);
+
+// The test date as the protocols and file names print it: a date picker's date in the short
+// date form, else the field's text.
+QString LuftTestDate(const RecordFieldSource &fields);
+
+// Writes every memo of both pages of LuftReport.
+void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run);
+
+// Writes the memos that LuftReport and MuffenReport fill alike from the window (header, company,
+// client, site, order, the object fields both print, planned values, tester, device, footer).
+void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run);
+
+// Where the air protocol's PDF goes: the protocol folder, the order number as subfolder when that
+// option is on and an order number is given, the object designation in front when that option
+// is on, then test number, date, standard and client.
+ProtocolPdfRequest LuftReportPdfRequest(const RecordFieldSource &fields, const TReportState &state,
+                                        const QString &protocolFolder);
+
+// The first line of a mark of the air chart (the second is its time).
+QString LuftMarkCaption(ChartMarkRole role);

@@ -1,0 +1,297 @@
+#include "reports/MuffenReport.h"
+
+#include "common/SharedState.h"
+#include "common/TextForms.h"
+#include "reports/ChartModel.h"
+#include "reports/LuftReport.h"
+#include "testrun/RecordFieldSource.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+const QString MuffenReportName = QStringLiteral("MuffenReport");
+
+void put(ReportTemplate &report, const char *memo, const QString &text)
+{
+    report.setPlainText(QString::fromLatin1(memo), text);
+}
+
+QString failure(const MuffenRow &row, const QString &what, const QString &text)
+{
+    return QStringLiteral("Die Muffe %1 hat keine gültige Angabe für %2 (\"%3\").").arg(row.muffeNr, what, text);
+}
+
+} // namespace
+
+QString MuffenSeriesKey(const RecordFieldSource &fields)
+{
+    return fields.text(QStringLiteral("EditPrüfnummer")) + LuftTestDate(fields);
+}
+
+std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QString &seriesKey, QString *error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+        "SELECT MuffeNr, Meterzahl, Vorbereitungszeit, MbarVorbereitung, StartBeruhigungszeit, StartMbarBeruhigung, "
+        "StartPrüfzeit, StartMbar, EndPrüfzeit, EndMbar, PrüfungBestanden, PrüfungAbgebrochen, Druckverlust, "
+        "Beruhigungszeit_IST, Prüfzeit_IST, Fließrichtung, MessTableName, MuffenBezeichnung "
+        "FROM MuffenPrüfung WHERE RohrprüfungsNummer = :Key ORDER BY MuffenID"));
+    query.bindValue(QStringLiteral(":Key"), seriesKey);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QList<MuffenRow> rows;
+    while (query.next()) {
+        auto at = [&query](int i) { return query.value(i).toString(); };
+        rows.append({at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9), at(10), at(11), at(12),
+                     at(13), at(14), at(15), at(16), at(17)});
+    }
+    auto number = [](const MuffenRow &row) { return TextForms::parseComboIndex(row.muffeNr); };
+    // A joint numbered 1 begins a series; an older series under the same key ends there.
+    for (qsizetype i = rows.size() - 1; i > 0; --i)
+        if (number(rows.at(i)) == 1) {
+            rows.remove(0, i);
+            break;
+        }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&number](const MuffenRow &a, const MuffenRow &b) { return number(a) < number(b); });
+    return rows;
+}
+
+std::optional<MuffenJoint> ParseMuffenRow(const MuffenRow &row, QString *error)
+{
+    MuffenJoint joint;
+    joint.row = row;
+    QString problem;
+    auto time = [&](const QString &text, const char *what) {
+        const QTime t = TextForms::parseTime(text);
+        if (!t.isValid() && problem.isEmpty())
+            problem = failure(row, QString::fromUtf8(what), text);
+        return t;
+    };
+    auto number = [&](const QString &text, const char *what) {
+        const std::optional<double> n = TextForms::parseNumber(text);
+        if (!n && problem.isEmpty())
+            problem = failure(row, QString::fromUtf8(what), text);
+        return n.value_or(0.0);
+    };
+    joint.recordingStart = time(row.vorbereitungszeit, "den Beginn");
+    joint.settlingStart = time(row.startBeruhigungszeit, "den Beginn der Beruhigung");
+    joint.testStart = time(row.startPruefzeit, "den Start der Prüfung");
+    joint.testEnd = time(row.endPruefzeit, "das Ende der Prüfung");
+    const QTime duration = time(row.pruefzeitIst, "die Prüfzeit");
+    joint.testDuration =
+        TextForms::secondsToDayFraction(duration.isValid() ? duration.msecsSinceStartOfDay() / 1000 : 0);
+    joint.recordingStartMbar = number(row.mbarVorbereitung, "den Druck bei Beginn");
+    joint.settlingStartMbar = number(row.startMbarBeruhigung, "den Druck bei Beginn der Beruhigung");
+    joint.testStartMbar = number(row.startMbar, "den Startdruck");
+    joint.testEndMbar = number(row.endMbar, "den Enddruck");
+    joint.pressureLoss = number(row.druckverlust, "den Druckverlust");
+    joint.passed = TextForms::parseBoolText(row.pruefungBestanden);
+    joint.aborted = TextForms::parseBoolText(row.pruefungAbgebrochen);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return std::nullopt;
+    }
+    return joint;
+}
+
+void ApplyMuffenJoint(const MuffenJoint &joint)
+{
+    const MuffenRow &row = joint.row;
+    TProbeRun &probe = TestRun.Probes[1];
+    probe.CurrentMeasurementTable = row.messTableName;
+    probe.TestStartMbar = row.startMbar;
+    probe.TestEndMbar = row.endMbar;
+    probe.RecordingStartMbar = row.mbarVorbereitung;
+    probe.TestPassed = joint.passed;
+    TestRun.RecordingStartTime = row.vorbereitungszeit;
+    TestRun.SettlingTimeActual = row.beruhigungszeitIst;
+    TestRun.TestDurationActual = joint.testDuration;
+    TestRun.Steps.TestAborted = joint.aborted;
+    AirRun.TestStartTime = row.startPruefzeit;
+    AirRun.TestEndTime = row.endPruefzeit;
+    AirRun.SettlingStartTime = row.startBeruhigungszeit;
+    AirRun.SettlingStartMbar = row.startMbarBeruhigung;
+    AirRun.PressureLoss = joint.pressureLoss;
+}
+
+QString MuffenFlowDirection(const QString &stored)
+{
+    return stored == QLatin1String("0") ? QStringLiteral("In") : QStringLiteral("Gegen");
+}
+
+MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint)
+{
+    MuffenEndPage page;
+    page.EditStartdruck = joint.row.startMbar;
+    page.EditEnddruck = joint.row.endMbar;
+    page.EditBeruhigungszeitIST = joint.row.beruhigungszeitIst;
+    page.EditPrüfzeitIST = TextForms::formatTime(
+        QTime::fromMSecsSinceStartOfDay(0).addSecs(int(TextForms::dayFractionToSeconds(joint.testDuration))));
+    page.EditDruckabfallIST = TextForms::formatShortest(joint.pressureLoss);
+    if (joint.aborted) {
+        page.LabelPrüfergebnis = QStringLiteral("durch Anwender abgebrochen");
+        page.PanelPrüfergebnis = QStringLiteral("abgebrochen");
+    } else if (joint.passed) {
+        page.LabelPrüfergebnis = QStringLiteral("Prüfung bestanden");
+        page.PanelPrüfergebnis = QStringLiteral("bestanden");
+    } else {
+        page.LabelPrüfergebnis = QStringLiteral("Prüfung nicht bestanden");
+        page.PanelPrüfergebnis = QStringLiteral("nicht bestanden");
+    }
+    page.EditMuffeBezeichnung = joint.row.muffenBezeichnung;
+    page.EditFließrichtung = MuffenFlowDirection(joint.row.fliessrichtung);
+    return page;
+}
+
+void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint)
+{
+    LuftReportRun run = LuftReportRun::fromSharedState();
+    run.testStartMbar = joint.row.startMbar;
+    run.testEndMbar = joint.row.endMbar;
+    run.settlingTimeActual = joint.row.beruhigungszeitIst;
+    run.testDurationActual = joint.testDuration;
+    run.pressureLoss = joint.pressureLoss;
+    run.testAborted = joint.aborted;
+    run.testPassed = joint.passed;
+    FillAirReportCommon(report, fields, run);
+    put(report, "Memo26", joint.row.muffenBezeichnung);
+    put(report, "Memo56", MuffenFlowDirection(joint.row.fliessrichtung));
+    put(report, "Memo58", joint.row.meterzahl);
+    put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
+    put(report, "Memo75", TextForms::formatShortest(joint.pressureLoss));
+}
+
+void DrawMuffenChart(ChartModel &chart, const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
+                     std::optional<double> allowedDrop, const QDate &day)
+{
+    // Times of day from the recording start on; one earlier than that lies after midnight.
+    auto at = [&](const QTime &time) {
+        QDateTime moment(day, time);
+        return time < joint.recordingStart ? moment.addDays(1) : moment;
+    };
+    ChartData data;
+    data.pressureAxis = chart.data().pressureAxis;
+    data.pressureDecimals = chart.data().pressureDecimals;
+    auto point = [](const QDateTime &moment, double mbar) {
+        return ChartPoint(double(moment.toMSecsSinceEpoch()), mbar);
+    };
+    for (const MeasurementSeries::Row &row : series) {
+        const QTime time = TextForms::parseTime(row.Uhrzeit);
+        const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);
+        if (time.isValid() && mbar)
+            data.curve.append(point(at(time), *mbar));
+    }
+    auto mark = [&](ChartMarkRole role, const QTime &time, double mbar, const QString &timeText) {
+        data.marks.append({role, point(at(time), mbar), LuftMarkCaption(role), timeText});
+    };
+    const MuffenRow &row = joint.row;
+    mark(ChartMarkRole::RecordingStart, joint.recordingStart, joint.recordingStartMbar, row.vorbereitungszeit);
+    mark(ChartMarkRole::SettlingStart, joint.settlingStart, joint.settlingStartMbar, row.startBeruhigungszeit);
+    mark(ChartMarkRole::TestStart, joint.testStart, joint.testStartMbar, row.startPruefzeit);
+    mark(joint.aborted ? ChartMarkRole::Abort : ChartMarkRole::TestEnd, joint.testEnd, joint.testEndMbar,
+         row.endPruefzeit);
+
+    const double recordingStart = double(at(joint.recordingStart).toMSecsSinceEpoch());
+    const double testEnd = double(at(joint.testEnd).toMSecsSinceEpoch());
+    const double durationMs = TextForms::dayFractionToSeconds(joint.testDuration) * 1000.0;
+    const double widenedTop = joint.testStartMbar + 10.0;
+    data.rangePoints = {ChartPoint(testEnd + 1.05 * (recordingStart - testEnd), widenedTop),
+                        ChartPoint(testEnd - 0.1 * durationMs, widenedTop)};
+    if (allowedDrop) {
+        const double lowest = joint.testStartMbar - *allowedDrop;
+        data.limitLine = {point(at(joint.testStart), lowest), point(at(joint.testEnd), lowest)};
+    }
+    chart.setData(data);
+}
+
+ProtocolPdfRequest MuffenReportPdfRequest(const RecordFieldSource &fields, const QString &protocolFolder)
+{
+    ProtocolPdfRequest request;
+    request.protocolFolder = protocolFolder;
+    request.nameParts << fields.text(QStringLiteral("EditPrüfnummer")) << LuftTestDate(fields)
+                      << fields.text(QStringLiteral("ComboPrüfnorm"))
+                      << fields.text(QStringLiteral("EditBetreiberBezeichnung"));
+    return request;
+}
+
+void PrepareReportPages(ReportTemplate &report, const BeforePrintHandler &handler)
+{
+    if (!handler)
+        return;
+    auto prepare = [&handler](QList<ReportObject> &objects) {
+        for (ReportObject &object : objects)
+            handler(object);
+    };
+    for (ReportPage &page : report.pages()) {
+        prepare(page.objects);
+        for (ReportBand *band :
+             {page.pageHeader ? &*page.pageHeader : nullptr, page.pageFooter ? &*page.pageFooter : nullptr,
+              page.bandFooter ? &*page.bandFooter : nullptr,
+              page.dataBand ? static_cast<ReportBand *>(&*page.dataBand) : nullptr})
+            if (band)
+                prepare(band->objects);
+    }
+}
+
+MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
+{
+    MuffenDocument document;
+    const RecordFieldSource &fields = *build.fields;
+    const std::optional<QList<MuffenRow>> rows = ReadMuffenRows(build.mainDb, MuffenSeriesKey(fields), &document.error);
+    if (!rows)
+        return document;
+    const std::optional<double> allowedDrop =
+        TextForms::parseNumber(fields.text(QStringLiteral("EditToleranzZulässig")));
+    QDate day = fields.date(QStringLiteral("EditPrüfdatum"));
+    if (!day.isValid())
+        day = TextForms::parseDate(fields.text(QStringLiteral("EditPrüfdatum")));
+
+    for (const MuffenRow &row : *rows) {
+        const std::optional<MuffenJoint> joint = ParseMuffenRow(row, &document.error);
+        if (!joint) {
+            document.report.reset();
+            return document;
+        }
+        ApplyMuffenJoint(*joint);
+        if (build.showJoint)
+            build.showJoint(MuffenEndPageFor(*joint));
+
+        std::optional<ReportTemplate> page = ReportTemplates::fresh(MuffenReportName, &document.error);
+        if (!page) {
+            document.report.reset();
+            return document;
+        }
+        FillMuffenReport(*page, fields, *joint);
+
+        QString seriesError;
+        const QList<MeasurementSeries::Row> series =
+            MeasurementSeries::readRows(build.seriesDb, row.messTableName, &seriesError);
+        if (!seriesError.isEmpty()) {
+            document.error = QStringLiteral("Die Messreihe der Muffe %1 fehlt: %2").arg(row.muffeNr, seriesError);
+            document.report.reset();
+            return document;
+        }
+        if (build.chart)
+            DrawMuffenChart(*build.chart, *joint, series, allowedDrop, day);
+        PrepareReportPages(*page, build.beforePrint);
+
+        if (!document.report)
+            document.report = std::move(page);
+        else
+            for (ReportPage &prepared : page->pages()) {
+                prepared.name += QStringLiteral("_%1").arg(document.joints + 1);
+                document.report->pages().append(prepared);
+            }
+        ++document.joints;
+    }
+    return document;
+}

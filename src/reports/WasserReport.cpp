@@ -1,0 +1,371 @@
+#include "reports/WasserReport.h"
+
+#include "common/TextForms.h"
+#include "reports/ReportTemplate.h"
+#include "testrun/RecordFieldSource.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+namespace {
+
+const QString Dash = QStringLiteral("-");
+const QString TestNumber = QStringLiteral("EditPrüfnummer");
+const QString TestDate = QStringLiteral("EditPrüfdatum");
+
+// Free texts shrink until they fit their frame, down to a size still legible, so that nothing a
+// technician typed is cut off the protocol while short texts keep the design size. Measured at
+// print resolution with a little room to spare for the renderer's own gaps and rounding.
+void shrinkToFit(ReportTemplate &report, const QString &name)
+{
+    constexpr double MinimumSize = 5.0; // points
+    constexpr double Dpi = 1200.0;
+    constexpr double PxPerMm = Dpi / 25.4;
+    ReportObject *memo = report.object(name);
+    if (!memo || memo->text.isEmpty())
+        return;
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    const double width = (memo->rect.width() - 1.2) * PxPerMm;
+    const double height = (memo->rect.height() - 0.8) * PxPerMm;
+    for (double size = memo->fontSize; size >= MinimumSize; size -= 0.25) {
+        QFont font(memo->fontFamily);
+        font.setPointSizeF(size);
+        font.setBold(memo->bold);
+        font.setItalic(memo->italic);
+        const QFontMetricsF metrics(font, &device);
+        memo->fontSize = size;
+        const QRectF needed = memo->wordWrap ? metrics.boundingRect(QRectF(0, 0, width, 1e9),
+                                                                    Qt::TextWordWrap | Qt::AlignLeft, memo->text)
+                                             : metrics.boundingRect(memo->text);
+        if (needed.width() <= width && needed.height() <= height)
+            return;
+    }
+}
+
+QString versionLine(const WasserReportContext &context)
+{
+    return QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. ") + context.programVersion +
+           QStringLiteral(" - Software für Windows");
+}
+
+QString verdict(const WasserReportContext &context, int probe)
+{
+    if (context.testAborted)
+        return QStringLiteral("Prüfung durch Anwender abgebrochen!");
+    return context.probes[probe].TestPassed ? QStringLiteral("Prüfung bestanden!")
+                                            : QStringLiteral("Prüfung nicht bestanden!");
+}
+
+// Which protocol is being filled: the single-probe one (probe 0) or that of one probe of a
+// multi-probe run. The object of probe n is read from the controls with n appended (object 1
+// from the plain names); the end page of a multi-probe run numbers every probe.
+class WasserFiller {
+public:
+    WasserFiller(ReportTemplate &report, const RecordFieldSource &fields, const WasserReportContext &context, int probe)
+        : m_report(report)
+        , m_fields(fields)
+        , m_context(context)
+        , m_probe(probe)
+        , m_slot(probe == 0 ? 1 : probe)
+        , m_suffix(probe > 1 ? QString::number(probe) : QString())
+    {
+    }
+
+    bool fill(QString *error)
+    {
+        pageOneHead();
+        pageOneObject();
+        pageOneResult();
+        pageTwo();
+        pageThree();
+        for (const char *memo : {"Memo4", "Memo9", "Memo14", "Memo30", "Memo113", "Memo78", "Memo80", "Memo82",
+                                 "Memo85", "Memo129", "Memo130", "Memo131", "Memo132"})
+            shrinkToFit(m_report, QString::fromLatin1(memo));
+        if (!m_error.isEmpty() && error)
+            *error = m_error;
+        return m_error.isEmpty();
+    }
+
+private:
+    void set(const QString &memo, const QString &text) { m_report.setText(memo, text); }
+    QString text(const QString &control) const { return m_fields.text(control); }
+    // A control of this protocol's object.
+    QString object(const QString &control) const { return text(control + m_suffix); }
+    bool single() const { return m_probe == 0; }
+
+    // A size in millimetres as a whole number. Only sizes that print are read, and a text that
+    // is not a number stops the protocol with the parser's message.
+    QString whole(const QString &control)
+    {
+        const QString typed = object(control);
+        const std::optional<double> value = TextForms::parseNumber(typed);
+        if (!value) {
+            if (m_error.isEmpty())
+                m_error = TextForms::invalidNumberMessage(typed);
+            return QString();
+        }
+        return TextForms::formatFixed(*value, 0);
+    }
+
+    QString numberSuffix() const { return single() ? QString() : QStringLiteral("-%1").arg(m_probe); }
+    QString headNumber() const { return QStringLiteral("Protokollnummer: ") + text(TestNumber) + numberSuffix(); }
+    QString headDate() const { return QStringLiteral("Prüfdatum: ") + TextForms::formatDate(m_fields.date(TestDate)); }
+
+    void pageOneHead()
+    {
+        set(QStringLiteral("Memo1"), headNumber());
+        set(QStringLiteral("Memo2"), headDate());
+        const CompanyAndTesters::Company &company = m_context.company;
+        set(QStringLiteral("Memo4"), company.Firma);
+        set(QStringLiteral("Memo5"), company.Strasse);
+        set(QStringLiteral("Memo111"), company.PLZ + QLatin1Char(' ') + company.Ort);
+        set(QStringLiteral("Memo7"), company.Telefon);
+        set(QStringLiteral("Memo9"), text(QStringLiteral("EditBetreiberBezeichnung")));
+        set(QStringLiteral("Memo10"), text(QStringLiteral("EditBetreiberStrasse")));
+        set(QStringLiteral("Memo11"),
+            text(QStringLiteral("EditBetreiberPLZ")) + QLatin1Char(' ') + text(QStringLiteral("EditBetreiberOrt")));
+        set(QStringLiteral("Memo12"), text(QStringLiteral("EditBetreiberTelefon")));
+        set(QStringLiteral("Memo128"), text(QStringLiteral("EditBetreiberAnsprechpartner")));
+        set(QStringLiteral("Memo14"), text(QStringLiteral("EditStandortBezeichnung")));
+        set(QStringLiteral("Memo15"), text(QStringLiteral("EditStandortStrasse")));
+        set(QStringLiteral("Memo16"),
+            text(QStringLiteral("EditStandortPLZ")) + QLatin1Char(' ') + text(QStringLiteral("EditStandortOrt")));
+        set(QStringLiteral("Memo17"), text(QStringLiteral("EditStandortTelefon")));
+        set(QStringLiteral("Memo155"), text(QStringLiteral("EditStandortAnsprechpartner")));
+        set(QStringLiteral("Memo19"), text(QStringLiteral("EditAuftragsArt")));
+        set(QStringLiteral("Memo21"), text(QStringLiteral("EditAuftragsnummer")));
+        set(QStringLiteral("Memo23"), TextForms::formatDate(m_fields.date(QStringLiteral("EditAuftragsDatum"))));
+    }
+
+    void pageOneObject()
+    {
+        set(QStringLiteral("Memo26"), object(QStringLiteral("EditObjektart")));
+        set(QStringLiteral("Memo30"), object(QStringLiteral("EditHaltungsbezeichnung")));
+        set(QStringLiteral("Memo32"), text(QStringLiteral("EditAnfangsbezeichnung")));
+        set(QStringLiteral("Memo39"), text(QStringLiteral("EditEndbezeichnung")));
+        set(QStringLiteral("Memo97"),
+            m_context.totalPipeLength > 0.0 ? TextForms::formatShortest(m_context.totalPipeLength) : Dash);
+        set(QStringLiteral("Memo41"), object(QStringLiteral("EditGesamtfläche")));
+        set(QStringLiteral("Memo37"), object(QStringLiteral("EditBaujahr")));
+        set(QStringLiteral("Memo34"), object(QStringLiteral("EditLufttemperatur")));
+        set(QStringLiteral("Memo101"), object(QStringLiteral("EditLuftdruck")));
+        set(QStringLiteral("Memo107"), object(QStringLiteral("ComboGrundwasser")));
+        set(QStringLiteral("Memo35"), text(QStringLiteral("ComboMaterialRohre")));
+        set(QStringLiteral("Memo43"), object(QStringLiteral("ComboMaterialSchacht")));
+        set(QStringLiteral("Memo95"), object(QStringLiteral("EditLage")));
+        set(QStringLiteral("Memo105"), object(QStringLiteral("ComboKanalart")));
+        set(QStringLiteral("Memo55"), object(QStringLiteral("EditSonstiges")));
+        set(QStringLiteral("Memo113"), text(QStringLiteral("ComboPrüfnorm")));
+        set(QStringLiteral("Memo45"), object(QStringLiteral("EditZulässigerWasserVerlust")));
+        set(QStringLiteral("Memo48"), object(QStringLiteral("ComboVorfüllzeit")));
+        set(QStringLiteral("Memo52"),
+            TextForms::formatMinutesSeconds(TextForms::dayFractionToSeconds(m_context.plannedTestTime)));
+        set(QStringLiteral("Memo50"), object(QStringLiteral("EditPrüfoberfläche")));
+    }
+
+    void pageOneResult()
+    {
+        const TProbeRun &run = m_context.probes[m_slot];
+        set(QStringLiteral("Memo61"), run.TestStartMbar);
+        set(QStringLiteral("Memo63"), run.TestEndMbar);
+        set(QStringLiteral("Memo57"), run.TestStartTemperature);
+        set(QStringLiteral("Memo70"), run.TestEndTemperature);
+        const QString n = QString::number(m_slot);
+        if (single()) {
+            set(QStringLiteral("Memo65"), text(QStringLiteral("EditBeruhigungszeitIST")));
+            set(QStringLiteral("Memo67"), text(QStringLiteral("EditPrüfzeitIST")));
+            set(QStringLiteral("Memo75"), text(QStringLiteral("EditWasserverlustIST")));
+            set(QStringLiteral("Memo78"), text(QStringLiteral("EditBemerkung")));
+            set(QStringLiteral("Memo85"), text(QStringLiteral("EditAnwesendePersonen")));
+            set(QStringLiteral("Memo91"), text(QStringLiteral("WasserzugabeFORM.EditWasserzugabe")));
+            set(QStringLiteral("Memo82"), m_context.probeMaker + QStringLiteral(" / ") + m_context.probeType +
+                                              QStringLiteral(" / Kalibriert bis: ") + m_context.probeCalibratedUntil);
+        } else {
+            set(QStringLiteral("Memo65"), text(QStringLiteral("EditBeruhigungszeit") + n));
+            set(QStringLiteral("Memo67"), text(QStringLiteral("EditPrüfzeit") + n));
+            set(QStringLiteral("Memo75"), text(QStringLiteral("EditWasserverlustIST") + n));
+            set(QStringLiteral("Memo78"), text(QStringLiteral("EditAbschließendeBemerkung") + n));
+            set(QStringLiteral("Memo85"), text(QStringLiteral("EditAnwesendePersonen") + n));
+            set(QStringLiteral("Memo91"),
+                text(QStringLiteral("WasserzugabeMehrSondenFORM.EditWasserzugabe") + m_suffix));
+            set(QStringLiteral("Memo82"), probeDevice());
+        }
+        if (m_context.gpsChosen) {
+            set(QStringLiteral("Memo99"), QStringLiteral("GPS Koordinaten"));
+            set(QStringLiteral("Memo100"), m_context.gpsHorizontal + QStringLiteral(" / ") + m_context.gpsVertical);
+        } else {
+            set(QStringLiteral("Memo99"), QString());
+            set(QStringLiteral("Memo100"), QString());
+        }
+        set(QStringLiteral("Memo76"), verdict(m_context, m_slot));
+        set(QStringLiteral("Memo80"),
+            text(QStringLiteral("ComboPrüfer")) + QStringLiteral(" / ") + m_context.testerType);
+        set(QStringLiteral("Memo194"), versionLine(m_context));
+    }
+
+    // The probe information window spells its fields differently per probe.
+    QString probeDevice() const
+    {
+        static const char *const makers[] = {"EditHesrteller1", "EditHersteller2", "EditHersteller3",
+                                             "EditHersteller4"};
+        static const char *const types[] = {"EditTyp1", "EditTyp2", "EditTYp3", "EditTYp4"};
+        const auto probeField = [this](const char *name) {
+            return text(QStringLiteral("Sonden_Form.") + QString::fromUtf8(name));
+        };
+        return probeField(makers[m_probe - 1]) + QStringLiteral(" / ") + probeField(types[m_probe - 1]) +
+               QStringLiteral(" / Kalibriert bis: ") + text(QStringLiteral("Sonden_Form.EditGueltig%1").arg(m_probe));
+    }
+
+    void pageTwo()
+    {
+        set(QStringLiteral("Memo87"), headNumber());
+        set(QStringLiteral("Memo88"), headDate());
+        const bool freeLevel = single() && m_context.freeLevelEnabled;
+        set(QStringLiteral("Memo123"), freeLevel ? text(QStringLiteral("ComboMessungFreispiegelbehälter")) : Dash);
+        set(QStringLiteral("Memo125"), freeLevel ? text(QStringLiteral("EditDurchmesserFreispiegelBehälter")) : Dash);
+        pipeRows();
+        shaft();
+        cone();
+        rings();
+        for (int photo = 1; photo <= 4; ++photo) {
+            const QString caption = single() ? QStringLiteral("EditBemerkungFoto%1").arg(photo)
+                                             : QStringLiteral("EditBildBemerkungSonde%1_%2").arg(m_probe).arg(photo);
+            set(QStringLiteral("Memo%1").arg(128 + photo), text(caption));
+        }
+        set(QStringLiteral("Memo28"), versionLine(m_context));
+    }
+
+    void pipeRows()
+    {
+        static const char *const memos[3][4] = {{"Memo93", "Memo114", "Memo117", "Memo133"},
+                                                {"Memo109", "Memo115", "Memo118", "Memo134"},
+                                                {"Memo110", "Memo116", "Memo119", "Memo135"}};
+        for (int k = 1; k <= 3; ++k) {
+            const QString width = text(QStringLiteral("EditNennweiteTyp%1").arg(k));
+            const QString length = text(QStringLiteral("EditLängeTyp%1").arg(k));
+            const QString stacks = text(QStringLiteral("EditFallsträngeTyp%1").arg(k));
+            const bool complete = single() && !width.isEmpty() && !length.isEmpty() && !stacks.isEmpty();
+            const QString values[4] = {width, length, stacks, TextForms::formatFixed(m_context.pipes[k].WettedArea, 3)};
+            for (int column = 0; column < 4; ++column)
+                set(QString::fromLatin1(memos[k - 1][column]), complete ? values[column] : Dash);
+        }
+    }
+
+    void shaft()
+    {
+        const bool enabled = m_context.shaftFormEnabled[m_slot];
+        const bool rectangular = enabled && m_fields.itemIndex(QStringLiteral("ComboForm") + m_suffix) != 0;
+        set(QStringLiteral("Memo137"),
+            rectangular ? QStringLiteral("Länge x Breite (mm)") : QStringLiteral("Durchmesser (mm):"));
+        if (!enabled) {
+            for (const char *memo : {"Memo138", "Memo140", "Memo142", "Memo154", "Memo158"})
+                set(QString::fromLatin1(memo), Dash);
+            return;
+        }
+        QString size = whole(QStringLiteral("EditSchachtDurchmesser"));
+        if (rectangular)
+            size += QStringLiteral(" X ") + whole(QStringLiteral("EditSchachtBreite"));
+        const TShaftGeometry &geometry = m_context.shafts[m_slot];
+        set(QStringLiteral("Memo138"), size);
+        set(QStringLiteral("Memo140"), whole(QStringLiteral("EditSchachthöhe")));
+        set(QStringLiteral("Memo142"), whole(QStringLiteral("EditSchachtEinstauhöhe")));
+        set(QStringLiteral("Memo154"), TextForms::formatFixed(geometry.FloorArea, 3));
+        set(QStringLiteral("Memo158"), TextForms::formatFixed(geometry.WallArea, 3));
+    }
+
+    void cone()
+    {
+        if (m_fields.itemIndex(QStringLiteral("ComboKonus") + m_suffix) != 0) {
+            for (const char *memo : {"Memo148", "Memo146", "Memo152", "Memo160"})
+                set(QString::fromLatin1(memo), Dash);
+            return;
+        }
+        set(QStringLiteral("Memo148"), whole(QStringLiteral("EditKonusOben")));
+        set(QStringLiteral("Memo146"), whole(QStringLiteral("EditKonusUnten")));
+        set(QStringLiteral("Memo152"), whole(QStringLiteral("EditKonusHöhe")));
+        set(QStringLiteral("Memo160"), TextForms::formatFixed(m_context.shafts[m_slot].ConeWallArea, 3));
+    }
+
+    void rings()
+    {
+        if (m_fields.itemIndex(QStringLiteral("ComboAusgleichringe") + m_suffix) != 0) {
+            for (const char *memo : {"Memo144", "Memo150", "Memo127"})
+                set(QString::fromLatin1(memo), Dash);
+            return;
+        }
+        set(QStringLiteral("Memo144"), whole(QStringLiteral("EditAusgleichringeDurchmesser")));
+        set(QStringLiteral("Memo150"), whole(QStringLiteral("EditAusgleichringeHöhe")));
+        set(QStringLiteral("Memo127"), TextForms::formatFixed(m_context.shafts[m_slot].RingWallArea, 3));
+    }
+
+    // The additional shafts and areas belong to the first object; the annex shows only when
+    // they add wetted area.
+    void pageThree()
+    {
+        const bool shown = m_slot == 1 && m_context.wettedAreaExtra != 0.0;
+        m_report.setPageVisible(QStringLiteral("Page3"), shown);
+        if (!shown)
+            return;
+        set(QStringLiteral("Memo163"), headNumber());
+        set(QStringLiteral("Memo169"), headDate());
+        set(QStringLiteral("Memo180"), TextForms::formatShortest(m_context.wettedAreaExtra));
+        set(QStringLiteral("Memo182"), TextForms::formatShortest(m_context.testSurfaceExtra));
+        m_report.setRows(QStringLiteral("MasterData1"), m_context.extraRows);
+    }
+
+    ReportTemplate &m_report;
+    const RecordFieldSource &m_fields;
+    const WasserReportContext &m_context;
+    const int m_probe; // 0: single-probe protocol
+    const int m_slot;  // the probe slot whose readings print
+    const QString m_suffix;
+    QString m_error;
+};
+
+QStringList baseNameParts(const RecordFieldSource &fields, const QString &testNumber)
+{
+    return {testNumber, TextForms::formatDate(fields.date(TestDate)), fields.text(QStringLiteral("ComboPrüfnorm")),
+            fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
+}
+
+} // namespace
+
+namespace WasserReport {
+
+bool fill(ReportTemplate &report, const RecordFieldSource &fields, const WasserReportContext &context, QString *error)
+{
+    return WasserFiller(report, fields, context, 0).fill(error);
+}
+
+bool fillProbe(ReportTemplate &report, const RecordFieldSource &fields, const WasserReportContext &context, int probe,
+               QString *error)
+{
+    Q_ASSERT(probe >= 1 && probe <= 4);
+    return WasserFiller(report, fields, context, probe).fill(error);
+}
+
+ProtocolPdfRequest pdfRequest(const RecordFieldSource &fields, const WasserReportContext &context)
+{
+    ProtocolPdfRequest request;
+    request.protocolFolder = context.protocolFolder;
+    const QString order = fields.text(QStringLiteral("EditAuftragsnummer"));
+    if (context.protocolPerOrderFolder && !order.isEmpty())
+        request.orderSubfolder = order;
+    if (context.pdfNamePrefixedWithObject)
+        request.nameParts << fields.text(QStringLiteral("EditHaltungsbezeichnung"))
+                          << fields.text(QStringLiteral("EditObjektart"));
+    request.nameParts << baseNameParts(fields, fields.text(TestNumber));
+    return request;
+}
+
+ProtocolPdfRequest probePdfRequest(const RecordFieldSource &fields, const WasserReportContext &context, int probe)
+{
+    ProtocolPdfRequest request;
+    request.protocolFolder = context.protocolFolder;
+    request.nameParts = baseNameParts(fields, fields.text(TestNumber) + QStringLiteral("-%1").arg(probe));
+    return request;
+}
+
+} // namespace WasserReport

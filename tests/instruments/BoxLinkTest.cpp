@@ -1,0 +1,406 @@
+// The box link end to end against the simulated box on loopback: live values, the transfer of
+// logs into series tables, and a box that misbehaves on the way.
+#include "BoxTestRig.h"
+
+#include "common/BoxLogger.h"
+#include "common/DeviceLink.h"
+#include "common/LiveValues.h"
+#include "common/TestRun.h"
+#include "data/MeasurementSeries.h"
+#include "instruments/DevicePoller.h"
+#include "instruments/KellerBus.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QSqlQuery>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+BoxSimulator::Log twoRowLog()
+{
+    BoxSimulator::Log log;
+    log.start = QDateTime(QDate(2021, 8, 12), QTime(14, 30, 5));
+    log.rows = 2;
+    return log;
+}
+
+class BoxLinkTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        rig = std::make_unique<BoxRig>(home.file(QStringLiteral("PeloDPMesswerte.db")));
+        ASSERT_TRUE(rig->connect());
+    }
+    // Reads a log and waits until the transfer has ended one way or the other.
+    void readLog(const QString &name, RecordingImportView &view, int timeoutMs = 10000)
+    {
+        ASSERT_TRUE(rig->receiver->requestLog(name, view));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.ended(); }, timeoutMs));
+    }
+
+    ScriptedMessages messages;
+    std::unique_ptr<BoxRig> rig;
+};
+
+} // namespace
+
+TEST_F(BoxLinkTest, AValueAnswerReachesTheDisplaysAndTheForwarding)
+{
+    rig->sim.setReading(123.45, 21.5);
+    rig->link.sendValueRequest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig->view.main.isEmpty(); }, 5000));
+    EXPECT_EQ(rig->view.heading, QStringLiteral("Aktueller Wasserdruck PeloBOX"));
+    EXPECT_EQ(rig->view.main, QStringLiteral("123,45 mbar"));
+    EXPECT_EQ(rig->view.floating, QStringLiteral("123,45 mbar"));
+    EXPECT_EQ(LiveValues.CurrentReading[1], QStringLiteral("123,45"));
+    EXPECT_EQ(LiveValues.CurrentTemperature[1], QStringLiteral("21,5"));
+    EXPECT_EQ(LiveValues.RawReadingText, QStringLiteral("123,45|21,5"));
+    EXPECT_EQ(rig->forwarder.sent, QStringList{"123,45"});
+    EXPECT_EQ(rig->sim.commands(), QStringList{"|AT_S01|"});
+}
+
+TEST_F(BoxLinkTest, DuringARunTheValueIsSmoothedAndNotShown)
+{
+    rig->pollingEnabled = false;
+    rig->runEnabled = true;
+    struct Case {
+        const char *name;
+        QString previous, answer, reading, temperature;
+        bool forwarded;
+    };
+    const QList<Case> cases = {
+        {"a quarter of the step", "100,00", "104|21.5", "101,00", "21,5", true},
+        {"five significant digits", "1500,84", "1503|20.0", "1501,40", "20,0", true},
+        {"the first value is taken as it comes", "", "104.25|19.5", "104,25", "19,5", false},
+        {"no number keeps the reading", "100,00", "abc|18.0", "100,00", "18,0", false},
+        {"no temperature keeps the last", "100,00", "100", "100,00", "7,0", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveValues.CurrentReading[1] = c.previous;
+        LiveValues.CurrentTemperature[1] = QStringLiteral("7,0");
+        rig->forwarder.sent.clear();
+        rig->receiver->ipwTelnet1DataIn(c.answer);
+        EXPECT_EQ(LiveValues.CurrentReading[1], c.reading);
+        EXPECT_EQ(LiveValues.CurrentTemperature[1], c.temperature);
+        EXPECT_EQ(rig->forwarder.sent.size(), c.forwarded ? 1 : 0);
+    }
+    EXPECT_TRUE(rig->view.main.isEmpty());
+}
+
+TEST_F(BoxLinkTest, NumbersFollowTheLocaleDecimalSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    rig->receiver->ipwTelnet1DataIn(QStringLiteral("98.76|22.5"));
+    EXPECT_EQ(rig->view.main, QStringLiteral("98.76 mbar"));
+    rig->pollingEnabled = false;
+    rig->runEnabled = true;
+    rig->receiver->ipwTelnet1DataIn(QStringLiteral("102.76|22.5"));
+    EXPECT_EQ(LiveValues.CurrentReading[1], QStringLiteral("99.76"));
+}
+
+TEST_F(BoxLinkTest, TheLogDirectoryFillsTheFileList)
+{
+    rig->sim.addLog(QStringLiteral("12_08_2021-14_30.log"), twoRowLog());
+    rig->sim.addLog(QStringLiteral("13_08_2021-09_00.log"), twoRowLog());
+    rig->sim.addLog(QStringLiteral("14_08_2021-10_15.log"), twoRowLog());
+    RecordingImportView view;
+    ASSERT_TRUE(rig->receiver->requestDirectory(view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.synchronised; }, 5000));
+    EXPECT_EQ(view.fileNames, (QStringList{"12_08_2021-14_30.log", "13_08_2021-09_00.log", "14_08_2021-10_15.log"}));
+    EXPECT_FALSE(BoxLogger.ListPending);
+
+    // The end marker in capitals ends it too.
+    BoxLogger.ListPending = true;
+    rig->receiver->requestDirectory(view);
+    rig->receiver->ipwTelnet1DataIn(QStringLiteral("THEEND"));
+    EXPECT_FALSE(BoxLogger.ListPending);
+}
+
+TEST_F(BoxLinkTest, ALogBecomesASeriesTableNamedAfterItsFirstRow)
+{
+    rig->sim.addLog(QStringLiteral("12_08_2021-14_30.log"), twoRowLog());
+    RecordingImportView view;
+    readLog(QStringLiteral("12_08_2021-14_30.log"), view);
+    ASSERT_TRUE(view.complete);
+    EXPECT_TRUE(view.synchronised);
+    EXPECT_EQ(rig->sim.commands().last(), QStringLiteral("|RD12_08_2021-14_30.log|"));
+
+    const QString table = QStringLiteral("12-08-2021_14:30:05");
+    const QList<MeasurementSeries::Row> rows = MeasurementSeries::readRows(rig->database(), table);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].Messwert, QStringLiteral("10,5"));
+    EXPECT_EQ(rows[0].Temperatur, QStringLiteral("21,5"));
+    EXPECT_EQ(rows[0].Datum, QStringLiteral("12.08.2021"));
+    EXPECT_EQ(rows[0].Uhrzeit, QStringLiteral("14:30:05"));
+    EXPECT_EQ(rows[1].Messwert, QStringLiteral("10,4"));
+    EXPECT_EQ(rows[1].Uhrzeit, QStringLiteral("14:30:15"));
+
+    EXPECT_EQ(TestRun.Probes[1].CurrentMeasurementTable, table);
+    EXPECT_EQ(TestRun.RecordingStartTime, QStringLiteral("14:30:05"));
+    EXPECT_EQ(TestRun.Probes[1].RecordingStartMbar, QStringLiteral("10,5"));
+    EXPECT_EQ(view.settlingList, (QStringList{"14:30:05|10,5", "14:30:15|10,4"}));
+    EXPECT_EQ(view.testList, (QStringList{"14:30:05|10,5|21,5", "14:30:15|10,4|21,5"}));
+    EXPECT_EQ(view.curvePoints, 2);
+    EXPECT_FALSE(BoxLogger.DataPending);
+
+    // Value answers after the end are no rows any more.
+    rig->receiver->ipwTelnet1DataIn(QStringLiteral("9.9|20.0|12.08.2021|15:00:00"));
+    EXPECT_EQ(rig->rowCount(table), 2);
+
+    // Reading the same log again replaces its table instead of adding to it.
+    RecordingImportView again;
+    readLog(QStringLiteral("12_08_2021-14_30.log"), again);
+    EXPECT_TRUE(again.complete);
+    EXPECT_EQ(rig->rowCount(table), 2);
+}
+
+TEST_F(BoxLinkTest, RowsThatCannotBeReadAreSkippedTheWayTheyFail)
+{
+    BoxSimulator::Log log;
+    log.rawRows = {
+        "10.9|21.0|kein Datum|14:29:55", // no table from a row without a date
+        "10.5|21.5|12.08.2021|14:30:05", // names the table
+        "x|21.5|12.08.2021|14:30:10",    // listed, neither drawn nor stored
+        "10.4|21.5|12.08.2021|14:30:15",
+    };
+    rig->sim.addLog(QStringLiteral("a.log"), log);
+    RecordingImportView view;
+    readLog(QStringLiteral("a.log"), view);
+    ASSERT_TRUE(view.complete);
+    EXPECT_EQ(rig->rowCount(QStringLiteral("12-08-2021_14:30:05")), 2);
+    EXPECT_EQ(view.settlingList.size(), 3);
+    EXPECT_EQ(view.curvePoints, 2);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(BoxLinkTest, ABoxTimeThatIsNoTimeCreatesNoTableAndStopsWithOneMessage)
+{
+    for (const QString &time : {QStringLiteral("14:30:05\"; DROP TABLE x; --"), QStringLiteral("25:99:99")}) {
+        SCOPED_TRACE(time.toStdString());
+        messages.clear();
+        BoxSimulator::Log log;
+        for (int i = 0; i < 5; ++i)
+            log.rawRows.append(QStringLiteral("10.5|21.5|12.08.2021|") + time);
+        rig->sim.addLog(QStringLiteral("bad.log"), log);
+        const QStringList before = rig->seriesTables();
+        RecordingImportView view;
+        readLog(QStringLiteral("bad.log"), view);
+        EXPECT_TRUE(view.broken);
+        EXPECT_FALSE(view.complete);
+        EXPECT_EQ(rig->seriesTables(), before);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Ungültiger Name der Messreihe: ")));
+        EXPECT_FALSE(BoxLogger.DataPending);
+        QTest::qWait(50); // the remaining rows and the end marker arrive and change nothing
+        EXPECT_EQ(messages.texts().size(), 1);
+    }
+}
+
+TEST_F(BoxLinkTest, MessagesSplitOrJoinedArriveWhole)
+{
+    struct Case {
+        const char *name;
+        int chunk;
+        int delayMs;
+        bool join;
+        bool lineEnds;
+    };
+    const QList<Case> cases = {
+        {"odd pieces", 7, 2, false, true},
+        {"single bytes", 1, 0, false, true},
+        {"one segment", 0, 0, true, true},
+        {"one segment in odd pieces", 13, 1, true, true},
+    };
+    rig->sim.addLog(QStringLiteral("12_08_2021-14_30.log"), twoRowLog());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig->sim.setChunkSize(c.chunk);
+        rig->sim.setChunkDelayMs(c.delayMs);
+        rig->sim.setJoinMessages(c.join);
+        rig->sim.setLineEnds(c.lineEnds);
+        RecordingImportView view;
+        readLog(QStringLiteral("12_08_2021-14_30.log"), view);
+        EXPECT_TRUE(view.complete);
+        EXPECT_EQ(view.settlingList, (QStringList{"14:30:05|10,5", "14:30:15|10,4"}));
+        EXPECT_EQ(rig->rowCount(QStringLiteral("12-08-2021_14:30:05")), 2);
+    }
+    // A box without line ends: each answer is framed by the pause after it.
+    BoxRig plain(home.file(QStringLiteral("plain.db")));
+    plain.sim.setLineEnds(false);
+    plain.sim.setChunkSize(3);
+    plain.sim.setChunkDelayMs(2);
+    ASSERT_TRUE(plain.connect());
+    plain.link.sendValueRequest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plain.view.main.isEmpty(); }, 5000));
+    EXPECT_EQ(plain.view.main, QStringLiteral("123,45 mbar"));
+}
+
+TEST_F(BoxLinkTest, OptionNegotiationIsRefusedByteForByte)
+{
+    BoxRig box(home.file(QStringLiteral("negotiating.db")));
+    box.sim.setGreeting(QByteArray::fromHex("fffd18fffd1ffffb01fffb03fffa1801fff0fffe05"));
+    ASSERT_TRUE(box.connect());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.sim.receivedBytes().size() >= 12; }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(box.sim.receivedBytes().toHex(' '), QByteArray("ff fc 18 ff fc 1f ff fe 01 ff fe 03"));
+    box.link.sendValueRequest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.view.main.isEmpty(); }, 5000));
+    EXPECT_EQ(box.view.main, QStringLiteral("123,45 mbar"));
+}
+
+TEST_F(BoxLinkTest, ALongLogIsImportedWhole)
+{
+    BoxSimulator::Log log;
+    log.start = QDateTime(QDate(2021, 8, 12), QTime(6, 0, 0));
+    log.rows = 50000;
+    log.intervalSeconds = 1;
+    rig->sim.addLog(QStringLiteral("long.log"), log);
+    RecordingImportView view;
+    readLog(QStringLiteral("long.log"), view, 60000);
+    ASSERT_TRUE(view.complete);
+    EXPECT_EQ(rig->rowCount(QStringLiteral("12-08-2021_06:00:00")), 50000);
+    EXPECT_EQ(view.settlingList.size(), 50000);
+    EXPECT_EQ(view.settlingList.last(), QStringLiteral("19:53:19|-4989,4"));
+}
+
+TEST_F(BoxLinkTest, ABoxThatVanishesMidTransferBreaksItOffAndIsSearchedAgain)
+{
+    struct Case {
+        const char *name;
+        bool silent; // out of reach without a word, or the connection closed
+    };
+    for (const Case &c : {Case{"connection closed", false}, Case{"box falls silent", true}}) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        BoxRig box(home.file(QStringLiteral("vanish%1.db").arg(c.silent)));
+        box.link.setSilenceLimitMs(300);
+        BoxSimulator::Log log = twoRowLog();
+        log.rows = 1000;
+        box.sim.addLog(QStringLiteral("x.log"), log);
+
+        DeviceLink.reset();
+        DeviceLink.TransferModeBox = true;
+        KellerBus bus;
+        NullDosingDevice dosing;
+        NullAirDevices air;
+        DevicePoller::Devices devices{&bus, &dosing, &air, &box.link, &box.forwarder, nullptr};
+        DevicePoller poller(box.view, devices, [] { return QMap<QString, QString>(); });
+        poller.tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.link.isConnected(); }, 5000));
+        poller.tick();
+        ASSERT_TRUE(DeviceLink.BoxConnected);
+        EXPECT_EQ(box.view.status[StatusLabel::PeloBoxFunk], QStringLiteral("WiFi "));
+
+        if (c.silent) {
+            box.sim.setSilent(true);
+        } else {
+            box.sim.setVanishAfterRows(400);
+        }
+        RecordingImportView view;
+        ASSERT_TRUE(box.receiver->requestLog(QStringLiteral("x.log"), view));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.ended(); }, 5000));
+        EXPECT_TRUE(view.broken);
+        EXPECT_FALSE(view.complete);
+        EXPECT_FALSE(view.synchronised);
+        EXPECT_FALSE(BoxLogger.DataPending);
+        EXPECT_EQ(messages.texts().size(), 1);
+        if (!c.silent) {
+            // What arrived is kept, but no record takes it for the complete series.
+            EXPECT_EQ(box.rowCount(QStringLiteral("12-08-2021_14:30:05")), 400);
+            EXPECT_TRUE(TestRun.Probes[1].CurrentMeasurementTable.isEmpty());
+        }
+
+        // The polling notices the loss and searches again; the box is found once it answers.
+        EXPECT_FALSE(box.link.isConnected());
+        poller.tick();
+        EXPECT_FALSE(DeviceLink.BoxConnected);
+        EXPECT_FALSE(DeviceLink.DeviceConnected);
+        box.sim.setSilent(false);
+        poller.tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.link.isConnected(); }, 5000));
+        poller.tick();
+        EXPECT_TRUE(DeviceLink.BoxConnected);
+        EXPECT_EQ(box.sim.connectionCount(), 2);
+    }
+}
+
+TEST_F(BoxLinkTest, AnUnansweredValueRequestCountsAsALostBox)
+{
+    rig->sim.setSilent(true);
+    rig->link.setSilenceLimitMs(100);
+    rig->link.sendValueRequest();
+    QTest::qWait(150);
+    rig->link.sendValueRequest();
+    EXPECT_FALSE(rig->link.isConnected());
+}
+
+TEST(BoxLinkConnect, AnAbsentBoxDoesNotHoldUpTheCaller)
+{
+    TempHome home;
+    BoxSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    const QString address = sim.address();
+    sim.close();
+    qputenv("PELODP_BOX_ADDRESS", address.toLatin1());
+    BoxTelnetLink link;
+    QElapsedTimer timer;
+    timer.start();
+    link.connectToBox();
+    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_FALSE(link.isConnected());
+    QTest::qWait(100);
+    EXPECT_FALSE(link.isConnected());
+    link.connectToBox(); // a new attempt after the failed one
+    EXPECT_FALSE(link.isConnected());
+}
+
+TEST(BoxLinkConnect, AnAttemptThatHangsIsGivenUpAfterItsTimeout)
+{
+    TempHome home;
+    // A listener whose backlog is full: the kernel drops further handshakes, so a connect hangs
+    // as it does towards an access point that is out of reach.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    QList<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(filler, F_SETFL, O_NONBLOCK);
+        ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        fillers.append(filler);
+    }
+    QTest::qWait(50);
+    qputenv("PELODP_BOX_ADDRESS", QStringLiteral("127.0.0.1:%1").arg(ntohs(address.sin_port)).toLatin1());
+
+    BoxTelnetLink link;
+    link.setConnectTimeoutMs(200);
+    QElapsedTimer timer;
+    timer.start();
+    link.connectToBox();
+    EXPECT_LT(timer.elapsed(), 100);
+    QTest::qWait(100);
+    EXPECT_FALSE(link.isConnected());
+    QTest::qWait(250);
+    EXPECT_FALSE(link.isConnected());
+    // Given up: the next attempt starts afresh and finds the box where it is now.
+    BoxSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    qputenv("PELODP_BOX_ADDRESS", sim.address().toLatin1());
+    link.connectToBox();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link.isConnected() && sim.hasClient(); }, 2000));
+
+    for (const int filler : fillers)
+        ::close(filler);
+    ::close(listener);
+}

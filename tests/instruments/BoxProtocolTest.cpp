@@ -1,0 +1,124 @@
+// The pieces of the box link that need no peer: the Telnet filter, the message framing and the
+// field split of the box's messages.
+#include "instruments/BoxMessageFramer.h"
+#include "instruments/BoxReceiver.h"
+#include "instruments/TelnetFilter.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+} // namespace
+
+TEST(TelnetFilter, RefusesEveryOptionAndKeepsItsStateAcrossReads)
+{
+    struct Case {
+        const char *name;
+        QList<QByteArray> chunks;
+        QByteArray data;
+        QByteArray reply;
+    };
+    const QList<Case> cases = {
+        {"plain text passes", {"12.5|21.0\r\n"}, "12.5|21.0\r\n", {}},
+        {"DO is refused with WONT", {bytes({0xFF, 0xFD, 0x18}) + "ok"}, "ok", bytes({0xFF, 0xFC, 0x18})},
+        {"WILL is refused with DONT", {bytes({0xFF, 0xFB, 0x01})}, {}, bytes({0xFF, 0xFE, 0x01})},
+        {"WONT and DONT get no answer", {bytes({0xFF, 0xFC, 0x01, 0xFF, 0xFE, 0x03})}, {}, {}},
+        {"a doubled FF is one data byte", {bytes({'a', 0xFF, 0xFF, 'b'})}, bytes({'a', 0xFF, 'b'}), {}},
+        {"sub-negotiation is dropped whole",
+         {bytes({'x', 0xFF, 0xFA, 0x18, 0x01, 0xFF, 0xFF, 0xFF, 0xF0, 'y'})},
+         "xy",
+         {}},
+        {"two-byte commands are dropped", {bytes({'a', 0xFF, 0xF1, 'b', 0xFF, 0xF9})}, "ab", {}},
+        {"a request split after IAC", {bytes({'a', 0xFF}), bytes({0xFD, 0x1F, 'b'})}, "ab", bytes({0xFF, 0xFC, 0x1F})},
+        {"a request split before its option", {bytes({0xFF, 0xFB}), bytes({0x03})}, {}, bytes({0xFF, 0xFE, 0x03})},
+        {"a sub-negotiation over three reads",
+         {bytes({0xFF, 0xFA, 0x20}), bytes({'9', '6', 0xFF}), bytes({0xF0, 'z'})},
+         "z",
+         {}},
+        {"a greeting of several requests",
+         {bytes({0xFF, 0xFD, 0x18, 0xFF, 0xFD, 0x20, 0xFF, 0xFB, 0x01, 0xFF, 0xFB, 0x03}) + "7.1|20.0\r\n"},
+         "7.1|20.0\r\n",
+         bytes({0xFF, 0xFC, 0x18, 0xFF, 0xFC, 0x20, 0xFF, 0xFE, 0x01, 0xFF, 0xFE, 0x03})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TelnetFilter filter;
+        QByteArray data, reply;
+        for (const QByteArray &chunk : c.chunks) {
+            const TelnetFilter::Result result = filter.filter(chunk);
+            data += result.data;
+            reply += result.reply;
+        }
+        EXPECT_EQ(data.toHex(' '), c.data.toHex(' '));
+        EXPECT_EQ(reply.toHex(' '), c.reply.toHex(' '));
+    }
+}
+
+TEST(TelnetFilter, DoublesFFOnTheWire)
+{
+    EXPECT_EQ(TelnetFilter::escape("|AT_S01|"), QByteArray("|AT_S01|"));
+    EXPECT_EQ(TelnetFilter::escape(bytes({'a', 0xFF, 'b', 0xFF})).toHex(' '), QByteArray("61 ff ff 62 ff ff"));
+}
+
+TEST(BoxMessageFramer, HandsOverWholeMessagesHoweverTheStreamIsCut)
+{
+    const QByteArray stream = "10.5|21.5|12.08.2021|14:30:05\r\n10.4|21.5|12.08.2021|14:30:15\r\ntheend\r\n";
+    const QStringList expected = {"10.5|21.5|12.08.2021|14:30:05", "10.4|21.5|12.08.2021|14:30:15", "theend"};
+    for (const int piece : {1, 2, 3, 7, 31, 1000}) {
+        SCOPED_TRACE(piece);
+        BoxMessageFramer framer;
+        QStringList messages;
+        for (qsizetype at = 0; at < stream.size(); at += piece)
+            messages += framer.feed(stream.mid(at, piece));
+        EXPECT_EQ(messages, expected);
+        EXPECT_FALSE(framer.hasPartial());
+    }
+}
+
+TEST(BoxMessageFramer, WithoutLineEndsAPauseEndsTheMessage)
+{
+    BoxMessageFramer framer;
+    EXPECT_TRUE(framer.feed("123.4").isEmpty());
+    EXPECT_TRUE(framer.feed("5|21.5").isEmpty());
+    ASSERT_TRUE(framer.hasPartial());
+    EXPECT_EQ(framer.gapMs(), BoxMessageFramer::IdleGapMs);
+    EXPECT_EQ(framer.takePartial(), QStringLiteral("123.45|21.5"));
+
+    // Once the box showed that it ends its lines, a short pause no longer cuts a message.
+    EXPECT_EQ(framer.feed("1.0|2.0\n3.0"), QStringList{"1.0|2.0"});
+    EXPECT_EQ(framer.gapMs(), BoxMessageFramer::LineModeGapMs);
+    EXPECT_EQ(framer.feed("|4.0\r\n"), QStringList{"3.0|4.0"});
+}
+
+TEST(BoxReceiver, SplitsFieldsLikeTheBoxExpects)
+{
+    struct Case {
+        QString block;
+        QStringList fields;
+    };
+    const QList<Case> cases = {
+        {"123,45|21,5", {"123,45", "21,5"}},
+        {"123,45|21,5\r\n", {"123,45", "21,5"}},
+        {"a||b", {"a", "", "b"}},
+        {"|a", {"", "a"}},
+        {"a|", {"a", ""}},
+        {"  a b|c", {"a", "b", "c"}},
+        {"a \t |b", {"a", "b"}},
+        {"\"x y|z\"|w", {"x y|z", "w"}},
+        {"12_08_2021-14_30.log", {"12_08_2021-14_30.log"}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.block.toStdString());
+        EXPECT_EQ(BoxReceiver::splitFields(c.block), c.fields);
+    }
+}

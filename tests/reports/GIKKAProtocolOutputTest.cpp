@@ -1,0 +1,311 @@
+#include "GIKKAProtocolFixture.h"
+#include "PdfTools.h"
+#include "RecordingShell.h"
+
+#include "app/EinstellungenForm.h"
+#include "common/SharedState.h"
+#include "common/TextForms.h"
+#include "data/MeasurementSeries.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "reports/ChartModel.h"
+#include "reports/GIKKAProtocolOutput.h"
+#include "reports/ReportBeforePrint.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <memory>
+
+namespace {
+
+// A test window with a chart and four photos for the single probe and each of four probes; it
+// notes which probe's chart a protocol took.
+class PictureWindow final : public ReportPictureWindow {
+public:
+    PictureWindow()
+    {
+        for (int probe = 0; probe <= 4; ++probe) {
+            charts[probe] = std::make_unique<ChartModel>();
+            charts[probe]->appendPoint(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), 1000.0);
+            charts[probe]->appendPoint(QDateTime(QDate(2026, 12, 17), QTime(10, 30)), 990.0 - probe);
+        }
+    }
+    const ChartModel *reportChart(int probe) const override
+    {
+        chartsTaken.append(probe);
+        return charts[probe].get();
+    }
+    QImage reportPhoto(int probe, int photo) const override
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((probe * 4 + photo) * 15, 200, 200));
+        return image;
+    }
+
+    std::unique_ptr<ChartModel> charts[5];
+    mutable QList<int> chartsTaken;
+};
+
+class GIKKAProtocolOutputTest : public GIKKAProtocolTest {
+protected:
+    void SetUp() override
+    {
+        GIKKAProtocolTest::SetUp();
+        setShellBackend(&shell);
+        setReportPictureWindow(ReportFamily::Separator, &window);
+        setReportPictureWindow(ReportFamily::SmallPlant, &window);
+        ReportState.ReportForNewRecord = true;
+        DeviceLink.ProbeCount = 1;
+        fields.texts.insert(QStringLiteral("EditPrüfnummer"), QStringLiteral("DP-12"));
+        fields.texts.insert(QStringLiteral("EditObjektart"), QStringLiteral("Abscheider"));
+        fields.texts.insert(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("Muster"));
+        fields.texts.insert(QStringLiteral("ComboPrüfnorm"), QStringLiteral("DIN 1999-100"));
+        fields.texts.insert(QStringLiteral("EditAuftragsnummer"), QStringLiteral("A-77"));
+        fields.texts.insert(QStringLiteral("EditPrüfzeitIST"), QStringLiteral("00:02:00"));
+    }
+    void TearDown() override
+    {
+        setReportPictureWindow(ReportFamily::Separator, nullptr);
+        setReportPictureWindow(ReportFamily::SmallPlant, nullptr);
+        setShellBackend(nullptr);
+        GIKKAProtocolTest::TearDown();
+    }
+
+    // A multi-probe run with series for the given probes; probe 2 is on the bus from an earlier
+    // search but took no part.
+    void multiProbeRun(std::initializer_list<int> probes)
+    {
+        DeviceLink.ProbeCount = 4;
+        DeviceLink.ProbePresent[2] = true;
+        TestRun.TestDurationActual = -TextForms::secondsToDayFraction(120);
+        for (int probe : probes) {
+            DeviceLink.ProbePresent[probe] = true;
+            TestRun.Probes[probe].CurrentMeasurementTable =
+                MeasurementSeries::tableName(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), probe);
+            createSeries(TestRun.Probes[probe].CurrentMeasurementTable, 125);
+        }
+    }
+
+    // Every file below the home, relative to it.
+    QStringList filesInHome() const
+    {
+        QStringList files;
+        QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next().mid(home.path().size() + 1));
+        return files;
+    }
+    QStringList pdfsInHome() const { return filesInHome().filter(QRegularExpression(QStringLiteral("\\.pdf$"))); }
+
+    static int pageCount(const QString &pdf)
+    {
+        const QString info = runPdfTool(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    static int imageCount(const QString &pdf)
+    {
+        const QStringList lines =
+            runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n', Qt::SkipEmptyParts);
+        return int(lines.size()) - 2;
+    }
+
+    RecordingShell shell;
+    PictureWindow window;
+};
+
+TEST_F(GIKKAProtocolOutputTest, SeparatorProtocolGoesIntoTheOrderFolderWithTheObjectType)
+{
+    ReportState.ProtocolPerOrderFolder = true;
+    ReportState.ObjectTypeInPdfName = true;
+    fields.indexes.insert(QStringLiteral("ComboMitNachfüllen"), 1);
+    TestRun.Probes[1].CurrentMeasurementTable =
+        MeasurementSeries::tableName(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    createSeries(TestRun.Probes[1].CurrentMeasurementTable, 125);
+
+    ASSERT_TRUE(ReportErstellenGIPrufung(fields));
+
+    const QString pdf = protocolFolder + QStringLiteral("A-77/Abscheider_DP-12_17.12.2026_DIN 1999-100_Muster.pdf");
+    EXPECT_EQ(shell.opened, QStringList{pdf});
+    EXPECT_EQ(pageCount(pdf), 3);
+    EXPECT_EQ(imageCount(pdf), 4); // the photos; the chart is drawn as vectors, the logo is off
+    EXPECT_EQ(window.chartsTaken, QList<int>{0});
+    const QString text = pdfText(pdf);
+    for (const char *expected :
+         {"Protokoll der Abscheiderprüfung", "Protokollnummer: DP-12", "Prüfdatum: 17.12.2026", "Muster",
+          "DIN 1999-100", "Prüfung bestanden!", "Schmidt / Sachkundiger", "Seite 1 von 3", "Seite 3 von 3", "1.",
+          "10:00:05 Uhr", "995 mbar", "2.", "10:01:05 Uhr"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected)));
+    }
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(GIKKAProtocolOutputTest, ProtectivePipeAndShaftStructureProtocolsHaveTheirPages)
+{
+    fields.indexes.insert(QStringLiteral("ComboPrüfnorm"), 6);
+    ASSERT_TRUE(ReportErstellenGIPrufung(fields));
+    fields.indexes.insert(QStringLiteral("ComboPrüfnorm"), 5);
+    fields.texts.insert(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("Aufbau"));
+    ASSERT_TRUE(ReportErstellenGIPrufung(fields));
+
+    ASSERT_EQ(shell.opened.size(), 2);
+    EXPECT_EQ(pageCount(shell.opened[0]), 3);
+    EXPECT_TRUE(pdfText(shell.opened[0]).contains(QStringLiteral("Protokoll der Schutzrohrprüfung mit Wasser")));
+    EXPECT_EQ(pageCount(shell.opened[1]), 4);
+    const QString text = pdfText(shell.opened[1]);
+    EXPECT_TRUE(text.contains(QStringLiteral("Schachtaufbau - Bauwerksdaten")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 4 von 4")));
+    // Without a series of this test the table stays empty, and no box.
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(GIKKAProtocolOutputTest, MissingSeriesIsShownAndTheProtocolStillDelivered)
+{
+    TestRun.Probes[1].CurrentMeasurementTable = MeasurementSeries::tableName(QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    ASSERT_TRUE(ReportErstellenGIPrufung(fields));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-(")});
+    EXPECT_EQ(shell.opened.size(), 1);
+}
+
+TEST_F(GIKKAProtocolOutputTest, PerProbeProtocolsForTheProbesOfThisRunOnly)
+{
+    ReportState.ProtocolPerOrderFolder = true;
+    ReportState.ObjectTypeInPdfName = true;
+    multiProbeRun({1, 3});
+    struct Case {
+        const char *what;
+        int (*build)(const RecordFieldSource &);
+        int pages;
+        const char *title;
+        bool measuredValues;
+    } cases[] = {
+        {"separator", ReportErstellenGIPrufungMehrSonden, 3, "Protokoll der Abscheiderprüfung", true},
+        {"small plant", ReportErstellenKKAPrufungMehrSonden, 2, "Protokoll der Dichtheitsprüfung mit Wasser", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.opened.clear();
+        window.chartsTaken.clear();
+        EXPECT_EQ(c.build(fields), 2);
+        EXPECT_EQ(shell.opened,
+                  (QStringList{protocolFolder + QStringLiteral("DP-12-1_17.12.2026_DIN 1999-100_Muster.pdf"),
+                               protocolFolder + QStringLiteral("DP-12-3_17.12.2026_DIN 1999-100_Muster.pdf")}));
+        EXPECT_EQ(window.chartsTaken, (QList<int>{1, 3}));
+        for (int probe = 1; probe <= 4; ++probe)
+            EXPECT_FALSE(ReportState.ReportForProbe[probe]);
+        ASSERT_EQ(shell.opened.size(), 2);
+        const QString pdf = shell.opened[1];
+        EXPECT_EQ(pageCount(pdf), c.pages);
+        EXPECT_EQ(imageCount(pdf), 4);
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.title)));
+        EXPECT_TRUE(text.contains(QStringLiteral("Protokollnummer: DP-12-3")));
+        EXPECT_TRUE(text.contains(QStringLiteral("EditObjektart3")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Seite %1 von %1").arg(c.pages)));
+        // The probe's own series, by the minutes of the run's one test phase.
+        EXPECT_EQ(text.contains(QStringLiteral("10:01:05 Uhr")), c.measuredValues);
+    }
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(GIKKAProtocolOutputTest, SmallPlantProtocolNamesAndPages)
+{
+    ASSERT_TRUE(ReportErstellenKKAPrufung(fields));
+    const QString pdf = protocolFolder + QStringLiteral("DP-12_17.12.2026_DIN 1999-100_Muster.pdf");
+    EXPECT_EQ(shell.opened, QStringList{pdf});
+    EXPECT_EQ(pageCount(pdf), 2);
+    EXPECT_EQ(imageCount(pdf), 4);
+    const QString text = pdfText(pdf);
+    for (const char *expected :
+         {"Protokoll der Dichtheitsprüfung mit Wasser", "Protokollnummer: DP-12", "Prüfdatum: 17.12.2026", "Muster",
+          "DIN 1999-100", "Prüfung bestanden!", "Seite 1 von 2", "Seite 2 von 2", "30:00"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected)));
+    }
+}
+
+TEST_F(GIKKAProtocolOutputTest, LogoSwitchedOffIsNotPrintedOnTheNextProtocol)
+{
+    TEinstellungenForm settings;
+    EinstellungenForm = &settings;
+    QPixmap logo(300, 100);
+    logo.fill(Qt::blue);
+    settings.Image2->setPixmap(logo);
+    for (const int choice : {0, 1}) {
+        SCOPED_TRACE(choice);
+        shell.opened.clear();
+        settings.ComboBox4->setCurrentIndex(choice);
+        ASSERT_TRUE(ReportErstellenKKAPrufung(fields));
+        ASSERT_EQ(shell.opened.size(), 1);
+        EXPECT_EQ(imageCount(shell.opened[0]), choice == 0 ? 5 : 4); // the photos, and the logo for "Ja"
+    }
+    EinstellungenForm = nullptr;
+}
+
+TEST_F(GIKKAProtocolOutputTest, PrintRequestWritesNoPdfAndStaysUntilSomethingIsPrinted)
+{
+    int dialogs = 0;
+    setModalHook([&dialogs](QDialog *) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    ReportState.PrintRequested = true;
+    EXPECT_FALSE(ReportErstellenGIPrufung(fields));
+    EXPECT_FALSE(ReportErstellenKKAPrufung(fields));
+    setModalHook({});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(ReportState.PrintRequested); // the print dialog was cancelled
+    EXPECT_TRUE(pdfsInHome().isEmpty());
+    EXPECT_TRUE(shell.opened.isEmpty());
+
+    // The per-probe protocols never print.
+    multiProbeRun({4});
+    EXPECT_EQ(ReportErstellenKKAPrufungMehrSonden(fields), 1);
+    EXPECT_EQ(pdfsInHome().size(), 1);
+}
+
+TEST_F(GIKKAProtocolOutputTest, HostileNamesStayInsideTheProtocolFolder)
+{
+    ReportState.ProtocolPerOrderFolder = true;
+    ReportState.ObjectTypeInPdfName = true;
+    multiProbeRun({2});
+    const char *hostile[] = {"../../..", "..\\..\\Dokumente", "a/../../b", "\n/etc/passwd", ".."};
+    for (const char *text : hostile) {
+        for (const char *field :
+             {"EditPrüfnummer", "EditObjektart", "EditAuftragsnummer", "ComboPrüfnorm", "EditBetreiberBezeichnung"})
+            fields.texts.insert(QString::fromUtf8(field), QString::fromUtf8(text));
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(ReportErstellenGIPrufung(fields));
+        EXPECT_TRUE(ReportErstellenKKAPrufung(fields));
+        EXPECT_EQ(ReportErstellenGIPrufungMehrSonden(fields), 1);
+        EXPECT_EQ(ReportErstellenKKAPrufungMehrSonden(fields), 1);
+    }
+    const QStringList pdfs = pdfsInHome();
+    EXPECT_FALSE(pdfs.isEmpty());
+    for (const QString &pdf : pdfs)
+        EXPECT_TRUE(pdf.startsWith(QStringLiteral("Protokolle/"))) << pdf.toStdString();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(GIKKAProtocolOutputTest, FailureIsShownAndStopsThePerProbeProtocols)
+{
+    // The protocol folder lies below a file, so no PDF can be written there.
+    QFile blocker(home.file(QStringLiteral("Datei")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppSettings.ProtocolFolder = home.file(QStringLiteral("Datei/Protokolle/"));
+    multiProbeRun({1, 3});
+
+    EXPECT_FALSE(ReportErstellenKKAPrufung(fields));
+    EXPECT_EQ(ReportErstellenGIPrufungMehrSonden(fields), 0);
+    ASSERT_EQ(messages.texts().size(), 2); // one box per build: the per-probe build stops at probe 1
+    for (const QString &text : messages.texts())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Fehler beim Erstellen des Protokolls"))) << text.toStdString();
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_FALSE(ReportState.ReportForProbe[1]);
+}
+
+} // namespace

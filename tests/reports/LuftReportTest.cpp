@@ -1,0 +1,601 @@
+#include "DataTestFixture.h"
+#include "PdfTools.h"
+
+#include "airtest/LuftPruefnorm.h"
+#include "common/SharedState.h"
+#include "common/TextForms.h"
+#include "data/Databases.h"
+#include "platform/Shell.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "reports/ChartModel.h"
+#include "reports/ChartPainter.h"
+#include "reports/LuftReport.h"
+#include "reports/LuftReportOutput.h"
+#include "reports/MuffenReport.h"
+#include "reports/ReportBeforePrint.h"
+#include "testrun/RecordFieldSource.h"
+
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QDate TestDate(2026, 3, 14);
+
+QString normText(int index)
+{
+    return luftNormen().at(index).text;
+}
+
+// The air window's fields as a filled-in pipe test shows them.
+MapFieldSource airWindow(int norm = TLuftPruefnorm::NormDin1986)
+{
+    MapFieldSource f;
+    const QList<std::pair<const char *, const char *>> texts = {
+        {"EditPrüfnummer", "DP-7"},
+        {"EditAuftragsnummer", "A-100"},
+        {"EditAuftragsArt", "Neubau"},
+        {"EinstellungenForm.EditFirma", "Kanal Meier GmbH"},
+        {"EinstellungenForm.EditStraße", "Hafenweg 3"},
+        {"EinstellungenForm.EditPLZ", "28195"},
+        {"EinstellungenForm.EditOrt", "Bremen"},
+        {"EinstellungenForm.EditTelefon", "0421 555"},
+        {"EditBetreiberBezeichnung", "Stadtwerke Nord"},
+        {"EditBetreiberStrasse", "Ringstraße 1"},
+        {"EditBetreiberPLZ", "26121"},
+        {"EditBetreiberOrt", "Oldenburg"},
+        {"EditBetreiberTelefon", "0441 1"},
+        {"EditBetreiberAnscprechpartner", "Frau Lange"},
+        {"EditStandortBezeichnung", "Baugebiet Ost"},
+        {"EditStandortStrasse", "Feldweg"},
+        {"EditStandortPLZ", "26122"},
+        {"EditStandortOrt", "Oldenburg"},
+        {"EditStandortTelefon", "0441 2"},
+        {"EditStandortAnsprechpartner", "Herr Ost"},
+        {"EditObjektart", "Haltung"},
+        {"EditHaltungsbezeichnung", "H1"},
+        {"EditAnfangsbezeichnung", "S1"},
+        {"EditEndbezeichnung", "S2"},
+        {"EditLänge", "42,5"},
+        {"EditNennweite", "300"},
+        {"EditBaujahr", "2025"},
+        {"EditLufttemperatur", "12"},
+        {"EditLuftdruck", "1013"},
+        {"ComboGrundwasser", "Nein"},
+        {"ComboMaterial", "PP"},
+        {"EditLage", "Straße"},
+        {"ComboKanalart", "Schmutzwasser"},
+        {"EditSonstiges", "keine"},
+        {"EditPrüfdruckSOLL", "100"},
+        {"EditToleranzZulässig", "15"},
+        {"EditBeruhigungszeitSOLL", "05:00"},
+        {"EditPrüfzeitSOLL", "03:00"},
+        {"EditBemerkung", "Schacht [Page] geprüft <b>ok</b>"},
+        {"ComboPrüfer", "Max Prüfer"},
+        {"HauptForm.SondeLuftHersteller", "Velkamo"},
+        {"HauptForm.SondeLuftTYP", "KTV01"},
+        {"HauptForm.SondeLuftKalibriert", "31.12.2026"},
+        {"EditAnwesendePersonen", "Herr Bau"},
+        {"EditBemerkungFoto1", "Foto eins"},
+        {"EditBemerkungFoto2", "Foto zwei"},
+        {"EditBemerkungFoto3", "Foto drei"},
+        {"EditBemerkungFoto4", "Foto vier"},
+        {"Combo_ArtderPruefung", "Leitungsprüfung"},
+    };
+    for (const auto &[name, text] : texts)
+        f.setText(QString::fromUtf8(name), QString::fromUtf8(text));
+    f.setDate(QStringLiteral("EditPrüfdatum"), TestDate);
+    f.setDate(QStringLiteral("EditAuftragsDatum"), QDate(2026, 3, 1));
+    f.setText(QStringLiteral("ComboPrüfnorm"), normText(norm));
+    f.setItemIndex(QStringLiteral("ComboPrüfnorm"), norm);
+    f.setItemIndex(QStringLiteral("Combo_ArtderPruefung"), TLuftPruefnorm::ArtLeitung);
+    return f;
+}
+
+LuftReportRun passedRun()
+{
+    LuftReportRun run;
+    run.testStartMbar = QStringLiteral("100,2");
+    run.testEndMbar = QStringLiteral("98,7");
+    run.settlingTimeActual = QStringLiteral("05:00");
+    run.testDurationActual = TextForms::secondsToDayFraction(180);
+    run.pressureLoss = 1.5;
+    run.testPassed = true;
+    run.testerType = QStringLiteral("Sachkundiger");
+    run.programVersion = QStringLiteral("2.0.1");
+    return run;
+}
+
+ReportTemplate filledLuftReport(const RecordFieldSource &fields, const LuftReportRun &run)
+{
+    std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("LuftReport"));
+    EXPECT_TRUE(report);
+    FillLuftReport(*report, fields, run);
+    EXPECT_EQ(report->missingNames(), QStringList());
+    return *report;
+}
+
+// The air window's pictures: its chart and four photos of distinct colours.
+class AirPictures : public ReportPictureWindow {
+public:
+    ChartModel chart;
+    const ChartModel *reportChart(int probe) const override { return probe == 0 ? &chart : nullptr; }
+    QImage reportPhoto(int probe, int photo) const override
+    {
+        if (probe != 0)
+            return {};
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(photo * 60, 200, 200));
+        return image;
+    }
+};
+
+} // namespace
+
+TEST(LuftReportTest, StandardDecidesLabelsSignAndStandardLine)
+{
+    struct Case {
+        const char *what;
+        int norm;
+        int art;
+        double loss;
+        const char *standardLine; // after the standard's text
+        const char *lengthLabel;
+        const char *allowedLabel;
+        const char *measuredLabel;
+        const char *measured;
+    } cases[] = {
+        {"vacuum shaft test", TLuftPruefnorm::NormDwaLFu, TLuftPruefnorm::ArtSchacht, -3.0, " - Schachtprüfung",
+         "Höhe (m):", "zul. Druckzunahme (mbar):", "gemessene Druckzunahme (mbar):", "3"},
+        {"vacuum pipe test", TLuftPruefnorm::NormDwaLEu, TLuftPruefnorm::ArtLeitung, -2.5, " - Leitungsprüfung",
+         "Länge (m):", "zul. Druckzunahme (mbar):", "gemessene Druckzunahme (mbar):", "2,5"},
+        {"shaft chosen under a pressure standard", TLuftPruefnorm::NormDin1986, TLuftPruefnorm::ArtSchacht, 1.25, "",
+         "Länge (m):", "zul. Druckabfall (mbar):", "gemessener Druckabfall (mbar):", "1,25"},
+        {"no loss under vacuum", TLuftPruefnorm::NormDwaLFu, TLuftPruefnorm::ArtLeitung, 0.0, " - Leitungsprüfung",
+         "Länge (m):", "zul. Druckzunahme (mbar):", "gemessene Druckzunahme (mbar):", "0"},
+    };
+    TempHome home;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFieldSource fields = airWindow(c.norm);
+        fields.setItemIndex(QStringLiteral("Combo_ArtderPruefung"), c.art);
+        fields.setText(QStringLiteral("Combo_ArtderPruefung"), c.art == TLuftPruefnorm::ArtSchacht
+                                                                   ? QStringLiteral("Schachtprüfung")
+                                                                   : QStringLiteral("Leitungsprüfung"));
+        LuftReportRun run = passedRun();
+        run.pressureLoss = c.loss;
+        ReportTemplate report = filledLuftReport(fields, run);
+        EXPECT_EQ(report.text(QStringLiteral("Memo113")), normText(c.norm) + QString::fromUtf8(c.standardLine));
+        EXPECT_EQ(report.text(QStringLiteral("Memo96")), QString::fromUtf8(c.lengthLabel));
+        EXPECT_EQ(report.text(QStringLiteral("Memo47")), QString::fromUtf8(c.allowedLabel));
+        EXPECT_EQ(report.text(QStringLiteral("Memo74")), QString::fromUtf8(c.measuredLabel));
+        EXPECT_EQ(report.text(QStringLiteral("Memo75")), QString::fromUtf8(c.measured));
+    }
+}
+
+TEST(LuftReportTest, ResultLineTestTimeTesterAndDevice)
+{
+    struct Case {
+        bool aborted;
+        bool passed;
+        const char *line;
+    } cases[] = {
+        {true, true, "Prüfung durch Bediener abgebrochen!"},
+        {true, false, "Prüfung durch Bediener abgebrochen!"},
+        {false, true, "Prüfung bestanden!"},
+        {false, false, "Prüfung nicht bestanden!"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LuftResultLine(c.aborted, c.passed), QString::fromUtf8(c.line));
+
+    TempHome home;
+    LuftReportRun run = passedRun();
+    run.testDurationActual = TextForms::secondsToDayFraction(3600 + 5 * 60 + 30);
+    ReportTemplate report = filledLuftReport(airWindow(), run);
+    EXPECT_EQ(report.text(QStringLiteral("Memo67")), QStringLiteral("05:30"));
+    EXPECT_EQ(report.text(QStringLiteral("Memo80")), QStringLiteral("Max Prüfer Sachkundiger"));
+    EXPECT_EQ(report.text(QStringLiteral("Memo82")), QStringLiteral("Velkamo / KTV01 / Kalibriert bis: 31.12.2026"));
+    EXPECT_EQ(report.text(QStringLiteral("Memo111")), QStringLiteral("28195 Bremen"));
+    EXPECT_EQ(report.text(QStringLiteral("Memo2")), QStringLiteral("Prüfdatum: 14.03.2026"));
+    EXPECT_EQ(report.text(QStringLiteral("Memo28")),
+              QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. 2.0.1 - Software für Windows"));
+}
+
+TEST(LuftReportTest, FileNamesAndFolders)
+{
+    TempHome home;
+    const QString folder = home.file(QStringLiteral("Protokolle/"));
+    const QString date = QStringLiteral("14.03.2026");
+    const QString tail = QStringLiteral("DP-7_%1_%2_Stadtwerke Nord.pdf").arg(date, normText(0));
+    struct Case {
+        const char *what;
+        bool perOrder;
+        bool prefix;
+        const char *order;
+        QString expected; // below the protocol folder
+    } cases[] = {
+        {"plain", false, false, "A-100", tail},
+        {"order folder", true, false, "A-100", QStringLiteral("A-100/") + tail},
+        {"order folder without order number", true, false, "", tail},
+        {"object prefix", false, true, "A-100", QStringLiteral("H1_") + tail},
+        {"both", true, true, "A-100", QStringLiteral("A-100/H1_") + tail},
+        {"hostile order number", true, false, "../../etc", QStringLiteral(".-.-etc/") + tail},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFieldSource fields = airWindow();
+        fields.setText(QStringLiteral("EditAuftragsnummer"), QString::fromUtf8(c.order));
+        TReportState state;
+        state.ProtocolPerOrderFolder = c.perOrder;
+        state.PdfNamePrefixedWithObject = c.prefix;
+        const ProtocolPdfPath path = ProtocolPdfFile(LuftReportPdfRequest(fields, state, folder));
+        ASSERT_TRUE(path.ok()) << path.error.toStdString();
+        EXPECT_EQ(path.filePath, folder + c.expected);
+        EXPECT_TRUE(QDir(path.folder).exists());
+
+        // The joint protocol ignores both options.
+        EXPECT_EQ(ProtocolPdfFile(MuffenReportPdfRequest(fields, folder)).filePath, folder + tail);
+    }
+
+    MapFieldSource hostile = airWindow();
+    hostile.setText(QStringLiteral("EditPrüfnummer"), QStringLiteral("../../x"));
+    hostile.setText(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("a/b\\c\n.."));
+    hostile.setText(QStringLiteral("EditHaltungsbezeichnung"), QStringLiteral(".."));
+    TReportState state;
+    state.PdfNamePrefixedWithObject = true;
+    for (const ProtocolPdfRequest &request :
+         {LuftReportPdfRequest(hostile, state, folder), MuffenReportPdfRequest(hostile, folder)}) {
+        const ProtocolPdfPath path = ProtocolPdfFile(request);
+        ASSERT_TRUE(path.ok());
+        EXPECT_EQ(QFileInfo(path.filePath).absolutePath() + QLatin1Char('/'), folder) << path.filePath.toStdString();
+    }
+}
+
+TEST(LuftReportTest, FlowDirectionOfAJoint)
+{
+    EXPECT_EQ(MuffenFlowDirection(QStringLiteral("0")), QStringLiteral("In"));
+    for (const char *other : {"1", "In", "", " 0"})
+        EXPECT_EQ(MuffenFlowDirection(QString::fromUtf8(other)), QStringLiteral("Gegen")) << other;
+}
+
+namespace {
+
+// One stored joint with its measurement series: recording at 10:00:00, settling at 10:01:00,
+// test from 10:02:00 for three minutes.
+struct StoredJoint {
+    int number = 1;
+    QString designation;
+    double startMbar = 100.0;
+    double endMbar = 99.0;
+    bool aborted = false;
+    QString direction = QStringLiteral("0");
+    QString testStart = QStringLiteral("10:02:00");
+};
+
+class AirProtocol : public DataTest {
+protected:
+    RecordingShell shell;
+    AirPictures pictures;
+    MapFieldSource fields = airWindow();
+    int seriesCount = 0;
+
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        connectMainFromTemplate();
+        AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+        AppSettings.ProgramVersionText = QStringLiteral("2.0.1");
+        QString error;
+        ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
+        QSqlQuery tester(Databases.SQLConnection1.database());
+        ASSERT_TRUE(
+            tester.exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', 'Fachkundiger')")));
+        setShellBackend(&shell);
+        setReportPictureWindow(ReportFamily::Air, &pictures);
+    }
+    void TearDown() override
+    {
+        setReportPictureWindow(ReportFamily::Air, nullptr);
+        setShellBackend(nullptr);
+        setModalHook({});
+        DataTest::TearDown();
+    }
+
+    QString key() const { return QStringLiteral("DP-7") + TextForms::formatDate(TestDate); }
+
+    void store(const StoredJoint &joint, const QString &seriesKey = QString())
+    {
+        const QString table = MeasurementSeries::tableName(QDateTime(TestDate, QTime(10, 0, seriesCount++)));
+        const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
+        ASSERT_TRUE(MeasurementSeries::createTable(series, table, false));
+        for (int s = 0; s <= 300; s += 30) {
+            const double mbar =
+                joint.startMbar - (s >= 120 ? (s - 120) / 180.0 * (joint.startMbar - joint.endMbar) : 0);
+            ASSERT_TRUE(MeasurementSeries::appendRow(
+                series, table,
+                MeasurementSeries::rowAt(QDateTime(TestDate, QTime(10, 0).addSecs(s)), TextForms::formatShortest(mbar)),
+                false));
+        }
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.prepare(QStringLiteral(
+            "INSERT INTO MuffenPrüfung (RohrprüfungsNummer, MuffeNr, Meterzahl, Vorbereitungszeit, MbarVorbereitung, "
+            "StartBeruhigungszeit, StartMbarBeruhigung, StartPrüfzeit, StartMbar, EndPrüfzeit, EndMbar, "
+            "PrüfungBestanden, PrüfungAbgebrochen, Druckverlust, Beruhigungszeit_IST, Prüfzeit_IST, Fließrichtung, "
+            "MessTableName, MuffenBezeichnung) VALUES (?, ?, ?, '10:00:00', '20', '10:01:00', '101', ?, ?, "
+            "'10:05:00', ?, ?, ?, ?, '01:00', '00:03:00', ?, ?, ?)"));
+        for (const QVariant &value :
+             {QVariant(seriesKey.isEmpty() ? key() : seriesKey), QVariant(QString::number(joint.number)),
+              QVariant(QStringLiteral("%1,5").arg(joint.number * 2)), QVariant(joint.testStart),
+              QVariant(TextForms::formatShortest(joint.startMbar)), QVariant(TextForms::formatShortest(joint.endMbar)),
+              QVariant(TextForms::boolText(!joint.aborted && joint.startMbar - joint.endMbar < 15)),
+              QVariant(TextForms::boolText(joint.aborted)),
+              QVariant(TextForms::formatShortest(joint.startMbar - joint.endMbar)), QVariant(joint.direction),
+              QVariant(table), QVariant(joint.designation)})
+            query.addBindValue(value);
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    }
+
+    void jointSeries()
+    {
+        fields = airWindow(TLuftPruefnorm::NormMuffeLD);
+        MuffenpruefungActive = true;
+        MuffenpackerWithCore = true;
+    }
+
+    QStringList pdfs() const
+    {
+        return QDir(AppSettings.ProtocolFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
+};
+
+} // namespace
+
+TEST_F(AirProtocol, JointsComeInJointNumberOrderOfTheirOwnSeries)
+{
+    store({1, QStringLiteral("alt")}); // an earlier series under the same number and date
+    store({2, QStringLiteral("alt 2")});
+    store({1, QStringLiteral("M1")});
+    store({3, QStringLiteral("M3")});
+    store({2, QStringLiteral("M2")});
+    store({1, QStringLiteral("fremd")}, QStringLiteral("DP-8") + TextForms::formatDate(TestDate));
+
+    QString error;
+    const auto rows = ReadMuffenRows(Databases.SQLConnection1.database(), key(), &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    QStringList names;
+    for (const MuffenRow &row : *rows)
+        names << row.muffenBezeichnung;
+    EXPECT_EQ(names, QStringList({QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")}));
+
+    // The key is a value, never statement text; and a date in another form finds nothing.
+    for (const QString &other : {QStringLiteral("' OR '1'='1"), QStringLiteral("DP-714.03.26")}) {
+        const auto none = ReadMuffenRows(Databases.SQLConnection1.database(), other, &error);
+        ASSERT_TRUE(none);
+        EXPECT_TRUE(none->isEmpty());
+    }
+}
+
+TEST_F(AirProtocol, JointChartHasItsCurveMarksRangeAndLimit)
+{
+    struct Case {
+        bool aborted;
+        ChartMarkRole endRole;
+        const char *endCaption;
+    } cases[] = {{false, ChartMarkRole::TestEnd, "Ende Prüfung:"}, {true, ChartMarkRole::Abort, "Abgebrochen:"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.aborted);
+        MuffenRow row;
+        row.muffeNr = QStringLiteral("1");
+        row.vorbereitungszeit = QStringLiteral("10:00:00");
+        row.mbarVorbereitung = QStringLiteral("20");
+        row.startBeruhigungszeit = QStringLiteral("10:01:00");
+        row.startMbarBeruhigung = QStringLiteral("101");
+        row.startPruefzeit = QStringLiteral("10:02:00");
+        row.startMbar = QStringLiteral("100");
+        row.endPruefzeit = QStringLiteral("10:05:00");
+        row.endMbar = QStringLiteral("99,5");
+        row.druckverlust = QStringLiteral("0,5");
+        row.pruefzeitIst = QStringLiteral("00:03:00");
+        row.pruefungAbgebrochen = TextForms::boolText(c.aborted);
+        const auto joint = ParseMuffenRow(row);
+        ASSERT_TRUE(joint);
+        ChartModel chart;
+        chart.setPressureAxis({true, false, 0.0, 150.0});
+        chart.appendPoint(QDateTime(TestDate, QTime(8, 0)), 5.0); // the previous joint's curve
+        const QList<MeasurementSeries::Row> series = {
+            MeasurementSeries::rowAt(QDateTime(TestDate, QTime(10, 0)), QStringLiteral("20")),
+            MeasurementSeries::rowAt(QDateTime(TestDate, QTime(10, 3)), QStringLiteral("99,8"))};
+        DrawMuffenChart(chart, *joint, series, 15.0, TestDate);
+
+        const ChartData &data = chart.data();
+        auto ms = [](int h, int m, int s = 0) {
+            return double(QDateTime(TestDate, QTime(h, m, s)).toMSecsSinceEpoch());
+        };
+        EXPECT_EQ(data.curve, QList<ChartPoint>({{ms(10, 0), 20.0}, {ms(10, 3), 99.8}}));
+        ASSERT_EQ(data.marks.size(), 4);
+        EXPECT_EQ(data.marks[0].label(), QStringLiteral("Befüllung:\n10:00:00"));
+        EXPECT_EQ(data.marks[1].label(), QStringLiteral("Beruhigung:\n10:01:00"));
+        EXPECT_EQ(data.marks[1].point, ChartPoint(ms(10, 1), 101.0));
+        EXPECT_EQ(data.marks[2].label(), QStringLiteral("Start Prüfung:\n10:02:00"));
+        EXPECT_EQ(data.marks[3].role, c.endRole);
+        EXPECT_EQ(data.marks[3].label(), QString::fromUtf8(c.endCaption) + QStringLiteral("\n10:05:00"));
+        EXPECT_EQ(data.marks[3].point, ChartPoint(ms(10, 5), 99.5));
+        // 15 s (a twentieth of the five minutes) before the recording start, and 18 s before the end.
+        EXPECT_EQ(data.rangePoints, QList<ChartPoint>({{ms(9, 59, 45), 110.0}, {ms(10, 4, 42), 110.0}}));
+        EXPECT_EQ(data.limitLine, QList<ChartPoint>({{ms(10, 2), 85.0}, {ms(10, 5), 85.0}}));
+        EXPECT_FALSE(data.pressureAxis.autoMaximum);
+        EXPECT_EQ(data.pressureAxis.maximum, 150.0);
+    }
+}
+
+TEST(LuftReportTest, AJointAcrossMidnightKeepsItsTimesInOrder)
+{
+    TempHome home;
+    MuffenRow row;
+    row.vorbereitungszeit = QStringLiteral("23:58:00");
+    row.startBeruhigungszeit = QStringLiteral("23:59:00");
+    row.startPruefzeit = QStringLiteral("00:00:30");
+    row.endPruefzeit = QStringLiteral("00:03:30");
+    row.pruefzeitIst = QStringLiteral("00:03:00");
+    for (QString *mbar :
+         {&row.mbarVorbereitung, &row.startMbarBeruhigung, &row.startMbar, &row.endMbar, &row.druckverlust})
+        *mbar = QStringLiteral("100");
+    const auto joint = ParseMuffenRow(row);
+    ASSERT_TRUE(joint);
+    ChartModel chart;
+    DrawMuffenChart(chart, *joint,
+                    {MeasurementSeries::rowAt(QDateTime(TestDate, QTime(23, 59, 30)), QStringLiteral("100")),
+                     MeasurementSeries::rowAt(QDateTime(TestDate, QTime(0, 1)), QStringLiteral("99"))},
+                    15.0, TestDate);
+    const ChartData &data = chart.data();
+    ASSERT_EQ(data.curve.size(), 2);
+    EXPECT_EQ(data.curve[1].x() - data.curve[0].x(), 90000.0);
+    EXPECT_EQ(data.limitLine[1].x() - data.limitLine[0].x(), 180000.0);
+    EXPECT_LT(data.marks.first().point.x(), data.marks.last().point.x());
+}
+
+TEST_F(AirProtocol, AirProtocolPdfShowsTextsPhotosAndChart)
+{
+    TestRun.Probes[1].TestStartMbar = QStringLiteral("100,2");
+    TestRun.Probes[1].TestEndMbar = QStringLiteral("98,7");
+    TestRun.Probes[1].TestPassed = true;
+    TestRun.SettlingTimeActual = QStringLiteral("05:00");
+    TestRun.TestDurationActual = TextForms::secondsToDayFraction(180);
+    AirRun.PressureLoss = 1.5;
+    ReportState.ProtocolPerOrderFolder = true;
+    for (int s = 0; s <= 300; s += 10)
+        pictures.chart.appendPoint(QDateTime(TestDate, QTime(10, 0).addSecs(s)), 100 - s / 100.0);
+
+    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::Exported);
+    EXPECT_EQ(messages.texts(), QStringList());
+    ASSERT_EQ(shell.opened.size(), 1);
+    const QString pdf = shell.opened.first();
+    EXPECT_EQ(QFileInfo(pdf).absolutePath(), AppSettings.ProtocolFolder + QStringLiteral("A-100"));
+    const QString text = pdfText(pdf);
+    for (const char *expected :
+         {"Protokoll der Dichtheitsprüfung mit Luft", "Protokollnummer: DP-7", "Prüfdatum: 14.03.2026",
+          "Kanal Meier GmbH", "Stadtwerke Nord", "Baugebiet Ost", "gemessener Druckabfall (mbar):", "1,5",
+          "Prüfung bestanden!", "Max Prüfer Fachkundiger", "Schacht [Page] geprüft <b>ok</b>", "Anlage zum Protokoll",
+          "Foto vier", "Seite 1 von 2", "Seite 2 von 2", "PeloDP Ver. 2.0.1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+    // The four photos are pictures of the PDF; the chart is drawn as vectors with its green curve.
+    const QStringList images =
+        runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n')).mid(2);
+    EXPECT_EQ(images.filter(QRegularExpression(QStringLiteral("^\\s+2\\s"))).size(), 4);
+    const QImage page = pdfPageImage(pdf, 1, 50);
+    const QRect curve = colourBox(page, ChartPainter::CurveColour);
+    EXPECT_GT(curve.width(), page.width() / 2);
+    EXPECT_GT(curve.top(), page.height() / 2);
+}
+
+TEST_F(AirProtocol, JointProtocolHasOnePagePerJointEachWithItsOwnCurve)
+{
+    jointSeries();
+    ReportState.ProtocolPerOrderFolder = true; // never for joints
+    ReportState.PdfNamePrefixedWithObject = true;
+    store({1, QStringLiteral("Muffe Nord"), 100.0, 99.0});
+    store({3, QStringLiteral("Muffe Süd"), 120.0, 80.0, false, QStringLiteral("1")});
+    store({2, QStringLiteral("Muffe Mitte"), 110.0, 109.5, true});
+    QList<MuffenEndPage> shown;
+
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        shell.opened.clear();
+        shown.clear();
+        EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart, [&](const MuffenEndPage &p) { shown.append(p); }),
+                  LuftProtocolOutcome::Exported);
+        EXPECT_EQ(messages.texts(), QStringList());
+        ASSERT_EQ(shell.opened.size(), 1);
+        const QString pdf = shell.opened.first();
+        EXPECT_EQ(
+            pdf,
+            AppSettings.ProtocolFolder +
+                QStringLiteral("DP-7_14.03.2026_%1_Stadtwerke Nord.pdf").arg(normText(TLuftPruefnorm::NormMuffeLD)));
+        const QString text = pdfText(pdf);
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), 3);
+        const char *names[] = {"Muffe Nord", "Muffe Mitte", "Muffe Süd"};
+        const char *results[] = {"Prüfung bestanden!", "Prüfung durch Bediener abgebrochen!",
+                                 "Prüfung nicht bestanden!"};
+        const char *directions[] = {"In", "In", "Gegen"};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(pages[i].contains(QString::fromUtf8(names[i])));
+            EXPECT_TRUE(pages[i].contains(QString::fromUtf8(results[i])));
+            EXPECT_TRUE(pages[i].contains(
+                QRegularExpression(QStringLiteral("Fließrichtung:\\s+%1\\b").arg(QString::fromUtf8(directions[i])))));
+            EXPECT_TRUE(pages[i].contains(QStringLiteral("Seite 1 von 1")));
+            EXPECT_TRUE(pages[i].contains(QStringLiteral("gemessener Druckverlust (mbar):")));
+            EXPECT_TRUE(pages[i].contains(QStringLiteral("Objekbezeichnung:")));
+            EXPECT_TRUE(pages[i].contains(QRegularExpression(QStringLiteral("Packer mit Kern:\\s+Ja"))));
+        }
+        EXPECT_TRUE(pages[2].contains(QStringLiteral("40"))); // the loss of joint 3
+        EXPECT_EQ(runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).count(QLatin1Char('\n')), 2);
+
+        // Each page's curve ends at its own joint's end pressure: the vertical extent differs.
+        QList<int> heights;
+        for (int p = 1; p <= 3; ++p)
+            heights << colourBox(pdfPageImage(pdf, p, 40), ChartPainter::CurveColour).height();
+        EXPECT_NE(heights[0], heights[2]);
+        EXPECT_NE(heights[1], heights[2]);
+    }
+    // The window and the run values are left with the last joint.
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.last().EditMuffeBezeichnung, QStringLiteral("Muffe Süd"));
+    EXPECT_EQ(shown.last().EditFließrichtung, QStringLiteral("Gegen"));
+    EXPECT_EQ(shown.last().PanelPrüfergebnis, QStringLiteral("nicht bestanden"));
+    EXPECT_EQ(shown.last().EditPrüfzeitIST, QStringLiteral("00:03:00"));
+    EXPECT_EQ(shown[1].LabelPrüfergebnis, QStringLiteral("durch Anwender abgebrochen"));
+    EXPECT_EQ(TestRun.Probes[1].TestEndMbar, QStringLiteral("80"));
+    EXPECT_EQ(AirRun.PressureLoss, 40.0);
+    EXPECT_FALSE(TestRun.Steps.TestAborted);
+    EXPECT_EQ(pictures.chart.data().marks.last().label(), QStringLiteral("Ende Prüfung:\n10:05:00"));
+    EXPECT_EQ(pdfs().size(), 1);
+}
+
+TEST_F(AirProtocol, JointSeriesWithoutAStoredJointOrWithABrokenJointWritesNothing)
+{
+    jointSeries();
+    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::NoJoints);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("keine Muffe gespeichert")));
+
+    // A joint ended before its test phase began has no test start.
+    messages.clear();
+    store({1, QStringLiteral("M1")});
+    store({2, QStringLiteral("M2"), 100, 99, true, QStringLiteral("0"), QString()});
+    ReportState.PrintRequested = true;
+    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::Failed);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().type, MsgDlgType::Error);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("Fehler beim Erstellen des Protokolls")));
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("Muffe 2")));
+    EXPECT_TRUE(ReportState.PrintRequested);
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(pdfs().isEmpty());
+}
+
+TEST_F(AirProtocol, APrintRequestPrintsOnceThenTheNextProtocolIsExported)
+{
+    ReportState.PrintRequested = true;
+    const QString printed = home.file(QStringLiteral("printer.pdf"));
+    setModalHook([&](QDialog *dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
+        if (!printDialog)
+            return int(QDialog::Rejected);
+        printDialog->printer()->setOutputFileName(printed);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::Printed);
+    EXPECT_FALSE(ReportState.PrintRequested);
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Seite 2 von 2")));
+    EXPECT_TRUE(pdfs().isEmpty());
+
+    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::Exported);
+    EXPECT_EQ(pdfs().size(), 1);
+}

@@ -1,0 +1,255 @@
+#include "BoxSimulator.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+const QStringList CommandStarts = {QStringLiteral("|AT_S01|"), QStringLiteral("|LoggerRead|"),
+                                   QStringLiteral("|LoggerPrg|"), QStringLiteral("|Sleep|"), QStringLiteral("|RD")};
+
+// Where the next command after `from` begins, or -1.
+qsizetype nextCommandStart(const QString &text, qsizetype from)
+{
+    qsizetype best = -1;
+    for (const QString &start : CommandStarts) {
+        const qsizetype at = text.indexOf(start, from);
+        if (at >= 0 && (best < 0 || at < best))
+            best = at;
+    }
+    return best;
+}
+
+bool isComplete(const QString &command)
+{
+    // The fixed tokens and "|RD<name>|" are complete with their closing "|"; the programming
+    // commands carry several fields, so they count as complete only at a pause or before the
+    // next command.
+    if (command.startsWith(QStringLiteral("|LoggerPrg|")))
+        return false;
+    if (command.startsWith(QStringLiteral("|RD")))
+        return command.size() > 3 && command.endsWith(QLatin1Char('|'));
+    return CommandStarts.contains(command);
+}
+
+} // namespace
+
+BoxSimulator::BoxSimulator(QObject *parent)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &BoxSimulator::onNewConnection);
+    // Children, so that the timers move along when the box is served on a thread of its own.
+    m_pumpTimer.setParent(this);
+    m_idleTimer.setParent(this);
+    m_pumpTimer.setSingleShot(true);
+    connect(&m_pumpTimer, &QTimer::timeout, this, &BoxSimulator::pump);
+    m_idleTimer.setSingleShot(true);
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] { takeCommands(true); });
+}
+
+BoxSimulator::~BoxSimulator()
+{
+    if (m_client)
+        m_client->abort();
+}
+
+bool BoxSimulator::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+void BoxSimulator::close()
+{
+    m_server->close();
+}
+
+quint16 BoxSimulator::port() const
+{
+    return m_server->serverPort();
+}
+
+QString BoxSimulator::address() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port());
+}
+
+void BoxSimulator::setReading(double mbar, double celsius)
+{
+    m_mbar = mbar;
+    m_celsius = celsius;
+}
+
+void BoxSimulator::addLog(const QString &name, const Log &log)
+{
+    if (!m_logs.contains(name))
+        m_order.append(name);
+    m_logs.insert(name, log);
+}
+
+QStringList BoxSimulator::rowsOf(const Log &log)
+{
+    if (!log.rawRows.isEmpty())
+        return log.rawRows;
+    QStringList rows;
+    rows.reserve(log.rows);
+    for (int i = 0; i < log.rows; ++i) {
+        const QDateTime at = log.start.addSecs(qint64(i) * log.intervalSeconds);
+        rows.append(QStringLiteral("%1|%2|%3|%4")
+                        .arg(QString::number(log.firstMbar - 0.1 * i, 'f', 1), QString::number(log.temperature, 'f', 1),
+                             at.date().toString(QStringLiteral("dd.MM.yyyy")),
+                             at.time().toString(QStringLiteral("hh:mm:ss"))));
+    }
+    return rows;
+}
+
+void BoxSimulator::dropConnections()
+{
+    m_outbox.clear();
+    m_pumpTimer.stop();
+    if (m_client)
+        m_client->abort();
+}
+
+void BoxSimulator::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        // The box serves one client; a new one replaces the old.
+        if (m_client)
+            m_client->abort();
+        m_client = socket;
+        ++m_connections;
+        m_sleeping = false;
+        m_pendingInput.clear();
+        m_outbox.clear();
+        connect(socket, &QTcpSocket::readyRead, this, &BoxSimulator::onReadyRead);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (!m_greeting.isEmpty())
+            socket->write(m_greeting);
+    }
+}
+
+void BoxSimulator::onReadyRead()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket || socket != m_client)
+        return;
+    const QByteArray bytes = socket->readAll();
+    m_received += bytes;
+    // Telnet commands of the client (its refusals) are no box commands.
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes.at(i)) == 0xFF && i + 1 < bytes.size()) {
+            const auto verb = static_cast<unsigned char>(bytes.at(i + 1));
+            if (verb == 0xFF) {
+                m_pendingInput.append(bytes.at(i));
+                ++i;
+            } else {
+                i += verb >= 0xFB ? 2 : 1;
+            }
+            continue;
+        }
+        m_pendingInput.append(bytes.at(i));
+    }
+    takeCommands(false);
+    if (!m_pendingInput.isEmpty())
+        m_idleTimer.start(30);
+}
+
+void BoxSimulator::takeCommands(bool atIdle)
+{
+    QString input = QString::fromLatin1(m_pendingInput);
+    qsizetype start = nextCommandStart(input, 0);
+    if (start < 0) {
+        m_pendingInput.clear();
+        return;
+    }
+    for (;;) {
+        const qsizetype next = nextCommandStart(input, start + 1);
+        const QString command = input.mid(start, next < 0 ? -1 : next - start);
+        if (next < 0 && !isComplete(command) && !atIdle)
+            break;
+        execute(command);
+        if (next < 0) {
+            start = input.size();
+            break;
+        }
+        start = next;
+    }
+    m_pendingInput = input.mid(start).toLatin1();
+}
+
+void BoxSimulator::execute(const QString &command)
+{
+    m_commands.append(command);
+    if (m_silent)
+        return;
+    if (command == QStringLiteral("|AT_S01|")) {
+        sendMessages({QString::number(m_mbar, 'f', 2) + QLatin1Char('|') + QString::number(m_celsius, 'f', 1)});
+    } else if (command == QStringLiteral("|LoggerRead|")) {
+        QStringList messages = m_order;
+        messages.append(QStringLiteral("theend"));
+        sendMessages(messages);
+    } else if (command.startsWith(QStringLiteral("|RD"))) {
+        const QString name = command.mid(3).chopped(1);
+        QStringList messages = m_logs.contains(name) ? rowsOf(m_logs.value(name)) : QStringList();
+        if (m_vanishAfterRows >= 0 && m_vanishAfterRows < messages.size()) {
+            messages = messages.mid(0, m_vanishAfterRows);
+            m_vanishAfterRows = -1;
+            sendMessages(messages);
+            m_outbox.append(QByteArray()); // the connection drops here
+            if (!m_pumpTimer.isActive())
+                pump();
+            return;
+        }
+        messages.append(QStringLiteral("theend"));
+        sendMessages(messages);
+    } else if (command == QStringLiteral("|Sleep|")) {
+        m_sleeping = true;
+    }
+    // The programming commands are taken without an answer.
+}
+
+void BoxSimulator::sendMessages(const QStringList &messages)
+{
+    const QByteArray end = m_lineEnds ? QByteArrayLiteral("\r\n") : QByteArray();
+    QList<QByteArray> writes;
+    if (m_join) {
+        QByteArray all;
+        for (const QString &message : messages)
+            all += message.toLatin1() + end;
+        writes.append(all);
+    } else {
+        for (const QString &message : messages)
+            writes.append(message.toLatin1() + end);
+    }
+    for (const QByteArray &write : writes) {
+        if (m_chunkSize <= 0) {
+            m_outbox.append(write);
+            continue;
+        }
+        for (qsizetype at = 0; at < write.size(); at += m_chunkSize)
+            m_outbox.append(write.mid(at, m_chunkSize));
+    }
+    if (!m_pumpTimer.isActive())
+        pump();
+}
+
+void BoxSimulator::pump()
+{
+    while (!m_outbox.isEmpty() && m_client) {
+        const QByteArray piece = m_outbox.takeFirst();
+        if (piece.isNull()) {
+            // Ends the connection once what was written has gone out, with no end marker.
+            m_client->disconnectFromHost();
+            m_outbox.clear();
+            return;
+        }
+        m_client->write(piece);
+        if (m_delayMs > 0) {
+            m_client->flush();
+            m_pumpTimer.start(m_delayMs);
+            return;
+        }
+    }
+}
