@@ -57,6 +57,10 @@ public:
     void Button5Click();
     // "Kleinkläranlagen": a new small-plant test in its window.
     void ButtonKKAPrüfungClick();
+    // "Wasser": a new water test in its window.
+    void ButtonWasserPrüfungClick();
+    // Connects the main and the measurement database for a test window; false after an error box.
+    static bool connectTestDatabases();
     void LocationSensor1LocationChanged(double latitude, double longitude);
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.

@@ -20,10 +20,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace {
-
 // Both databases stay connected while the window is open; it disconnects them when it closes.
-bool connectDatabases()
+bool THauptForm::connectTestDatabases()
 {
     for (TSQLConnection *connection : {&Databases.SQLConnection1, &Databases.SQLConnectionMessungen}) {
         QString error;
@@ -34,6 +32,8 @@ bool connectDatabases()
     }
     return true;
 }
+
+namespace {
 
 void resetSmallPlantState()
 {
@@ -69,7 +69,7 @@ void resetSmallPlantState()
 void THauptForm::ButtonKKAPrüfungClick()
 {
     TKleinklaeranlagenForm *form = KleinklaeranlagenForm;
-    if (!connectDatabases())
+    if (!connectTestDatabases())
         return;
     TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
     form->TimerMessen->stop();
