@@ -84,6 +84,7 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
     const bool dosing = m_kind == RunKind::Water && DeviceLink.QVLTConnected;
     m_source = dosing ? Source::Dosing : DeviceLink.BoxConnected ? Source::Box : Source::Probe;
     m_multi = m_source == Source::Probe && !inputs.SingleSource && DeviceLink.ProbeCount >= 2;
+    const bool singleOfSeveral = inputs.SingleSource && DeviceLink.ProbeCount >= 2;
     for (int n = 1; n <= 4; ++n)
         m_present[n] = m_multi ? DeviceLink.ProbePresent[n] : n == 1;
 
@@ -100,6 +101,7 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
     TestRun.reset();
     TestRun.TestPhotoFiles = testPhotos;
     TestRun.LiveMeasurementChosen = live;
+    TestRun.SingleProbeRun = singleOfSeveral;
     for (int n = 1; n <= 4; ++n) {
         TestRun.Probes[n].AllowedLoss = allowed[n];
         TestRun.Probes[n].ProbePhotoFiles = photos[n];

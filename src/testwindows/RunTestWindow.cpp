@@ -114,10 +114,13 @@ TRunTestWindow::TRunTestWindow(const Design &design, RunKind runKind, RecordKind
         if (m_engine)
             handle(m_engine->alarmTick());
     });
-    connect(TimerMessen, &QTimer::timeout, this, [this] {
-        if (m_engine)
-            handle(m_engine->tick());
-    });
+    connect(TimerMessen, &QTimer::timeout, this, &TRunTestWindow::TimerMessenTimer);
+}
+
+void TRunTestWindow::TimerMessenTimer()
+{
+    if (m_engine)
+        handle(m_engine->tick());
 }
 
 TRunTestWindow::~TRunTestWindow() = default;

@@ -28,6 +28,8 @@ public:
     ~TRunTestWindow() override;
 
     RunEngine *engine() const { return m_engine.get(); }
+    // One tick of the run timer.
+    void TimerMessenTimer();
     ChartModel *chart(int n) const { return m_charts.value(n); }
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }

@@ -78,6 +78,7 @@ protected:
     void multiProtocolClicked() override { ButtonProtokollErzeugenMehrSondenClick(); }
     void multiDoneClicked() override { ButtonFertigMehrSondenClick(); }
     void afterShow() override;
+    WindowFieldSource fieldSource() override;
 
 private:
     void buildHeaderButtons();

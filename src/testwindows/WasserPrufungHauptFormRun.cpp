@@ -20,6 +20,7 @@
 #include "reports/WasserReportOutput.h"
 #include "testrun/RunEngine.h"
 #include "testrun/WindowFieldSource.h"
+#include "testwindows/FreieEingabeWasserForm.h"
 #include "testwindows/WasserDruckVorfuellungFORM.h"
 
 #include <QApplication>
@@ -93,6 +94,14 @@ WasserReportWindowState TWasserPrufungHauptForm::reportWindowState() const
     for (int page = 1; page <= 4; ++page)
         state.shaftFormEnabled[page] = objectControl<QComboBox>("ComboForm", page)->isEnabled();
     return state;
+}
+
+WindowFieldSource TWasserPrufungHauptForm::fieldSource()
+{
+    // The special test's entries are stored with the record.
+    WindowFieldSource fields = TRunTestWindow::fieldSource();
+    fields.addDialog(QStringLiteral("FreieEingabeWasserForm"), FreieEingabeWasserForm);
+    return fields;
 }
 
 WindowFieldSource TWasserPrufungHauptForm::fieldSourceForReport()

@@ -1,0 +1,255 @@
+// Whole water tests through the real main window against the simulated KELLER bus.
+#include "DeviceLinkTestRig.h"
+#include "WaterWindowFixture.h"
+
+#include "app/HauptSeite.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "common/AppSettings.h"
+#include "common/ArchiveState.h"
+#include "common/DeviceLink.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "data/IniFile.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "standards/WasserFormular.h"
+#include "testrun/RecordColumns.h"
+#include "testrun/WindowFieldSource.h"
+#include "testwindows/FreieEingabeWasserForm.h"
+#include "testwindows/WasserPrufungHauptForm.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTimeEdit>
+#include <QTimer>
+
+using namespace WaterWindow;
+
+namespace {
+
+constexpr int EN1610Schacht = 2;
+
+class WaterEndToEnd : public DeviceLinkTestRig {
+protected:
+    void SetUp() override
+    {
+        DeviceLinkTestRig::SetUp();
+        const QString db = AppSettings.DataFolder + QStringLiteral("PeloDP.db");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELODP_TEMPLATE_DIR "/PeloDP.db"), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
+        QDir().mkpath(AppSettings.SettingsFolder);
+        IniFile ini = SettingsFile::open();
+        ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
+        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
+        AppSettings.ReportNumber = QStringLiteral("17");
+        ASSERT_TRUE(Databases.SQLConnection1.connect());
+        QSqlQuery(Databases.SQLConnection1.database())
+            .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
+        Databases.SQLConnection1.disconnect();
+        protocols = 0;
+        savedBuilder = TWasserPrufungHauptForm::buildProtocol;
+        TWasserPrufungHauptForm::buildProtocol = [this](TWasserPrufungHauptForm *) {
+            ++protocols;
+            newRecordDuringBuild = ReportState.ReportForNewRecord;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        TWasserPrufungHauptForm::buildProtocol = savedBuilder;
+        setModalHook({});
+        DeviceLinkTestRig::TearDown();
+    }
+
+    // Runs the measuring page second by second, pressing the run button whenever it is offered,
+    // until the end page `endPage` shows.
+    void runToEnd(const QString &runButton, const QString &endPage)
+    {
+        for (int second = 0; second < 200 && form()->currentPageName() != endPage; ++second) {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+            if (auto *button = control<QPushButton>(runButton); button->isEnabled())
+                button->click();
+        }
+        ASSERT_EQ(form()->currentPageName(), endPage) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // "Wasser", master data, the object pages by `fillPages` and the run of `runProbes` probes,
+    // to the end button `endButton`.
+    void runTest(int standard, const std::function<void()> &fillPages, int runProbes, const QString &endButton)
+    {
+        tick(); // the device search
+        ASSERT_TRUE(DeviceLink.ProbesConnected);
+        bool ran = false;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog == FreieEingabeWasserForm)
+                return fillSpecialTest();
+            if (dialog != form())
+                return 0;
+            dialog->show();
+            fillMasterData(standard, QStringLiteral("Neuer Kunde"));
+            click(QStringLiteral("ButtonWeiterZurSeite2"));
+            EXPECT_EQ(text(QStringLiteral("Label2")), QStringLiteral("Norm: ") + text(QStringLiteral("ComboPrüfnorm")));
+            // Short phases keep the test quick; the run reads them from the panels.
+            control<QLabel>(QStringLiteral("PanelBeruhigungszeit"))->setText(QStringLiteral("00:00:03"));
+            control<QLabel>(QStringLiteral("PanelPrüfzeit"))->setText(QStringLiteral("00:00:10"));
+            fillPages();
+            const bool multi = runProbes > 1;
+            EXPECT_EQ(form()->currentPageName(), multi ? "SheetMessung2" : "SheetMessung")
+                << messages.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
+            runToEnd(multi ? QStringLiteral("ButtonMessungGO2") : QStringLiteral("ButtonMessungGO"),
+                     multi ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"));
+            click(endButton);
+            EXPECT_FALSE(dialog->isVisible()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            ran = true;
+            return 0;
+        });
+        HauptForm->ButtonWasserPrüfung->setEnabled(true);
+        HauptForm->ButtonWasserPrüfung->click();
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "polling again after the window closed";
+        EXPECT_TRUE(form()->missingRunControls().isEmpty())
+            << QStringList(form()->missingRunControls().values()).join(QLatin1Char(' ')).toStdString();
+    }
+
+    static void shaftPages(int pages)
+    {
+        const char *const buttons[] = {"ButtonWeiterZurSchacht2OderMessung", "ButtonWeiterZurSchacht3OderMessung"};
+        for (int page = 1; page <= pages; ++page) {
+            fillShaftPage(page);
+            click(QString::fromUtf8(buttons[page - 1]));
+        }
+    }
+
+    // The special test's dialog opens with the standard times every time; its values replace
+    // the object's geometry.
+    int fillSpecialTest()
+    {
+        ++specialDialogs;
+        EXPECT_EQ(FreieEingabeWasserForm->EditPrüfzeit->time(), QTime(0, 30));
+        EXPECT_EQ(FreieEingabeWasserForm->EditBeruhigungszeit->time(), QTime(0, 5));
+        FreieEingabeWasserForm->EditBenetzteFläche->setText(QStringLiteral("12,5"));
+        FreieEingabeWasserForm->EditMessoberfläche->setText(QStringLiteral("1,234"));
+        FreieEingabeWasserForm->show();
+        FreieEingabeWasserForm->Button3->click();
+        return FreieEingabeWasserForm->result();
+    }
+
+    struct Stored {
+        QString number, passed, table, shaftHeight;
+        int seriesRows = 0;
+    };
+    QList<Stored> stored()
+    {
+        EXPECT_TRUE(Databases.SQLConnection1.connect());
+        EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
+        QList<Stored> rows;
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.exec(QStringLiteral("SELECT Prufnummer, PrufungBestanden, Messdaten_TableName, SchachtHohe FROM "
+                                  "WasserPrufung ORDER BY WasserID"));
+        while (query.next()) {
+            Stored s{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString()};
+            QSqlQuery series(Databases.SQLConnectionMessungen.database());
+            series.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(s.table));
+            if (series.next())
+                s.seriesRows = series.value(0).toInt();
+            rows.append(s);
+        }
+        return rows;
+    }
+
+    std::function<bool(TWasserPrufungHauptForm *)> savedBuilder;
+    int protocols = 0;
+    int specialDialogs = 0;
+    bool newRecordDuringBuild = false;
+};
+
+} // namespace
+
+TEST_F(WaterEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
+{
+    sim.removeProbe(3);
+    runTest(
+        EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"));
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].number, QStringLiteral("17"));
+    EXPECT_EQ(rows[0].passed, QStringLiteral("-1")) << "the pressure held";
+    EXPECT_EQ(rows[0].shaftHeight, QStringLiteral("1500"));
+    EXPECT_GT(rows[0].seriesRows, 10);
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
+    EXPECT_EQ(protocols, 1);
+    EXPECT_TRUE(newRecordDuringBuild);
+    EXPECT_FALSE(ReportState.ReportForNewRecord);
+    EXPECT_FALSE(text(QStringLiteral("EditPrüfzeitIST")).isEmpty());
+}
+
+TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
+{
+    sim.removeProbe(3);
+    KellerSimulator::Probe second;
+    second.maxBar = 1.0f;
+    second.serialNumber = 200002;
+    second.pressureBar = 0.02f;
+    sim.setProbe(2, second);
+    runTest(
+        EN1610Schacht, [] { shaftPages(2); }, 2, QStringLiteral("ButtonFertigMehrSonden"));
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 2);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(rows[n - 1].number, QStringLiteral("17-%1").arg(n));
+        EXPECT_TRUE(rows[n - 1].table.endsWith(QStringLiteral("_Sonde%1").arg(n)));
+        EXPECT_GT(rows[n - 1].seriesRows, 3);
+    }
+    EXPECT_EQ(protocols, 0);
+}
+
+// A standard that is no shaft standard runs on probe 1 alone, whatever the probe count.
+TEST_F(WaterEndToEnd, TheSpecialTestWithTwoProbesFoundRunsOneProbe)
+{
+    runTest(
+        TWasserPruefnorm::NormSonderpruefung,
+        [] {
+            EXPECT_EQ(text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("1,234"));
+            choose(QStringLiteral("ComboKanalart"), 0);
+            choose(QStringLiteral("ComboGrundwasser"), 1);
+            choose(QStringLiteral("ComboVorfüllzeit"), 1);
+            click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        },
+        1, QStringLiteral("ButtonPrüfungFertig"));
+    EXPECT_EQ(DeviceLink.ProbeCount, 2);
+    EXPECT_EQ(specialDialogs, 1);
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].number, QStringLiteral("17"));
+    EXPECT_GT(rows[0].seriesRows, 10);
+}
+
+// Every control that the standards logic and the record writer name exists in the window under
+// that name (the run's controls are checked by the runs above).
+TEST_F(WaterEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
+{
+    WindowFieldSource fields(form());
+    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
+    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
+    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    fields.addDialog(QStringLiteral("FreieEingabeWasserForm"), FreieEingabeWasserForm);
+    QStringList missing;
+    for (const QString &name : recordFieldNames(RecordKind::Water)) {
+        if (!fields.has(name))
+            missing << name;
+    }
+    for (const QString &name : wasserFensterAnfangszustand().names()) {
+        if (!form()->findChild<QWidget *>(name))
+            missing << name;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+}
