@@ -1,5 +1,8 @@
 // Whole water tests through the real main window against the simulated KELLER bus.
 #include "DeviceLinkTestRig.h"
+#include "DosingSimulator.h"
+#include "StreamPtyServer.h"
+#include "WaitUntil.h"
 #include "WaterWindowFixture.h"
 
 #include "app/HauptSeite.h"
@@ -17,6 +20,7 @@
 #include "testrun/RecordColumns.h"
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/FreieEingabeWasserForm.h"
+#include "testwindows/WasserDruckVorfuellungFORM.h"
 #include "testwindows/WasserPrufungHauptForm.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -231,6 +236,109 @@ TEST_F(WaterEndToEnd, TheSpecialTestWithTwoProbesFoundRunsOneProbe)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].number, QStringLiteral("17"));
     EXPECT_GT(rows[0].seriesRows, 10);
+}
+
+// With the dosing device the pre-fill dialog comes first: its fill button and its start reach the
+// device, and the run measures the device's pressure and volume to the stored record.
+TEST_F(WaterEndToEnd, TheDosingDeviceIsFilledStartedAndRunToTheStoredRecord)
+{
+    DosingSimulator dosing;
+    StreamPtyServer dosingServer(dosing, 20);
+    ASSERT_TRUE(dosingServer.plugIn());
+    qputenv("PELODP_SERIALCOMM", "\\Device\\VCP0=COM7");
+    qputenv("PELODP_COM_PORTS", QStringLiteral("7=%1").arg(dosingServer.slavePath()).toLocal8Bit());
+    DeviceLink.TransferModeUsb = false;
+    DeviceLink.TransferModeQVLT = true;
+    AppSettings.QVLTCalibrationFactor = QStringLiteral("13.0");
+    AppSettings.QVLTHysteresis = QStringLiteral("3");
+    tick();
+    ASSERT_TRUE(DeviceLink.QVLTConnected);
+    dosing.setPressure(150.0);
+
+    bool prefilled = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog == WasserDruckVorfuellungFORM) {
+            EXPECT_EQ(WasserDruckVorfuellungFORM->LabelSollDruck->text(), QStringLiteral("150 mbar\r\n1,5 m"));
+            EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "no polling while the line is filled";
+            dosing.clearReceived();
+            QTest::mousePress(WasserDruckVorfuellungFORM->ButtonQVLTFuellen, Qt::LeftButton);
+            QTest::mouseRelease(WasserDruckVorfuellungFORM->ButtonQVLTFuellen, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return dosing.received() == QByteArray("RA|RZ|"); }))
+                << dosing.received().constData();
+            WasserDruckVorfuellungFORM->Button1->click();
+            prefilled = true;
+            return int(QDialog::Accepted);
+        }
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        EXPECT_FALSE(form()->ButtonQVLTFuellen->isHidden()) << "the window's own fill buttons are offered";
+        fillMasterData(EN1610Schacht);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        control<QLabel>(QStringLiteral("PanelPrüfzeit"))->setText(QStringLiteral("00:00:10"));
+        fillShaftPage(1);
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        EXPECT_TRUE(prefilled);
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+        EXPECT_TRUE(form()->TimerMessen->isActive());
+        EXPECT_TRUE(waitUntil([&] { return dosing.received().startsWith("RA|RZ|NL|SA|"); }))
+            << dosing.received().constData();
+        for (int second = 0; second < 60 && form()->currentPageName() != QStringLiteral("SheetEndeDerPrüfung");
+             ++second) {
+            waitUntil([] { return false; }, 25); // the device's packets arrive between the ticks
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+            if (auto *button = control<QPushButton>(QStringLiteral("ButtonMessungGO")); button->isEnabled())
+                button->click();
+        }
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"))
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(text(QStringLiteral("EditBeruhigungszeitIST")), QStringLiteral("00:00"));
+        click(QStringLiteral("ButtonPrüfungFertig"));
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    EXPECT_TRUE(dosing.received().contains("SO|")) << dosing.received().constData();
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_GT(rows[0].seriesRows, 5);
+}
+
+// Closing the pre-fill dialog without starting leaves the window on its object page and lets
+// the polling run again, so the live display goes on.
+TEST_F(WaterEndToEnd, ClosingThePrefillDialogStartsNothingAndPollsAgain)
+{
+    DeviceLink.QVLTConnected = true;
+    bool closed = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog == WasserDruckVorfuellungFORM) {
+            EXPECT_EQ(WasserDruckVorfuellungFORM->LabelSollDruck->text(), QStringLiteral("235 mbar\r\n2,3 m"));
+            dialog->show();
+            WasserDruckVorfuellungFORM->scGPCharGlyphButton4->click();
+            closed = true;
+            return int(QDialog::Rejected);
+        }
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        fillMasterData(EN1610Schacht);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        fillShaftPage(1);
+        control<QLineEdit>(QStringLiteral("EditSchachthöhe"))->clear();
+        type(QStringLiteral("EditSchachthöhe"), QStringLiteral("2345"));
+        HauptForm->TimerSonde1->stop();
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+        EXPECT_FALSE(form()->TimerMessen->isActive());
+        EXPECT_TRUE(HauptForm->TimerSonde1->isActive());
+        form()->closeWindow();
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    EXPECT_TRUE(closed);
 }
 
 // Every control that the standards logic and the record writer name exists in the window under
