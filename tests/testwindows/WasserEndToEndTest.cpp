@@ -341,6 +341,69 @@ TEST_F(WaterEndToEnd, ClosingThePrefillDialogStartsNothingAndPollsAgain)
     EXPECT_TRUE(closed);
 }
 
+// The master page and object page 1 stop at the first missing entry with its message and stay.
+TEST_F(WaterEndToEnd, MissingEntriesStopTheForwardButtonsInTheirOrder)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        QString message;
+    };
+    const QString stays = QStringLiteral("SheetObjekt");
+    const QList<Case> cases = {
+        {"channel type", [] { choose(QStringLiteral("ComboKanalart"), -1); },
+         QStringLiteral("Bitte Kanalart auswählen!")},
+        {"groundwater", [] { choose(QStringLiteral("ComboGrundwasser"), -1); },
+         QStringLiteral("Bitte Grundwasser auswählen!")},
+        {"shaft material", [] { control<QComboBox>(QStringLiteral("ComboMaterialSchacht"))->setEditText(QString()); },
+         QStringLiteral("Bitte Schachtmaterial auswählen!")},
+        {"prefill", [] { choose(QStringLiteral("ComboVorfüllzeit"), -1); },
+         QStringLiteral("Bitte Vorfüllzeit auswählen!")},
+        {"no fill height", [] { control<QLineEdit>(QStringLiteral("EditSchachtEinstauhöhe"))->clear(); },
+         QStringLiteral("Geben Sie die zur Prüfung relevante Einstauhöhe/Füllhöhe/Schachthöhe/Durchmesser an!")},
+        {"cone without sizes", [] { choose(QStringLiteral("ComboKonus"), 0); },
+         QStringLiteral("Sie haben \"mit\" Konus gewählt. Bitte ergänzen Sie entsprechend korrekte Werte.")},
+        {"rings without sizes", [] { choose(QStringLiteral("ComboAusgleichringe"), 0); },
+         QStringLiteral("Sie haben \"mit\" Ausgleichsringen gewählt. Bitte ergänzen Sie entsprechend korrekte Werte.")},
+        {"complete, but no instrument", [] {},
+         QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.")},
+    };
+    bool ran = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        form()->ComboPrüfer->setEditText(QString());
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        form()->ComboPrüfer->setEditText(QStringLiteral("Jemand, der nicht gespeichert ist"));
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("Bitte geben Sie einen Prüfer an!"),
+                                                 QStringLiteral("Bitte zu prüfende Norm auswählen!")}));
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        fillMasterData(EN1610Schacht);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        EXPECT_EQ(form()->currentPageName(), stays);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            choose(QStringLiteral("ComboKonus"), 1);
+            choose(QStringLiteral("ComboAusgleichringe"), 1);
+            fillShaftPage(1);
+            c.change();
+            messages.clear();
+            click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+            EXPECT_EQ(messages.texts(), QStringList{c.message});
+            EXPECT_EQ(form()->currentPageName(), stays);
+            EXPECT_FALSE(form()->TimerMessen->isActive());
+        }
+        form()->closeWindow();
+        ran = true;
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    EXPECT_TRUE(ran);
+}
+
 // Every control that the standards logic and the record writer name exists in the window under
 // that name (the run's controls are checked by the runs above).
 TEST_F(WaterEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)

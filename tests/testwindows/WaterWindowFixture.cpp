@@ -63,6 +63,8 @@ void fillShaftPage(int page)
     choose(QStringLiteral("ComboMaterialSchacht") + n, 1); // "Beton"
     choose(QStringLiteral("ComboVorfüllzeit") + n, 1);
     choose(QStringLiteral("ComboForm") + n, 0); // "Zylinder"
+    for (const char *edit : {"EditSchachtDurchmesser", "EditSchachthöhe", "EditSchachtEinstauhöhe"})
+        form()->findChild<QLineEdit *>(QString::fromUtf8(edit) + n)->clear();
     type(QStringLiteral("EditSchachtDurchmesser") + n, QStringLiteral("1000"));
     type(QStringLiteral("EditSchachthöhe") + n, QStringLiteral("1500"));
     if (text(QStringLiteral("EditSchachtEinstauhöhe") + n).isEmpty())
