@@ -144,7 +144,7 @@ void smallPlantChamberPage(Rules &r, int page, int w1, int w2, bool tablet)
         put(name, tablet ? R(w1 / 2.0 + 517.5) : R(w1 / 2.0 + 345), tablet ? R(w2 / 2.0 - 547.5) : R(w2 / 2.0 - 365));
 }
 
-// The names of one photo set: the single-probe end page (probe 0) or probe p's block.
+// The names of one end-page block: the single-probe end page (probe 0) or probe p's block.
 struct PhotoNames {
     QString image(int slot) const
     {
@@ -165,9 +165,8 @@ struct PhotoNames {
 
 void endBlock(Rules &r, int probe, int w1)
 {
-    auto name = [probe](const char *single, const char *perProbe) {
-        return probe == 0 ? QString::fromUtf8(single) : QString::fromUtf8(perProbe) + QString::number(probe);
-    };
+    const PhotoNames photos{probe};
+    auto name = [&photos](const char *single, const char *perProbe) { return photos.named(single, perProbe); };
     const int quarterField = R(w1 / 4.0) - 50;
     r.put(name("EditStartdruck", "EditStartdruck"), 25, quarterField);
     r.put(name("EditBeruhigungszeitIST", "EditBeruhigungszeit"), 25, quarterField);
@@ -180,7 +179,6 @@ void endBlock(Rules &r, int probe, int w1)
     r.put(name("EditBemerkung", "EditAbschließendeBemerkung"), 25, R(w1 / 2.0) - 40);
     r.put(name("EditAnwesendePersonen", "EditAnwesendePersonen"), R(w1 / 2.0) + 25, R(w1 / 2.0) - 50);
 
-    const PhotoNames photos{probe};
     const int imageWidth = r.widthOf(photos.image(1));
     const int imageLeft = R(w1 / 2.0 - imageWidth / 2.0);
     for (int slot = 1; slot <= 4; ++slot) {
@@ -193,6 +191,7 @@ void endBlock(Rules &r, int probe, int w1)
     r.put(back, imageLeft - r.widthOf(back) - 40, std::nullopt);
     r.put(forward, imageLeft + imageWidth + 40, std::nullopt);
     r.put(photos.named("LabelBildBemerkung", "LabelBildBemerkungSonde"), imageLeft, std::nullopt);
+    r.put(photos.named("LabelBildNummer", "LabelBilderNummerSonde"), imageLeft, std::nullopt);
     r.put(photos.named("ButtonBildWählen", "ButtonBildWählenSonde"), imageLeft, std::nullopt);
     r.put(remove, imageLeft + imageWidth - r.widthOf(remove), std::nullopt);
 }
