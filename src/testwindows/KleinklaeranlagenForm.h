@@ -65,9 +65,7 @@ public:
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
 
     // The single protocol and the protocols per probe, built from the window's fields (with the
-    // settings, probe and water-addition windows added by their instance names). Empty while the
-    // protocol builder of this window is not connected: the end buttons then store the test and
-    // say so.
+    // settings, probe and water-addition windows added by their instance names); tests replace them.
     using ProtocolBuilder = std::function<void(const RecordFieldSource &window)>;
     static ProtocolBuilder buildProtocol;
     static ProtocolBuilder buildProbeProtocols;
@@ -105,7 +103,6 @@ private:
     bool storeOnce(bool askInArchiveMode);
     WindowFieldSource fieldSource();
     void showAllProbeResults();
-    void reportProtocolMissing();
 
     std::unique_ptr<KellerRunProbes> m_probes;
     std::unique_ptr<ChartModelRunSink> m_sink;

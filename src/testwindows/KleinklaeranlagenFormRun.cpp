@@ -434,22 +434,13 @@ void TKleinklaeranlagenForm::showAllProbeResults()
         findChild<QWidget *>(QStringLiteral("GridSonde%1").arg(n))->setVisible(true);
 }
 
-void TKleinklaeranlagenForm::reportProtocolMissing()
-{
-    MessageDlg(QStringLiteral("Das Protokoll für Kleinkläranlagen kann in dieser Version noch nicht erzeugt werden."),
-               MsgDlgType::Information, mbOK);
-}
-
 void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
 {
     if (!storeOnce(true))
         return;
     if (!archiveMode())
         ReportState.ReportForNewRecord = true;
-    if (buildProtocol)
-        buildProtocol(fieldSource());
-    else
-        reportProtocolMissing();
+    buildProtocol(fieldSource());
     ReportState.ReportForNewRecord = false;
     closeWindow();
 }
@@ -471,10 +462,7 @@ void TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick()
             ReportState.ReportForProbe[n] = false;
         ReportState.ReportForNewRecord = true;
     }
-    if (buildProbeProtocols)
-        buildProbeProtocols(fieldSource());
-    else
-        reportProtocolMissing();
+    buildProbeProtocols(fieldSource());
     ReportState.ReportForNewRecord = false;
     showAllProbeResults();
     closeWindow();
