@@ -1,6 +1,7 @@
 #include "testwindows/RunTestWindow.h"
 
 #include "app/DebugLog.h"
+#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/TestRun.h"
@@ -19,6 +20,7 @@
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunAdapters.h"
+#include "testwindows/RunSounds.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
@@ -109,7 +111,8 @@ TRunTestWindow::TRunTestWindow(const Design &design, RunKind runKind, RecordKind
     , m_recordKind(recordKind)
 {
     m_alarmTimer = new QTimer(this);
-    m_alarmTimer->setInterval(500);
+    m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
+    m_alarmTimer->setInterval(1000);
     connect(m_alarmTimer, &QTimer::timeout, this, [this] {
         if (m_engine)
             handle(m_engine->alarmTick());
@@ -205,15 +208,11 @@ void TRunTestWindow::buildMultiRunPage()
     auto *top = named<QFrame>(grid, QStringLiteral("PanelMessung2Oben"));
     top->setFrameShape(QFrame::StyledPanel);
     auto *topLayout = new QGridLayout(top);
-    auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus2"));
-    status->setFont(bold(status->font(), 12));
-    status->setWordWrap(true);
-    topLayout->addWidget(status, 0, 0, 2, 1);
     topLayout->setColumnStretch(0, 1);
     auto *times = new QGridLayout;
     valuePanel(top, times, 0, QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"));
     valuePanel(top, times, 1, QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"));
-    topLayout->addLayout(times, 0, 1, 2, 1);
+    topLayout->addLayout(times, 0, 1);
     layout->addWidget(top, 0, 0, 1, 2);
     for (int probe = 1; probe <= 4; ++probe) {
         auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
@@ -291,7 +290,6 @@ void TRunTestWindow::buildEndBlock(QWidget *grid, QGridLayout *layout, int probe
 
     TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix, QString(), firstRow + 2, 0, 2);
     addPhotoSlots(photos.frame(), probe, 10);
-    photos.frame()->setMinimumHeight(TPhotoSlots::ImageHeight + 150);
 }
 
 void TRunTestWindow::buildEndPage()
@@ -421,7 +419,7 @@ void TRunTestWindow::perform(const RunAction &action)
         break;
     }
     case RunActionKind::Sound:
-        QApplication::beep();
+        playRunSound(action.text);
         break;
     case RunActionKind::ShowPage:
         showPage(action.text);
@@ -475,6 +473,7 @@ WindowFieldSource TRunTestWindow::fieldSource()
     fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
     fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
     fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     return fields;
 }
 

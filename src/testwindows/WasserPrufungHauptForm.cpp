@@ -58,13 +58,12 @@ QString onPage(const char *name, int page)
 } // namespace
 
 TWasserPrufungHauptForm::TWasserPrufungHauptForm(QWidget *parent)
-    : TRunTestWindow(Design{QStringLiteral("WasserPrufungHauptForm"), QStringLiteral("MODUL: WASSER"),
-                            QStringLiteral("Label2"), QStringLiteral("EditBetreiberAnsprechpartner"),
-                            TestWindowLayout::Window::Water, &ArchiveEdit.ArchiveEditWater,
-                            QStringLiteral("WasserPrufung"), QStringLiteral("WasserID")},
+    : TRunTestWindow(Design{QStringLiteral("WasserPrufungHauptForm"), QStringLiteral("PeloDP - Modul: Wasser"),
+                            QStringLiteral("MODUL: WASSER"), QStringLiteral("Label2"),
+                            QStringLiteral("EditBetreiberAnsprechpartner"), TestWindowLayout::Window::Water,
+                            &ArchiveEdit.ArchiveEditWater, QStringLiteral("WasserPrufung"), QStringLiteral("WasserID")},
                      RunKind::Water, RecordKind::Water, parent)
 {
-    setWindowTitle(QStringLiteral("PeloDP - Modul: Wasser"));
     EditBetreiberAnsprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
     Label2 = LabelNorm;
     buildHeaderButtons();
