@@ -404,6 +404,64 @@ TEST_F(WaterEndToEnd, MissingEntriesStopTheForwardButtonsInTheirOrder)
     EXPECT_TRUE(ran);
 }
 
+// Millimetre fields take digits only, pipe lengths a decimal number with either separator; the
+// shaft height fills an empty fill height while neither cone nor rings are chosen.
+TEST_F(WaterEndToEnd, TypedEntriesAreFilteredAndTheShaftHeightFillsTheFillHeight)
+{
+    bool ran = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        fillMasterData(0); // pipes by level: pipe type 1 is open
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        const struct {
+            const char *field;
+            const char *keys;
+            const char *kept;
+        } cases[] = {
+            {"EditNennweiteTyp1", "15,0.a0", "1500"},
+            {"EditLängeTyp1", "12,5x", "12,5"},
+            {"EditFallsträngeTyp1", "2.", "02"}, // the launcher put "0" in
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.field);
+            type(QString::fromUtf8(c.field), QString::fromUtf8(c.keys));
+            EXPECT_EQ(text(QString::fromUtf8(c.field)), QString::fromUtf8(c.kept));
+        }
+        choose(QStringLiteral("ComboMaterialRohre"), 0);
+        EXPECT_FALSE(text(QStringLiteral("EditGesamtflächeRohre")).isEmpty()) << "the pipes' area is computed";
+        type(QStringLiteral("EditLängeTyp1"), QStringLiteral("\b\b\b\b3.75"));
+        EXPECT_EQ(text(QStringLiteral("EditLängeTyp1")), QStringLiteral("3.75"));
+        form()->closeWindow();
+        ran = true;
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    ASSERT_TRUE(ran);
+
+    // The next test, on a shaft standard.
+    setModalHook([&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        EXPECT_EQ(text(QStringLiteral("EditNennweiteTyp1")), QString()) << "the launcher empties the object pages";
+        EXPECT_EQ(text(QStringLiteral("EditFallsträngeTyp1")), QStringLiteral("0"));
+        fillMasterData(EN1610Schacht);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        choose(QStringLiteral("ComboForm"), 0);
+        choose(QStringLiteral("ComboKonus"), 1);
+        choose(QStringLiteral("ComboAusgleichringe"), 1);
+        type(QStringLiteral("EditSchachthöhe"), QStringLiteral("1,2"));
+        EXPECT_EQ(text(QStringLiteral("EditSchachthöhe")), QStringLiteral("12"));
+        EXPECT_EQ(text(QStringLiteral("EditSchachtEinstauhöhe")), QStringLiteral("12"));
+        form()->closeWindow();
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->click();
+}
+
 // Every control that the standards logic and the record writer name exists in the window under
 // that name (the run's controls are checked by the runs above).
 TEST_F(WaterEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
