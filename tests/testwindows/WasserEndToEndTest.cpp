@@ -86,7 +86,8 @@ protected:
 
     // "Wasser", master data, the object pages by `fillPages` and the run of `runProbes` probes,
     // to the end button `endButton`.
-    void runTest(int standard, const std::function<void()> &fillPages, int runProbes, const QString &endButton)
+    void runTest(int standard, const std::function<void()> &fillPages, int runProbes, const QString &endButton,
+                 const std::function<void()> &atEnd = {})
     {
         tick(); // the device search
         ASSERT_TRUE(DeviceLink.ProbesConnected);
@@ -110,6 +111,8 @@ protected:
             EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
             runToEnd(multi ? QStringLiteral("ButtonMessungGO2") : QStringLiteral("ButtonMessungGO"),
                      multi ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"));
+            if (atEnd)
+                atEnd();
             click(endButton);
             EXPECT_FALSE(dialog->isVisible()) << messages.texts().join(QLatin1Char('|')).toStdString();
             ran = true;
@@ -204,8 +207,19 @@ TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
     second.serialNumber = 200002;
     second.pressureBar = 0.02f;
     sim.setProbe(2, second);
+    const auto grids = [] {
+        QList<bool> visible;
+        for (int n = 1; n <= 4; ++n)
+            visible << !control<QWidget>(QStringLiteral("GridSonde%1").arg(n))->isHidden();
+        return visible;
+    };
     runTest(
-        EN1610Schacht, [] { shaftPages(2); }, 2, QStringLiteral("ButtonFertigMehrSonden"));
+        EN1610Schacht, [] { shaftPages(2); }, 2, QStringLiteral("ButtonFertigMehrSonden"),
+        [&] {
+            EXPECT_EQ(grids(), QList<bool>({true, true, false, false})) << "absent probes show no results";
+            EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde1")), QStringLiteral("Prüfung bestanden"));
+        });
+    EXPECT_EQ(grids(), QList<bool>({true, true, true, true})) << "the next test shows every probe again";
     const QList<Stored> rows = stored();
     ASSERT_EQ(rows.size(), 2);
     for (int n = 1; n <= 2; ++n) {
