@@ -248,6 +248,7 @@ RunOutcome RunEngine::pressAbortButton()
     if (TestRun.TestStartTime.isEmpty()) {
         TestRun.CloseAllowed = true;
         stopRun();
+        stopDosingDevice();
         act(RunActionKind::CloseWindow);
     } else {
         act(RunActionKind::AskAbort, AbortQuestion);
@@ -266,6 +267,7 @@ RunOutcome RunEngine::answerAbort(AbortAnswer answer)
         TestRun.Steps.StepTesting = false;
         TestRun.CloseAllowed = true;
         stopRun();
+        stopDosingDevice();
         act(RunActionKind::CloseWindow);
         break;
     case AbortAnswer::Cancel:
@@ -960,6 +962,13 @@ void RunEngine::stopRun()
     }
     // The alarm belongs to the run: it does not outlive it.
     setAlarm(false);
+}
+
+void RunEngine::stopDosingDevice()
+{
+    // A run left without its end would leave the device measuring.
+    if (m_source == Source::Dosing)
+        act(RunActionKind::DosingCommand, QStringLiteral("SO|"));
 }
 
 void RunEngine::deviceFailure()
