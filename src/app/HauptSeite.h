@@ -65,8 +65,8 @@ public:
     void ButtonKKAPrüfungClick();
     // "Wasser": a new water test in its window.
     void ButtonWasserPrüfungClick();
-    // Connects the main and the measurement database for a test window; false after an error box.
-    static bool connectTestDatabases();
+    // "Luft": a new air test in its window.
+    void ButtonLuftPrüfungClick();
     void LocationSensor1LocationChanged(double latitude, double longitude);
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
@@ -170,3 +170,7 @@ private:
 };
 
 extern THauptForm *HauptForm;
+
+// Connects the main and the measurement database for a test window; the window disconnects them
+// when it closes. False, after the error box, when one cannot be connected.
+bool connectTestDatabases();

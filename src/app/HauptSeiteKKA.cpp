@@ -19,19 +19,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-// Both databases stay connected while the window is open; it disconnects them when it closes.
-bool THauptForm::connectTestDatabases()
-{
-    for (TSQLConnection *connection : {&Databases.SQLConnection1, &Databases.SQLConnectionMessungen}) {
-        QString error;
-        if (!connection->connect(&error)) {
-            MessageDlg(error, MsgDlgType::Error, mbOK);
-            return false;
-        }
-    }
-    return true;
-}
-
 namespace {
 
 void resetSmallPlantState()

@@ -147,14 +147,7 @@ void TKleinklaeranlagenForm::weiter(int page)
 {
     if (!checkChamber(page))
         return;
-    if (QScreen *s = screen(); s && s->size() == QSize(1280, 800)) {
-        // On these tablets the page is only drawn completely after the window was shown anew.
-        m_reshowing = true;
-        setWindowState(Qt::WindowMinimized);
-        QApplication::setActiveWindow(this);
-        setWindowState(Qt::WindowMaximized);
-        m_reshowing = false;
-    }
+    redrawOnSmallTablet();
     if (page == 1 && archiveMode()) {
         findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))->clear();
         auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
