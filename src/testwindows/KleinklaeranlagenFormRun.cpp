@@ -45,40 +45,6 @@ namespace {
 
 const QString NoProbe = QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
 
-QColor colourOf(RunColour colour)
-{
-    switch (colour) {
-    case RunColour::Red:
-        return QColor(0xFF, 0, 0);
-    case RunColour::Green:
-        return QColor(0, 0x80, 0);
-    case RunColour::Lime:
-        return QColor(0, 0xFF, 0);
-    case RunColour::Blue:
-        return QColor(0, 0, 0xFF);
-    }
-    return Qt::black;
-}
-
-void switchTimer(QTimer *timer, bool on)
-{
-    if (!timer)
-        return;
-    if (on)
-        timer->start();
-    else
-        timer->stop();
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -129,7 +95,7 @@ bool TKleinklaeranlagenForm::checkChamber(int page)
         if (dimension)
             runLogic([page](KleinklaeranlageLogic &l) { l.berechnenWerte(page); });
         if (page == 4)
-            setTextColour(findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")), Qt::black);
+            RunWindowText::setTextColour(findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")), Qt::black);
     }
     return true;
 }
@@ -203,7 +169,7 @@ void TKleinklaeranlagenForm::startSingle()
             return;
         }
     }
-    startEngine();
+    startRun();
     showPage(QStringLiteral("SheetMessung"));
 }
 
@@ -220,20 +186,12 @@ void TKleinklaeranlagenForm::startMulti(int probes)
         return;
     }
     calibrationNotice(probes);
-    startEngine();
+    startRun();
     showPage(QStringLiteral("SheetMessung2"));
 }
 
-void TKleinklaeranlagenForm::startEngine()
+void TKleinklaeranlagenForm::startRun()
 {
-    RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr;
-    if (!reader) {
-        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
-        reader = m_probes.get();
-    }
-    m_sink = std::make_unique<ChartModelRunSink>(m_charts);
-    m_engine =
-        std::make_unique<RunEngine>(RunKind::SmallPlant, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
     RunInputs inputs;
     for (int n = 1; n <= 4; ++n)
         inputs.TestSurface[n] = chamberControl<QLineEdit>("EditPrüfoberfläche", n)->text();
@@ -241,17 +199,22 @@ void TKleinklaeranlagenForm::startEngine()
     inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
     inputs.Concrete = chamberControl<QComboBox>("ComboMaterialSchacht", 1)->currentIndex() == 1;
     inputs.AllowedLossRate = AllowedLossRate;
-    handle(m_engine->start(inputs));
+    startEngine(inputs);
+}
+
+bool TKleinklaeranlagenForm::performOwn(const RunAction &action)
+{
+    if (action.kind != RunActionKind::InflowDialog)
+        return false;
+    KKAWasserzulaufForm->LabelMessungStatus->setText(action.text);
+    KKAWasserzulaufForm->verdict = [this](bool passed) { handle(m_engine->applyInflowVerdict(passed)); };
+    ShowModal(KKAWasserzulaufForm);
+    KKAWasserzulaufForm->verdict = {};
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The run
-
-void TKleinklaeranlagenForm::TimerMessenTimer()
-{
-    if (m_engine)
-        handle(m_engine->tick());
-}
 
 void TKleinklaeranlagenForm::ButtonMessungGOClick()
 {
@@ -269,163 +232,8 @@ void TKleinklaeranlagenForm::ButtonMessungAbbrechenClick()
         handle(m_engine->pressAbortButton());
 }
 
-void TKleinklaeranlagenForm::handle(const RunOutcome &outcome)
-{
-    applyView(outcome.view);
-    for (const RunAction &action : outcome.actions)
-        perform(action);
-}
-
-void TKleinklaeranlagenForm::applyView(const RunView &view)
-{
-    for (auto it = view.cbegin(); it != view.cend(); ++it) {
-        QWidget *widget = findChild<QWidget *>(it.key());
-        if (!widget) {
-            m_missingRunControls.insert(it.key());
-            continue;
-        }
-        const ControlView &c = it.value();
-        if (c.text) {
-            if (auto *label = qobject_cast<QLabel *>(widget))
-                label->setText(*c.text);
-            else if (auto *button = qobject_cast<QPushButton *>(widget))
-                button->setText(*c.text);
-            else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-                edit->setText(*c.text);
-        }
-        if (c.colour) {
-            if (it.key().startsWith(QLatin1String("Panel"))) {
-                QPalette palette = widget->palette();
-                palette.setColor(QPalette::Window, colourOf(*c.colour));
-                widget->setAutoFillBackground(true);
-                widget->setPalette(palette);
-            } else {
-                setTextColour(widget, colourOf(*c.colour));
-            }
-        }
-        if (c.enabled)
-            widget->setEnabled(*c.enabled);
-        if (c.visible)
-            widget->setVisible(*c.visible);
-    }
-}
-
-void TKleinklaeranlagenForm::perform(const RunAction &action)
-{
-    switch (action.kind) {
-    case RunActionKind::Message:
-        ShowMessage(action.text);
-        break;
-    case RunActionKind::ErrorMessage:
-        MessageDlg(action.text, MsgDlgType::Error, mbOK);
-        break;
-    case RunActionKind::AskAbort: {
-        const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
-        handle(m_engine->answerAbort(answer == mrYes  ? RunEngine::AbortAnswer::Yes
-                                     : answer == mrNo ? RunEngine::AbortAnswer::No
-                                                      : RunEngine::AbortAnswer::Cancel));
-        break;
-    }
-    case RunActionKind::InflowDialog:
-        KKAWasserzulaufForm->LabelMessungStatus->setText(action.text);
-        KKAWasserzulaufForm->verdict = [this](bool passed) { handle(m_engine->applyInflowVerdict(passed)); };
-        ShowModal(KKAWasserzulaufForm);
-        KKAWasserzulaufForm->verdict = {};
-        break;
-    case RunActionKind::RefillPrompt:
-        ShowMessage(action.text);
-        break;
-    case RunActionKind::Sound:
-        playRunSound(action.text);
-        break;
-    case RunActionKind::ShowPage:
-        showPage(action.text);
-        break;
-    case RunActionKind::CloseWindow:
-        close();
-        break;
-    case RunActionKind::RunTimer:
-        switchTimer(TimerMessen, action.on);
-        break;
-    case RunActionKind::AlarmTimer:
-        switchTimer(m_alarmTimer, action.on);
-        break;
-    case RunActionKind::PollingTimer:
-        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
-        break;
-    case RunActionKind::ClearCharts:
-        break; // the engine empties them through the chart sink
-    case RunActionKind::BoxRequest:
-        if (DeviceLinkServices && DeviceLinkServices->Box)
-            DeviceLinkServices->Box->sendValueRequest();
-        break;
-    case RunActionKind::DosingCommand:
-        break; // only the water run drives the dosing device
-    case RunActionKind::ForwardReading:
-        if (DruckanzeigeForm)
-            DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
-        if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
-            DeviceLinkServices->Bluetooth->forward(action.text);
-        break;
-    case RunActionKind::DebugLine:
-        DebugLog::add(action.text);
-        break;
-    case RunActionKind::EnableWaterAddition:
-        if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))
-            field->setEnabled(true);
-        break;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // End buttons
-
-WindowFieldSource TKleinklaeranlagenForm::fieldSource()
-{
-    WindowFieldSource fields(this);
-    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
-    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
-    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
-    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
-    return fields;
-}
-
-bool TKleinklaeranlagenForm::storeNew()
-{
-    TJvProgressDialog dialog(this);
-    DialogSaveProgress progress(&dialog);
-    const SaveResult result = TestRecordWriter::saveNewTest(RecordKind::SmallPlant, fieldSource(), progress,
-                                                            Databases.SQLConnection1.database());
-    return result.outcome != SaveOutcome::Stopped;
-}
-
-bool TKleinklaeranlagenForm::askAndUpdate()
-{
-    if (MessageDlg(QStringLiteral("Geänderte Daten speichern?"), MsgDlgType::Confirmation, mbYesNo) != mrYes)
-        return true;
-    TJvProgressDialog dialog(this);
-    DialogSaveProgress progress(&dialog);
-    const SaveResult result = TestRecordWriter::updateStoredTest(RecordKind::SmallPlant, fieldSource(), progress,
-                                                                 Databases.SQLConnection1.database());
-    return result.outcome != SaveOutcome::Stopped;
-}
-
-bool TKleinklaeranlagenForm::storeOnce(bool askInArchiveMode)
-{
-    if (m_ending)
-        return false;
-    m_ending = true;
-    const bool stored = archiveMode() ? (!askInArchiveMode || askAndUpdate()) : storeNew();
-    if (!stored)
-        m_ending = false; // the window stays open on its end page; the user may try again
-    return stored;
-}
-
-void TKleinklaeranlagenForm::showAllProbeResults()
-{
-    for (int n = 1; n <= 4; ++n)
-        findChild<QWidget *>(QStringLiteral("GridSonde%1").arg(n))->setVisible(true);
-}
 
 void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
 {

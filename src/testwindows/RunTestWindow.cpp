@@ -197,8 +197,8 @@ void TRunTestWindow::addRunButtons(QWidget *grid, QGridLayout *layout, const QSt
     abort->setEnabled(false);
     go->setEnabled(false);
     layout->setRowStretch(row + 1, 1);
-    connect(go, &QPushButton::clicked, this, [this] { runButtonClicked(); });
-    connect(abort, &QPushButton::clicked, this, [this] { abortButtonClicked(); });
+    connect(go, &QPushButton::clicked, this, [this] { ButtonMessungGOClick(); });
+    connect(abort, &QPushButton::clicked, this, [this] { ButtonMessungAbbrechenClick(); });
 }
 
 void TRunTestWindow::buildMultiRunPage()
@@ -306,8 +306,8 @@ void TRunTestWindow::buildEndPage()
     QPushButton *done =
         pageButton(grid, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 4, 1, Qt::AlignRight);
     layout->setRowStretch(5, 1);
-    connect(protocol, &QPushButton::clicked, this, [this] { protocolClicked(); });
-    connect(done, &QPushButton::clicked, this, [this] { doneClicked(); });
+    connect(protocol, &QPushButton::clicked, this, [this] { ButtonProtokollErzeugenClick(); });
+    connect(done, &QPushButton::clicked, this, [this] { ButtonPrüfungFertigClick(); });
 }
 
 void TRunTestWindow::buildMultiEndPage()
@@ -327,8 +327,8 @@ void TRunTestWindow::buildMultiEndPage()
     QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
                                    1, Qt::AlignRight);
     layout->setRowStretch(5, 1);
-    connect(protocol, &QPushButton::clicked, this, [this] { multiProtocolClicked(); });
-    connect(done, &QPushButton::clicked, this, [this] { multiDoneClicked(); });
+    connect(protocol, &QPushButton::clicked, this, [this] { ButtonProtokollErzeugenMehrSondenClick(); });
+    connect(done, &QPushButton::clicked, this, [this] { ButtonFertigMehrSondenClick(); });
 }
 
 void TRunTestWindow::clearEndPages()

@@ -30,6 +30,14 @@ public:
     RunEngine *engine() const { return m_engine.get(); }
     // One tick of the run timer.
     void TimerMessenTimer();
+    // The run and abort buttons of both measuring pages.
+    virtual void ButtonMessungGOClick() = 0;
+    virtual void ButtonMessungAbbrechenClick() = 0;
+    // The end buttons.
+    virtual void ButtonProtokollErzeugenClick() = 0;
+    virtual void ButtonPrüfungFertigClick() = 0;
+    virtual void ButtonProtokollErzeugenMehrSondenClick() = 0;
+    virtual void ButtonFertigMehrSondenClick() = 0;
     ChartModel *chart(int n) const { return m_charts.value(n); }
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
@@ -44,14 +52,6 @@ protected:
     void buildMultiRunPage();
     void buildEndPage();
     void buildMultiEndPage();
-    // The run and abort buttons of both measuring pages.
-    virtual void runButtonClicked() = 0;
-    virtual void abortButtonClicked() = 0;
-    // The end buttons.
-    virtual void protocolClicked() = 0;
-    virtual void doneClicked() = 0;
-    virtual void multiProtocolClicked() = 0;
-    virtual void multiDoneClicked() = 0;
 
     // Starts the engine with the window's inputs; the charts of the run are emptied by it.
     void startEngine(const RunInputs &inputs);

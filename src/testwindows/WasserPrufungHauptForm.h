@@ -40,12 +40,12 @@ public:
     void ButtonWeiterZurMessung2Click() { weiterMehrSonden(4); }
 
     // The run and end buttons.
-    void ButtonMessungGOClick();
-    void ButtonMessungAbbrechenClick();
-    void ButtonProtokollErzeugenClick();
-    void ButtonPrüfungFertigClick();
-    void ButtonProtokollErzeugenMehrSondenClick();
-    void ButtonFertigMehrSondenClick();
+    void ButtonMessungGOClick() override;
+    void ButtonMessungAbbrechenClick() override;
+    void ButtonProtokollErzeugenClick() override;
+    void ButtonPrüfungFertigClick() override;
+    void ButtonProtokollErzeugenMehrSondenClick() override;
+    void ButtonFertigMehrSondenClick() override;
     void ButtonQVLTFuellenMouseDown();
     void ButtonQVLTFuellenMouseUp();
     void ButtonQVLTResetClick();
@@ -71,12 +71,6 @@ public:
     WindowFieldSource fieldSourceForReport();
 
 protected:
-    void runButtonClicked() override { ButtonMessungGOClick(); }
-    void abortButtonClicked() override { ButtonMessungAbbrechenClick(); }
-    void protocolClicked() override { ButtonProtokollErzeugenClick(); }
-    void doneClicked() override { ButtonPrüfungFertigClick(); }
-    void multiProtocolClicked() override { ButtonProtokollErzeugenMehrSondenClick(); }
-    void multiDoneClicked() override { ButtonFertigMehrSondenClick(); }
     void afterShow() override;
     WindowFieldSource fieldSource() override;
 
