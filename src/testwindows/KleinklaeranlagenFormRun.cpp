@@ -30,6 +30,7 @@
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/RunAdapters.h"
 #include "testwindows/RunSounds.h"
+#include "testwindows/RunViewApplier.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
@@ -95,7 +96,7 @@ bool TKleinklaeranlagenForm::checkChamber(int page)
         if (dimension)
             runLogic([page](KleinklaeranlageLogic &l) { l.berechnenWerte(page); });
         if (page == 4)
-            RunWindowText::setTextColour(findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")), Qt::black);
+            setTextColour(findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")), Qt::black);
     }
     return true;
 }

@@ -20,7 +20,7 @@
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunAdapters.h"
-#include "testwindows/RunSounds.h"
+#include "testwindows/RunViewApplier.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
@@ -45,15 +45,6 @@ QFont bold(QFont font, int pointSize)
     return font;
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
 QString numbered(const char *name, int n)
 {
     return QString::fromUtf8(name) + QString::number(n);
@@ -62,31 +53,6 @@ QString numbered(const char *name, int n)
 } // namespace RunWindowText
 
 namespace {
-
-QColor colourOf(RunColour colour)
-{
-    switch (colour) {
-    case RunColour::Red:
-        return QColor(0xFF, 0, 0);
-    case RunColour::Green:
-        return QColor(0, 0x80, 0);
-    case RunColour::Lime:
-        return QColor(0, 0xFF, 0);
-    case RunColour::Blue:
-        return QColor(0, 0, 0xFF);
-    }
-    return Qt::black;
-}
-
-void switchTimer(QTimer *timer, bool on)
-{
-    if (!timer)
-        return;
-    if (on)
-        timer->start();
-    else
-        timer->stop();
-}
 
 // A value panel of a run page: a sunken label with its caption before it.
 QLabel *valuePanel(QWidget *parent, QGridLayout *grid, int row, const QString &caption, const QString &name)
@@ -367,49 +333,16 @@ void TRunTestWindow::handle(const RunOutcome &outcome)
 
 void TRunTestWindow::applyView(const RunView &view)
 {
-    for (auto it = view.cbegin(); it != view.cend(); ++it) {
-        QWidget *widget = findChild<QWidget *>(it.key());
-        if (!widget) {
-            m_missingRunControls.insert(it.key());
-            continue;
-        }
-        const ControlView &c = it.value();
-        if (c.text) {
-            if (auto *label = qobject_cast<QLabel *>(widget))
-                label->setText(*c.text);
-            else if (auto *button = qobject_cast<QPushButton *>(widget))
-                button->setText(*c.text);
-            else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-                edit->setText(*c.text);
-        }
-        if (c.colour) {
-            if (it.key().startsWith(QLatin1String("Panel"))) {
-                QPalette palette = widget->palette();
-                palette.setColor(QPalette::Window, colourOf(*c.colour));
-                widget->setAutoFillBackground(true);
-                widget->setPalette(palette);
-            } else {
-                setTextColour(widget, colourOf(*c.colour));
-            }
-        }
-        if (c.enabled)
-            widget->setEnabled(*c.enabled);
-        if (c.visible)
-            widget->setVisible(*c.visible);
-    }
+    applyRunView(this, view, &m_missingRunControls);
 }
 
 void TRunTestWindow::perform(const RunAction &action)
 {
-    if (performOwn(action))
+    if (performOwn(action) || performSharedRunAction(action, TimerMessen))
         return;
     switch (action.kind) {
-    case RunActionKind::Message:
     case RunActionKind::RefillPrompt:
         ShowMessage(action.text);
-        break;
-    case RunActionKind::ErrorMessage:
-        MessageDlg(action.text, MsgDlgType::Error, mbOK);
         break;
     case RunActionKind::AskAbort: {
         const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
@@ -418,23 +351,14 @@ void TRunTestWindow::perform(const RunAction &action)
                                                       : RunEngine::AbortAnswer::Cancel));
         break;
     }
-    case RunActionKind::Sound:
-        playRunSound(action.text);
-        break;
     case RunActionKind::ShowPage:
         showPage(action.text);
         break;
     case RunActionKind::CloseWindow:
         close();
         break;
-    case RunActionKind::RunTimer:
-        switchTimer(TimerMessen, action.on);
-        break;
     case RunActionKind::AlarmTimer:
         switchTimer(m_alarmTimer, action.on);
-        break;
-    case RunActionKind::PollingTimer:
-        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
         break;
     case RunActionKind::ClearCharts:
         break; // the engine empties them through the chart sink
@@ -446,12 +370,6 @@ void TRunTestWindow::perform(const RunAction &action)
         if (DeviceLinkServices && DeviceLinkServices->ComPort1)
             DeviceLinkServices->ComPort1->send(action.text.toLatin1());
         break;
-    case RunActionKind::ForwardReading:
-        if (DruckanzeigeForm)
-            DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
-        if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
-            DeviceLinkServices->Bluetooth->forward(action.text);
-        break;
     case RunActionKind::DebugLine:
         DebugLog::add(action.text);
         break;
@@ -460,7 +378,10 @@ void TRunTestWindow::perform(const RunAction &action)
             field->setEnabled(true);
         break;
     case RunActionKind::InflowDialog:
-        break; // only the small-plant run asks for the inflow verdict
+    case RunActionKind::OpenDialog:
+        break; // asked for only by the runs of the small-plant and the air window
+    default:
+        break; // performed by the shared handler
     }
 }
 

@@ -98,6 +98,5 @@ private:
 // Helpers of the test windows' pages.
 namespace RunWindowText {
 QFont bold(QFont font, int pointSize = 0);
-void setTextColour(QWidget *widget, const QColor &colour);
 QString numbered(const char *name, int n);
 } // namespace RunWindowText

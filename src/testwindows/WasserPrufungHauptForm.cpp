@@ -11,6 +11,7 @@
 #include "standards/WasserGeometrie.h"
 #include "testwindows/FormZusatzlicherSchacht_Zusammenfassung.h"
 #include "testwindows/FreieEingabeWasserForm.h"
+#include "testwindows/RunViewApplier.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -21,6 +21,7 @@
 #include "testrun/RunEngine.h"
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/FreieEingabeWasserForm.h"
+#include "testwindows/RunViewApplier.h"
 #include "testwindows/WasserDruckVorfuellungFORM.h"
 
 #include <QApplication>
