@@ -241,24 +241,8 @@ void TKleinklaeranlagenForm::bindLogic(int chamber)
 
 void TKleinklaeranlagenForm::ButtonWeiterZurSeite2Click()
 {
-    if (ComboPrüfer->currentText().isEmpty()) {
-        MessageDlg(QStringLiteral("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
-        return;
-    }
-    if (ComboPrüfnorm->currentIndex() < 0) {
-        MessageDlg(QStringLiteral("Bitte zu prüfende Norm auswählen!"), MsgDlgType::Warning, mbOK);
-        return;
-    }
-    if (!archiveMode())
-        EditBetreiberBezeichnungChange();
-    if (auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))) {
-        QPalette palette = value->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        value->setPalette(palette);
-    }
-    LabelNorm->setText(QStringLiteral("Norm: ") + ComboPrüfnorm->currentText());
-    showPage(QStringLiteral("SheetObjekt"));
-    chamberControl<QLineEdit>("EditObjektart", 1)->setFocus();
+    if (masterPageComplete())
+        enterObjectPages(chamberControl<QLineEdit>("EditObjektart", 1));
 }
 
 void TKleinklaeranlagenForm::ButtonZurückZumSheet1Click()

@@ -34,8 +34,6 @@ public:
     void weiter(int page);
 
     // The run.
-    void ButtonMessungGOClick() override;
-    void ButtonMessungAbbrechenClick() override;
 
     // End pages.
     void ButtonProtokollErzeugenClick() override;

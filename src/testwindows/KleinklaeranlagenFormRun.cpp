@@ -217,22 +217,6 @@ bool TKleinklaeranlagenForm::performOwn(const RunAction &action)
 // ---------------------------------------------------------------------------------------------
 // The run
 
-void TKleinklaeranlagenForm::ButtonMessungGOClick()
-{
-    if (!m_engine || archiveMode()) {
-        // A stored test shows its end page; nothing is measured.
-        showPage(QStringLiteral("SheetEndeDerPrüfung"));
-        return;
-    }
-    handle(m_engine->pressRunButton());
-}
-
-void TKleinklaeranlagenForm::ButtonMessungAbbrechenClick()
-{
-    if (m_engine)
-        handle(m_engine->pressAbortButton());
-}
-
 // ---------------------------------------------------------------------------------------------
 // End buttons
 

@@ -24,7 +24,7 @@
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
-#include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,6 +322,45 @@ void TRunTestWindow::startEngine(const RunInputs &inputs)
     m_sink = std::make_unique<ChartModelRunSink>(m_charts);
     m_engine = std::make_unique<RunEngine>(m_runKind, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
     handle(m_engine->start(inputs));
+}
+
+void TRunTestWindow::ButtonMessungGOClick()
+{
+    if (!m_engine || archiveMode()) {
+        showPage(QStringLiteral("SheetEndeDerPrüfung"));
+        return;
+    }
+    handle(m_engine->pressRunButton());
+}
+
+void TRunTestWindow::ButtonMessungAbbrechenClick()
+{
+    if (m_engine)
+        handle(m_engine->pressAbortButton());
+}
+
+bool TRunTestWindow::masterPageComplete()
+{
+    if (ComboPrüfer->currentText().isEmpty()) {
+        MessageDlg(QStringLiteral("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    if (ComboPrüfnorm->currentIndex() < 0) {
+        MessageDlg(QStringLiteral("Bitte zu prüfende Norm auswählen!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    return true;
+}
+
+void TRunTestWindow::enterObjectPages(QWidget *firstField)
+{
+    if (!archiveMode())
+        EditBetreiberBezeichnungChange();
+    if (auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")))
+        setTextColour(value, Qt::black);
+    LabelNorm->setText(QStringLiteral("Norm: ") + ComboPrüfnorm->currentText());
+    showPage(QStringLiteral("SheetObjekt"));
+    firstField->setFocus();
 }
 
 void TRunTestWindow::handle(const RunOutcome &outcome)

@@ -30,9 +30,15 @@ public:
     RunEngine *engine() const { return m_engine.get(); }
     // One tick of the run timer.
     void TimerMessenTimer();
-    // The run and abort buttons of both measuring pages.
-    virtual void ButtonMessungGOClick() = 0;
-    virtual void ButtonMessungAbbrechenClick() = 0;
+    // The run and abort buttons of both measuring pages; a stored test (archive mode) shows its
+    // end page, nothing is measured.
+    void ButtonMessungGOClick();
+    void ButtonMessungAbbrechenClick();
+    // The master page's checks (tester, then standard); false after the warning.
+    bool masterPageComplete();
+    // Leaves the master page for object page 1 with the client looked up and the standard shown
+    // in the header; `firstField` gets the focus.
+    void enterObjectPages(QWidget *firstField);
     // The end buttons.
     virtual void ButtonProtokollErzeugenClick() = 0;
     virtual void ButtonPrüfungFertigClick() = 0;

@@ -416,14 +416,8 @@ void TWasserPrufungHauptForm::afterShow()
 
 void TWasserPrufungHauptForm::ButtonWeiterZurSeite2Click()
 {
-    if (ComboPrüfer->currentText().isEmpty()) {
-        MessageDlg(QStringLiteral("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
+    if (!masterPageComplete())
         return;
-    }
-    if (ComboPrüfnorm->currentIndex() < 0) {
-        MessageDlg(QStringLiteral("Bitte zu prüfende Norm auswählen!"), MsgDlgType::Warning, mbOK);
-        return;
-    }
     if (ComboPrüfnorm->currentIndex() == TWasserPruefnorm::NormSonderpruefung && !archiveMode() &&
         FreieEingabeWasserForm) {
         FreieEingabeWasserForm->setWasserFenster(this);
@@ -431,13 +425,7 @@ void TWasserPrufungHauptForm::ButtonWeiterZurSeite2Click()
         FreieEingabeWasserForm->EditBeruhigungszeit->setTime(QTime(0, 5, 0));
         ShowModal(FreieEingabeWasserForm);
     }
-    if (!archiveMode())
-        EditBetreiberBezeichnungChange();
-    if (auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")))
-        setTextColour(value, Qt::black);
-    Label2->setText(QStringLiteral("Norm: ") + ComboPrüfnorm->currentText());
-    showPage(QStringLiteral("SheetObjekt"));
-    objectControl<QLineEdit>("EditObjektart", 1)->setFocus();
+    enterObjectPages(objectControl<QLineEdit>("EditObjektart", 1));
 }
 
 void TWasserPrufungHauptForm::ButtonZurückZumSheet1Click()

@@ -40,8 +40,6 @@ public:
     void ButtonWeiterZurMessung2Click() { weiterMehrSonden(4); }
 
     // The run and end buttons.
-    void ButtonMessungGOClick() override;
-    void ButtonMessungAbbrechenClick() override;
     void ButtonProtokollErzeugenClick() override;
     void ButtonPrüfungFertigClick() override;
     void ButtonProtokollErzeugenMehrSondenClick() override;

@@ -364,22 +364,6 @@ void TWasserPrufungHauptForm::weiterMehrSonden(int page)
 // ---------------------------------------------------------------------------------------------
 // The run
 
-void TWasserPrufungHauptForm::ButtonMessungGOClick()
-{
-    if (archiveMode() || !m_engine) {
-        // A stored test shows its end page; nothing is measured.
-        showPage(QStringLiteral("SheetEndeDerPrüfung"));
-        return;
-    }
-    handle(m_engine->pressRunButton());
-}
-
-void TWasserPrufungHauptForm::ButtonMessungAbbrechenClick()
-{
-    if (m_engine)
-        handle(m_engine->pressAbortButton());
-}
-
 void TWasserPrufungHauptForm::ButtonQVLTFuellenMouseDown()
 {
     if (DeviceLinkServices && DeviceLinkServices->ComPort1)
