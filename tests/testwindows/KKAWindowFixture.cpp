@@ -45,12 +45,7 @@ void type(const QString &name, const QString &keys)
 
 void writeSettings(const QString &folder)
 {
-    AppSettings.SettingsFolder = folder;
-    QDir().mkpath(folder);
-    IniFile ini = SettingsFile::open();
-    ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
-    ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
-    AppSettings.ReportNumber = QStringLiteral("17");
+    WindowDriver::writeSettings(folder);
 }
 
 void fillMasterData(const QString &client)

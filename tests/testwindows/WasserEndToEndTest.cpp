@@ -1,7 +1,7 @@
 // Whole water tests through the real main window against the simulated KELLER bus.
-#include "DeviceLinkTestRig.h"
 #include "DosingSimulator.h"
 #include "StreamPtyServer.h"
+#include "TestWindowRig.h"
 #include "WaitUntil.h"
 #include "WaterWindowFixture.h"
 
@@ -38,24 +38,11 @@ namespace {
 
 constexpr int EN1610Schacht = 2;
 
-class WaterEndToEnd : public DeviceLinkTestRig {
+class WaterEndToEnd : public TestWindowRig {
 protected:
     void SetUp() override
     {
-        DeviceLinkTestRig::SetUp();
-        const QString db = AppSettings.DataFolder + QStringLiteral("PeloDP.db");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PELODP_TEMPLATE_DIR "/PeloDP.db"), db));
-        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
-        QDir().mkpath(AppSettings.SettingsFolder);
-        IniFile ini = SettingsFile::open();
-        ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
-        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
-        AppSettings.ReportNumber = QStringLiteral("17");
-        ASSERT_TRUE(Databases.SQLConnection1.connect());
-        QSqlQuery(Databases.SQLConnection1.database())
-            .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
-        Databases.SQLConnection1.disconnect();
+        TestWindowRig::SetUp();
         protocols = 0;
         savedBuilder = TWasserPrufungHauptForm::buildProtocol;
         TWasserPrufungHauptForm::buildProtocol = [this](TWasserPrufungHauptForm *) {
@@ -67,21 +54,12 @@ protected:
     void TearDown() override
     {
         TWasserPrufungHauptForm::buildProtocol = savedBuilder;
-        setModalHook({});
-        DeviceLinkTestRig::TearDown();
+        TestWindowRig::TearDown();
     }
 
-    // Runs the measuring page second by second, pressing the run button whenever it is offered,
-    // until the end page `endPage` shows.
     void runToEnd(const QString &runButton, const QString &endPage)
     {
-        for (int second = 0; second < 200 && form()->currentPageName() != endPage; ++second) {
-            clock.advanceSeconds(1);
-            form()->TimerMessenTimer();
-            if (auto *button = control<QPushButton>(runButton); button->isEnabled())
-                button->click();
-        }
-        ASSERT_EQ(form()->currentPageName(), endPage) << messages.texts().join(QLatin1Char('|')).toStdString();
+        TestWindowRig::runToEnd(form(), runButton, endPage);
     }
 
     // "Wasser", master data, the object pages by `fillPages` and the run of `runProbes` probes,

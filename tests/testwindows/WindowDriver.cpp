@@ -1,10 +1,17 @@
 #include "WindowDriver.h"
 
+#include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "common/AppSettings.h"
+#include "data/IniFile.h"
+
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace WindowDriver {
 
@@ -43,6 +50,16 @@ void type(QWidget *window, const QString &name, const QString &keys)
         w = combo->lineEdit();
     Q_ASSERT(w);
     QTest::keyClicks(w, keys);
+}
+
+void writeSettings(const QString &folder)
+{
+    AppSettings.SettingsFolder = folder;
+    QDir().mkpath(folder);
+    IniFile ini = SettingsFile::open();
+    ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
+    ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
+    AppSettings.ReportNumber = QStringLiteral("17");
 }
 
 } // namespace WindowDriver

@@ -14,4 +14,7 @@ void choose(QWidget *window, const QString &combo, int index);
 // Types into an edit (or an editable list) as keystrokes, so input filters and change handlers run.
 void type(QWidget *window, const QString &name, const QString &keys);
 
+// The settings file in `folder` with the first start's values and the report number 17.
+void writeSettings(const QString &folder);
+
 } // namespace WindowDriver
