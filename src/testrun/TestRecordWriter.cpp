@@ -201,10 +201,10 @@ bool insertRow(const QSqlDatabase &db, const RecordTable &table, RowShape row, c
 }
 
 // The rows of a new save: one for a single probe (also when no probe was counted, as with the
-// dosing device alone), else one per present probe.
+// dosing device alone, or when the run measured probe 1 alone), else one per present probe.
 QList<RowShape> rowsOfSave()
 {
-    if (DeviceLink.ProbeCount < 2)
+    if (DeviceLink.ProbeCount < 2 || TestRun.SingleProbeRun)
         return {RowShape{0}};
     QList<RowShape> rows;
     for (int probe = 1; probe <= 4; ++probe) {

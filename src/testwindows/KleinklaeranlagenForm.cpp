@@ -22,46 +22,19 @@
 
 TKleinklaeranlagenForm *KleinklaeranlagenForm = nullptr;
 
+using RunWindowText::numbered;
+
 TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol = [](const RecordFieldSource &window) {
     ReportErstellenKKAPrufung(window);
 };
 TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProbeProtocols =
     [](const RecordFieldSource &window) { ReportErstellenKKAPrufungMehrSonden(window); };
-std::function<RunProbeReader *()> TKleinklaeranlagenForm::probeReaderOverride;
 
 namespace {
-
-QString numbered(const char *name, int n)
-{
-    return QString::fromUtf8(name) + QString::number(n);
-}
 
 QString chamberName(const char *name, int chamber)
 {
     return KleinklaeranlageStandards::chamberName(QString::fromUtf8(name), chamber);
-}
-
-QFont bold(QFont font, int pointSize = 0)
-{
-    font.setBold(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    return font;
-}
-
-// A value panel of a run page: a sunken label with its caption before it.
-QLabel *valuePanel(QWidget *parent, QGridLayout *grid, int row, const QString &caption, const QString &name)
-{
-    grid->addWidget(new QLabel(caption, parent), row, 0);
-    auto *panel = named<QLabel>(parent, name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMinimumSize(150, 30);
-    panel->setAutoFillBackground(true);
-    panel->setFont(bold(panel->font(), 11));
-    grid->addWidget(panel, row, 1);
-    return panel;
 }
 
 const char *const DimensionEdits[] = {"EditSchachtDurchmesser", "EditSchachtBreite",  "EditSchachthöhe",
@@ -79,12 +52,11 @@ const char *const ResultEdits[] = {"EditZulWasserverlustBehälter",
 } // namespace
 
 TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
-    : TTestWindowBase(Design{QStringLiteral("KleinklaeranlagenForm"),
-                             QStringLiteral("PeloDP - Modul: Kleinkläranlagen"), QStringLiteral("MODUL: KKA ALG"),
-                             QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
-                             TestWindowLayout::Window::SmallPlant, &ArchiveEdit.ArchiveEditKKA,
-                             QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},
-                      parent)
+    : TRunTestWindow(Design{QStringLiteral("KleinklaeranlagenForm"), QStringLiteral("PeloDP - Modul: Kleinkläranlagen"),
+                            QStringLiteral("MODUL: KKA ALG"), QStringLiteral("LabelNormÜberschrift"),
+                            QStringLiteral("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::SmallPlant,
+                            &ArchiveEdit.ArchiveEditKKA, QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},
+                     RunKind::SmallPlant, RecordKind::SmallPlant, parent)
 {
     EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
     ComboPrüfnorm->addItems(KleinklaeranlageStandards::pruefnormItems());
@@ -106,14 +78,6 @@ TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
     for (int chamber = 1; chamber <= 4; ++chamber)
         bindLogic(chamber);
 
-    m_alarmTimer = new QTimer(this);
-    m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
-    m_alarmTimer->setInterval(1000);
-    connect(m_alarmTimer, &QTimer::timeout, this, [this] {
-        if (m_engine)
-            handle(m_engine->alarmTick());
-    });
-    connect(TimerMessen, &QTimer::timeout, this, &TKleinklaeranlagenForm::TimerMessenTimer);
     connect(ButtonWeiterZurSeite2, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonWeiterZurSeite2Click);
     connect(ComboPrüfnorm, &QComboBox::currentIndexChanged, this,
             [this] { runLogic([](KleinklaeranlageLogic &l) { l.ComboPrüfnormChange(ArchiveEdit.ArchiveEditKKA); }); });
@@ -272,248 +236,13 @@ void TKleinklaeranlagenForm::bindLogic(int chamber)
     }
 }
 
-void TKleinklaeranlagenForm::buildRunPage()
-{
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetMessung"), QStringLiteral("GridPanel6"), &layout);
-    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessungOben"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto *topLayout = new QGridLayout(top);
-    auto *value = named<QLabel>(top, QStringLiteral("LabelMesswertAnzeige"));
-    value->setFont(bold(value->font(), 28));
-    value->setText(QStringLiteral("-,- mbar"));
-    topLayout->addWidget(value, 0, 0, 2, 1);
-    auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus"));
-    status->setWordWrap(true);
-    status->setFont(bold(status->font(), 12));
-    topLayout->addWidget(status, 0, 1, 2, 1);
-    topLayout->setColumnStretch(1, 1);
-    auto *guardCaption = new QLabel(QStringLiteral("DRUCKWÄCHTER"), top);
-    guardCaption->setFont(bold(guardCaption->font()));
-    topLayout->addWidget(guardCaption, 0, 2, Qt::AlignCenter);
-    auto *guard = named<QLabel>(top, QStringLiteral("Panel20"));
-    guard->setAlignment(Qt::AlignCenter);
-    guard->setMinimumSize(160, 36);
-    guard->setAutoFillBackground(true);
-    guard->setFont(bold(guard->font(), 12));
-    topLayout->addWidget(guard, 1, 2);
-    layout->addWidget(top, 0, 0, 1, 2);
-
-    auto *model = new ChartModel(this);
-    m_charts = {model};
-    auto *chartView = new LiveChartView(model, grid);
-    chartView->setObjectName(QStringLiteral("Chart1"));
-    chartView->setMinimumHeight(380);
-    layout->addWidget(chartView, 1, 0);
-    auto *values = named<QFrame>(grid, QStringLiteral("PanelMesswerte"));
-    values->setFrameShape(QFrame::StyledPanel);
-    auto *valuesLayout = new QGridLayout(values);
-    const char *const panels[][2] = {
-        {"Beruhigungszeit:", "PanelBeruhigungszeit"}, {"Prüfzeit:", "PanelPrüfzeit"},
-        {"Startdruck (mbar):", "PanelStartdruck"},    {"Enddruck (mbar):", "PanelEnddruck"},
-        {"Wasserverlust (l):", "PanelDruckabfall"},   {"Zul. Wasserverlust (l):", "PanelDruckabfallSOLL"},
-        {"Prüfergebnis:", "PanelPrüfergebnis"}};
-    for (int i = 0; i < 7; ++i)
-        valuePanel(values, valuesLayout, i, QString::fromUtf8(panels[i][0]), QString::fromUtf8(panels[i][1]));
-    valuesLayout->setRowStretch(7, 1);
-    layout->addWidget(values, 1, 1);
-    layout->setColumnStretch(0, 3);
-    layout->setColumnStretch(1, 1);
-
-    addRunButtons(grid, layout, QString(), 2);
-}
-
-void TKleinklaeranlagenForm::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row)
-{
-    QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
-                                    QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
-    QPushButton *go = pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, QStringLiteral("Starten"),
-                                 row, 1, Qt::AlignRight);
-    layout->setRowStretch(row + 1, 1);
-    connect(go, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonMessungGOClick);
-    connect(abort, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonMessungAbbrechenClick);
-}
-
-void TKleinklaeranlagenForm::buildMultiRunPage()
-{
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetMessung2"), QStringLiteral("GridPanel7"), &layout);
-    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessung2Oben"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto *topLayout = new QGridLayout(top);
-    topLayout->setColumnStretch(0, 1);
-    auto *times = new QGridLayout;
-    valuePanel(top, times, 0, QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"));
-    valuePanel(top, times, 1, QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"));
-    topLayout->addLayout(times, 0, 1);
-    layout->addWidget(top, 0, 0, 1, 2);
-    for (int probe = 1; probe <= 4; ++probe) {
-        auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
-        block->setFrameShape(QFrame::StyledPanel);
-        auto *blockLayout = new QGridLayout(block);
-        auto *caption = new QLabel(QStringLiteral("Sonde %1").arg(probe), block);
-        caption->setFont(bold(caption->font(), 11));
-        blockLayout->addWidget(caption, 0, 0);
-        auto *value = named<QLabel>(block, numbered("LabelMesswertAnzeigeSonde", probe));
-        value->setFont(bold(value->font(), 16));
-        blockLayout->addWidget(value, 0, 1);
-        auto *guard = named<QLabel>(block, numbered("PanelDruckwächter", probe));
-        guard->setAlignment(Qt::AlignCenter);
-        guard->setMinimumSize(90, 28);
-        guard->setAutoFillBackground(true);
-        blockLayout->addWidget(guard, 0, 2);
-        auto *model = new ChartModel(this);
-        m_charts.append(model);
-        auto *chartView = new LiveChartView(model, block);
-        chartView->setObjectName(numbered("Chart", probe + 1));
-        chartView->setMinimumHeight(240);
-        blockLayout->addWidget(chartView, 1, 0, 1, 3);
-        blockLayout->setColumnStretch(1, 1);
-        layout->addWidget(block, 1 + (probe - 1) / 2, (probe - 1) % 2);
-    }
-    addRunButtons(grid, layout, QStringLiteral("2"), 3);
-}
-
-namespace {
-
-// The result block of an end page: probe 0 the single-probe page, 1..4 a probe's block.
-struct EndBlockNames {
-    int probe;
-    QString operator()(const char *single, const char *perProbe) const
-    {
-        return probe == 0 ? QString::fromUtf8(single) : QString::fromUtf8(perProbe) + QString::number(probe);
-    }
-};
-
-} // namespace
-
-static void buildEndBlock(TTestWindowBase *window, QWidget *grid, QGridLayout *layout, int probe, int firstRow,
-                          const std::function<void(QWidget *, int)> &addPhotos,
-                          const std::function<void(QLineEdit *)> &textField)
-{
-    const EndBlockNames name{probe};
-    const int W = 1257;
-    const int q = TestWindowLayout::R(W / 4.0);
-    const int half = TestWindowLayout::R(W / 2.0);
-    const QString suffix = probe == 0 ? QString() : QStringLiteral("Sonde%1").arg(probe);
-    TPlacedPanel times(grid, layout, QStringLiteral("PanelZeitenDrücke") + suffix,
-                       probe == 0 ? QStringLiteral("ZEITEN UND DRÜCKE") : QStringLiteral("SONDE %1").arg(probe),
-                       firstRow, 0);
-    auto above = [](TPlacedPanel &panel, const QString &caption, const QString &field, int left, int top, int width) {
-        panel.captionAbove(caption, field, left, top);
-        return panel.field<QLineEdit>(field, left, top + 20, width);
-    };
-    above(times, QStringLiteral("Startdruck (mbar)"), name("EditStartdruck", "EditStartdruck"), 25, 40, q - 50);
-    above(times, QStringLiteral("Enddruck (mbar)"), name("EditEnddruck", "EditEnddruck"), q + 25, 40, q - 50);
-    above(times, QStringLiteral("Beruhigungszeit"), name("EditBeruhigungszeitIST", "EditBeruhigungszeit"), 25, 92,
-          q - 50);
-    above(times, QStringLiteral("Prüfzeit"), name("EditPrüfzeitIST", "EditPrüfzeit"), q + 25, 92, q - 50);
-    times.fit();
-
-    TPlacedPanel result(grid, layout, QStringLiteral("PanelErgebnis") + suffix, QStringLiteral("ERGEBNIS"), firstRow,
-                        1);
-    QLabel *caption = result.captionAt(QStringLiteral("Prüfergebnis:"), 25, 44,
-                                       name("LabelPrüfergebnisTitel", "LabelPrüfergebnisTitelSonde"));
-    caption->setFont(bold(caption->font(), 12));
-    caption->adjustSize();
-    auto *verdict = result.field<QLabel>(name("LabelPrüfergebnis", "LabelPrüfergebnisSonde"), caption->width() + 50, 40,
-                                         TestWindowLayout::R(W / 2.0 - 180), 30);
-    verdict->setFont(bold(verdict->font(), 14));
-    above(result, QStringLiteral("Wasserverlust (l)"), name("EditWasserverlustIST", "EditWasserverlustIST"), 25, 80,
-          TestWindowLayout::R(W / 2.0 - 50));
-    result.fit();
-
-    TPlacedPanel remarks(grid, layout, QStringLiteral("PanelBemerkungen") + suffix, QStringLiteral("BEMERKUNGEN"),
-                         firstRow + 1, 0, 2);
-    textField(above(remarks, QStringLiteral("Abschließende Bemerkung"),
-                    name("EditBemerkung", "EditAbschließendeBemerkung"), 25, 40, half - 40));
-    textField(above(remarks, QStringLiteral("Anwesende Personen"),
-                    name("EditAnwesendePersonen", "EditAnwesendePersonen"), half + 25, 40, half - 50));
-    remarks.fit();
-
-    TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix, QString(), firstRow + 2, 0, 2);
-    addPhotos(photos.frame(), probe);
-    Q_UNUSED(window);
-}
-
-void TKleinklaeranlagenForm::buildEndPage()
-{
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfung"), QStringLiteral("GridPanel8"), &layout);
-    auto *title = named<QLabel>(grid, QStringLiteral("LabelEndeTitel"));
-    title->setText(QStringLiteral("ENDE DER PRÜFUNG"));
-    title->setFont(bold(title->font(), 14));
-    layout->addWidget(title, 0, 0, 1, 2);
-    buildEndBlock(
-        this, grid, layout, 0, 1, [this](QWidget *panel, int probe) { addPhotoSlots(panel, probe, 10); },
-        [this](QLineEdit *edit) {
-            substituteTyped(edit);
-            touchField(edit);
-        });
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugen"),
-                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 4, 0, Qt::AlignLeft);
-    QPushButton *done =
-        pageButton(grid, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 4, 1, Qt::AlignRight);
-    layout->setRowStretch(5, 1);
-    connect(protocol, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonProtokollErzeugenClick);
-    connect(done, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonPrüfungFertigClick);
-}
-
-void TKleinklaeranlagenForm::buildMultiEndPage()
-{
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
-    for (int probe = 1; probe <= 4; ++probe) {
-        auto *block = named<QWidget>(grid, numbered("GridSonde", probe));
-        auto *blockLayout = new QGridLayout(block);
-        blockLayout->setContentsMargins(0, 0, 0, 0);
-        blockLayout->setSpacing(4);
-        buildEndBlock(
-            this, block, blockLayout, probe, 0, [this](QWidget *panel, int p) { addPhotoSlots(panel, p, 10); },
-            [this](QLineEdit *edit) {
-                substituteTyped(edit);
-                touchField(edit);
-            });
-        layout->addWidget(block, probe - 1, 0, 1, 2);
-    }
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
-                                       QStringLiteral("Protokoll erzeugen"), 4, 0, Qt::AlignLeft);
-    QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
-                                   1, Qt::AlignRight);
-    layout->setRowStretch(5, 1);
-    connect(protocol, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick);
-    connect(done, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonFertigMehrSondenClick);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Master page and navigation
 
-void TKleinklaeranlagenForm::afterShow()
-{
-    m_ending = false;
-    EditAuftragsnummer->setFocus();
-}
-
 void TKleinklaeranlagenForm::ButtonWeiterZurSeite2Click()
 {
-    if (ComboPrüfer->currentText().isEmpty()) {
-        MessageDlg(QStringLiteral("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
-        return;
-    }
-    if (ComboPrüfnorm->currentIndex() < 0) {
-        MessageDlg(QStringLiteral("Bitte zu prüfende Norm auswählen!"), MsgDlgType::Warning, mbOK);
-        return;
-    }
-    if (!archiveMode())
-        EditBetreiberBezeichnungChange();
-    if (auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))) {
-        QPalette palette = value->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        value->setPalette(palette);
-    }
-    LabelNorm->setText(QStringLiteral("Norm: ") + ComboPrüfnorm->currentText());
-    showPage(QStringLiteral("SheetObjekt"));
-    chamberControl<QLineEdit>("EditObjektart", 1)->setFocus();
+    if (masterPageComplete())
+        enterObjectPages(chamberControl<QLineEdit>("EditObjektart", 1));
 }
 
 void TKleinklaeranlagenForm::ButtonZurückZumSheet1Click()
@@ -542,12 +271,5 @@ void TKleinklaeranlagenForm::resetControlsForNewTest()
     }
     findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
         ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
-    for (int probe = 0; probe <= 4; ++probe)
-        photos(probe)->clearAll();
-    for (const char *edit : {"EditBemerkung", "EditAnwesendePersonen"})
-        findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
-    for (int probe = 1; probe <= 4; ++probe) {
-        findChild<QLineEdit *>(numbered("EditAnwesendePersonen", probe))->clear();
-        findChild<QLineEdit *>(numbered("EditAbschließendeBemerkung", probe))->clear();
-    }
+    clearEndPages();
 }

@@ -170,7 +170,7 @@ void TKleinklaeranlagenForm::startSingle()
             return;
         }
     }
-    startEngine();
+    startRun();
     showPage(QStringLiteral("SheetMessung"));
 }
 
@@ -187,20 +187,12 @@ void TKleinklaeranlagenForm::startMulti(int probes)
         return;
     }
     calibrationNotice(probes);
-    startEngine();
+    startRun();
     showPage(QStringLiteral("SheetMessung2"));
 }
 
-void TKleinklaeranlagenForm::startEngine()
+void TKleinklaeranlagenForm::startRun()
 {
-    RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr;
-    if (!reader) {
-        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
-        reader = m_probes.get();
-    }
-    m_sink = std::make_unique<ChartModelRunSink>(m_charts);
-    m_engine =
-        std::make_unique<RunEngine>(RunKind::SmallPlant, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
     RunInputs inputs;
     for (int n = 1; n <= 4; ++n)
         inputs.TestSurface[n] = chamberControl<QLineEdit>("EditPrüfoberfläche", n)->text();
@@ -208,147 +200,25 @@ void TKleinklaeranlagenForm::startEngine()
     inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
     inputs.Concrete = chamberControl<QComboBox>("ComboMaterialSchacht", 1)->currentIndex() == 1;
     inputs.AllowedLossRate = AllowedLossRate;
-    handle(m_engine->start(inputs));
+    startEngine(inputs);
+}
+
+bool TKleinklaeranlagenForm::performOwn(const RunAction &action)
+{
+    if (action.kind != RunActionKind::InflowDialog)
+        return false;
+    KKAWasserzulaufForm->LabelMessungStatus->setText(action.text);
+    KKAWasserzulaufForm->verdict = [this](bool passed) { handle(m_engine->applyInflowVerdict(passed)); };
+    ShowModal(KKAWasserzulaufForm);
+    KKAWasserzulaufForm->verdict = {};
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The run
 
-void TKleinklaeranlagenForm::TimerMessenTimer()
-{
-    if (m_engine)
-        handle(m_engine->tick());
-}
-
-void TKleinklaeranlagenForm::ButtonMessungGOClick()
-{
-    if (!m_engine || archiveMode()) {
-        // A stored test shows its end page; nothing is measured.
-        showPage(QStringLiteral("SheetEndeDerPrüfung"));
-        return;
-    }
-    handle(m_engine->pressRunButton());
-}
-
-void TKleinklaeranlagenForm::ButtonMessungAbbrechenClick()
-{
-    if (m_engine)
-        handle(m_engine->pressAbortButton());
-}
-
-void TKleinklaeranlagenForm::handle(const RunOutcome &outcome)
-{
-    applyView(outcome.view);
-    for (const RunAction &action : outcome.actions)
-        perform(action);
-}
-
-void TKleinklaeranlagenForm::applyView(const RunView &view)
-{
-    applyRunView(this, view, &m_missingRunControls);
-}
-
-void TKleinklaeranlagenForm::perform(const RunAction &action)
-{
-    if (performSharedRunAction(action, TimerMessen))
-        return;
-    switch (action.kind) {
-    case RunActionKind::AskAbort: {
-        const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
-        handle(m_engine->answerAbort(answer == mrYes  ? RunEngine::AbortAnswer::Yes
-                                     : answer == mrNo ? RunEngine::AbortAnswer::No
-                                                      : RunEngine::AbortAnswer::Cancel));
-        break;
-    }
-    case RunActionKind::InflowDialog:
-        KKAWasserzulaufForm->LabelMessungStatus->setText(action.text);
-        KKAWasserzulaufForm->verdict = [this](bool passed) { handle(m_engine->applyInflowVerdict(passed)); };
-        ShowModal(KKAWasserzulaufForm);
-        KKAWasserzulaufForm->verdict = {};
-        break;
-    case RunActionKind::RefillPrompt:
-        ShowMessage(action.text);
-        break;
-    case RunActionKind::ShowPage:
-        showPage(action.text);
-        break;
-    case RunActionKind::CloseWindow:
-        close();
-        break;
-    case RunActionKind::AlarmTimer:
-        switchTimer(m_alarmTimer, action.on);
-        break;
-    case RunActionKind::ClearCharts:
-        break; // the engine empties them through the chart sink
-    case RunActionKind::BoxRequest:
-        if (DeviceLinkServices && DeviceLinkServices->Box)
-            DeviceLinkServices->Box->sendValueRequest();
-        break;
-    case RunActionKind::DosingCommand:
-        break; // only the water run drives the dosing device
-    case RunActionKind::DebugLine:
-        DebugLog::add(action.text);
-        break;
-    case RunActionKind::OpenDialog:
-        break; // no small-plant run opens a window of its own
-    case RunActionKind::EnableWaterAddition:
-        if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))
-            field->setEnabled(true);
-        break;
-    default:
-        break; // performed by the shared handler
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // End buttons
-
-WindowFieldSource TKleinklaeranlagenForm::fieldSource()
-{
-    WindowFieldSource fields(this);
-    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
-    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
-    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
-    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
-    return fields;
-}
-
-bool TKleinklaeranlagenForm::storeNew()
-{
-    TJvProgressDialog dialog(this);
-    DialogSaveProgress progress(&dialog);
-    const SaveResult result = TestRecordWriter::saveNewTest(RecordKind::SmallPlant, fieldSource(), progress,
-                                                            Databases.SQLConnection1.database());
-    return result.outcome != SaveOutcome::Stopped;
-}
-
-bool TKleinklaeranlagenForm::askAndUpdate()
-{
-    if (MessageDlg(QStringLiteral("Geänderte Daten speichern?"), MsgDlgType::Confirmation, mbYesNo) != mrYes)
-        return true;
-    TJvProgressDialog dialog(this);
-    DialogSaveProgress progress(&dialog);
-    const SaveResult result = TestRecordWriter::updateStoredTest(RecordKind::SmallPlant, fieldSource(), progress,
-                                                                 Databases.SQLConnection1.database());
-    return result.outcome != SaveOutcome::Stopped;
-}
-
-bool TKleinklaeranlagenForm::storeOnce(bool askInArchiveMode)
-{
-    if (m_ending)
-        return false;
-    m_ending = true;
-    const bool stored = archiveMode() ? (!askInArchiveMode || askAndUpdate()) : storeNew();
-    if (!stored)
-        m_ending = false; // the window stays open on its end page; the user may try again
-    return stored;
-}
-
-void TKleinklaeranlagenForm::showAllProbeResults()
-{
-    for (int n = 1; n <= 4; ++n)
-        findChild<QWidget *>(QStringLiteral("GridSonde%1").arg(n))->setVisible(true);
-}
 
 void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
 {

@@ -1,0 +1,475 @@
+#include "testwindows/RunTestWindow.h"
+
+#include "app/DebugLog.h"
+#include "app/EinstellungenForm.h"
+#include "app/HauptSeite.h"
+#include "common/ArchiveState.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "instruments/DeviceLinkServices.h"
+#include "instruments/DruckanzeigeForm.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/Messages.h"
+#include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/ProgressDialog.h"
+#include "reports/ChartModel.h"
+#include "reports/LiveChartView.h"
+#include "testrun/DialogSaveProgress.h"
+#include "testrun/RunEngine.h"
+#include "testrun/TestRecordWriter.h"
+#include "testrun/WindowFieldSource.h"
+#include "testwindows/PhotoSlots.h"
+#include "testwindows/RunAdapters.h"
+#include "testwindows/RunViewApplier.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace RunWindowText;
+
+std::function<RunProbeReader *()> TRunTestWindow::probeReaderOverride;
+
+namespace RunWindowText {
+
+QFont bold(QFont font, int pointSize)
+{
+    font.setBold(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    return font;
+}
+
+QString numbered(const char *name, int n)
+{
+    return QString::fromUtf8(name) + QString::number(n);
+}
+
+} // namespace RunWindowText
+
+namespace {
+
+// A value panel of a run page: a sunken label with its caption before it.
+QLabel *valuePanel(QWidget *parent, QGridLayout *grid, int row, const QString &caption, const QString &name)
+{
+    grid->addWidget(new QLabel(caption, parent), row, 0);
+    auto *panel = named<QLabel>(parent, name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMinimumSize(150, 30);
+    panel->setAutoFillBackground(true);
+    panel->setFont(bold(panel->font(), 11));
+    grid->addWidget(panel, row, 1);
+    return panel;
+}
+
+} // namespace
+
+TRunTestWindow::TRunTestWindow(const Design &design, RunKind runKind, RecordKind recordKind, QWidget *parent)
+    : TTestWindowBase(design, parent)
+    , m_runKind(runKind)
+    , m_recordKind(recordKind)
+{
+    m_alarmTimer = new QTimer(this);
+    m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
+    m_alarmTimer->setInterval(1000);
+    connect(m_alarmTimer, &QTimer::timeout, this, [this] {
+        if (m_engine)
+            handle(m_engine->alarmTick());
+    });
+    connect(TimerMessen, &QTimer::timeout, this, &TRunTestWindow::TimerMessenTimer);
+}
+
+void TRunTestWindow::TimerMessenTimer()
+{
+    if (m_engine)
+        handle(m_engine->tick());
+}
+
+TRunTestWindow::~TRunTestWindow() = default;
+
+void TRunTestWindow::afterShow()
+{
+    m_ending = false;
+    EditAuftragsnummer->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+void TRunTestWindow::buildRunPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetMessung"), QStringLiteral("GridPanel6"), &layout);
+    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessungOben"));
+    top->setFrameShape(QFrame::StyledPanel);
+    auto *topLayout = new QGridLayout(top);
+    auto *value = named<QLabel>(top, QStringLiteral("LabelMesswertAnzeige"));
+    value->setFont(bold(value->font(), 28));
+    value->setText(QStringLiteral("-,- mbar"));
+    topLayout->addWidget(value, 0, 0, 2, 1);
+    auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus"));
+    status->setWordWrap(true);
+    status->setFont(bold(status->font(), 12));
+    topLayout->addWidget(status, 0, 1, 2, 1);
+    topLayout->setColumnStretch(1, 1);
+    auto *guardCaption = new QLabel(QStringLiteral("DRUCKWÄCHTER"), top);
+    guardCaption->setFont(bold(guardCaption->font()));
+    topLayout->addWidget(guardCaption, 0, 2, Qt::AlignCenter);
+    auto *guard = named<QLabel>(top, runPolicy(m_runKind).singleGuardPanel);
+    guard->setAlignment(Qt::AlignCenter);
+    guard->setMinimumSize(160, 36);
+    guard->setAutoFillBackground(true);
+    guard->setFont(bold(guard->font(), 12));
+    topLayout->addWidget(guard, 1, 2);
+    layout->addWidget(top, 0, 0, 1, 2);
+
+    auto *model = new ChartModel(this);
+    m_charts = {model};
+    auto *chartView = new LiveChartView(model, grid);
+    chartView->setObjectName(QStringLiteral("Chart1"));
+    chartView->setMinimumHeight(380);
+    layout->addWidget(chartView, 1, 0);
+    auto *values = named<QFrame>(grid, QStringLiteral("PanelMesswerte"));
+    values->setFrameShape(QFrame::StyledPanel);
+    auto *valuesLayout = new QGridLayout(values);
+    const char *const panels[][2] = {
+        {"Beruhigungszeit:", "PanelBeruhigungszeit"}, {"Prüfzeit:", "PanelPrüfzeit"},
+        {"Startdruck (mbar):", "PanelStartdruck"},    {"Enddruck (mbar):", "PanelEnddruck"},
+        {"Wasserverlust (l):", "PanelDruckabfall"},   {"Zul. Wasserverlust (l):", "PanelDruckabfallSOLL"},
+        {"Prüfergebnis:", "PanelPrüfergebnis"}};
+    for (int i = 0; i < 7; ++i)
+        valuePanel(values, valuesLayout, i, QString::fromUtf8(panels[i][0]), QString::fromUtf8(panels[i][1]));
+    valuesLayout->setRowStretch(7, 1);
+    layout->addWidget(values, 1, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 1);
+
+    addRunButtons(grid, layout, QString(), 2);
+}
+
+void TRunTestWindow::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row)
+{
+    QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
+                                    QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
+    QPushButton *go = pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, QStringLiteral("Starten"),
+                                 row, 1, Qt::AlignRight);
+    abort->setEnabled(false);
+    go->setEnabled(false);
+    layout->setRowStretch(row + 1, 1);
+    connect(go, &QPushButton::clicked, this, [this] { ButtonMessungGOClick(); });
+    connect(abort, &QPushButton::clicked, this, [this] { ButtonMessungAbbrechenClick(); });
+}
+
+void TRunTestWindow::buildMultiRunPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetMessung2"), QStringLiteral("GridPanel7"), &layout);
+    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessung2Oben"));
+    top->setFrameShape(QFrame::StyledPanel);
+    auto *topLayout = new QGridLayout(top);
+    topLayout->setColumnStretch(0, 1);
+    auto *times = new QGridLayout;
+    valuePanel(top, times, 0, QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"));
+    valuePanel(top, times, 1, QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"));
+    topLayout->addLayout(times, 0, 1);
+    layout->addWidget(top, 0, 0, 1, 2);
+    for (int probe = 1; probe <= 4; ++probe) {
+        auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
+        block->setFrameShape(QFrame::StyledPanel);
+        auto *blockLayout = new QGridLayout(block);
+        auto *caption = new QLabel(QStringLiteral("Sonde %1").arg(probe), block);
+        caption->setFont(bold(caption->font(), 11));
+        blockLayout->addWidget(caption, 0, 0);
+        auto *value = named<QLabel>(block, numbered("LabelMesswertAnzeigeSonde", probe));
+        value->setFont(bold(value->font(), 16));
+        blockLayout->addWidget(value, 0, 1);
+        auto *guard = named<QLabel>(block, numbered("PanelDruckwächter", probe));
+        guard->setAlignment(Qt::AlignCenter);
+        guard->setMinimumSize(90, 28);
+        guard->setAutoFillBackground(true);
+        blockLayout->addWidget(guard, 0, 2);
+        auto *model = new ChartModel(this);
+        m_charts.append(model);
+        auto *chartView = new LiveChartView(model, block);
+        chartView->setObjectName(QStringLiteral("ChartSonde%1").arg(probe));
+        chartView->setMinimumHeight(240);
+        blockLayout->addWidget(chartView, 1, 0, 1, 3);
+        blockLayout->setColumnStretch(1, 1);
+        layout->addWidget(block, 1 + (probe - 1) / 2, (probe - 1) % 2);
+    }
+    addRunButtons(grid, layout, QStringLiteral("2"), 3);
+}
+
+void TRunTestWindow::buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow)
+{
+    auto name = [probe](const char *single, const char *perProbe) {
+        return probe == 0 ? QString::fromUtf8(single) : QString::fromUtf8(perProbe) + QString::number(probe);
+    };
+    const int W = 1257;
+    const int q = TestWindowLayout::R(W / 4.0);
+    const int half = TestWindowLayout::R(W / 2.0);
+    const QString suffix = probe == 0 ? QString() : QStringLiteral("Sonde%1").arg(probe);
+    TPlacedPanel times(grid, layout, QStringLiteral("PanelZeitenDrücke") + suffix,
+                       probe == 0 ? QStringLiteral("ZEITEN UND DRÜCKE") : QStringLiteral("SONDE %1").arg(probe),
+                       firstRow, 0);
+    auto above = [](TPlacedPanel &panel, const QString &caption, const QString &field, int left, int top, int width) {
+        panel.captionAbove(caption, field, left, top);
+        return panel.field<QLineEdit>(field, left, top + 20, width);
+    };
+    above(times, QStringLiteral("Startdruck (mbar)"), name("EditStartdruck", "EditStartdruck"), 25, 40, q - 50);
+    above(times, QStringLiteral("Enddruck (mbar)"), name("EditEnddruck", "EditEnddruck"), q + 25, 40, q - 50);
+    above(times, QStringLiteral("Beruhigungszeit"), name("EditBeruhigungszeitIST", "EditBeruhigungszeit"), 25, 92,
+          q - 50);
+    above(times, QStringLiteral("Prüfzeit"), name("EditPrüfzeitIST", "EditPrüfzeit"), q + 25, 92, q - 50);
+    times.fit();
+
+    TPlacedPanel result(grid, layout, QStringLiteral("PanelErgebnis") + suffix, QStringLiteral("ERGEBNIS"), firstRow,
+                        1);
+    QLabel *caption = result.captionAt(QStringLiteral("Prüfergebnis:"), 25, 44,
+                                       name("LabelPrüfergebnisTitel", "LabelPrüfergebnisTitelSonde"));
+    caption->setFont(bold(caption->font(), 12));
+    caption->adjustSize();
+    auto *verdict = result.field<QLabel>(name("LabelPrüfergebnis", "LabelPrüfergebnisSonde"), caption->width() + 50, 40,
+                                         TestWindowLayout::R(W / 2.0 - 180), 30);
+    verdict->setFont(bold(verdict->font(), 14));
+    above(result, QStringLiteral("Wasserverlust (l)"), name("EditWasserverlustIST", "EditWasserverlustIST"), 25, 80,
+          TestWindowLayout::R(W / 2.0 - 50));
+    result.fit();
+
+    TPlacedPanel remarks(grid, layout, QStringLiteral("PanelBemerkungen") + suffix, QStringLiteral("BEMERKUNGEN"),
+                         firstRow + 1, 0, 2);
+    for (QLineEdit *edit : {above(remarks, QStringLiteral("Abschließende Bemerkung"),
+                                  name("EditBemerkung", "EditAbschließendeBemerkung"), 25, 40, half - 40),
+                            above(remarks, QStringLiteral("Anwesende Personen"),
+                                  name("EditAnwesendePersonen", "EditAnwesendePersonen"), half + 25, 40, half - 50)}) {
+        substituteTyped(edit);
+        touchField(edit);
+    }
+    remarks.fit();
+
+    TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix, QString(), firstRow + 2, 0, 2);
+    addPhotoSlots(photos.frame(), probe, 10);
+}
+
+void TRunTestWindow::buildEndPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfung"), QStringLiteral("GridPanel8"), &layout);
+    auto *title = named<QLabel>(grid, QStringLiteral("LabelEndeTitel"));
+    title->setText(QStringLiteral("ENDE DER PRÜFUNG"));
+    title->setFont(bold(title->font(), 14));
+    layout->addWidget(title, 0, 0, 1, 2);
+    buildEndBlock(grid, layout, 0, 1);
+    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugen"),
+                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 4, 0, Qt::AlignLeft);
+    QPushButton *done =
+        pageButton(grid, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 4, 1, Qt::AlignRight);
+    layout->setRowStretch(5, 1);
+    connect(protocol, &QPushButton::clicked, this, [this] { ButtonProtokollErzeugenClick(); });
+    connect(done, &QPushButton::clicked, this, [this] { ButtonPrüfungFertigClick(); });
+}
+
+void TRunTestWindow::buildMultiEndPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
+    for (int probe = 1; probe <= 4; ++probe) {
+        auto *block = named<QWidget>(grid, numbered("GridSonde", probe));
+        auto *blockLayout = new QGridLayout(block);
+        blockLayout->setContentsMargins(0, 0, 0, 0);
+        blockLayout->setSpacing(4);
+        buildEndBlock(block, blockLayout, probe, 0);
+        layout->addWidget(block, probe - 1, 0, 1, 2);
+    }
+    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
+                                       QStringLiteral("Protokoll erzeugen"), 4, 0, Qt::AlignLeft);
+    QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
+                                   1, Qt::AlignRight);
+    layout->setRowStretch(5, 1);
+    connect(protocol, &QPushButton::clicked, this, [this] { ButtonProtokollErzeugenMehrSondenClick(); });
+    connect(done, &QPushButton::clicked, this, [this] { ButtonFertigMehrSondenClick(); });
+}
+
+void TRunTestWindow::clearEndPages()
+{
+    for (int probe = 0; probe <= 4; ++probe)
+        photos(probe)->clearAll();
+    for (const char *edit : {"EditBemerkung", "EditAnwesendePersonen"})
+        findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
+    for (int probe = 1; probe <= 4; ++probe) {
+        findChild<QLineEdit *>(numbered("EditAnwesendePersonen", probe))->clear();
+        findChild<QLineEdit *>(numbered("EditAbschließendeBemerkung", probe))->clear();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+void TRunTestWindow::startEngine(const RunInputs &inputs)
+{
+    RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr;
+    if (!reader) {
+        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
+        reader = m_probes.get();
+    }
+    m_sink = std::make_unique<ChartModelRunSink>(m_charts);
+    m_engine = std::make_unique<RunEngine>(m_runKind, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
+    handle(m_engine->start(inputs));
+}
+
+void TRunTestWindow::ButtonMessungGOClick()
+{
+    if (!m_engine || archiveMode()) {
+        showPage(QStringLiteral("SheetEndeDerPrüfung"));
+        return;
+    }
+    handle(m_engine->pressRunButton());
+}
+
+void TRunTestWindow::ButtonMessungAbbrechenClick()
+{
+    if (m_engine)
+        handle(m_engine->pressAbortButton());
+}
+
+bool TRunTestWindow::masterPageComplete()
+{
+    if (ComboPrüfer->currentText().isEmpty()) {
+        MessageDlg(QStringLiteral("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    if (ComboPrüfnorm->currentIndex() < 0) {
+        MessageDlg(QStringLiteral("Bitte zu prüfende Norm auswählen!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    return true;
+}
+
+void TRunTestWindow::enterObjectPages(QWidget *firstField)
+{
+    if (!archiveMode())
+        EditBetreiberBezeichnungChange();
+    if (auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")))
+        setTextColour(value, Qt::black);
+    LabelNorm->setText(QStringLiteral("Norm: ") + ComboPrüfnorm->currentText());
+    showPage(QStringLiteral("SheetObjekt"));
+    firstField->setFocus();
+}
+
+void TRunTestWindow::handle(const RunOutcome &outcome)
+{
+    applyView(outcome.view);
+    for (const RunAction &action : outcome.actions)
+        perform(action);
+}
+
+void TRunTestWindow::applyView(const RunView &view)
+{
+    applyRunView(this, view, &m_missingRunControls);
+}
+
+void TRunTestWindow::perform(const RunAction &action)
+{
+    if (performOwn(action) || performSharedRunAction(action, TimerMessen))
+        return;
+    switch (action.kind) {
+    case RunActionKind::RefillPrompt:
+        ShowMessage(action.text);
+        break;
+    case RunActionKind::AskAbort: {
+        const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
+        handle(m_engine->answerAbort(answer == mrYes  ? RunEngine::AbortAnswer::Yes
+                                     : answer == mrNo ? RunEngine::AbortAnswer::No
+                                                      : RunEngine::AbortAnswer::Cancel));
+        break;
+    }
+    case RunActionKind::ShowPage:
+        showPage(action.text);
+        break;
+    case RunActionKind::CloseWindow:
+        close();
+        break;
+    case RunActionKind::AlarmTimer:
+        switchTimer(m_alarmTimer, action.on);
+        break;
+    case RunActionKind::ClearCharts:
+        break; // the engine empties them through the chart sink
+    case RunActionKind::BoxRequest:
+        if (DeviceLinkServices && DeviceLinkServices->Box)
+            DeviceLinkServices->Box->sendValueRequest();
+        break;
+    case RunActionKind::DosingCommand:
+        if (DeviceLinkServices && DeviceLinkServices->ComPort1)
+            DeviceLinkServices->ComPort1->send(action.text.toLatin1());
+        break;
+    case RunActionKind::DebugLine:
+        DebugLog::add(action.text);
+        break;
+    case RunActionKind::EnableWaterAddition:
+        if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))
+            field->setEnabled(true);
+        break;
+    case RunActionKind::InflowDialog:
+    case RunActionKind::OpenDialog:
+        break; // asked for only by the runs of the small-plant and the air window
+    default:
+        break; // performed by the shared handler
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storing
+
+WindowFieldSource TRunTestWindow::fieldSource()
+{
+    WindowFieldSource fields(this);
+    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
+    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
+    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
+    return fields;
+}
+
+bool TRunTestWindow::storeNew()
+{
+    TJvProgressDialog dialog(this);
+    DialogSaveProgress progress(&dialog);
+    const SaveResult result =
+        TestRecordWriter::saveNewTest(m_recordKind, fieldSource(), progress, Databases.SQLConnection1.database());
+    return result.outcome != SaveOutcome::Stopped;
+}
+
+bool TRunTestWindow::askAndUpdate()
+{
+    if (MessageDlg(QStringLiteral("Geänderte Daten speichern?"), MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return true;
+    TJvProgressDialog dialog(this);
+    DialogSaveProgress progress(&dialog);
+    const SaveResult result =
+        TestRecordWriter::updateStoredTest(m_recordKind, fieldSource(), progress, Databases.SQLConnection1.database());
+    return result.outcome != SaveOutcome::Stopped;
+}
+
+bool TRunTestWindow::storeOnce(bool askInArchiveMode)
+{
+    if (m_ending)
+        return false;
+    m_ending = true;
+    const bool stored = archiveMode() ? (!askInArchiveMode || askAndUpdate()) : storeNew();
+    if (!stored)
+        m_ending = false; // the window stays open on its end page; the user may try again
+    return stored;
+}
+
+void TRunTestWindow::showAllProbeResults()
+{
+    for (int n = 1; n <= 4; ++n)
+        findChild<QWidget *>(numbered("GridSonde", n))->setVisible(true);
+}
