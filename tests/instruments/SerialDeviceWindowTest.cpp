@@ -131,6 +131,7 @@ TEST_F(SerialDeviceWindowTest, TheGmhReadingReachesTheMainAndTheFloatingDisplay)
     qputenv("PELODP_COM_PORTS", QStringLiteral("8=%1").arg(server.slavePath()).toLocal8Bit());
     DeviceLink.TransferModeUsb = true;
     sim.setPressure(987.6);
+    DeviceLinkServices->AirLinks->Gmh.setReplyDeadlineMs(SimulatorAnswerWaitMs);
 
     HauptForm->TimerSonde1Timer(); // search: no probe bus, the GMH instrument answers
     ASSERT_TRUE(DeviceLink.AirSerialDeviceConnected);
