@@ -57,6 +57,8 @@ public:
     void Button5Click();
     // "Kleinkläranlagen": a new small-plant test in its window.
     void ButtonKKAPrüfungClick();
+    // "Generalinspektion": a new separator inspection in its window.
+    void ButtonGIPrüfungClick();
     void LocationSensor1LocationChanged(double latitude, double longitude);
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
@@ -122,3 +124,7 @@ private:
 };
 
 extern THauptForm *HauptForm;
+
+// Connects the main and the measurement database for a test window (the launchers); an error is
+// shown and false returned when one cannot be opened. The window disconnects them when it closes.
+bool connectTestDatabases();

@@ -20,10 +20,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace {
-
-// Both databases stay connected while the window is open; it disconnects them when it closes.
-bool connectDatabases()
+bool connectTestDatabases()
 {
     for (TSQLConnection *connection : {&Databases.SQLConnection1, &Databases.SQLConnectionMessungen}) {
         QString error;
@@ -34,6 +31,8 @@ bool connectDatabases()
     }
     return true;
 }
+
+namespace {
 
 void resetSmallPlantState()
 {
@@ -69,7 +68,7 @@ void resetSmallPlantState()
 void THauptForm::ButtonKKAPrüfungClick()
 {
     TKleinklaeranlagenForm *form = KleinklaeranlagenForm;
-    if (!connectDatabases())
+    if (!connectTestDatabases())
         return;
     TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
     form->TimerMessen->stop();

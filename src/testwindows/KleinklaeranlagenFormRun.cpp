@@ -28,6 +28,7 @@
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/RunAdapters.h"
+#include "testwindows/RunViewWidgets.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
@@ -42,40 +43,6 @@
 namespace {
 
 const QString NoProbe = QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
-
-QColor colourOf(RunColour colour)
-{
-    switch (colour) {
-    case RunColour::Red:
-        return QColor(0xFF, 0, 0);
-    case RunColour::Green:
-        return QColor(0, 0x80, 0);
-    case RunColour::Lime:
-        return QColor(0, 0xFF, 0);
-    case RunColour::Blue:
-        return QColor(0, 0, 0xFF);
-    }
-    return Qt::black;
-}
-
-void switchTimer(QTimer *timer, bool on)
-{
-    if (!timer)
-        return;
-    if (on)
-        timer->start();
-    else
-        timer->stop();
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
 
 } // namespace
 
@@ -283,36 +250,7 @@ void TKleinklaeranlagenForm::handle(const RunOutcome &outcome)
 
 void TKleinklaeranlagenForm::applyView(const RunView &view)
 {
-    for (auto it = view.cbegin(); it != view.cend(); ++it) {
-        QWidget *widget = findChild<QWidget *>(it.key());
-        if (!widget) {
-            m_missingRunControls.insert(it.key());
-            continue;
-        }
-        const ControlView &c = it.value();
-        if (c.text) {
-            if (auto *label = qobject_cast<QLabel *>(widget))
-                label->setText(*c.text);
-            else if (auto *button = qobject_cast<QPushButton *>(widget))
-                button->setText(*c.text);
-            else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-                edit->setText(*c.text);
-        }
-        if (c.colour) {
-            if (it.key().startsWith(QLatin1String("Panel"))) {
-                QPalette palette = widget->palette();
-                palette.setColor(QPalette::Window, colourOf(*c.colour));
-                widget->setAutoFillBackground(true);
-                widget->setPalette(palette);
-            } else {
-                setTextColour(widget, colourOf(*c.colour));
-            }
-        }
-        if (c.enabled)
-            widget->setEnabled(*c.enabled);
-        if (c.visible)
-            widget->setVisible(*c.visible);
-    }
+    applyRunView(this, view, m_missingRunControls);
 }
 
 void TKleinklaeranlagenForm::perform(const RunAction &action)
