@@ -47,9 +47,9 @@ namespace {
 // How to take each window down again, newest first.
 std::vector<std::function<void()>> destroyers;
 
-template <class T> void create(T *&instance)
+template <class T> void create(T *&instance, QWidget *parent = nullptr)
 {
-    instance = new T;
+    instance = new T(parent);
     destroyers.push_back([&instance] {
         delete instance;
         instance = nullptr;
@@ -88,7 +88,8 @@ void createAppWindows()
     create(UnterschriftForm);
     create(MessenOderLesenFORM);
     create(COMWaehlenFORM);
-    create(DruckanzeigeForm);
+    // A tool window of the main window: it stays above it when the main window is clicked.
+    create(DruckanzeigeForm, HauptForm);
     // The display may become the active window once F1 has shown it; F1 there must close it again.
     DruckanzeigeForm->addAction(HauptForm->Action1);
     create(BTSettingsForm);

@@ -380,8 +380,7 @@ bool TEinstellungenForm::SaveSettingsFile()
     IniFile ini = SettingsFile::open();
     for (const SettingsKeys::Key &key : SettingsKeys::all()) {
         if (key.savedBySettingsWindow && !SettingsKeys::write(ini, key, SettingsControls::valueIn(key, this))) {
-            showError(QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden:\r\n%2")
-                          .arg(ini.fileName(), ini.errorString()));
+            showError(SettingsFile::writeErrorText(ini));
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "app/HauptSeite.h"
 
 #include "airtest/PeloHDHauptForm.h"
+#include "app/AppFolders.h"
 #include "app/DebugFORM.h"
 #include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
@@ -111,6 +112,12 @@ THauptForm::THauptForm(QWidget *parent)
     Action1->setShortcut(Qt::Key_F1);
     connect(Action1, &QAction::triggered, this, &THauptForm::Action1Execute);
     addAction(Action1);
+
+    Action2 = new QAction(this);
+    Action2->setObjectName(QStringLiteral("Action2"));
+    Action2->setShortcut(Qt::Key_F2);
+    connect(Action2, &QAction::triggered, this, &THauptForm::Action2Execute);
+    addAction(Action2);
 
     auto *central = new QWidget(this);
     setCentralWidget(central);
@@ -226,9 +233,8 @@ void THauptForm::setLocationSensor(LocationSensor *sensor)
 
 void THauptForm::FormCreate()
 {
-    const QString settingsFolder = GetSpecialFolder(CSIDL_COMMON_APPDATA) + QStringLiteral("/Velkamo/PeloDP");
-    QDir().mkpath(settingsFolder);
-    AppSettings.SettingsFolder = settingsFolder + QLatin1Char('/');
+    AppSettings.SettingsFolder = settingsFolderPath();
+    QDir().mkpath(AppSettings.SettingsFolder);
     m_sharedIni = std::make_unique<IniFile>(SettingsFile::path());
     AppSettings.Ini = m_sharedIni.get();
 
@@ -243,22 +249,64 @@ void THauptForm::FormCreate()
 void THauptForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_startupDone)
-        FormShow();
+    // A window the window manager does not expose (another workspace) is never painted; the
+    // start-up must not wait for that.
+    if (!m_startupScheduled)
+        QTimer::singleShot(UnpaintedStartupDelayMs, this, &THauptForm::FormShow);
+}
+
+void THauptForm::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    // The start-up shows messages and waits for the databases; it begins once the window has
+    // been painted, so what stands behind those messages is the window and not an empty frame.
+    if (!m_startupScheduled) {
+        m_startupScheduled = true;
+        QMetaObject::invokeMethod(this, &THauptForm::FormShow, Qt::QueuedConnection);
+    }
 }
 
 void THauptForm::FormShow()
 {
-    m_startupDone = true; // the start-up runs once, also when it lets messages through
-    TJvProgressDialog *progress = PeloHDHauptForm->JvProgressDialog1;
+    if (m_startupBegun)
+        return; // the start-up runs once, also when it lets messages through
+    m_startupBegun = true;
+    m_startupScheduled = true;
+    ShowStartupProgress();
+    ConnectBluetoothManager();
+    FillStyleList();
+    ClearLinkFlagsAndSetCaptions();
+    DetectTablet();
+    CreateFolders();
+    ReadSettingsFile();
+    SetProtocolSorting();
+    SetAirDevice();
+    StartGps();
+    CheckForUpdatesAtStart();
+    LayOutLaunchers();
+    CopyTemplateFiles();
+    OpenDatabases();
+    ReadDatabaseSettings();
+    EnableLaunchers();
+    HideStartupProgress();
+    DisconnectMainDatabases();
+    PostStartMessage();
+    m_startupDone = true;
+}
 
-    // 1. Progress dialog.
+// The progress dialog of the start-up.
+void THauptForm::ShowStartupProgress()
+{
+    TJvProgressDialog *progress = PeloHDHauptForm->JvProgressDialog1;
     progress->setCaption(QStringLiteral("PeloDP wird initialisiert..."));
     progress->setText(QStringLiteral("Datenbanken werden geladen"));
     progress->setPosition(0);
     progress->show();
+}
 
-    // 2. Bluetooth; any error here is ignored.
+// The Bluetooth manager and its paired devices; any error here is ignored.
+void THauptForm::ConnectBluetoothManager()
+{
     try {
         FBluetoothManagerConnected =
             StartupServices.connectBluetoothManager && StartupServices.connectBluetoothManager();
@@ -273,17 +321,21 @@ void THauptForm::FormShow()
     } catch (...) {
         FBluetoothManagerConnected = false;
     }
+}
 
-    // 3. Style list.
-    {
-        const QSignalBlocker blocker(EinstellungenForm->ComboDesign);
-        EinstellungenForm->ComboDesign->clear();
-        EinstellungenForm->ComboDesign->addItems(StyleManager::styleNames());
-        EinstellungenForm->ComboDesign->setCurrentIndex(
-            EinstellungenForm->ComboDesign->findText(StyleManager::activeStyleName()));
-    }
+// The style list of the settings window, with the active style chosen.
+void THauptForm::FillStyleList()
+{
+    const QSignalBlocker blocker(EinstellungenForm->ComboDesign);
+    EinstellungenForm->ComboDesign->clear();
+    EinstellungenForm->ComboDesign->addItems(StyleManager::styleNames());
+    EinstellungenForm->ComboDesign->setCurrentIndex(
+        EinstellungenForm->ComboDesign->findText(StyleManager::activeStyleName()));
+}
 
-    // 4. Connection and logger flags, captions.
+// No device counts as connected yet; the version captions.
+void THauptForm::ClearLinkFlagsAndSetCaptions()
+{
     DeviceLink.DeviceConnected = false;
     DeviceLink.ProbesConnected = false;
     DeviceLink.BoxConnected = false;
@@ -293,13 +345,19 @@ void THauptForm::FormShow()
     DeviceLink.AirSerialDeviceConnected = false;
     DeviceLink.KTV03Connected = false;
     SetVersionCaptions();
+}
 
-    // 5. Tablet or desktop.
+// Tablet or desktop.
+void THauptForm::DetectTablet()
+{
     AppSettings.IsTablet = isTabletComputer();
     DebugLog::add(AppSettings.IsTablet ? QStringLiteral("PROFIL.........: TABLET")
                                        : QStringLiteral("PROFIL.........: Desktop"));
+}
 
-    // 6. Folders.
+// The protocol and data folders, created when missing, and the program folder.
+void THauptForm::CreateFolders()
+{
     const QString protocolFolder = GetSpecialFolder(CSIDL_DESKTOPDIRECTORY) + QStringLiteral("/Protokolle PeloDP 2");
     QDir().mkpath(protocolFolder);
     AppSettings.ProtocolFolder = protocolFolder + QLatin1Char('/');
@@ -308,14 +366,17 @@ void THauptForm::FormShow()
     QDir().mkpath(dataFolder);
     AppSettings.DataFolder = dataFolder + QLatin1Char('/');
     AppSettings.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
 
-    // 7. Settings file.
-    ReadSettingsFile();
-
-    // 8. Protocol folders per order: only for the choice "Ja".
+// Protocol folders per order: only for the choice "Ja".
+void THauptForm::SetProtocolSorting()
+{
     ReportState.ProtocolPerOrderFolder = EinstellungenForm->ComboProtokolleSortieren->currentIndex() == 0;
+}
 
-    // 9. Air device.
+// The air device chosen in the settings window.
+void THauptForm::SetAirDevice()
+{
     switch (EinstellungenForm->ComboLuftpruefgeraet->currentIndex()) {
     case 0:
         DeviceLink.AirDeviceKTV02 = false;
@@ -330,8 +391,11 @@ void THauptForm::FormShow()
     default:
         break;
     }
+}
 
-    // 10. GPS on tablets.
+// GPS on tablets.
+void THauptForm::StartGps()
+{
     if (AppSettings.IsTablet) {
         EinstellungenForm->ComboBox5->setEnabled(true);
         EinstellungenForm->Label5->setVisible(true);
@@ -349,16 +413,23 @@ void THauptForm::FormShow()
         EinstellungenForm->Label5->setVisible(false);
         EinstellungenForm->Label8->setVisible(false);
     }
+}
 
-    // 11. Update check.
+// The update check, with the window kept responsive around it.
+void THauptForm::CheckForUpdatesAtStart()
+{
+    TJvProgressDialog *progress = PeloHDHauptForm->JvProgressDialog1;
     progress->setText(QStringLiteral("Es wird online nach Updates gesucht ..."));
     progress->setPosition(40);
     processMessages();
     if (StartupServices.checkForUpdates)
         StartupServices.checkForUpdates();
     processMessages();
+}
 
-    // 12. Launchers.
+// The launchers' captions and equal columns, and the probe bus speed.
+void THauptForm::LayOutLaunchers()
+{
     ButtonLuftPrüfung->setText(QStringLiteral("Luft\r\n\r\nDIN EN 1610\r\nDIN 1986-30"));
     ButtonWasserPrüfung->setText(QStringLiteral("Wasser\r\n\r\nDIN EN 1610\r\nDIN 1986-30 DR1/DR2"));
     ButtonKKAPrüfung->setText(
@@ -369,16 +440,25 @@ void THauptForm::FormShow()
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
     f_com_speed = 9600;
+}
 
-    // 13. Template files.
+// The template files missing in the data folder.
+void THauptForm::CopyTemplateFiles()
+{
     if (StartupServices.copyTemplateFiles)
         StartupServices.copyTemplateFiles();
+}
 
-    // 14. Databases.
+// The measurement database, the main database and the probe catalogue.
+void THauptForm::OpenDatabases()
+{
     if (StartupServices.openDatabases)
         StartupServices.openDatabases();
+}
 
-    // 15. Transfer mode, company data, schema upgrade.
+// Transfer mode, company data and schema upgrade, when the main database is open.
+void THauptForm::ReadDatabaseSettings()
+{
     if (StartupServices.mainDatabaseOpen) {
         if (StartupServices.mainDatabaseOpen()) {
             const int transferMode = StartupServices.readTransferMode ? StartupServices.readTransferMode() : -1;
@@ -392,25 +472,38 @@ void THauptForm::FormShow()
             ShowMessage(QStringLiteral("Datenbankfehler. Einstellungen können nicht geladen werden!"));
         }
     }
+}
 
-    // 16. The launchers and the windows of the databases can be used from now on.
+// The launchers and the windows of the databases can be used from now on.
+void THauptForm::EnableLaunchers()
+{
     for (QPushButton *button : {ButtonLuftPrüfung, ButtonWasserPrüfung, ButtonKKAPrüfung, ButtonGIPrüfung})
         button->setEnabled(true);
     SetLauncherFrames(QColor(0, 0x80, 0));
     Button4->setEnabled(true);
     Button5->setEnabled(true);
     LabelHandbuch->setEnabled(true);
+}
 
-    // 17. Progress done.
+// Progress done.
+void THauptForm::HideStartupProgress()
+{
+    TJvProgressDialog *progress = PeloHDHauptForm->JvProgressDialog1;
     progress->setPosition(100);
     progress->hide();
+}
 
-    // 18. Only the probe catalogue stays connected.
+// Only the probe catalogue stays connected.
+void THauptForm::DisconnectMainDatabases()
+{
     if (StartupServices.disconnectMainDatabases)
         StartupServices.disconnectMainDatabases();
     processMessages();
+}
 
-    // 19. Start message.
+// The start message hands over to the device link.
+void THauptForm::PostStartMessage()
+{
     QMetaObject::invokeMethod(this, &THauptForm::WMStartup, Qt::QueuedConnection);
     processMessages();
 }
@@ -467,74 +560,123 @@ void THauptForm::wait(int milliseconds)
 
 void THauptForm::FormClose()
 {
-    TShutdownServices &s = ShutdownServices;
+    // Each step runs even when an earlier one fails, so every device and database is let go.
+    using Step = void (THauptForm::*)();
+    const std::pair<const char *, Step> steps[] = {
+        {"StopPolling", &THauptForm::StopPolling},
+        {"ReleaseRadioDevice", &THauptForm::ReleaseRadioDevice},
+        {"SendBoxToSleep", &THauptForm::SendBoxToSleep},
+        {"DisconnectDatabases", &THauptForm::DisconnectDatabases},
+        {"CloseProbeBus", &THauptForm::CloseProbeBus},
+        {"CloseGmhDevice", &THauptForm::CloseGmhDevice},
+        {"CloseSerialAirDevice", &THauptForm::CloseSerialAirDevice},
+        {"CloseComPort", &THauptForm::CloseComPort},
+        {"SwitchOffLocationSensor", &THauptForm::SwitchOffLocationSensor},
+    };
+    for (const auto &[name, step] : steps)
+        guarded(name, [this, step] { (this->*step)(); });
+}
 
-    guarded("1", [&] {
-        TimerSonde1->stop();
-        LabelMbarAnzeige->setText(QStringLiteral("Wird beendet..."));
+// The polling stops; the live value says the program ends.
+void THauptForm::StopPolling()
+{
+    TimerSonde1->stop();
+    LabelMbarAnzeige->setText(QStringLiteral("Wird beendet..."));
+}
+
+// The radio air device is let go before its library ends.
+void THauptForm::ReleaseRadioDevice()
+{
+    TShutdownServices &s = ShutdownServices;
+    if (!DeviceLink.KTV03Connected)
+        return;
+    guarded("disconnectRadioDevice", [&] {
+        if (s.disconnectRadioDevice)
+            s.disconnectRadioDevice();
     });
-    // The device is let go before its library ends.
-    guarded("2", [&] {
-        if (!DeviceLink.KTV03Connected)
-            return;
-        guarded("2a", [&] {
-            if (s.disconnectRadioDevice)
-                s.disconnectRadioDevice();
-        });
-        if (s.endRadioLibrary)
-            s.endRadioLibrary();
+    if (s.endRadioLibrary)
+        s.endRadioLibrary();
+}
+
+// The measuring box is sent to sleep and its link closed.
+void THauptForm::SendBoxToSleep()
+{
+    TShutdownServices &s = ShutdownServices;
+    if (!s.boxConnected || !s.boxConnected())
+        return;
+    guarded("sendToBox", [&] {
+        if (s.sendToBox)
+            s.sendToBox(QByteArrayLiteral("|Sleep|"));
     });
-    guarded("3", [&] {
-        if (!s.boxConnected || !s.boxConnected())
-            return;
-        guarded("3a", [&] {
-            if (s.sendToBox)
-                s.sendToBox(QByteArrayLiteral("|Sleep|"));
-        });
-        guarded("3b", [&] {
-            if (s.disconnectBox)
-                s.disconnectBox();
-        });
-        wait(500);
+    guarded("disconnectBox", [&] {
+        if (s.disconnectBox)
+            s.disconnectBox();
     });
-    guarded("4", [&] {
-        if (s.disconnectDatabases)
-            s.disconnectDatabases();
+    wait(500);
+}
+
+// All three database connections.
+void THauptForm::DisconnectDatabases()
+{
+    TShutdownServices &s = ShutdownServices;
+    if (s.disconnectDatabases)
+        s.disconnectDatabases();
+}
+
+// The probe bus port.
+void THauptForm::CloseProbeBus()
+{
+    TShutdownServices &s = ShutdownServices;
+    if (DeviceLink.TransferModeUsb && DeviceLink.ProbesConnected && s.closeProbeBus)
+        s.closeProbeBus();
+}
+
+// The GMH air device's port.
+void THauptForm::CloseGmhDevice()
+{
+    TShutdownServices &s = ShutdownServices;
+    if (DeviceLink.AirSerialDeviceConnected && s.closeGmhDevice)
+        s.closeGmhDevice();
+}
+
+// The serial air device.
+void THauptForm::CloseSerialAirDevice()
+{
+    TShutdownServices &s = ShutdownServices;
+    if (s.serialAirDeviceActive && s.serialAirDeviceActive() && s.closeSerialAirDevice)
+        s.closeSerialAirDevice();
+}
+
+// The port of the dosing device and air test case, after its stop command.
+void THauptForm::CloseComPort()
+{
+    TShutdownServices &s = ShutdownServices;
+    if (!s.comPortConnected || !s.comPortConnected())
+        return;
+    guarded("sendToComPort", [&] {
+        if (DeviceLink.QVLTConnected && s.sendToComPort)
+            s.sendToComPort(QByteArrayLiteral("QZ|"));
     });
-    guarded("5", [&] {
-        if (DeviceLink.TransferModeUsb && DeviceLink.ProbesConnected && s.closeProbeBus)
-            s.closeProbeBus();
-    });
-    guarded("6", [&] {
-        if (DeviceLink.AirSerialDeviceConnected && s.closeGmhDevice)
-            s.closeGmhDevice();
-    });
-    guarded("7", [&] {
-        if (s.serialAirDeviceActive && s.serialAirDeviceActive() && s.closeSerialAirDevice)
-            s.closeSerialAirDevice();
-    });
-    guarded("8", [&] {
-        if (!s.comPortConnected || !s.comPortConnected())
-            return;
-        guarded("8a", [&] {
-            if (DeviceLink.QVLTConnected && s.sendToComPort)
-                s.sendToComPort(QByteArrayLiteral("QZ|"));
-        });
-        if (s.closeComPort)
-            s.closeComPort();
-    });
-    guarded("9", [&] {
-        LocationSensor1->switchOff();
-        wait(100);
-    });
+    if (s.closeComPort)
+        s.closeComPort();
+}
+
+// The location sensor, then the last wait.
+void THauptForm::SwitchOffLocationSensor()
+{
+    LocationSensor1->switchOff();
+    wait(100);
 }
 
 void THauptForm::Action1Execute()
 {
-    if (DruckanzeigeForm->isVisible())
+    // What the user sees is toggled: a display that is not on the screen (minimised) comes back.
+    if (DruckanzeigeForm->isVisible() && !DruckanzeigeForm->isMinimized()) {
         DruckanzeigeForm->close();
-    else
-        DruckanzeigeForm->show();
+    } else {
+        DruckanzeigeForm->showNormal();
+        DruckanzeigeForm->raise();
+    }
 }
 
 void THauptForm::Button1Click()

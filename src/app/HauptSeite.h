@@ -29,6 +29,8 @@ public:
     // Filled by the units that provide the services before the window is first shown.
     TStartupServices StartupServices;
     TShutdownServices ShutdownServices;
+    // How long the start-up waits for the first paint of a window that is shown but not exposed.
+    int UnpaintedStartupDelayMs = 1000;
     // The waits of the shut-down; tests record them instead of waiting.
     std::function<void(int milliseconds)> Wait;
 
@@ -43,7 +45,9 @@ public:
     void setLocationSensor(LocationSensor *sensor);
 
     void FormCreate();
+    // The start-up; it runs once, after the window was first painted.
     void FormShow();
+    bool startupDone() const { return m_startupDone; }
     void FormClose();
     // Captions of the main, box settings, water, air, settings, small-plant and separator
     // windows, and AppSettings.ProgramVersionText, from the program's file version.
@@ -52,6 +56,8 @@ public:
     // The start message's handler.
     void WMStartup();
     void Action1Execute();
+    // F2: drops the Bluetooth connection, so the next value connects anew.
+    void Action2Execute();
     void Button1Click();
     // "Einstellungen": the settings window, with the databases connected and the polling paused.
     void Button5Click();
@@ -70,6 +76,7 @@ public:
 
     QTimer *TimerSonde1 = nullptr;
     QAction *Action1 = nullptr;
+    QAction *Action2 = nullptr;
     LocationSensor *LocationSensor1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
 
@@ -107,11 +114,45 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The steps of the start-up, in their order.
+    void ShowStartupProgress();
+    void ConnectBluetoothManager();
+    void FillStyleList();
+    void ClearLinkFlagsAndSetCaptions();
+    void DetectTablet();
+    void CreateFolders();
+    void SetProtocolSorting();
+    void SetAirDevice();
+    void StartGps();
+    void CheckForUpdatesAtStart();
+    void LayOutLaunchers();
+    void CopyTemplateFiles();
+    void OpenDatabases();
+    void ReadDatabaseSettings();
+    void EnableLaunchers();
+    void HideStartupProgress();
+    void DisconnectMainDatabases();
+    void PostStartMessage();
     void ReadSettingsFile();
+    // The steps of the shut-down, in their order.
+    void StopPolling();
+    void ReleaseRadioDevice();
+    void SendBoxToSleep();
+    void DisconnectDatabases();
+    void CloseProbeBus();
+    void CloseGmhDevice();
+    void CloseSerialAirDevice();
+    void CloseComPort();
+    void SwitchOffLocationSensor();
+
     void WriteFirstStartSettings(IniFile &ini);
+    void ApplyFirstStartValues();
+    // Keeps the first failed write of the start-up, to be reported once.
+    void NoteSettingsWrite(const IniFile &ini, bool written);
     void ReadExistingSettings(IniFile &ini);
     void ApplyDebugSetting(const QString &value);
     void SetLauncherFrames(const QColor &colour);
@@ -119,6 +160,9 @@ private:
     void wait(int milliseconds);
 
     std::unique_ptr<IniFile> m_sharedIni;
+    QString m_settingsWriteError;
+    bool m_startupScheduled = false;
+    bool m_startupBegun = false;
     bool m_startupDone = false;
     bool m_closed = false;
 };

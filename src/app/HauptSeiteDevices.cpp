@@ -47,3 +47,9 @@ void THauptForm::TimerSonde1Timer()
     if (DeviceLinkServices && DeviceLinkServices->Poller)
         DeviceLinkServices->Poller->tick();
 }
+
+void THauptForm::Action2Execute()
+{
+    if (DeviceLinkServices)
+        DeviceLinkServices->dropBluetoothConnection();
+}

@@ -16,7 +16,6 @@
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -72,8 +71,6 @@ void THauptForm::ButtonKKAPrüfungClick()
         return;
     TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
     form->TimerMessen->stop();
-    form->findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
-        ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
     ArchiveEdit.ArchiveEditKKA = false;
     form->EditPrüfnummer->setText(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber);
     const QDate today = Now().date();

@@ -24,23 +24,40 @@ using namespace SettingsKeys;
 void THauptForm::ReadSettingsFile()
 {
     IniFile ini = SettingsFile::open();
-    if (ini.fileExists())
+    m_settingsWriteError.clear();
+    if (ini.fileExists() && ini.unreadable()) {
+        // Writing it would replace settings the program could not even see: run on the
+        // first-start values and leave the file as it is.
+        MessageDlg(SettingsFile::readErrorText(ini), MsgDlgType::Error, mbOK);
+        ApplyFirstStartValues();
+    } else if (ini.fileExists()) {
         ReadExistingSettings(ini);
-    else
+    } else {
         WriteFirstStartSettings(ini);
+    }
+    // However many keys failed, the user hears of it once.
+    if (!m_settingsWriteError.isEmpty())
+        MessageDlg(m_settingsWriteError, MsgDlgType::Error, mbOK);
 
     Button2->setVisible(true);
     GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
 }
 
+void THauptForm::NoteSettingsWrite(const IniFile &ini, bool written)
+{
+    if (!written && m_settingsWriteError.isEmpty())
+        m_settingsWriteError = SettingsFile::writeErrorText(ini);
+}
+
 void THauptForm::WriteFirstStartSettings(IniFile &ini)
 {
-    if (!writeFirstStartValues(ini))
-        MessageDlg(QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden:\r\n%2")
-                       .arg(ini.fileName(), ini.errorString()),
-                   MsgDlgType::Error, mbOK);
+    NoteSettingsWrite(ini, writeFirstStartValues(ini));
+    ApplyFirstStartValues();
+}
 
-    // Nothing else is read at the first start: the other controls keep their design values.
+void THauptForm::ApplyFirstStartValues()
+{
+    // Nothing else is used at the first start: the other controls keep their design values.
     for (const Key &k : all()) {
         if (k.firstStartUse == FirstStart::WrittenAndUsed)
             SettingsControls::show(k, k.firstStart);
@@ -65,8 +82,11 @@ void THauptForm::ReadExistingSettings(IniFile &ini)
         return false;
     };
     for (const Key &k : all()) {
-        if (readNow(k))
-            SettingsControls::show(k, readRepaired(ini, k));
+        if (!readNow(k))
+            continue;
+        bool repairWritten = true;
+        SettingsControls::show(k, readRepaired(ini, k, &repairWritten));
+        NoteSettingsWrite(ini, repairWritten);
     }
     DebugLog::add(QStringLiteral("QVLT Kalibrierungsfaktor.........: ") + AppSettings.QVLTCalibrationFactor);
     DebugLog::add(QStringLiteral("QVLT Hysterese.........: ") + AppSettings.QVLTHysteresis);

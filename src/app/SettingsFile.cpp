@@ -79,4 +79,17 @@ bool writeDesignIndex(int index)
     return writeKeys({{Id::DesignInt, QString::number(index)}});
 }
 
+QString writeErrorText(const IniFile &ini)
+{
+    return QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden:\r\n%2")
+        .arg(ini.fileName(), ini.errorString());
+}
+
+QString readErrorText(const IniFile &ini)
+{
+    return QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht gelesen werden:\r\n%2\r\n"
+                          "PeloDP startet mit den Grundeinstellungen und ändert die Datei nicht.")
+        .arg(ini.fileName(), ini.readError());
+}
+
 } // namespace SettingsFile

@@ -16,8 +16,9 @@ struct TLastClient {
 };
 
 // "PeloDP.ini" in the settings folder (its keys: SettingsKeys). Each function opens the file, writes its keys at once
-// and lets go of it; a false result means the file could not be written (the file is then unchanged). The writers touch
-// only the file: a caller that wants the running program to follow updates the shared variable or control itself.
+// and lets go of it; a false result means the file could not be written (the file is then unchanged) and must reach the
+// user (writeErrorText), since the value is lost at the end of the run. The writers touch only the file: a caller that
+// wants the running program to follow updates the shared variable or control itself.
 namespace SettingsFile {
 
 // AppSettings.SettingsFolder + "PeloDP.ini".
@@ -25,18 +26,22 @@ QString path();
 IniFile open();
 
 // [System] Berichtsnummer.
-bool writeReportNumber(const QString &number);
+[[nodiscard]] bool writeReportNumber(const QString &number);
 // The seven keys of [LetzterKunde].
-bool writeLastClient(const TLastClient &client);
+[[nodiscard]] bool writeLastClient(const TLastClient &client);
 // [COM] ZNR, KTV01, KTV02, Pbox, in this order: item indexes of the fixed-port lists.
-bool writeFixedPorts(int znr, int ktv01, int ktv02, int pbox);
+[[nodiscard]] bool writeFixedPorts(int znr, int ktv01, int ktv02, int pbox);
 // [COM] Luft: port name of the air test case.
-bool writeAirCasePort(const QString &portName);
+[[nodiscard]] bool writeAirCasePort(const QString &portName);
 // [System] BTPaired: position of the chosen paired device.
-bool writeBluetoothDevice(int index);
+[[nodiscard]] bool writeBluetoothDevice(int index);
 // [Update] OnStart.
-bool writeUpdateCheckOnStart(bool on);
+[[nodiscard]] bool writeUpdateCheckOnStart(bool on);
 // [System] DesignInt: item of the style list, written as soon as the choice changes.
-bool writeDesignIndex(int index);
+[[nodiscard]] bool writeDesignIndex(int index);
+
+// The German messages for a write that failed and for a file that cannot be read, with the reason.
+QString writeErrorText(const IniFile &ini);
+QString readErrorText(const IniFile &ini);
 
 } // namespace SettingsFile

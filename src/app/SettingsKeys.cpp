@@ -230,19 +230,23 @@ QString read(const IniFile &ini, const Key &key)
     return key.readDefault;
 }
 
-QString readRepaired(IniFile &ini, const Key &key)
+QString readRepaired(IniFile &ini, const Key &key, bool *repairWritten)
 {
+    bool repair = false;
     switch (key.repair) {
     case Repair::None:
         break;
     case Repair::WhenEmpty:
-        if (ini.readString(key.section, key.name).isEmpty())
-            ini.writeString(key.section, key.name, key.firstStart);
+        repair = ini.readString(key.section, key.name).isEmpty();
         break;
     case Repair::WhenMissing:
-        if (!ini.valueExists(key.section, key.name))
-            ini.writeString(key.section, key.name, key.firstStart);
+        repair = !ini.valueExists(key.section, key.name);
         break;
+    }
+    if (repair) {
+        const bool written = ini.writeString(key.section, key.name, key.firstStart);
+        if (repairWritten)
+            *repairWritten = written;
     }
     const QString value = read(ini, key);
     // A file that refused the repair still gives this run the first-start value.

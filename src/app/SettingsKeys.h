@@ -103,8 +103,9 @@ const Key &key(Id id);
 // Reads `key` from `ini` in its form, as text ("1"/"0" for a Bool), the read default when missing
 // or not a number.
 QString read(const IniFile &ini, const Key &key);
-// Reads `key`, repairing it first as its Repair says. Returns the value.
-QString readRepaired(IniFile &ini, const Key &key);
+// Reads `key`, repairing it first as its Repair says. Returns the value; `repairWritten`, when
+// given, turns false when the file refused the repair.
+QString readRepaired(IniFile &ini, const Key &key, bool *repairWritten = nullptr);
 // Writes `value` in the key's form (a number or Bool from its text). False when the file refused.
 bool write(IniFile &ini, const Key &key, const QString &value);
 // Writes every key that has a first-start value, in table order; stops at the first refusal.

@@ -1,7 +1,12 @@
+#include "app/AppFolders.h"
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
+#include "app/DebugFORM.h"
 #include "app/HauptSeite.h"
 #include "instruments/DeviceLinkServices.h"
+
+#include "platform/QtTranslations.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
 
@@ -9,17 +14,20 @@
 
 int main(int argc, char *argv[])
 {
+    useSessionBusOnlyWhereItExists();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
+    installQtTranslations(app);
 
-    // A second copy hands its command line to the running one and ends at once.
-    SingleInstance instance;
+    // A second copy on the same data hands its command line to the running one and ends at once.
+    SingleInstance instance(settingsFolderPath());
     if (!instance.start(QApplication::arguments()))
         return 0;
 
     QtMessagePresenter presenter(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
     setMessagePresenter(&presenter);
 
+    logMissingControls();
     createAppWindows();
     connectDataServices(HauptForm);
     connectDeviceLink(HauptForm);

@@ -26,9 +26,19 @@ void FormState::setItemIndex(const QString &name, int index)
     control.text = control.index >= 0 ? control.items.at(control.index) : QString();
 }
 
+FormState::Control FormState::lookup(const QString &name) const
+{
+    const auto found = m_controls.constFind(name);
+    if (found == m_controls.cend()) {
+        m_unknown.insert(name);
+        return Control();
+    }
+    return *found;
+}
+
 QString FormState::itemText(const QString &name) const
 {
-    const Control control = m_controls.value(name);
+    const Control control = lookup(name);
     return control.index >= 0 && control.index < control.items.size() ? control.items.at(control.index) : QString();
 }
 
@@ -52,4 +62,11 @@ QSet<QString> FormState::takeChanged()
     QSet<QString> changed;
     changed.swap(m_changed);
     return changed;
+}
+
+QSet<QString> FormState::takeUnknown()
+{
+    QSet<QString> unknown;
+    unknown.swap(m_unknown);
+    return unknown;
 }

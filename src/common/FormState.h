@@ -23,34 +23,39 @@ public:
 
     bool has(const QString &name) const { return m_controls.contains(name); }
 
-    QString text(const QString &name) const { return m_controls.value(name).text; }
+    QString text(const QString &name) const { return lookup(name).text; }
     void setText(const QString &name, const QString &text);
 
-    QStringList items(const QString &name) const { return m_controls.value(name).items; }
+    QStringList items(const QString &name) const { return lookup(name).items; }
     void setItems(const QString &name, const QStringList &items);
-    int itemIndex(const QString &name) const { return m_controls.value(name).index; }
+    int itemIndex(const QString &name) const { return lookup(name).index; }
     void setItemIndex(const QString &name, int index);
     // The text of the chosen item, empty when nothing is chosen.
     QString itemText(const QString &name) const;
 
-    bool enabled(const QString &name) const { return m_controls.value(name).enabled; }
+    bool enabled(const QString &name) const { return lookup(name).enabled; }
     void setEnabled(const QString &name, bool enabled);
-    bool visible(const QString &name) const { return m_controls.value(name).visible; }
+    bool visible(const QString &name) const { return lookup(name).visible; }
     void setVisible(const QString &name, bool visible);
-    bool checked(const QString &name) const { return m_controls.value(name).checked; }
+    bool checked(const QString &name) const { return lookup(name).checked; }
     void setChecked(const QString &name, bool checked);
 
-    const Control control(const QString &name) const { return m_controls.value(name); }
+    const Control control(const QString &name) const { return lookup(name); }
     // Copies a control in without marking it changed (the window's side of the binding).
     void load(const QString &name, const Control &control) { m_controls.insert(name, control); }
 
     // Names of the controls changed since the last call, for the window to apply.
     QSet<QString> takeChanged();
     QStringList names() const { return m_controls.keys(); }
+    // Names that were read but are no control of the state (has() does not count), since the
+    // last call: a window that lacks a control its logic reads.
+    QSet<QString> takeUnknown();
 
 private:
     Control &at(const QString &name);
+    Control lookup(const QString &name) const;
 
     QMap<QString, Control> m_controls;
     QSet<QString> m_changed;
+    mutable QSet<QString> m_unknown;
 };

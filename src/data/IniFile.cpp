@@ -1,9 +1,13 @@
 #include "data/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,11 +38,6 @@ QString decode(QByteArray bytes)
     if (utf8.hasError())
         return decodeCp1252(bytes);
     return text;
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The section name of a header line, or nothing.
@@ -72,38 +71,20 @@ QString valueOf(const QString &line)
     return value;
 }
 
-struct Position {
-    qsizetype section = -1; // index of the header line
-    qsizetype end = -1;     // index after the section's last line
-    qsizetype key = -1;     // index of the key line
-};
-
-Position locate(const QStringList &lines, const QString &section, const QString &key)
+// Names compare without regard to case.
+QString folded(const QString &name)
 {
-    Position pos;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto name = sectionOf(lines.at(i));
-        if (!name)
-            continue;
-        if (pos.section >= 0) {
-            pos.end = i;
-            break;
-        }
-        if (sameName(*name, section))
-            pos.section = i;
-    }
-    if (pos.section < 0)
-        return pos;
-    if (pos.end < 0)
-        pos.end = lines.size();
-    for (qsizetype i = pos.section + 1; i < pos.end && !key.isNull(); ++i) {
-        const auto name = keyOf(lines.at(i));
-        if (name && sameName(*name, key)) {
-            pos.key = i;
-            break;
-        }
-    }
-    return pos;
+    return name.toCaseFolded();
+}
+
+QString keyId(const QString &section, const QString &key)
+{
+    return folded(section) + QLatin1Char('\n') + folded(key);
+}
+
+qint64 nanoseconds(const struct timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 } // namespace
@@ -113,45 +94,127 @@ IniFile::IniFile(QString fileName)
 {
 }
 
+IniFile::Stamp IniFile::stampNow() const
+{
+    Stamp stamp;
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_fileName).constData(), &info) != 0) {
+        // A file that cannot even be looked at counts as there: only ENOENT means missing.
+        stamp.exists = errno != ENOENT && errno != ENOTDIR;
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = nanoseconds(info.st_mtim);
+    stamp.changed = nanoseconds(info.st_ctim);
+    return stamp;
+}
+
+void IniFile::refresh() const
+{
+    const Stamp now = stampNow();
+    if (m_loaded && now == m_stamp && m_stamp.size >= 0)
+        return;
+    m_loaded = true;
+    m_stamp = now;
+    m_readError.clear();
+    m_lines.clear();
+    m_lineEnd = QStringLiteral("\n");
+    if (now.exists) {
+        QFile file(m_fileName);
+        if (QFileInfo(m_fileName).isDir()) {
+            m_readError = QStringLiteral("Der Pfad ist ein Ordner, keine Datei.");
+        } else if (!file.open(QIODevice::ReadOnly)) {
+            m_readError = file.errorString();
+        } else {
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError) {
+                m_readError = file.errorString();
+            } else {
+                const QString text = decode(bytes);
+                if (text.contains(QLatin1String("\r\n")))
+                    m_lineEnd = QStringLiteral("\r\n");
+                m_lines = text.split(QLatin1Char('\n'));
+                for (QString &line : m_lines) {
+                    if (line.endsWith(QLatin1Char('\r')))
+                        line.chop(1);
+                }
+                // A final line end leaves one empty piece that is no line of the file.
+                if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+                    m_lines.removeLast();
+            }
+        }
+        if (!m_readError.isEmpty()) {
+            m_lines.clear();
+            m_stamp.size = -1; // look again next time
+        }
+    }
+    index();
+}
+
+void IniFile::index() const
+{
+    m_sections.clear();
+    m_keys.clear();
+    QString current;    // folded name of the section the lines belong to
+    bool first = false; // the current section is the first of its name
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString &line = m_lines.at(i);
+        if (const auto name = sectionOf(line)) {
+            if (first)
+                m_sections[current].end = i;
+            current = folded(*name);
+            first = !m_sections.contains(current);
+            if (first)
+                m_sections.insert(current, Range{i, m_lines.size()});
+            continue;
+        }
+        if (!first)
+            continue;
+        if (const auto key = keyOf(line)) {
+            const QString id = current + QLatin1Char('\n') + folded(*key);
+            if (!m_keys.contains(id))
+                m_keys.insert(id, i);
+        }
+    }
+}
+
 bool IniFile::fileExists() const
 {
     return QFile::exists(m_fileName);
 }
 
-QStringList IniFile::loadLines(QString *lineEnd) const
+bool IniFile::unreadable() const
 {
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = decode(file.readAll());
-    if (lineEnd)
-        *lineEnd = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    // A final line end leaves one empty piece that is no line of the file.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    refresh();
+    return !m_readError.isEmpty();
+}
+
+QString IniFile::readError() const
+{
+    refresh();
+    return m_readError;
 }
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return locate(loadLines(), section, QString()).section >= 0;
+    refresh();
+    return m_sections.contains(folded(section));
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    return locate(loadLines(), section, key).key >= 0;
+    refresh();
+    return m_keys.contains(keyId(section, key));
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QStringList lines = loadLines();
-    const Position pos = locate(lines, section, key);
-    return pos.key >= 0 ? valueOf(lines.at(pos.key)) : defaultValue;
+    refresh();
+    const auto found = m_keys.constFind(keyId(section, key));
+    return found != m_keys.cend() ? valueOf(m_lines.at(*found)) : defaultValue;
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -168,35 +231,86 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    QString lineEnd = QStringLiteral("\n");
-    QStringList lines = loadLines(&lineEnd);
-    const Position pos = locate(lines, section, key);
-    if (pos.key >= 0) {
-        lines[pos.key] = *keyOf(lines.at(pos.key)) + QLatin1Char('=') + value;
-    } else if (pos.section >= 0) {
+    refresh();
+    if (!m_readError.isEmpty()) {
+        m_error =
+            QStringLiteral("Die Datei kann nicht gelesen werden (%1); sie wird nicht überschrieben.").arg(m_readError);
+        return false;
+    }
+    QStringList lines = m_lines;
+    const auto found = m_keys.constFind(keyId(section, key));
+    const auto range = m_sections.constFind(folded(section));
+    if (found != m_keys.cend()) {
+        lines[*found] = *keyOf(lines.at(*found)) + QLatin1Char('=') + value;
+    } else if (range != m_sections.cend()) {
         // After the section's last line that is not blank, so a blank separator line stays last.
-        qsizetype at = pos.end;
-        while (at > pos.section + 1 && lines.at(at - 1).trimmed().isEmpty())
+        qsizetype at = range->end;
+        while (at > range->header + 1 && lines.at(at - 1).trimmed().isEmpty())
             --at;
         lines.insert(at, key + QLatin1Char('=') + value);
     } else {
         lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
         lines.append(key + QLatin1Char('=') + value);
     }
+    if (!save(lines))
+        return false;
+    m_lines = lines;
+    m_stamp = stampNow();
+    index();
+    m_error.clear();
+    return true;
+}
 
+bool IniFile::save(const QStringList &lines)
+{
+    const QByteArray bytes = (lines.join(m_lineEnd) + m_lineEnd).toUtf8();
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a short write (a full disk, a file size limit) shows in write() itself and
+    // not only in a flush at commit time, which Qt 6.4 lets pass.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QFileInfo info(m_fileName);
+        // A folder that refuses the temporary file, while the file itself takes writes.
+        if (info.isFile() && info.isWritable() && !QFileInfo(info.path()).isWritable())
+            return overwriteInPlace(bytes);
         m_error = file.errorString();
         return false;
     }
-    const QByteArray bytes = (lines.join(lineEnd) + lineEnd).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         m_error = file.errorString();
         file.cancelWriting();
         return false;
     }
-    m_error.clear();
+    if (!file.commit()) {
+        m_error = file.errorString();
+        return false;
+    }
     return true;
+}
+
+bool IniFile::overwriteInPlace(const QByteArray &bytes)
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        m_error = file.errorString();
+        return false;
+    }
+    // Written over the old contents, never truncated first: a write that fails puts the old
+    // contents back into the room they had, so the file stays whole.
+    const QByteArray previous = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_error = file.errorString();
+        return false;
+    }
+    const bool written =
+        file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) && ::fsync(file.handle()) == 0;
+    if (written)
+        return true;
+    m_error = file.errorString();
+    file.seek(0);
+    file.write(previous);
+    file.resize(previous.size());
+    ::fsync(file.handle());
+    return false;
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

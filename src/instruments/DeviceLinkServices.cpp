@@ -5,6 +5,9 @@
 #include "common/DeviceLink.h"
 #include "data/Databases.h"
 #include "instruments/COMWaehlenFORM.h"
+#include "instruments/BTSettingsForm.h"
+#include "instruments/BluetoothForwarder.h"
+#include "instruments/BluezBluetooth.h"
 #include "instruments/MainWindowPollerView.h"
 #include "instruments/SchnittstelleVentrikFORM.h"
 #include "platform/dialogs/ModalOpener.h"
@@ -44,6 +47,12 @@ void TDeviceLinkServices::rebuildPoller(DevicePoller::NameSpace nameSpace)
     const int comSpeed = Poller ? Poller->f_com_speed : 9600;
     Poller = std::make_unique<DevicePoller>(*View, devices, std::move(nameSpace));
     Poller->f_com_speed = comSpeed;
+}
+
+void TDeviceLinkServices::dropBluetoothConnection()
+{
+    if (auto *forwarder = dynamic_cast<BluetoothForwarder *>(Bluetooth.get()))
+        forwarder->dropConnection();
 }
 
 namespace {
@@ -182,11 +191,18 @@ void connectBox(THauptForm *form, TDeviceLinkServices &link)
 
 } // namespace
 
-void connectDeviceLink(THauptForm *form)
+void connectDeviceLink(THauptForm *form, std::unique_ptr<BluetoothTransport> bluetooth)
 {
     delete DeviceLinkServices;
     DeviceLinkServices = new TDeviceLinkServices;
     TDeviceLinkServices &link = *DeviceLinkServices;
+    link.BluetoothPlatform = bluetooth ? std::move(bluetooth) : std::make_unique<BluezBluetooth>();
+    auto forwarder = std::make_unique<BluetoothForwarder>(
+        *link.BluetoothPlatform, [] { return BTSettingsForm ? BTSettingsForm->ComboBox1->currentIndex() : -1; });
+    BluetoothForwarder *bt = forwarder.get();
+    link.Bluetooth = std::move(forwarder);
+    form->StartupServices.connectBluetoothManager = [bt] { return bt->ManagerConnected(); };
+    form->StartupServices.listPairedDevices = [bt] { return bt->ListPairedDevices(); };
     link.View = std::make_unique<MainWindowPollerView>(form);
     connectComPort(form, link);
     connectAirDevices(form, link);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/AirDeviceLinks.h"
+#include "instruments/BluetoothTransport.h"
 #include "instruments/BoxReceiver.h"
 #include "instruments/BoxTelnetLink.h"
 #include "instruments/DevicePoller.h"
@@ -28,6 +29,8 @@ struct TDeviceLinkServices {
     // The GMH, serial and radio air devices (Air, when it is the real links).
     AirDeviceLinks *AirLinks = nullptr;
     std::unique_ptr<BoxLink> Box = std::make_unique<NullBoxLink>();
+    // The platform's Bluetooth (BlueZ in the program) and the forwarding of live values over it.
+    std::unique_ptr<BluetoothTransport> BluetoothPlatform;
     // The box's Telnet client (Box above, once connectDeviceLink has run) and its receive handler;
     // the run timers send the value request through it, the logger import starts its transfers here.
     BoxTelnetLink *ipwTelnet1 = nullptr;
@@ -39,12 +42,15 @@ struct TDeviceLinkServices {
 
     // Builds the poller over the current members; links that replace a null one call it again.
     void rebuildPoller(DevicePoller::NameSpace nameSpace = {});
+    // F2 (Action2Execute): drops the Bluetooth connection; the next value opens a new one.
+    void dropBluetoothConnection();
 };
 
 extern TDeviceLinkServices *DeviceLinkServices;
 
 // Creates DeviceLinkServices for the main window and fills its start-up and shut-down services:
-// the start message starts the radio device link and enables the polling, the shut-down closes
-// the ports and ends the radio link.
-void connectDeviceLink(THauptForm *form);
+// the start-up asks for the Bluetooth adapter and the paired devices, the start message starts the
+// radio device link and enables the polling, the shut-down closes the ports and ends the radio link.
+// `bluetooth` replaces the platform's Bluetooth (tests).
+void connectDeviceLink(THauptForm *form, std::unique_ptr<BluetoothTransport> bluetooth = nullptr);
 void disconnectDeviceLink();

@@ -1,9 +1,10 @@
 #include "platform/ScreenSaverInhibitor.h"
 
+#include "platform/SessionBus.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QFileInfo>
 
 namespace {
 const QString Service = QStringLiteral("org.freedesktop.ScreenSaver");
@@ -25,18 +26,6 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor()
         m_bus.call(call, QDBus::NoBlock);
     }
 }
-
-namespace {
-// Asking for the session bus where there is none would make libdbus launch a bus of its own,
-// which no screen saver listens to; such a process would only outlive the program.
-bool sessionBusAvailable()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
-}
-} // namespace
 
 ScreenSaverInhibitor &ScreenSaverInhibitor::shared()
 {

@@ -9,8 +9,7 @@
 class ScreenSaverInhibitor : public QObject {
     Q_OBJECT
 public:
-    explicit ScreenSaverInhibitor(const QDBusConnection &bus = QDBusConnection::sessionBus(),
-                                  QObject *parent = nullptr);
+    explicit ScreenSaverInhibitor(const QDBusConnection &bus, QObject *parent = nullptr);
     ~ScreenSaverInhibitor() override;
 
     void acquire();

@@ -1,32 +1,33 @@
 #include "platform/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <unistd.h>
 
 namespace {
 
-QString lockFolder()
+QString canonicalFolder(const QString &folder)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
 }
 
-// The socket lives in the shared temporary folder, so its name carries the user.
-QString socketName(const QString &key)
+// The socket lies in the shared temporary folder; its name carries the user and the folder,
+// hashed, since the full path may be longer than a socket name can be.
+QString socketNameFor(const QString &folder)
 {
-    return key + QStringLiteral("-") + QString::number(::getuid());
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return QStringLiteral("PeloDP-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key, QObject *parent)
+SingleInstance::SingleInstance(const QString &sharedFolder, QObject *parent)
     : QObject(parent)
-    , m_key(key)
+    , m_folder(sharedFolder)
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
@@ -43,19 +44,30 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::start(const QStringList &arguments)
 {
-    QDir().mkpath(lockFolder());
-    m_lock = std::make_unique<QLockFile>(lockFolder() + QLatin1Char('/') + socketName(m_key) + QStringLiteral(".lock"));
+    QDir().mkpath(m_folder);
+    const QString folder = canonicalFolder(m_folder);
+    m_socketName = socketNameFor(folder);
+    m_lock = std::make_unique<QLockFile>(folder + QStringLiteral("/PeloDP.lock"));
     // A lock left by a copy that died is taken over (QLockFile checks that its process is gone).
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    bool locked = m_lock->tryLock(0);
+    if (!locked && m_lock->error() != QLockFile::LockFailedError) {
+        // A settings folder that takes no new file: the lock goes to the temporary folder,
+        // still named after the settings folder.
+        m_lock =
+            std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + m_socketName + QStringLiteral(".lock"));
+        m_lock->setStaleLockTime(0);
+        locked = m_lock->tryLock(0);
+    }
+    if (locked) {
         // A socket left by a copy that died would block listening.
-        QLocalServer::removeServer(socketName(m_key));
-        m_server.listen(socketName(m_key));
+        QLocalServer::removeServer(m_socketName);
+        m_server.listen(m_socketName);
         return true;
     }
 
     QLocalSocket socket;
-    socket.connectToServer(socketName(m_key));
+    socket.connectToServer(m_socketName);
     if (socket.waitForConnected(2000)) {
         QByteArray message;
         QDataStream out(&message, QIODevice::WriteOnly);

@@ -78,14 +78,14 @@ const char *const ObjectTexts[] = {"EditObjektart",    "EditHersteller",  "EditP
 } // namespace
 
 TGeneralinspektionForm::TGeneralinspektionForm(QWidget *parent)
-    : TTestWindowBase(Design{QStringLiteral("GeneralinspektionForm"), QStringLiteral("MODUL: GI"),
+    : TTestWindowBase(Design{QStringLiteral("GeneralinspektionForm"),
+                             QStringLiteral("PeloDP - Modul: Generalinspektion"), QStringLiteral("MODUL: GI"),
                              QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
                              TestWindowLayout::Window::Separator, &ArchiveEdit.ArchiveEditGI,
                              QStringLiteral("GIPrufung"), QStringLiteral("GIID")},
                       parent)
     , m_taring(std::make_unique<FloatTaring>())
 {
-    setWindowTitle(QStringLiteral("PeloDP - Modul: Generalinspektion"));
     EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
     for (int n = 1; n <= 4; ++n)
         buildObjectPage(n);

@@ -33,7 +33,7 @@
 #include "testwindows/PopUpGIForm.h"
 #include "testwindows/RunAdapters.h"
 #include "testwindows/RunViewWidgets.h"
-#include "testwindows/SoundPlayer.h"
+#include "testwindows/RunSounds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -297,7 +297,7 @@ void TGeneralinspektionForm::perform(const RunAction &action)
             PopUpGIForm->prompt(action.text);
         break;
     case RunActionKind::Sound:
-        playSound(action.text);
+        playRunSound(action.text);
         break;
     case RunActionKind::ShowPage:
         showPage(action.text);

@@ -21,8 +21,8 @@
 
 TKleinklaeranlagenForm *KleinklaeranlagenForm = nullptr;
 
-std::function<void()> TKleinklaeranlagenForm::buildProtocol;
-std::function<void()> TKleinklaeranlagenForm::buildProbeProtocols;
+TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol;
+TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProbeProtocols;
 std::function<RunProbeReader *()> TKleinklaeranlagenForm::probeReaderOverride;
 
 namespace {
@@ -75,7 +75,8 @@ const char *const ResultEdits[] = {"EditZulWasserverlustBehälter",
 } // namespace
 
 TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
-    : TTestWindowBase(Design{QStringLiteral("KleinklaeranlagenForm"), QStringLiteral("MODUL: KKA ALG"),
+    : TTestWindowBase(Design{QStringLiteral("KleinklaeranlagenForm"),
+                             QStringLiteral("PeloDP - Modul: Kleinkläranlagen"), QStringLiteral("MODUL: KKA ALG"),
                              QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
                              TestWindowLayout::Window::SmallPlant, &ArchiveEdit.ArchiveEditKKA,
                              QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},
@@ -102,7 +103,8 @@ TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
         bindLogic(chamber);
 
     m_alarmTimer = new QTimer(this);
-    m_alarmTimer->setInterval(500);
+    m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
+    m_alarmTimer->setInterval(1000);
     connect(m_alarmTimer, &QTimer::timeout, this, [this] {
         if (m_engine)
             handle(m_engine->alarmTick());
@@ -335,15 +337,11 @@ void TKleinklaeranlagenForm::buildMultiRunPage()
     auto *top = named<QFrame>(grid, QStringLiteral("PanelMessung2Oben"));
     top->setFrameShape(QFrame::StyledPanel);
     auto *topLayout = new QGridLayout(top);
-    auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus2"));
-    status->setFont(bold(status->font(), 12));
-    status->setWordWrap(true);
-    topLayout->addWidget(status, 0, 0, 2, 1);
     topLayout->setColumnStretch(0, 1);
     auto *times = new QGridLayout;
     valuePanel(top, times, 0, QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"));
     valuePanel(top, times, 1, QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"));
-    topLayout->addLayout(times, 0, 1, 2, 1);
+    topLayout->addLayout(times, 0, 1);
     layout->addWidget(top, 0, 0, 1, 2);
     for (int probe = 1; probe <= 4; ++probe) {
         auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
@@ -431,7 +429,6 @@ static void buildEndBlock(TTestWindowBase *window, QWidget *grid, QGridLayout *l
 
     TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix, QString(), firstRow + 2, 0, 2);
     addPhotos(photos.frame(), probe);
-    photos.frame()->setMinimumHeight(TPhotoSlots::ImageHeight + 150);
     Q_UNUSED(window);
 }
 

@@ -13,6 +13,7 @@ class KleinklaeranlageLogic;
 class KellerRunProbes;
 class QGridLayout;
 class QLineEdit;
+class RecordFieldSource;
 class RunEngine;
 class RunProbeReader;
 class WindowFieldSource;
@@ -63,10 +64,13 @@ public:
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
 
-    // The single protocol and the protocols per probe. Empty while the protocol builder of this
-    // window is not connected: the end buttons then store the test and say so.
-    static std::function<void()> buildProtocol;
-    static std::function<void()> buildProbeProtocols;
+    // The single protocol and the protocols per probe, built from the window's fields (with the
+    // settings, probe and water-addition windows added by their instance names). Empty while the
+    // protocol builder of this window is not connected: the end buttons then store the test and
+    // say so.
+    using ProtocolBuilder = std::function<void(const RecordFieldSource &window)>;
+    static ProtocolBuilder buildProtocol;
+    static ProtocolBuilder buildProbeProtocols;
     // Replaces the probes the run reads (tests); empty: the device link's KELLER bus.
     static std::function<RunProbeReader *()> probeReaderOverride;
 

@@ -2,6 +2,7 @@
 #include "testwindows/KleinklaeranlagenForm.h"
 
 #include "app/DebugLog.h"
+#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
@@ -28,6 +29,7 @@
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/RunAdapters.h"
+#include "testwindows/RunSounds.h"
 #include "testwindows/RunViewWidgets.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
@@ -279,7 +281,7 @@ void TKleinklaeranlagenForm::perform(const RunAction &action)
         ShowMessage(action.text);
         break;
     case RunActionKind::Sound:
-        QApplication::beep();
+        playRunSound(action.text);
         break;
     case RunActionKind::ShowPage:
         showPage(action.text);
@@ -329,6 +331,7 @@ WindowFieldSource TKleinklaeranlagenForm::fieldSource()
     fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
     fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
     fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     return fields;
 }
 
@@ -382,7 +385,7 @@ void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
     if (!archiveMode())
         ReportState.ReportForNewRecord = true;
     if (buildProtocol)
-        buildProtocol();
+        buildProtocol(fieldSource());
     else
         reportProtocolMissing();
     ReportState.ReportForNewRecord = false;
@@ -407,7 +410,7 @@ void TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick()
         ReportState.ReportForNewRecord = true;
     }
     if (buildProbeProtocols)
-        buildProbeProtocols();
+        buildProbeProtocols(fieldSource());
     else
         reportProtocolMissing();
     ReportState.ReportForNewRecord = false;

@@ -1,7 +1,7 @@
 #include "testwindows/PopUpGIForm.h"
 
 #include "platform/dialogs/NamedWidgets.h"
-#include "testwindows/SoundPlayer.h"
+#include "testwindows/RunSounds.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -80,6 +80,6 @@ void TPopUpGIForm::FormShow()
 
 void TPopUpGIForm::Button1Click()
 {
-    stopSound();
+    stopRunSounds();
     close();
 }

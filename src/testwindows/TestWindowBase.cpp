@@ -12,6 +12,7 @@
 #include "testwindows/PhotoSlots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,10 +22,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -107,8 +110,9 @@ TTestWindowBase::TTestWindowBase(const Design &design, QWidget *parent)
     , m_design(design)
 {
     setObjectName(design.objectName);
-    setWindowTitle(QStringLiteral("PeloDP"));
+    setWindowTitle(design.caption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowState(Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -116,6 +120,9 @@ TTestWindowBase::TTestWindowBase(const Design &design, QWidget *parent)
     layout->addWidget(Panel1);
     PageControl1 = named<QStackedWidget>(this, QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
+    // A page shown anew may have been laid out at an older width.
+    connect(PageControl1, &QStackedWidget::currentChanged, this,
+            [this] { QTimer::singleShot(0, this, &TTestWindowBase::FormResize); });
     TouchKeyboard1 = named<TTouchKeyboard>(this, QStringLiteral("TouchKeyboard1"));
     TouchKeyboard1->setGate([] { return AppSettings.IsTablet; });
     TouchKeyboard1->hide();
@@ -202,6 +209,7 @@ void TTestWindowBase::addPhotoSlots(QWidget *panel, int probe, int top)
         archive = {m_design.archiveEdit, m_design.recordTable, m_design.recordKey};
     auto *group = new TPhotoSlots(panel, probe, top, files, archive);
     m_photos.insert(probe, group);
+    panel->setMinimumHeight(group->bottom() + 10);
     for (int slot = 1; slot <= 4; ++slot) {
         substituteTyped(group->Remark[slot]);
         touchField(group->Remark[slot]);
@@ -566,7 +574,13 @@ void TTestWindowBase::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         FormShow();
-        QTimer::singleShot(0, this, &TTestWindowBase::FormResize);
+        QTimer::singleShot(0, this, [this] {
+            // Without a window manager nobody maximises the window: it takes the screen itself.
+            if (QScreen *s = screen(); s && (windowState() & Qt::WindowMaximized) &&
+                                       frameGeometry().width() < s->availableGeometry().width() / 2)
+                setGeometry(s->availableGeometry());
+            FormResize();
+        });
     }
 }
 
@@ -590,12 +604,17 @@ void TTestWindowBase::closeEvent(QCloseEvent *event)
 void TTestWindowBase::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_reshowing) {
-        // The test window comes back maximised when the application is restored.
-        setWindowState(Qt::WindowMaximized);
-        if (QWidget *main = parentWidget() ? parentWidget()->window() : nullptr)
-            main->showMinimized();
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || m_reshowing)
+        return;
+    // The whole application goes to the task bar, and the test window comes back maximised
+    // when it is restored.
+    m_reshowing = true;
+    setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !qobject_cast<QDialog *>(window))
+            window->setWindowState(window->windowState() | Qt::WindowMinimized);
     }
+    m_reshowing = false;
 }
 
 void TTestWindowBase::resizeEvent(QResizeEvent *event)
@@ -610,8 +629,9 @@ void TTestWindowBase::FormResize()
         int width = PageControl1->contentsRect().width();
         QWidget *p = page(pageName);
         auto *box = p ? p->findChild<QScrollArea *>() : nullptr;
-        if (box && !box->verticalScrollBar()->isHidden())
-            width -= box->verticalScrollBar()->width();
+        // The bar takes its share only while the page is longer than the box.
+        if (box && box->verticalScrollBar()->maximum() > 0)
+            width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
         return width;
     };
     applyLayout(widthOf(QStringLiteral("SheetStammdaten")), widthOf(QStringLiteral("SheetObjekt")),

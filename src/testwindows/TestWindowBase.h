@@ -4,6 +4,7 @@
 #include "testwindows/TestWindowLayout.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QMap>
 #include <QPointer>
 
@@ -12,7 +13,6 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QGridLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -57,6 +57,7 @@ class TTestWindowBase : public QDialog {
 public:
     struct Design {
         QString objectName;
+        QString caption;       // "PeloDP - Modul: Kleinkläranlagen"
         QString moduleCaption; // "MODUL: KKA ALG"
         QString normLabelName; // "LabelNormÜberschrift"
         QString contactName;   // the client's contact field

@@ -209,7 +209,7 @@ void separatorObjectPage(Rules &r, int page, int w1, int w2, bool tablet)
         dataWidth);
 }
 
-// The names of one photo set: the single-probe end page (probe 0) or probe p's block.
+// The names of one end-page block: the single-probe end page (probe 0) or probe p's block.
 struct PhotoNames {
     QString image(int slot) const
     {
@@ -232,9 +232,8 @@ void photoBlock(Rules &r, int probe, int w1);
 
 void endBlock(Rules &r, Window window, int probe, int w1)
 {
-    auto name = [probe](const char *single, const char *perProbe) {
-        return probe == 0 ? QString::fromUtf8(single) : QString::fromUtf8(perProbe) + QString::number(probe);
-    };
+    const PhotoNames photos{probe};
+    auto name = [&photos](const char *single, const char *perProbe) { return photos.named(single, perProbe); };
     const int quarterField = R(w1 / 4.0) - 50;
     r.put(name("EditStartdruck", "EditStartdruck"), 25, quarterField);
     r.put(name("EditEnddruck", "EditEnddruck"), R(w1 / 4.0) + 25, quarterField);
@@ -268,6 +267,7 @@ void photoBlock(Rules &r, int probe, int w1)
     r.put(back, imageLeft - r.widthOf(back) - 40, std::nullopt);
     r.put(forward, imageLeft + imageWidth + 40, std::nullopt);
     r.put(photos.named("LabelBildBemerkung", "LabelBildBemerkungSonde"), imageLeft, std::nullopt);
+    r.put(photos.named("LabelBildNummer", "LabelBilderNummerSonde"), imageLeft, std::nullopt);
     r.put(photos.named("ButtonBildWählen", "ButtonBildWählenSonde"), imageLeft, std::nullopt);
     r.put(remove, imageLeft + imageWidth - r.widthOf(remove), std::nullopt);
 }

@@ -1,9 +1,11 @@
+#include "FileAccess.h"
 #include "TempHome.h"
 
 #include "data/IniFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -124,4 +126,120 @@ TEST_F(IniFileTest, AWriteTheSystemRefusesReportsFailureAndLeavesNothingBehind)
     IniFile missingFolder(home.file(QStringLiteral("no/such/folder/PeloDP.ini")));
     EXPECT_FALSE(missingFolder.writeString(QStringLiteral("System"), QStringLiteral("Debug"), QStringLiteral("x")));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList());
+}
+
+namespace {
+
+const QByteArray kSettings = "[System]\nBerichtsnummer=41\nBerichtsnummerPr\xC3\xA4"
+                             "fix=DP-\n[LetzterKunde]\nBezeichnung=Gemeindewerke Nord\nOrt=Bremen\n";
+
+struct ChildWrite {
+    QString path;
+};
+
+int writeReportNumber(void *context)
+{
+    IniFile ini(static_cast<ChildWrite *>(context)->path);
+    return ini.writeString(QStringLiteral("System"), QStringLiteral("Berichtsnummer"), QStringLiteral("42")) ? 0 : 1;
+}
+
+int writeLongClient(void *context)
+{
+    IniFile ini(static_cast<ChildWrite *>(context)->path);
+    return ini.writeString(QStringLiteral("LetzterKunde"), QStringLiteral("Bezeichnung"),
+                           QStringLiteral("Zweckverband Abwasserbeseitigung Obere Ems, Betriebshof Nord"))
+               ? 0
+               : 1;
+}
+
+} // namespace
+
+TEST_F(IniFileTest, AWriteCutShortByAFullDiskReportsFailureAndKeepsThePreviousFile)
+{
+    writeAll(path, kSettings);
+    // Room for the first 16 bytes only, as on a disk that fills up during the save.
+    ChildWrite write{path};
+    EXPECT_EQ(inChildWithFileSizeLimit(16, writeReportNumber, &write), 1) << "the cut-short write counted as done";
+    EXPECT_EQ(readAll(path), kSettings);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("test.ini")})
+        << "no temporary file is left behind";
+
+    // With room enough the same write goes through.
+    EXPECT_EQ(inChildWithFileSizeLimit(4096, writeReportNumber, &write), 0);
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
+              QStringLiteral("42"));
+}
+
+TEST_F(IniFileTest, AReadOnlyFolderWithAWritableFileIsWrittenInPlace)
+{
+    ASSERT_TRUE(obeyFilePermissions());
+    const QString folder = home.file(QStringLiteral("fest"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/PeloDP.ini");
+    writeAll(file, kSettings);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    IniFile ini(file);
+    EXPECT_TRUE(ini.writeString(QStringLiteral("System"), QStringLiteral("Berichtsnummer"), QStringLiteral("42")))
+        << ini.errorString().toStdString();
+    EXPECT_EQ(IniFile(file).readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
+              QStringLiteral("42"));
+
+    // A full disk during the write in place: the previous contents come back.
+    const QByteArray before = readAll(file);
+    ChildWrite longer{file};
+    EXPECT_EQ(inChildWithFileSizeLimit(before.size() + 2, writeLongClient, &longer), 1);
+    EXPECT_EQ(readAll(file), before);
+
+    // Where neither the folder nor the file takes a write, the write says so.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("System"), QStringLiteral("Berichtsnummer"), QStringLiteral("43")));
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    EXPECT_EQ(ini.readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")), QStringLiteral("42"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    ASSERT_TRUE(obeyFilePermissions());
+    writeAll(path, kSettings);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+
+    IniFile ini(path);
+    EXPECT_TRUE(ini.fileExists());
+    EXPECT_TRUE(ini.unreadable());
+    EXPECT_FALSE(ini.readError().isEmpty());
+    EXPECT_EQ(ini.readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("System"), QStringLiteral("Debug"), QStringLiteral("true")));
+    EXPECT_FALSE(ini.errorString().isEmpty());
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readAll(path), kSettings) << "left byte for byte";
+    // Once readable again it is read and written as usual.
+    EXPECT_FALSE(ini.unreadable());
+    EXPECT_EQ(ini.readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")), QStringLiteral("41"));
+}
+
+TEST_F(IniFileTest, AChangeOnDiskIsSeenByTheNextRead)
+{
+    writeAll(path, kSettings);
+    IniFile reader(path);
+    EXPECT_EQ(reader.readString(QStringLiteral("LetzterKunde"), QStringLiteral("Ort")), QStringLiteral("Bremen"));
+
+    // Another writer on the same file, then another program with a file of the same size.
+    IniFile writer(path);
+    ASSERT_TRUE(writer.writeString(QStringLiteral("LetzterKunde"), QStringLiteral("Ort"), QStringLiteral("Minden")));
+    EXPECT_EQ(reader.readString(QStringLiteral("LetzterKunde"), QStringLiteral("Ort")), QStringLiteral("Minden"));
+    QByteArray edited = readAll(path);
+    edited.replace("Minden", "Emden!");
+    writeAll(path, edited);
+    EXPECT_EQ(reader.readString(QStringLiteral("LetzterKunde"), QStringLiteral("Ort")), QStringLiteral("Emden!"));
+
+    // A write of the reader starts from what is on disk now, not from what it saw before.
+    ASSERT_TRUE(reader.writeString(QStringLiteral("System"), QStringLiteral("Debug"), QStringLiteral("true")));
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("LetzterKunde"), QStringLiteral("Ort")),
+              QStringLiteral("Emden!"));
+    QFile::remove(path);
+    EXPECT_FALSE(reader.valueExists(QStringLiteral("System"), QStringLiteral("Debug")));
 }

@@ -1,6 +1,8 @@
+#include "FileAccess.h"
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
+#include "app/AppFolders.h"
 #include "app/AppWindows.h"
 #include "app/HauptSeite.h"
 #include "platform/ScreenSaverInhibitor.h"
@@ -13,18 +15,12 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 #include <QWidget>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-QString uniqueKey()
-{
-    return QStringLiteral("PeloDPTest-") + QUuid::createUuid().toString(QUuid::Id128);
-}
 
 // Plays org.freedesktop.ScreenSaver and records the calls.
 class FakeScreenSaver : public QObject {
@@ -69,7 +65,7 @@ private:
 TEST_F(TempHomeTest, ASecondCopyHandsOverAndTheRunningOneSaysItIsRunning)
 {
     ScriptedMessages messages;
-    const QString key = uniqueKey();
+    const QString key = settingsFolderPath();
     SingleInstance running(key);
     ASSERT_TRUE(running.start({QStringLiteral("pelodp")}));
     createAppWindows();
@@ -88,7 +84,7 @@ TEST_F(TempHomeTest, ASecondCopyHandsOverAndTheRunningOneSaysItIsRunning)
 
 TEST_F(TempHomeTest, ACopyThatDiedDoesNotBlockTheNextStart)
 {
-    const QString key = uniqueKey();
+    const QString key = settingsFolderPath();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -104,6 +100,41 @@ TEST_F(TempHomeTest, ACopyThatDiedDoesNotBlockTheNextStart)
     EXPECT_TRUE(next.start({}));
     SingleInstance third(key);
     EXPECT_FALSE(third.start({})) << "the new copy holds the lock again";
+}
+
+TEST_F(TempHomeTest, TwoCopiesOnTheSameDataNeverBothRunWhateverTheirRuntimeAndTemporaryFolders)
+{
+    const auto useFolders = [&](const char *suffix) {
+        const QString run = home.file(QStringLiteral("run-") + QLatin1String(suffix));
+        const QString tmp = home.file(QStringLiteral("tmp-") + QLatin1String(suffix));
+        QDir().mkpath(run);
+        QDir().mkpath(tmp);
+        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+    };
+    useFolders("a");
+    SingleInstance running(settingsFolderPath());
+    ASSERT_TRUE(running.start({}));
+    useFolders("b");
+    SingleInstance second(settingsFolderPath());
+    EXPECT_FALSE(second.start({}));
+    // Another set of data is another installation: it runs beside the first.
+    SingleInstance other(home.file(QStringLiteral("andere Daten")));
+    EXPECT_TRUE(other.start({}));
+}
+
+TEST_F(TempHomeTest, ASettingsFolderThatTakesNoNewFileStillKeepsTheSecondCopyOff)
+{
+    ASSERT_TRUE(obeyFilePermissions());
+    const QString folder = settingsFolderPath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    SingleInstance running(folder);
+    ASSERT_TRUE(running.start({}));
+    SingleInstance second(folder);
+    EXPECT_FALSE(second.start({}));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(ScreenSaverInhibitor, HoldsTheScreenSaverOffWhileAnyHolderIsActive)

@@ -1,3 +1,4 @@
+#include "MainWindowStart.h"
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
@@ -89,8 +90,7 @@ protected:
     {
         createAppWindows();
         connectDataServices(HauptForm);
-        HauptForm->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(showMainWindowAndWaitForStartup());
         messages.clear();
     }
     void restart()

@@ -1,3 +1,4 @@
+#include "MainWindowStart.h"
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
@@ -33,8 +34,7 @@ protected:
     {
         createAppWindows();
         connectDataServices(HauptForm);
-        HauptForm->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(showMainWindowAndWaitForStartup());
     }
 
     QString dataFolder;

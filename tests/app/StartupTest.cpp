@@ -1,3 +1,5 @@
+#include "FileAccess.h"
+#include "MainWindowStart.h"
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
@@ -26,15 +28,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -90,13 +95,7 @@ protected:
     }
     // Creates the windows; the caller may fill services before start().
     void create() { createAppWindows(); }
-    void start()
-    {
-        if (!HauptForm)
-            create();
-        HauptForm->show();
-        QCoreApplication::processEvents(); // the start message
-    }
+    void start() { ASSERT_TRUE(showMainWindowAndWaitForStartup()); }
 
     ScriptedMessages messages;
 };
@@ -247,8 +246,7 @@ TEST_F(StartupTest, StepsRunInOrderAndTheWindowsOfTheDatabasesWaitForThem)
     };
     s.startDeviceLink = [&] { steps << QStringLiteral("start message"); };
 
-    HauptForm->show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(showMainWindowAndWaitForStartup());
 
     EXPECT_EQ(steps, QStringList({"bluetooth", "paired", "update", "templates", "open", "main open?", "transfer mode",
                                   "company", "upgrade", "disconnect", "start message"}));
@@ -261,8 +259,146 @@ TEST_F(StartupTest, StepsRunInOrderAndTheWindowsOfTheDatabasesWaitForThem)
     // The start-up runs once only.
     HauptForm->hide();
     HauptForm->show();
-    QCoreApplication::processEvents();
+    QTest::qWait(50);
     EXPECT_EQ(steps.size(), 11);
+}
+
+TEST_F(StartupTest, TheStartUpBeginsOnceTheWindowHasBeenPainted)
+{
+    // Counts the main window's paints until the start-up's first step.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    create();
+    HauptForm->installEventFilter(&counter);
+    int paintsBeforeStartUp = -1;
+    HauptForm->StartupServices.connectBluetoothManager = [&] {
+        paintsBeforeStartUp = counter.paints;
+        return false;
+    };
+    ASSERT_TRUE(showMainWindowAndWaitForStartup());
+    EXPECT_GT(paintsBeforeStartUp, 0);
+    HauptForm->removeEventFilter(&counter);
+}
+
+TEST_F(StartupTest, AWindowThatIsNeverPaintedStillStartsUp)
+{
+    // As on a workspace the user does not look at: shown, but never exposed, so never painted.
+    struct NoPaint : QObject {
+        bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Paint; }
+    } noPaint;
+    create();
+    HauptForm->installEventFilter(&noPaint);
+    HauptForm->UnpaintedStartupDelayMs = 20;
+    ASSERT_TRUE(showMainWindowAndWaitForStartup(2000));
+    EXPECT_TRUE(HauptForm->ButtonLuftPrüfung->isEnabled());
+    HauptForm->removeEventFilter(&noPaint);
+}
+
+TEST_F(StartupTest, AnUnreadableSettingsFileIsReportedOnceAndLeftAsItIs)
+{
+    ASSERT_TRUE(obeyFilePermissions());
+    const QByteArray content = "[System]\nBerichtsnummer=77\nQVLTKali=\nDebug=true\n";
+    writeIni(content);
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::WriteOwner));
+    bool updateCheckWanted = true;
+    create();
+    HauptForm->StartupServices.checkForUpdates = [&] { updateCheckWanted = AppSettings.UpdateCheckOnStart; };
+    start();
+
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Die Einstellungsdatei \"") + iniPath() +
+                                                    QStringLiteral("\" kann nicht gelesen werden:")));
+    EXPECT_EQ(messages.shown().first().type, MsgDlgType::Error);
+    // The run goes on with the first-start values and asks the update server nothing.
+    EXPECT_EQ(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber, QStringLiteral("DP-1"));
+    EXPECT_EQ(AppSettings.QVLTCalibrationFactor, QStringLiteral("13.0"));
+    EXPECT_FALSE(updateCheckWanted);
+    EXPECT_TRUE(HauptForm->ButtonLuftPrüfung->isEnabled());
+    // A later single-key write does not replace it either.
+    EXPECT_FALSE(SettingsFile::writeReportNumber(QStringLiteral("2")));
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readAll(iniPath()), content);
+}
+
+TEST_F(StartupTest, SettingsThatCannotBeWrittenAreReportedOnceAndUsedForTheRun)
+{
+    ASSERT_TRUE(obeyFilePermissions());
+    const QString folder = QFileInfo(iniPath()).path();
+    const auto lock = [&] { ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner)); };
+    const auto unlock = [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); };
+    const QString writeFailure =
+        QStringLiteral("Die Einstellungsdatei \"") + iniPath() + QStringLiteral("\" kann nicht geschrieben werden:");
+
+    // First start in a folder that takes no file.
+    QDir().mkpath(folder);
+    lock();
+    start();
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.texts().first().startsWith(writeFailure));
+    EXPECT_EQ(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber, QStringLiteral("DP-1"));
+    destroyAppWindows();
+    unlock();
+
+    // A file to repair, where neither the folder nor the file takes a write: eight repairs fail,
+    // one message says so, and the run uses the first-start values.
+    messages.clear();
+    resetSharedState();
+    writeIni("[System]\nBerichtsnummer=9\nQVLTKali=\nHysterese=\n");
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::ReadOwner));
+    lock();
+    start();
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.texts().first().startsWith(writeFailure));
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("9"));
+    EXPECT_EQ(AppSettings.QVLTCalibrationFactor, QStringLiteral("13.0"));
+    EXPECT_EQ(AppSettings.AirCaseDac100, 110);
+    EXPECT_FALSE(SettingsFile::writeReportNumber(QStringLiteral("10"))) << "no write reports success";
+    destroyAppWindows();
+
+    // The folder is read-only but the file writable: it is repaired in place, without a message.
+    messages.clear();
+    resetSharedState();
+    unlock();
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner));
+    lock();
+    start();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("10")));
+    EXPECT_EQ(IniFile(iniPath()).readString(QStringLiteral("System"), QStringLiteral("QVLTKali")),
+              QStringLiteral("13.0"));
+    EXPECT_EQ(IniFile(iniPath()).readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
+              QStringLiteral("10"));
+    unlock();
+}
+
+TEST_F(StartupTest, AHugeLineInTheSettingsFileStartsAsFastAsANormalFile)
+{
+    // Every key present, so the start-up only reads.
+    const QByteArray normal = "[System]\nBerichtsnummer=12\nKTV=1\nQVLTKali=13.0\nHysterese=3\nCal1=01.02.2020\n"
+                              "Cal2=01.02.2021\nDAC10=12\nDAC50=55\nDAC100=110\nDAC200=220\nDebug=false\n"
+                              "[COM]\nZNR=2\n[LetzterKunde]\nBezeichnung=Stadtwerke\n";
+    const auto timedStart = [&](const QByteArray &content) {
+        destroyAppWindows();
+        resetSharedState();
+        writeIni(content);
+        QElapsedTimer timer;
+        timer.start();
+        start();
+        return timer.elapsed();
+    };
+    const qint64 normalMs = timedStart(normal);
+    // A foreign key with a 5 MB value, as a broken editor or disk may leave it.
+    const qint64 hugeMs = timedStart(normal + "Notiz=" + QByteArray(5 * 1024 * 1024, 'x') + "\n");
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("12"));
+    EXPECT_EQ(KleinklaeranlagenForm->EditBetreiberBezeichnung->currentText(), QStringLiteral("Stadtwerke"));
+    EXPECT_LT(hugeMs, normalMs + 500) << "normal " << normalMs << " ms, with the huge line " << hugeMs << " ms";
 }
 
 TEST_F(StartupTest, WithoutTheMainDatabaseTheStartUpSaysSoAndStillFinishes)
@@ -473,6 +609,22 @@ TEST_F(StartupTest, F1ShowsAndClosesTheFloatingDisplay)
     ASSERT_TRUE(DruckanzeigeForm->isHidden());
     HauptForm->Action1->trigger();
     EXPECT_TRUE(DruckanzeigeForm->isVisible());
+    // The window manager keeps it above the main window, also when the main window is clicked.
+    ASSERT_NE(DruckanzeigeForm->windowHandle(), nullptr);
+    EXPECT_EQ(DruckanzeigeForm->windowHandle()->transientParent(), HauptForm->windowHandle());
+    EXPECT_TRUE(DruckanzeigeForm->isWindow());
+    HauptForm->activateWindow();
+    HauptForm->raise();
+    EXPECT_TRUE(DruckanzeigeForm->isVisible());
+    HauptForm->Action1->trigger();
+    EXPECT_FALSE(DruckanzeigeForm->isVisible());
+
+    // A display that is out of sight comes back with F1 instead of being closed.
+    HauptForm->Action1->trigger();
+    DruckanzeigeForm->showMinimized();
+    HauptForm->Action1->trigger();
+    EXPECT_TRUE(DruckanzeigeForm->isVisible());
+    EXPECT_FALSE(DruckanzeigeForm->isMinimized());
     HauptForm->Action1->trigger();
     EXPECT_FALSE(DruckanzeigeForm->isVisible());
 
@@ -483,6 +635,43 @@ TEST_F(StartupTest, F1ShowsAndClosesTheFloatingDisplay)
     QApplication::setActiveWindow(DruckanzeigeForm);
     QTest::keyClick(DruckanzeigeForm, Qt::Key_F1);
     EXPECT_FALSE(DruckanzeigeForm->isVisible());
+}
+
+TEST_F(StartupTest, TheDebugWindowOpensWholeOnTheScreenAndHidesNoStatusLineAndNoMessage)
+{
+    writeIni("[System]\nDebug=true\n");
+    create();
+    QRect progress;
+    HauptForm->StartupServices.checkForUpdates = [&] {
+        progress = PeloHDHauptForm->JvProgressDialog1->frameGeometry();
+    };
+    HauptForm->showMaximized();
+    start();
+    ASSERT_TRUE(DebugFORM->isVisible());
+    const QRect screen = HauptForm->screen()->availableGeometry();
+    // With room for a window manager's title bar and borders.
+    const QRect withFrame = DebugFORM->geometry().adjusted(-8, -36, 8, 8);
+    EXPECT_TRUE(screen.contains(withFrame));
+    for (QLabel *label : {HauptForm->LabelStatusWasser, HauptForm->LabelStatusLuftSonde,
+                          HauptForm->LabelStatusPeloBox_Funk, HauptForm->Label8, HauptForm->LabelMbarAnzeige}) {
+        const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+        EXPECT_FALSE(withFrame.intersects(onScreen)) << label->objectName().toStdString();
+        EXPECT_FALSE(progress.intersects(onScreen)) << label->objectName().toStdString();
+    }
+    // The progress dialog opens in the middle of the screen, the messages over it.
+    EXPECT_TRUE(progress.contains(QPoint(screen.center().x(), progress.center().y())));
+    EXPECT_FALSE(withFrame.intersects(progress));
+
+    // Screens of tablets and desktops: the messages' band in the middle stays clear.
+    for (const QRect &other : {QRect(0, 0, 1280, 800), QRect(1366, 0, 1366, 768), QRect(0, 0, 1920, 1080)}) {
+        const QRect placed = TDebugFORM::placeFor(other, other.top() + 150, QMargins(8, 36, 8, 8));
+        const QRect band(other.center().x() - 320, other.top(), 640, other.height());
+        EXPECT_TRUE(other.contains(placed.adjusted(-8, -36, 8, 8))) << other.width();
+        EXPECT_FALSE(placed.adjusted(-8, -36, 8, 8).intersects(band)) << other.width();
+        EXPECT_GE(placed.top(), other.top() + 150 + 36);
+        EXPECT_GT(placed.height(), 200);
+        EXPECT_GE(placed.width(), 280);
+    }
 }
 
 TEST_F(StartupTest, QuitAsksFirstAndOnlyYesCloses)

@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "MainWindowStart.h"
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
@@ -459,7 +460,7 @@ TEST_F(UpdateWindowTest, UncheckingTheBoxWritesZeroAndTheNextStartRunsNoCheck)
     for (const bool uncheck : {false, true}) {
         SCOPED_TRACE(uncheck ? "unchecked" : "left checked");
         // Every start after the first one reads the switch from the settings file.
-        SettingsFile::writeUpdateCheckOnStart(true);
+        ASSERT_TRUE(SettingsFile::writeUpdateCheckOnStart(true));
         AppSettings.UpdateCheckOnStart = true;
         offer();
         ASSERT_TRUE(OmlineUpdateForm->sCheckBox1->isChecked());
@@ -472,7 +473,7 @@ TEST_F(UpdateWindowTest, UncheckingTheBoxWritesZeroAndTheNextStartRunsNoCheck)
         const qsizetype before = server.requests().size();
         createAppWindows();
         connectDataServices(HauptForm);
-        HauptForm->show();
+        ASSERT_TRUE(showMainWindowAndWaitForStartup());
         // The check writes its first line before it returns to the start-up.
         EXPECT_EQ(DebugLog::lines().filter("Programmversion für Update").size(), uncheck ? 0 : 1);
         if (!uncheck)

@@ -155,8 +155,7 @@ TEST(TextForms, DayFractionsAndDurations)
         qint64 seconds;
         const char *text;
     };
-    const Case cases[] = {{0, "00:00:00"}, {1, "00:00:01"}, {59, "00:00:59"}, {3661, "01:01:01"},
-                          {86399, "23:59:59"}};
+    const Case cases[] = {{0, "00:00:00"}, {1, "00:00:01"}, {59, "00:00:59"}, {3661, "01:01:01"}, {86399, "23:59:59"}};
     for (const Case &c : cases) {
         const double fraction = secondsToDayFraction(c.seconds);
         EXPECT_EQ(dayFractionToTime(fraction), QString::fromLatin1(c.text));
@@ -180,6 +179,22 @@ TEST(TextForms, DayFractionsAndDurations)
 
     EXPECT_EQ(formatMinutesSeconds(3725), QStringLiteral("02:05"));
     EXPECT_EQ(formatMinutesSeconds(-125), QStringLiteral("02:05"));
+}
+
+TEST(TextForms, EverySecondOfADaySurvivesItsDayFraction)
+{
+    QLocale::setDefault(german.locale);
+    int wrong = 0;
+    for (qint64 second = 0; second < 86400 && wrong < 5; ++second) {
+        // As a clock time is stored, and as a test time in hours arrives (hours / 24).
+        const double fractions[] = {secondsToDayFraction(second), second / 3600.0 / 24.0};
+        for (const double fraction : fractions) {
+            if (dayFractionToSeconds(fraction) != second || dayFractionToTime(fraction) != formatDuration(second)) {
+                ++wrong;
+                ADD_FAILURE() << second << " s comes back as " << dayFractionToSeconds(fraction) << " s";
+            }
+        }
+    }
 }
 
 TEST(TextForms, DurationsAcrossMidnight)

@@ -3,6 +3,8 @@
 #include "data/DatabaseSchema.h"
 #include "data/Databases.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSqlQuery>
 #include <QStringList>
@@ -234,6 +236,28 @@ TEST_F(DataTest, UpgradeGivesAnOlderDatabaseEachMissingColumnAndThenChangesNothi
     const QStringList once = masterRows(db);
     DatabaseSchema::upgradeMainDatabase(db);
     EXPECT_EQ(masterRows(db), once);
+}
+
+TEST_F(DataTest, UpgradeGivesAnOlderDatabaseWithoutTheTaringTableThatTableWithEveryColumn)
+{
+    connectMainFromTemplate();
+    QSqlDatabase db = Databases.SQLConnection1.database();
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE Tarierung")));
+
+    DatabaseSchema::upgradeMainDatabase(db);
+
+    const ExpectedTable &taring =
+        *std::find_if(std::begin(expectedTables), std::end(expectedTables),
+                      [](const ExpectedTable &t) { return qstrcmp(t.name, "Tarierung") == 0; });
+    const QStringList expected = QStringList{QString::fromUtf8(taring.key)} +
+                                 QString::fromUtf8(taring.columns).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(namesOnly(columnsOf(db, QStringLiteral("Tarierung"))), expected);
+    EXPECT_TRUE(typeOf(db, QStringLiteral("Tarierung"), QStringLiteral("TarierungID")).startsWith("INTEGER"));
+    // The float taring's save can write its first and last columns, and the key is assigned.
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("INSERT INTO Tarierung (Prufnummer, Volumen_Schwimmer) VALUES ('T-1', '2,5')")));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT TarierungID FROM Tarierung WHERE Prufnummer = 'T-1'")).toInt(), 1);
 }
 
 TEST_F(DataTest, UpgradeOfADatabaseWithoutAnUpgradedTableStillUpgradesTheOthers)

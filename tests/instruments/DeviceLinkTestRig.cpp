@@ -1,4 +1,5 @@
 #include "DeviceLinkTestRig.h"
+#include "FakeBluetooth.h"
 
 #include "app/AppWindows.h"
 #include "app/HauptSeite.h"
@@ -33,7 +34,10 @@ void DeviceLinkTestRig::SetUp()
                              {QStringLiteral("KELLER"), QStringLiteral("PR-46X"), QStringLiteral("17.12.2026"),
                               QStringLiteral("17.12.2025"), QString::number(Serial3)}}));
     ASSERT_TRUE(Databases.SQLConnectionSonden.connect());
-    connectDeviceLink(HauptForm);
+    // No test reaches a real Bluetooth adapter.
+    auto bluetooth = std::make_unique<FakeBluetooth>();
+    bluetooth->adapter = false;
+    connectDeviceLink(HauptForm, std::move(bluetooth));
     DeviceLink.TransferModeUsb = true;
     plugIn();
 }

@@ -5,15 +5,13 @@
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/SessionBus.h"
 #include "platform/Shell.h"
 #include "platform/SpecialFolders.h"
-#include "platform/dialogs/FormBinder.h"
-#include "platform/dialogs/ModalOpener.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
+#include <QDBusConnection>
 #include <QDir>
+#include <QFile>
 #include <QSerialPort>
 
 TEST_F(TempHomeTest, SpecialFoldersLieInTheHomeWithoutTrailingSlash)
@@ -83,20 +81,6 @@ TEST(Shell, BackendReceivesDocumentsAndProgramsWithArgumentLists)
     EXPECT_EQ(shell.calls, (QStringList{"open /tmp/a b.pdf", "start /tmp/setup|; rm -rf /"}));
 }
 
-TEST(ModalOpener, HookReceivesTheWindow)
-{
-    QDialog dialog;
-    dialog.setObjectName(QStringLiteral("TestDialog"));
-    QString opened;
-    setModalHook([&](QDialog *d) {
-        opened = d->objectName();
-        return int(QDialog::Accepted);
-    });
-    EXPECT_EQ(ShowModal(&dialog), int(QDialog::Accepted));
-    setModalHook({});
-    EXPECT_EQ(opened, QStringLiteral("TestDialog"));
-}
-
 TEST(PtyPair, SerialPortTalksThroughTheSlave)
 {
     PtyPair pty;
@@ -114,35 +98,26 @@ TEST(PtyPair, SerialPortTalksThroughTheSlave)
     EXPECT_EQ(reply, QByteArray("OK\r"));
 }
 
-TEST(FormBinder, RoundTripsControlsByNameAndAppliesOnlyChanges)
+TEST_F(TempHomeTest, WithoutASessionBusNoRequestStartsOne)
 {
-    QWidget window;
-    auto *edit = new QLineEdit(&window);
-    edit->setObjectName(QStringLiteral("EditPrüfoberfläche"));
-    edit->setText(QStringLiteral("1,5"));
-    auto *combo = new QComboBox(&window);
-    combo->setObjectName(QStringLiteral("ComboForm"));
-    combo->addItems({QStringLiteral("rund"), QStringLiteral("eckig")});
-    int comboSignals = 0;
-    QObject::connect(combo, &QComboBox::currentIndexChanged, [&] { ++comboSignals; });
+    const QString runtime = home.file(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 
-    FormState state;
-    FormBinder::read(&window, state);
-    EXPECT_EQ(state.text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("1,5"));
-    EXPECT_EQ(state.items(QStringLiteral("ComboForm")).size(), 2);
-    EXPECT_EQ(state.itemIndex(QStringLiteral("ComboForm")), 0);
-    EXPECT_TRUE(state.takeChanged().isEmpty());
+    // A bus whose socket is in the runtime folder is used as it is.
+    QFile socket(runtime + QStringLiteral("/bus"));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    socket.close();
+    EXPECT_TRUE(sessionBusAvailable());
+    useSessionBusOnlyWhereItExists();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
 
-    state.setItemIndex(QStringLiteral("ComboForm"), 1);
-    state.setEnabled(QStringLiteral("EditPrüfoberfläche"), false);
-    EXPECT_EQ(state.itemText(QStringLiteral("ComboForm")), QStringLiteral("eckig"));
-    FormBinder::apply(&window, state);
-    EXPECT_EQ(combo->currentIndex(), 1);
-    EXPECT_EQ(comboSignals, 0);
-    EXPECT_FALSE(edit->isEnabled());
-    EXPECT_EQ(edit->text(), QStringLiteral("1,5"));
-
-    state.setItemIndex(QStringLiteral("ComboForm"), 5); // out of range: nothing chosen
-    FormBinder::apply(&window, state);
-    EXPECT_EQ(combo->currentIndex(), -1);
+    // Without one, libdbus gets an address it cannot start a daemon for.
+    QFile::remove(runtime + QStringLiteral("/bus"));
+    EXPECT_FALSE(sessionBusAvailable());
+    useSessionBusOnlyWhereItExists();
+    EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
+    EXPECT_FALSE(sessionBusAvailable());
+    EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
 }

@@ -163,6 +163,9 @@ TEST_F(GIStandards, OpeningStandardWorkedCases)
         {"two round", 0, "600", nullptr, 0, "800", "0,785", "250", "00:30:00", 1800.0 / 86400.0},
         {"exactly half an hour", 1, "2500", "1000", -1, nullptr, "2,500", "250", "00:30:00", 1800.0 / 86400.0},
         {"one hour", 1, "5000", "1000", -1, nullptr, "5,000", "500", "01:00:00", 1.0 / 24.0},
+        // 2,8 m² gives 0,56 h = 2016 s, a whole second that a cut instead of a rounding of
+        // 0,56 / 24 of a day would show as 00:33:35.
+        {"800 x 3500", 1, "3500", "800", -1, nullptr, "2,800", "280", "00:33:36", 2016.0 / 86400.0},
         // 125 m²: 25 hours, counted down in full rather than as one hour past midnight.
         {"past a day", 1, "25000", "5000", -1, nullptr, "125,000", "12500", "25:00:00", 25.0 / 24.0},
     };
@@ -331,4 +334,36 @@ TEST_F(GIStandards, ProtectivePipe)
     chooseShape(2, 1, 1);
     typeOpening(2, 1, QStringLiteral("5000"), QStringLiteral("1000"));
     EXPECT_EQ(form.text(QStringLiteral("EditPrüfoberfläche2")), QString());
+}
+
+TEST_F(GIStandards, ASlabNarrowerThanTheContainerLeavesTheContainerAndSlabWallsOnTheContainerRadius)
+{
+    // Container 2000 mm, slab 1000 mm: container and slab walls go round the container (r 1000),
+    // the cone runs from the slab (r 500) to its top (r 312.5).
+    const QStringList values{QStringLiteral("2000"), QStringLiteral("1500"), QStringLiteral("1000"),
+                             QStringLiteral("200"),  QStringLiteral("500"),  QStringLiteral("625"),
+                             QStringLiteral("600"),  QStringLiteral("100")};
+    const struct {
+        int standard;
+        const char *wetted; // floor 3,142 + walls of container, slab, cone, rings and cover
+        const char *allowedLoss;
+        double probeLoss;
+    } cases[] = {
+        // 3,142 + 9,425 + 1,257 + 1,605 + 0,982 + 0,196
+        {2, "16,606", "6642", 0.6642},
+        // container wall over 1500 - (300 + 150 + 100) = 950 mm: 5,969
+        {5, "13,150", "5260", 0.526},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.standard);
+        resetDimensioning();
+        form = GeneralinspektionStandards::initialControls();
+        chooseStandard(c.standard);
+        typeStructure(1, values, {QStringLiteral("300"), QStringLiteral("150")});
+        EXPECT_EQ(form.text(QStringLiteral("EditBenetzteFläche")), QString::fromLatin1(c.wetted));
+        EXPECT_EQ(form.text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("0,307"));
+        EXPECT_EQ(form.text(QStringLiteral("EditZulWasserverlustML")), QString::fromLatin1(c.allowedLoss));
+        EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedLoss, c.probeLoss);
+        EXPECT_DOUBLE_EQ(Shafts[1].Radius, 1000.0);
+    }
 }

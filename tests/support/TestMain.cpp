@@ -1,7 +1,10 @@
 #include "TempHome.h"
 
+#include "platform/dialogs/FormBinder.h"
+
 #include <QApplication>
 #include <QLocale>
+#include <QWidget>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,5 +21,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // A window that lacks a control its logic uses fails the test that shows it.
+    FormBinder::setMissingControlHandler([](const QWidget *window, const QString &name) {
+        ADD_FAILURE() << "window " << window->objectName().toStdString() << " has no control " << name.toStdString();
+    });
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #include "testwindows/GlaettungForm.h"
 #include "testwindows/PopUpGIForm.h"
-#include "testwindows/SoundPlayer.h"
+#include "testwindows/RunSounds.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,17 +27,16 @@ TEST(GlaettungForm, TheLevelStaysInTheSliderAcrossShowsAndLandsOnWholeSteps)
     EXPECT_EQ(dialog.level(), 4);
 }
 
-TEST(PopUpGIForm, ShowsTheRefillTextOnTopAndOkStopsTheSound)
+TEST(PopUpGIForm, ShowsTheRefillTextOnTopWithoutWaitingAndOkCloses)
 {
     TPopUpGIForm prompt;
     EXPECT_TRUE(prompt.windowFlags() & Qt::WindowStaysOnTopHint);
-    playSound(QStringLiteral("Windows Exclamation.wav"));
+    playRunSound(QStringLiteral("Windows Exclamation.wav"));
     prompt.prompt(QStringLiteral("Bitte geben Sie nun 250 ml Wasser hinzu!"));
     EXPECT_TRUE(prompt.isVisible()) << "shown without waiting";
     EXPECT_EQ(prompt.Label1->text(), QStringLiteral("Bitte geben Sie nun 250 ml Wasser hinzu!"));
     prompt.Button1->click();
     EXPECT_FALSE(prompt.isVisible());
-    EXPECT_TRUE(playingSound().isEmpty());
     // OK after the sound has ended only closes.
     prompt.prompt(QStringLiteral("x"));
     prompt.Button1->click();

@@ -2,7 +2,14 @@
 
 #include "testwindows/KleinklaeranlagenForm.h"
 
+#include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "common/AppSettings.h"
+#include "data/IniFile.h"
+
+#include <QDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace KKAWindow {
 
@@ -51,6 +58,16 @@ void type(const QString &name, const QString &keys)
         w = combo->lineEdit();
     Q_ASSERT(w);
     QTest::keyClicks(w, keys);
+}
+
+void writeSettings(const QString &folder)
+{
+    AppSettings.SettingsFolder = folder;
+    QDir().mkpath(folder);
+    IniFile ini = SettingsFile::open();
+    ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
+    ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
+    AppSettings.ReportNumber = QStringLiteral("17");
 }
 
 void fillMasterData(const QString &client)

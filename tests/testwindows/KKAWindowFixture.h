@@ -25,6 +25,8 @@ void type(const QString &name, const QString &keys);
 // Fills master data and chamber `chamber` with a concrete cylinder tank that needs a run:
 // standard "DIN 4261", diameter 2000 mm, height and fill height 1500 mm, no cone, prefill "Nein".
 void fillConcreteChamber(int chamber);
+// A settings file in `folder` with its first-start values and report number 17.
+void writeSettings(const QString &folder);
 void fillMasterData(const QString &client = QStringLiteral("Stadtwerke"));
 
 } // namespace KKAWindow

@@ -15,6 +15,7 @@
 #include "standards/KleinklaeranlageStandards.h"
 #include "testrun/RecordColumns.h"
 #include "testrun/WindowFieldSource.h"
+#include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
@@ -37,12 +38,7 @@ protected:
         const QString db = AppSettings.DataFolder + QStringLiteral("PeloDP.db");
         ASSERT_TRUE(QFile::copy(QStringLiteral(PELODP_TEMPLATE_DIR "/PeloDP.db"), db));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
-        QDir().mkpath(AppSettings.SettingsFolder);
-        IniFile ini = SettingsFile::open();
-        ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
-        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
-        AppSettings.ReportNumber = QStringLiteral("17");
+        writeSettings(home.file(QStringLiteral(".config/Velkamo/PeloDP/")));
         ASSERT_TRUE(Databases.SQLConnection1.connect());
         QSqlQuery(Databases.SQLConnection1.database())
             .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
@@ -60,6 +56,8 @@ protected:
     {
         for (int second = 0; second < 200 && form()->currentPageName() != endPage; ++second) {
             clock.advanceSeconds(1);
+            if (duringRun)
+                duringRun();
             form()->TimerMessenTimer();
             if (auto *button = control<QPushButton>(runButton); button->isEnabled())
                 button->click();
@@ -75,6 +73,11 @@ protected:
         ASSERT_EQ(DeviceLink.ProbeCount, probes);
         bool ran = false;
         setModalHook([&](QDialog *dialog) {
+            if (dialog == KKAWasserzulaufForm) {
+                inflowQuestion = KKAWasserzulaufForm->LabelMessungStatus->text();
+                KKAWasserzulaufForm->Button1->click(); // "Prüfung nicht bestanden"
+                return 0;
+            }
             if (dialog != form())
                 return 0;
             dialog->show();
@@ -105,6 +108,9 @@ protected:
         EXPECT_TRUE(form()->missingRunControls().isEmpty())
             << QStringList(form()->missingRunControls().values()).join(QLatin1Char(' ')).toStdString();
     }
+
+    std::function<void()> duringRun; // called before each second of the run
+    QString inflowQuestion;
 
     struct Stored {
         QString number, passed, table;
@@ -143,6 +149,23 @@ TEST_F(KKAEndToEnd, OneProbeFromTheMainWindowToTheStoredRecord)
     EXPECT_GT(rows[0].seriesRows, 10);
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
     EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
+}
+
+// Water flowed in: the technician decides, and the record keeps the decision.
+TEST_F(KKAEndToEnd, InflowIsDecidedByTheTechnician)
+{
+    sim.removeProbe(3);
+    duringRun = [this] {
+        if (!TestRun.TestStartTime.isEmpty())
+            sim.setPressure(1, 0.0135f); // one mbar up over 3.14 m²
+    };
+    runTest(1);
+    EXPECT_TRUE(inflowQuestion.startsWith(QStringLiteral("Es wurde ein Wasserzulauf von\r\n")))
+        << inflowQuestion.toStdString();
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("nicht bestanden!"));
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].passed, QStringLiteral("0"));
 }
 
 TEST_F(KKAEndToEnd, TwoProbesStoreOneRecordPerChamber)

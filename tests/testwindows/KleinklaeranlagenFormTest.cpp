@@ -9,9 +9,13 @@
 #include "data/Databases.h"
 #include "data/IniFile.h"
 #include "instruments/DruckanzeigeForm.h"
+#include "instruments/LoggerDatenEinlesenForm.h"
+#include "instruments/MessenOderLesenFORM.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/TouchKeyboard.h"
+#include "reports/ChartModel.h"
+#include "testrun/RecordFieldSource.h"
 #include "testrun/RunEngine.h"
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
@@ -22,6 +26,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,12 +47,7 @@ protected:
         DataTest::SetUp();
         createAppWindows();
         connectMainFromTemplate();
-        AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
-        QDir().mkpath(AppSettings.SettingsFolder);
-        IniFile ini = SettingsFile::open();
-        ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
-        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
-        AppSettings.ReportNumber = QStringLiteral("17");
+        writeSettings(home.file(QStringLiteral(".config/Velkamo/PeloDP/")));
         AppSettings.ReportNumberPrefix = QStringLiteral("DP-");
         exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
         exec(QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
@@ -282,6 +282,7 @@ TEST_F(KKAWindowTest, F1TogglesTheFloatingDisplayAndTheKeyboardComesOnlyOnTablet
 
 TEST_F(KKAWindowTest, WheelMovesThePageByOneStep)
 {
+    form()->setWindowState(Qt::WindowNoState);
     form()->resize(1280, 500);
     form()->show();
     auto *box = form()->page(QStringLiteral("SheetObjekt"))->findChild<QScrollArea *>();
@@ -422,7 +423,11 @@ TEST_F(KKAWindowTest, EndButtonsStoreOnceAndSayThatTheProtocolIsNotYetThere)
         fillMasterData();
         form()->showPage(QStringLiteral("SheetEndeDerPrüfung"));
         // A second press arriving while the first one still works does not store again.
-        TKleinklaeranlagenForm::buildProtocol = [&] { click(QStringLiteral("ButtonProtokollErzeugen")); };
+        TKleinklaeranlagenForm::buildProtocol = [&](const RecordFieldSource &window) {
+            EXPECT_EQ(window.text(QStringLiteral("EditPrüfnummer")), QStringLiteral("DP-17"));
+            EXPECT_TRUE(window.has(QStringLiteral("EinstellungenForm.EditFirma")));
+            click(QStringLiteral("ButtonProtokollErzeugen"));
+        };
         click(QStringLiteral("ButtonProtokollErzeugen"));
         EXPECT_FALSE(form()->isVisible());
     });
@@ -493,4 +498,94 @@ TEST_F(KKAWindowTest, InflowAndWaterAdditionDialogs)
         EXPECT_FALSE(WasserzugabeMehrSondenFORM->field(probe)->isEnabled());
     }
     EXPECT_EQ(values, QStringList({"0", "3", "0", "0"}));
+}
+
+TEST_F(KKAWindowTest, EachStartInTheWindowBeginsFromCleanRunValues)
+{
+    form()->show();
+    fillMasterData();
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    fillConcreteChamber(1);
+    DeviceLink.ProbesConnected = true;
+    DeviceLink.ProbeCount = 1;
+    TKleinklaeranlagenForm::probeReaderOverride = [] { return nullptr; };
+    // What the previous test in this window left behind.
+    TestRun.TestStartTime = QStringLiteral("09:00:00");
+    TestRun.Probes[1].TestEndMbar = QStringLiteral("99,0");
+    TestRun.Probes[2].WaterLoss = 3.0;
+    TestRun.Steps.TestAborted = true;
+    control<QLabel>(QStringLiteral("PanelPrüfergebnis"))->setText(QStringLiteral("bestanden!"));
+    form()->chart(0)->appendPoint(QDateTime::currentDateTime(), 12.0);
+
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+    EXPECT_TRUE(TestRun.TestStartTime.isEmpty());
+    EXPECT_TRUE(TestRun.Probes[1].TestEndMbar.isEmpty());
+    EXPECT_EQ(TestRun.Probes[2].WaterLoss, 0.0);
+    EXPECT_FALSE(TestRun.Steps.TestAborted);
+    EXPECT_TRUE(TestRun.Steps.StepRecordStart);
+    EXPECT_TRUE(text(QStringLiteral("PanelPrüfergebnis")).isEmpty());
+    EXPECT_TRUE(form()->chart(0)->data().curve.isEmpty());
+    EXPECT_TRUE(form()->TimerMessen->isActive());
+    TKleinklaeranlagenForm::probeReaderOverride = {};
+}
+
+TEST_F(KKAWindowTest, TheBoxLoggerIsReadInsteadOfMeasuringWhenChosen)
+{
+    form()->show();
+    fillMasterData();
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    fillConcreteChamber(1);
+    DeviceLink.BoxConnected = true;
+    DeviceLink.ProbeCount = 1;
+    QStringList opened;
+    setModalHook([&](QDialog *dialog) {
+        opened << dialog->objectName();
+        if (dialog == MessenOderLesenFORM)
+            MessenOderLesenFORM->ButtonLogger->click();
+        return 0;
+    });
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(opened, QStringList({"MessenOderLesenFORM", "LoggerDatenEinlesenForm"}));
+    EXPECT_EQ(BoxLogger.LoggerTestKind, QStringLiteral("KKA"));
+    EXPECT_EQ(LoggerDatenEinlesenForm->PanelDruckabfallSOLL->text(), QStringLiteral("0,10"));
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
+    EXPECT_FALSE(form()->TimerMessen->isActive()) << "no run tick ever happens";
+    EXPECT_FALSE(HauptForm->TimerSonde1->isActive());
+}
+
+TEST_F(KKAWindowTest, AStoredTestShowsItsPagesWithoutMeasuring)
+{
+    form()->show();
+    ArchiveEdit.ArchiveEditKKA = true;
+    fillMasterData();
+    form()->showPage(QStringLiteral("SheetObjekt"));
+    fillConcreteChamber(1);
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+    EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QStringLiteral("Weiter"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << "no probe needed";
+    EXPECT_FALSE(form()->TimerMessen->isActive());
+    click(QStringLiteral("ButtonMessungGO"));
+    EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
+}
+
+TEST_F(KKAWindowTest, MinimisingTheWindowMinimisesTheApplication)
+{
+    HauptForm->show();
+    form()->show();
+    form()->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(form()->windowState(), Qt::WindowMinimized | Qt::WindowMaximized) << "it comes back maximised";
+    EXPECT_TRUE(HauptForm->windowState() & Qt::WindowMinimized);
+}
+
+TEST(RunSounds, TheProgramCarriesEverySoundARunPlays)
+{
+    QStringList sounds{QStringLiteral("ALARM.wav")};
+    for (RunKind kind : {RunKind::Water, RunKind::SmallPlant, RunKind::Separator}) {
+        if (!runPolicy(kind).endSound.isEmpty())
+            sounds << runPolicy(kind).endSound;
+    }
+    for (const QString &sound : sounds)
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/sounds/") + sound)) << sound.toStdString();
 }

@@ -72,7 +72,30 @@ void applyTo(QWidget *widget, const FormState::Control &control)
     widget->setVisible(control.visible);
 }
 
+MissingControlHandler missingControlHandler;
+
+void reportMissing(const QWidget *root, const QString &name)
+{
+    if (missingControlHandler)
+        missingControlHandler(root, name);
+    else
+        qWarning("Window %s has no control %s", qPrintable(root->objectName()), qPrintable(name));
+}
+
+QWidget *control(QWidget *root, const QString &name)
+{
+    auto *child = root->findChild<QWidget *>(name);
+    if (!child)
+        reportMissing(root, name);
+    return child;
+}
+
 } // namespace
+
+void setMissingControlHandler(MissingControlHandler handler)
+{
+    missingControlHandler = std::move(handler);
+}
 
 void read(QWidget *root, FormState &state, const QStringList &names)
 {
@@ -85,16 +108,18 @@ void read(QWidget *root, FormState &state, const QStringList &names)
         return;
     }
     for (const QString &name : names) {
-        if (auto *child = root->findChild<QWidget *>(name))
+        if (auto *child = control(root, name))
             state.load(name, controlOf(child));
     }
 }
 
 void apply(QWidget *root, FormState &state)
 {
+    for (const QString &name : state.takeUnknown())
+        reportMissing(root, name);
     const QSet<QString> changed = state.takeChanged();
     for (const QString &name : changed) {
-        if (auto *child = root->findChild<QWidget *>(name))
+        if (auto *child = control(root, name))
             applyTo(child, state.control(name));
     }
 }
@@ -102,7 +127,7 @@ void apply(QWidget *root, FormState &state)
 void applyAll(QWidget *root, const FormState &state)
 {
     for (const QString &name : state.names()) {
-        if (auto *child = root->findChild<QWidget *>(name))
+        if (auto *child = control(root, name))
             applyTo(child, state.control(name));
     }
 }

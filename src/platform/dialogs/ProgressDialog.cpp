@@ -1,7 +1,9 @@
 #include "platform/dialogs/ProgressDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TJvProgressDialog::TJvProgressDialog(QWidget *parent)
@@ -51,4 +53,19 @@ void TJvProgressDialog::setPosition(int position)
 int TJvProgressDialog::position() const
 {
     return m_bar->value();
+}
+
+void TJvProgressDialog::setVisible(bool visible)
+{
+    // Its owner may be a window that is not shown (the air window's dialog serves the start-up
+    // of the main window); it then stands in the middle of the active window or of the screen,
+    // where the messages of the same work appear, instead of over the hidden owner.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (visible && (!owner || !owner->isVisible())) {
+        adjustSize();
+        QWidget *active = QApplication::activeWindow();
+        const QRect area = active && active != this ? active->geometry() : screen()->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    QDialog::setVisible(visible);
 }

@@ -21,6 +21,8 @@ public:
     void setPosition(int position);
     int position() const;
 
+    void setVisible(bool visible) override;
+
 private:
     QLabel *m_label;
     QProgressBar *m_bar;

@@ -1,8 +1,27 @@
 #include "platform/dialogs/QtMessagePresenter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+namespace {
+
+// Width of the title bar's icon and buttons beside the caption, as window managers draw them.
+constexpr int kTitleBarControls = 160;
+
+} // namespace
+
+int QtMessagePresenter::captionWidth(const QString &caption)
+{
+    // Window managers draw captions in a bold face, often a little larger than the text's.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.1);
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarControls;
+}
 
 QtMessagePresenter::QtMessagePresenter(QString applicationTitle)
     : m_applicationTitle(std::move(applicationTitle))
@@ -65,6 +84,11 @@ int QtMessagePresenter::present(const MessageRequest &request)
     for (const Choice &choice : choices) {
         if (buttons & choice.button)
             results.append({box.addButton(QString::fromUtf8(choice.text), choice.role), choice.result});
+    }
+    // A box narrower than its caption gets the caption cut off by the window manager.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        grid->addItem(new QSpacerItem(captionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     box.exec();
     for (const auto &entry : results) {

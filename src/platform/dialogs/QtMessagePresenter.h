@@ -12,6 +12,9 @@ public:
     explicit QtMessagePresenter(QString applicationTitle = QString());
     int present(const MessageRequest &request) override;
 
+    // The width a box needs to show `caption` whole in its title bar.
+    static int captionWidth(const QString &caption);
+
 private:
     QString m_applicationTitle;
 };

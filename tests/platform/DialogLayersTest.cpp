@@ -1,0 +1,128 @@
+#include "platform/QtTranslations.h"
+#include "platform/dialogs/FormBinder.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/QtMessagePresenter.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+TEST(ModalOpener, HookReceivesTheWindow)
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("TestDialog"));
+    QString opened;
+    setModalHook([&](QDialog *d) {
+        opened = d->objectName();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ShowModal(&dialog), int(QDialog::Accepted));
+    setModalHook({});
+    EXPECT_EQ(opened, QStringLiteral("TestDialog"));
+}
+
+TEST(FormBinder, RoundTripsControlsByNameAndAppliesOnlyChanges)
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("EditPrüfoberfläche"));
+    edit->setText(QStringLiteral("1,5"));
+    auto *combo = new QComboBox(&window);
+    combo->setObjectName(QStringLiteral("ComboForm"));
+    combo->addItems({QStringLiteral("rund"), QStringLiteral("eckig")});
+    int comboSignals = 0;
+    QObject::connect(combo, &QComboBox::currentIndexChanged, [&] { ++comboSignals; });
+
+    FormState state;
+    FormBinder::read(&window, state);
+    EXPECT_EQ(state.text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("1,5"));
+    EXPECT_EQ(state.items(QStringLiteral("ComboForm")).size(), 2);
+    EXPECT_EQ(state.itemIndex(QStringLiteral("ComboForm")), 0);
+    EXPECT_TRUE(state.takeChanged().isEmpty());
+
+    state.setItemIndex(QStringLiteral("ComboForm"), 1);
+    state.setEnabled(QStringLiteral("EditPrüfoberfläche"), false);
+    EXPECT_EQ(state.itemText(QStringLiteral("ComboForm")), QStringLiteral("eckig"));
+    FormBinder::apply(&window, state);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(comboSignals, 0);
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_EQ(edit->text(), QStringLiteral("1,5"));
+
+    state.setItemIndex(QStringLiteral("ComboForm"), 5); // out of range: nothing chosen
+    FormBinder::apply(&window, state);
+    EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+TEST(QtTranslations, QtsOwnDialogMenuAndErrorTextsAreGerman)
+{
+    ASSERT_TRUE(installQtTranslations(*QCoreApplication::instance()));
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList menuTexts;
+    for (QAction *action : menu->actions())
+        menuTexts << action->text().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(menuTexts.contains(QStringLiteral("&Kopieren"))) << menuTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(menuTexts.contains(QStringLiteral("Alles auswählen")));
+
+    QFile missing(QStringLiteral("/nonexistent/PeloDP.ini"));
+    EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(missing.errorString(), QStringLiteral("Die Datei oder das Verzeichnis konnte nicht gefunden werden"));
+    QByteArray notAnImage("kein Bild");
+    QBuffer buffer(&notAnImage);
+    QImageReader reader(&buffer, "jpg");
+    EXPECT_TRUE(reader.read().isNull());
+    EXPECT_EQ(reader.errorString(), QStringLiteral("Die Bilddaten konnten nicht gelesen werden"));
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Copy &Link Location"),
+              QStringLiteral("&Link-Adresse kopieren"));
+    EXPECT_EQ(QCoreApplication::translate("QIODevice", "Permission denied"), QStringLiteral("Zugriff verweigert"));
+}
+
+TEST(QtMessagePresenter, ABoxIsWideEnoughForItsCaption)
+{
+    const QString caption = QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort");
+    QtMessagePresenter presenter(caption);
+    setMessagePresenter(&presenter);
+    const struct {
+        MsgDlgType type;
+        bool plain;
+        QString caption;
+    } boxes[] = {
+        {MsgDlgType::Custom, true, caption},
+        {MsgDlgType::Error, false, QString()},
+        {MsgDlgType::Confirmation, false, QStringLiteral("Möchten Sie wirklich löschen? Die Zeile ist dann weg.")},
+    };
+    for (const auto &b : boxes) {
+        MessageRequest request;
+        request.text = QStringLiteral("OK?");
+        request.type = b.type;
+        request.plain = b.plain;
+        request.caption = b.caption;
+        QString shownCaption;
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            shownCaption = box->windowTitle();
+            width = box->frameGeometry().width();
+            static_cast<QDialog *>(box)->reject();
+        });
+        presenter.present(request);
+        SCOPED_TRACE(shownCaption.toStdString());
+        EXPECT_GE(width, QtMessagePresenter::captionWidth(shownCaption));
+        EXPECT_GT(QtMessagePresenter::captionWidth(shownCaption),
+                  QFontMetrics(QApplication::font()).horizontalAdvance(shownCaption));
+    }
+    setMessagePresenter(nullptr);
+}

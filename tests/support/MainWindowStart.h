@@ -1,0 +1,5 @@
+#pragma once
+
+// Shows the main window (creating every window first when needed) and waits until its start-up
+// has run, which it does once the window has been painted. False when it did not finish in time.
+bool showMainWindowAndWaitForStartup(int timeoutMs = 10000);
