@@ -24,8 +24,6 @@
 
 TGeneralinspektionForm *GeneralinspektionForm = nullptr;
 
-std::function<RunProbeReader *()> TGeneralinspektionForm::probeReaderOverride;
-
 using GeneralinspektionStandards::openingName;
 
 namespace {
@@ -78,12 +76,12 @@ const char *const ObjectTexts[] = {"EditObjektart",    "EditHersteller",  "EditP
 } // namespace
 
 TGeneralinspektionForm::TGeneralinspektionForm(QWidget *parent)
-    : TTestWindowBase(Design{QStringLiteral("GeneralinspektionForm"),
-                             QStringLiteral("PeloDP - Modul: Generalinspektion"), QStringLiteral("MODUL: GI"),
-                             QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
-                             TestWindowLayout::Window::Separator, &ArchiveEdit.ArchiveEditGI,
-                             QStringLiteral("GIPrufung"), QStringLiteral("GIID")},
-                      parent)
+    : TRunTestWindow(Design{QStringLiteral("GeneralinspektionForm"),
+                            QStringLiteral("PeloDP - Modul: Generalinspektion"), QStringLiteral("MODUL: GI"),
+                            QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
+                            TestWindowLayout::Window::Separator, &ArchiveEdit.ArchiveEditGI,
+                            QStringLiteral("GIPrufung"), QStringLiteral("GIID")},
+                     RunKind::Separator, RecordKind::Separator, parent)
     , m_taring(std::make_unique<FloatTaring>())
 {
     EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
@@ -112,14 +110,6 @@ TGeneralinspektionForm::TGeneralinspektionForm(QWidget *parent)
     TimerTarierung->setObjectName(QStringLiteral("TimerTarierung"));
     TimerTarierung->setInterval(1000);
     connect(TimerTarierung, &QTimer::timeout, this, &TGeneralinspektionForm::TimerTarierungTimer);
-    m_alarmTimer = new QTimer(this);
-    m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
-    m_alarmTimer->setInterval(500);
-    connect(m_alarmTimer, &QTimer::timeout, this, [this] {
-        if (m_engine)
-            handle(m_engine->alarmTick());
-    });
-    connect(TimerMessen, &QTimer::timeout, this, &TGeneralinspektionForm::TimerMessenTimer);
     connect(ButtonWeiterZurSeite2, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonWeiterZurSeite2Click);
     connect(ComboPrüfnorm, &QComboBox::currentIndexChanged, this,
             [this] { runLogic([](GeneralinspektionLogic &l) { l.ComboPrüfnormChange(); }); });
@@ -654,7 +644,7 @@ void TGeneralinspektionForm::buildTaringPage()
 
 void TGeneralinspektionForm::afterShow()
 {
-    m_ending = false;
+    TRunTestWindow::afterShow();
     EditAuftragsnummer->setFocus();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "testrun/RunOutcome.h"
-#include "testwindows/TestWindowBase.h"
+#include "testwindows/RunTestWindow.h"
 
 #include <QSet>
 #include <functional>
@@ -20,7 +19,7 @@ class WindowFieldSource;
 
 // The separator test window: master data, one object page per probe, the run of one probe or of
 // two to four, the end pages that store the test, and the float taring.
-class TGeneralinspektionForm : public TTestWindowBase {
+class TGeneralinspektionForm : public TRunTestWindow {
     Q_OBJECT
 public:
     explicit TGeneralinspektionForm(QWidget *parent = nullptr);
@@ -44,17 +43,6 @@ public:
     void weiter(int page);
     void ButtonObjektdateneingebenClick();
 
-    // The run.
-    void TimerMessenTimer();
-    void ButtonMessungGOClick();
-    void ButtonMessungAbbrechenClick();
-
-    // End pages.
-    void ButtonProtokollErzeugenClick();
-    void ButtonPrüfungFertigClick();
-    void ButtonProtokollErzeugenMehrSondenClick();
-    void ButtonFertigMehrSondenClick();
-
     // Float taring.
     void TimerTarierungTimer();
     void ButtonTarierungMessenClick();
@@ -68,15 +56,11 @@ public:
     // Runs a handler of the standards logic on the window's controls.
     void runLogic(const std::function<void(GeneralinspektionLogic &)> &handler);
 
-    RunEngine *engine() const { return m_engine.get(); }
-    ChartModel *chart(int n) const { return m_charts.value(n); }
-    const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
-
-    // Replaces the probes the run and the taring read (tests); empty: the device link's KELLER bus.
-    static std::function<RunProbeReader *()> probeReaderOverride;
-
 protected:
     void afterShow() override;
+    bool performOwn(const RunAction &action) override;
+    void makeSingleProtocol(const RecordFieldSource &fields) override;
+    void makeProbeProtocols(const RecordFieldSource &fields) override;
 
 private:
     void buildObjectPage(int object);
@@ -89,14 +73,10 @@ private:
     void bindLogic(int object);
 
     bool checkObject(int page);
-    void calibrationNotice(int probe);
     void resetStepsForStart(bool multi);
     void startSingle();
     void startMulti(int probes);
     void startEngine();
-    void handle(const RunOutcome &outcome);
-    void perform(const RunAction &action);
-    RunProbeReader *probeReader();
     void requestBoxValue();
 
     void startTaring();
@@ -104,20 +84,7 @@ private:
     QString taringPdfPath() const;
     void saveTaring();
 
-    bool storeNew();
-    bool askAndUpdate();
-    bool storeOnce(bool askInArchiveMode);
-    WindowFieldSource fieldSource();
-    void showAllProbeResults();
-
-    std::unique_ptr<KellerRunProbes> m_probes;
-    std::unique_ptr<ChartModelRunSink> m_sink;
-    std::unique_ptr<RunEngine> m_engine;
     std::unique_ptr<FloatTaring> m_taring;
-    QList<ChartModel *> m_charts;
-    QTimer *m_alarmTimer = nullptr;
-    QSet<QString> m_missingRunControls;
-    bool m_ending = false; // an end button is at work: a second press does nothing
 };
 
 template <class W> W *TGeneralinspektionForm::objectControl(const char *name, int object) const

@@ -32,8 +32,8 @@
 #include "testwindows/GlaettungForm.h"
 #include "testwindows/PopUpGIForm.h"
 #include "testwindows/RunAdapters.h"
-#include "testwindows/RunViewWidgets.h"
 #include "testwindows/RunSounds.h"
+#include "testwindows/RunViewWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,27 +94,11 @@ bool TGeneralinspektionForm::checkObject(int page)
     return true;
 }
 
-void TGeneralinspektionForm::calibrationNotice(int probe)
-{
-    if (!ProbeInfo.CalibrationExpired[probe])
-        return;
-    MessageDlg(QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +
-                   QString::number(DeviceLink.ProbeSerialNumber[probe]) + QStringLiteral("\r\nist fällig"),
-               MsgDlgType::Warning, mbOK);
-}
-
 void TGeneralinspektionForm::weiter(int page)
 {
     if (!checkObject(page))
         return;
-    if (QScreen *s = screen(); s && s->size() == QSize(1280, 800)) {
-        // On these tablets the page is only drawn completely after the window was shown anew.
-        m_reshowing = true;
-        setWindowState(Qt::WindowMinimized);
-        QApplication::setActiveWindow(this);
-        setWindowState(Qt::WindowMaximized);
-        m_reshowing = false;
-    }
+    reshowOnSmallTablet();
     auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
     auto *abort = findChild<QPushButton *>(QStringLiteral("ButtonMessungAbbrechen"));
     if (page == 1 && archiveMode()) {
@@ -214,21 +198,8 @@ void TGeneralinspektionForm::startMulti(int probes)
     showPage(QStringLiteral("SheetMessung2"));
 }
 
-RunProbeReader *TGeneralinspektionForm::probeReader()
-{
-    if (RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr)
-        return reader;
-    if (!m_probes)
-        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
-    return m_probes.get();
-}
-
 void TGeneralinspektionForm::startEngine()
 {
-    RunProbeReader *reader = probeReader();
-    m_sink = std::make_unique<ChartModelRunSink>(m_charts);
-    m_engine =
-        std::make_unique<RunEngine>(RunKind::Separator, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
     RunInputs inputs;
     for (int n = 1; n <= 4; ++n)
         inputs.TestSurface[n] = objectControl<QLineEdit>("EditPrüfoberfläche", n)->text();
@@ -239,100 +210,19 @@ void TGeneralinspektionForm::startEngine()
     inputs.Refilling = objectControl<QComboBox>("ComboMitNachfüllen", 1)->currentIndex() == 0;
     inputs.RefillVolumeMl = objectControl<QLineEdit>("EditZulWasserverlustML", 1)->text();
     inputs.SmoothingLevel = GlaettungForm ? GlaettungForm->level() : 0;
-    handle(m_engine->start(inputs));
+    TRunTestWindow::startEngine(inputs);
 }
 
 // ---------------------------------------------------------------------------------------------
-// The run
+// The run and the end buttons
 
-void TGeneralinspektionForm::TimerMessenTimer()
+bool TGeneralinspektionForm::performOwn(const RunAction &action)
 {
-    if (m_engine)
-        handle(m_engine->tick());
-}
-
-void TGeneralinspektionForm::ButtonMessungGOClick()
-{
-    if (!m_engine || archiveMode()) {
-        // A stored test shows its end page; nothing is measured.
-        showPage(QStringLiteral("SheetEndeDerPrüfung"));
-        return;
-    }
-    handle(m_engine->pressRunButton());
-}
-
-void TGeneralinspektionForm::ButtonMessungAbbrechenClick()
-{
-    if (m_engine)
-        handle(m_engine->pressAbortButton());
-}
-
-void TGeneralinspektionForm::handle(const RunOutcome &outcome)
-{
-    applyRunView(this, outcome.view, m_missingRunControls);
-    for (const RunAction &action : outcome.actions)
-        perform(action);
-}
-
-void TGeneralinspektionForm::perform(const RunAction &action)
-{
-    switch (action.kind) {
-    case RunActionKind::Message:
-        ShowMessage(action.text);
-        break;
-    case RunActionKind::ErrorMessage:
-        MessageDlg(action.text, MsgDlgType::Error, mbOK);
-        break;
-    case RunActionKind::AskAbort: {
-        const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
-        handle(m_engine->answerAbort(answer == mrYes  ? RunEngine::AbortAnswer::Yes
-                                     : answer == mrNo ? RunEngine::AbortAnswer::No
-                                                      : RunEngine::AbortAnswer::Cancel));
-        break;
-    }
-    case RunActionKind::InflowDialog:
-        break; // only the small-plant run asks for the inflow
-    case RunActionKind::RefillPrompt:
-        if (PopUpGIForm)
-            PopUpGIForm->prompt(action.text);
-        break;
-    case RunActionKind::Sound:
-        playRunSound(action.text);
-        break;
-    case RunActionKind::ShowPage:
-        showPage(action.text);
-        break;
-    case RunActionKind::CloseWindow:
-        close();
-        break;
-    case RunActionKind::RunTimer:
-        switchTimer(TimerMessen, action.on);
-        break;
-    case RunActionKind::AlarmTimer:
-        switchTimer(m_alarmTimer, action.on);
-        break;
-    case RunActionKind::PollingTimer:
-        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
-        break;
-    case RunActionKind::ClearCharts:
-        break; // the engine empties them through the chart sink
-    case RunActionKind::BoxRequest:
-        requestBoxValue();
-        break;
-    case RunActionKind::DosingCommand:
-        break; // only the water run drives the dosing device
-    case RunActionKind::ForwardReading:
-        if (DruckanzeigeForm)
-            DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
-        if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
-            DeviceLinkServices->Bluetooth->forward(action.text);
-        break;
-    case RunActionKind::DebugLine:
-        DebugLog::add(action.text);
-        break;
-    case RunActionKind::EnableWaterAddition:
-        break; // the separator run has no water-addition dialog
-    }
+    if (action.kind != RunActionKind::RefillPrompt)
+        return false;
+    if (PopUpGIForm)
+        PopUpGIForm->prompt(action.text);
+    return true;
 }
 
 void TGeneralinspektionForm::requestBoxValue()
@@ -342,95 +232,12 @@ void TGeneralinspektionForm::requestBoxValue()
         DeviceLinkServices->Box->sendValueRequest();
 }
 
-// ---------------------------------------------------------------------------------------------
-// End buttons
-
-WindowFieldSource TGeneralinspektionForm::fieldSource()
+void TGeneralinspektionForm::makeSingleProtocol(const RecordFieldSource &fields)
 {
-    WindowFieldSource fields(this);
-    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
-    return fields;
-}
-
-bool TGeneralinspektionForm::storeNew()
-{
-    TJvProgressDialog dialog(this);
-    DialogSaveProgress progress(&dialog);
-    const SaveResult result = TestRecordWriter::saveNewTest(RecordKind::Separator, fieldSource(), progress,
-                                                            Databases.SQLConnection1.database());
-    return result.outcome != SaveOutcome::Stopped;
-}
-
-bool TGeneralinspektionForm::askAndUpdate()
-{
-    if (MessageDlg(QStringLiteral("Geänderte Daten speichern?"), MsgDlgType::Confirmation, mbYesNo) != mrYes)
-        return true;
-    TJvProgressDialog dialog(this);
-    DialogSaveProgress progress(&dialog);
-    const SaveResult result = TestRecordWriter::updateStoredTest(RecordKind::Separator, fieldSource(), progress,
-                                                                 Databases.SQLConnection1.database());
-    return result.outcome != SaveOutcome::Stopped;
-}
-
-bool TGeneralinspektionForm::storeOnce(bool askInArchiveMode)
-{
-    if (m_ending)
-        return false;
-    m_ending = true;
-    const bool stored = archiveMode() ? (!askInArchiveMode || askAndUpdate()) : storeNew();
-    if (!stored)
-        m_ending = false; // the window stays open on its end page; the user may try again
-    return stored;
-}
-
-void TGeneralinspektionForm::showAllProbeResults()
-{
-    for (int n = 1; n <= 4; ++n)
-        findChild<QWidget *>(QStringLiteral("GridSonde%1").arg(n))->setVisible(true);
-}
-
-void TGeneralinspektionForm::ButtonProtokollErzeugenClick()
-{
-    if (!storeOnce(true))
-        return;
-    if (!archiveMode())
-        ReportState.ReportForNewRecord = true;
-    WindowFieldSource fields = fieldSource();
-    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     ReportErstellenGIPrufung(fields);
-    ReportState.ReportForNewRecord = false;
-    closeWindow();
 }
 
-void TGeneralinspektionForm::ButtonPrüfungFertigClick()
+void TGeneralinspektionForm::makeProbeProtocols(const RecordFieldSource &fields)
 {
-    if (!storeOnce(true))
-        return;
-    closeWindow();
-    TestRun.Steps.TestAborted = false;
-}
-
-void TGeneralinspektionForm::ButtonProtokollErzeugenMehrSondenClick()
-{
-    if (!storeOnce(false))
-        return;
-    if (!archiveMode()) {
-        for (int n = 1; n <= 4; ++n)
-            ReportState.ReportForProbe[n] = false;
-        ReportState.ReportForNewRecord = true;
-    }
-    WindowFieldSource fields = fieldSource();
-    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     ReportErstellenGIPrufungMehrSonden(fields);
-    ReportState.ReportForNewRecord = false;
-    showAllProbeResults();
-    closeWindow();
-}
-
-void TGeneralinspektionForm::ButtonFertigMehrSondenClick()
-{
-    if (!storeOnce(false))
-        return;
-    showAllProbeResults();
-    closeWindow();
 }

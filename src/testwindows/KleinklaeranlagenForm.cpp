@@ -23,7 +23,6 @@ TKleinklaeranlagenForm *KleinklaeranlagenForm = nullptr;
 
 TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol;
 TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProbeProtocols;
-std::function<RunProbeReader *()> TKleinklaeranlagenForm::probeReaderOverride;
 
 namespace {
 
@@ -75,12 +74,11 @@ const char *const ResultEdits[] = {"EditZulWasserverlustBehälter",
 } // namespace
 
 TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
-    : TTestWindowBase(Design{QStringLiteral("KleinklaeranlagenForm"),
-                             QStringLiteral("PeloDP - Modul: Kleinkläranlagen"), QStringLiteral("MODUL: KKA ALG"),
-                             QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
-                             TestWindowLayout::Window::SmallPlant, &ArchiveEdit.ArchiveEditKKA,
-                             QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},
-                      parent)
+    : TRunTestWindow(Design{QStringLiteral("KleinklaeranlagenForm"), QStringLiteral("PeloDP - Modul: Kleinkläranlagen"),
+                            QStringLiteral("MODUL: KKA ALG"), QStringLiteral("LabelNormÜberschrift"),
+                            QStringLiteral("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::SmallPlant,
+                            &ArchiveEdit.ArchiveEditKKA, QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},
+                     RunKind::SmallPlant, RecordKind::SmallPlant, parent)
 {
     EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
     ComboPrüfnorm->addItems(KleinklaeranlageStandards::pruefnormItems());
@@ -102,14 +100,6 @@ TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
     for (int chamber = 1; chamber <= 4; ++chamber)
         bindLogic(chamber);
 
-    m_alarmTimer = new QTimer(this);
-    m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
-    m_alarmTimer->setInterval(1000);
-    connect(m_alarmTimer, &QTimer::timeout, this, [this] {
-        if (m_engine)
-            handle(m_engine->alarmTick());
-    });
-    connect(TimerMessen, &QTimer::timeout, this, &TKleinklaeranlagenForm::TimerMessenTimer);
     connect(ButtonWeiterZurSeite2, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonWeiterZurSeite2Click);
     connect(ComboPrüfnorm, &QComboBox::currentIndexChanged, this,
             [this] { runLogic([](KleinklaeranlageLogic &l) { l.ComboPrüfnormChange(ArchiveEdit.ArchiveEditKKA); }); });
@@ -486,7 +476,7 @@ void TKleinklaeranlagenForm::buildMultiEndPage()
 
 void TKleinklaeranlagenForm::afterShow()
 {
-    m_ending = false;
+    TRunTestWindow::afterShow();
     EditAuftragsnummer->setFocus();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "testrun/RunOutcome.h"
-#include "testwindows/TestWindowBase.h"
+#include "testwindows/RunTestWindow.h"
 
 #include <QSet>
 #include <functional>
@@ -20,7 +19,7 @@ class WindowFieldSource;
 
 // The small-plant test window: master data, one page per chamber (one chamber per probe), the
 // run of one probe or of two to four, and the end pages that store the test.
-class TKleinklaeranlagenForm : public TTestWindowBase {
+class TKleinklaeranlagenForm : public TRunTestWindow {
     Q_OBJECT
 public:
     explicit TKleinklaeranlagenForm(QWidget *parent = nullptr);
@@ -42,27 +41,11 @@ public:
     void ButtonWeiterZurMessung2Click() { weiter(4); }
     void weiter(int page);
 
-    // The run.
-    void TimerMessenTimer();
-    void ButtonMessungGOClick();
-    void ButtonMessungAbbrechenClick();
-
-    // End pages.
-    void ButtonProtokollErzeugenClick();
-    void ButtonPrüfungFertigClick();
-    void ButtonProtokollErzeugenMehrSondenClick();
-    void ButtonFertigMehrSondenClick();
-
     // The launcher's reset of the window's controls for a new test.
     void resetControlsForNewTest();
 
     // Runs a handler of the standards logic on the window's controls.
     void runLogic(const std::function<void(KleinklaeranlageLogic &)> &handler);
-
-    RunEngine *engine() const { return m_engine.get(); }
-    ChartModel *chart(int n) const { return m_charts.value(n); }
-    // Controls a run wanted to drive that the window lacks (should stay empty).
-    const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
 
     // The single protocol and the protocols per probe, built from the window's fields (with the
     // settings, probe and water-addition windows added by their instance names). Empty while the
@@ -71,11 +54,13 @@ public:
     using ProtocolBuilder = std::function<void(const RecordFieldSource &window)>;
     static ProtocolBuilder buildProtocol;
     static ProtocolBuilder buildProbeProtocols;
-    // Replaces the probes the run reads (tests); empty: the device link's KELLER bus.
-    static std::function<RunProbeReader *()> probeReaderOverride;
 
 protected:
     void afterShow() override;
+    WindowFieldSource fieldSource() override;
+    bool performOwn(const RunAction &action) override;
+    void makeSingleProtocol(const RecordFieldSource &fields) override;
+    void makeProbeProtocols(const RecordFieldSource &fields) override;
 
 private:
     void buildChamberPage(int chamber);
@@ -87,33 +72,11 @@ private:
     void bindLogic(int chamber);
 
     bool checkChamber(int page);
-    void calibrationNotice(int probe);
     void resetStepsForStart();
     void startSingle();
     void startMulti(int probes);
     void startEngine();
-    void handle(const RunOutcome &outcome);
-    void applyView(const RunView &view);
-    void perform(const RunAction &action);
-
-    // Stores the test: a new record, or in archive mode an update after the question. False when
-    // the save stopped and the window must stay open.
-    bool storeNew();
-    bool askAndUpdate();
-    // The store step of an end button, run once: a second press while a button is at work does
-    // nothing, so a test is never stored twice; a save that stopped lets the user press again.
-    bool storeOnce(bool askInArchiveMode);
-    WindowFieldSource fieldSource();
-    void showAllProbeResults();
     void reportProtocolMissing();
-
-    std::unique_ptr<KellerRunProbes> m_probes;
-    std::unique_ptr<ChartModelRunSink> m_sink;
-    std::unique_ptr<RunEngine> m_engine;
-    QList<ChartModel *> m_charts;
-    class QTimer *m_alarmTimer = nullptr;
-    QSet<QString> m_missingRunControls;
-    bool m_ending = false; // an end button is at work: a second press does nothing
 };
 
 template <class W> W *TKleinklaeranlagenForm::chamberControl(const char *name, int chamber) const

@@ -101,27 +101,11 @@ bool TKleinklaeranlagenForm::checkChamber(int page)
     return true;
 }
 
-void TKleinklaeranlagenForm::calibrationNotice(int probe)
-{
-    if (!ProbeInfo.CalibrationExpired[probe])
-        return;
-    MessageDlg(QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +
-                   QString::number(DeviceLink.ProbeSerialNumber[probe]) + QStringLiteral("\r\nist fällig"),
-               MsgDlgType::Warning, mbOK);
-}
-
 void TKleinklaeranlagenForm::weiter(int page)
 {
     if (!checkChamber(page))
         return;
-    if (QScreen *s = screen(); s && s->size() == QSize(1280, 800)) {
-        // On these tablets the page is only drawn completely after the window was shown anew.
-        m_reshowing = true;
-        setWindowState(Qt::WindowMinimized);
-        QApplication::setActiveWindow(this);
-        setWindowState(Qt::WindowMaximized);
-        m_reshowing = false;
-    }
+    reshowOnSmallTablet();
     if (page == 1 && archiveMode()) {
         findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))->clear();
         auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
@@ -200,14 +184,6 @@ void TKleinklaeranlagenForm::startMulti(int probes)
 
 void TKleinklaeranlagenForm::startEngine()
 {
-    RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr;
-    if (!reader) {
-        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
-        reader = m_probes.get();
-    }
-    m_sink = std::make_unique<ChartModelRunSink>(m_charts);
-    m_engine =
-        std::make_unique<RunEngine>(RunKind::SmallPlant, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
     RunInputs inputs;
     for (int n = 1; n <= 4; ++n)
         inputs.TestSurface[n] = chamberControl<QLineEdit>("EditPrüfoberfläche", n)->text();
@@ -215,161 +191,36 @@ void TKleinklaeranlagenForm::startEngine()
     inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
     inputs.Concrete = chamberControl<QComboBox>("ComboMaterialSchacht", 1)->currentIndex() == 1;
     inputs.AllowedLossRate = AllowedLossRate;
-    handle(m_engine->start(inputs));
+    TRunTestWindow::startEngine(inputs);
 }
 
 // ---------------------------------------------------------------------------------------------
-// The run
+// The run and the end buttons
 
-void TKleinklaeranlagenForm::TimerMessenTimer()
-{
-    if (m_engine)
-        handle(m_engine->tick());
-}
-
-void TKleinklaeranlagenForm::ButtonMessungGOClick()
-{
-    if (!m_engine || archiveMode()) {
-        // A stored test shows its end page; nothing is measured.
-        showPage(QStringLiteral("SheetEndeDerPrüfung"));
-        return;
-    }
-    handle(m_engine->pressRunButton());
-}
-
-void TKleinklaeranlagenForm::ButtonMessungAbbrechenClick()
-{
-    if (m_engine)
-        handle(m_engine->pressAbortButton());
-}
-
-void TKleinklaeranlagenForm::handle(const RunOutcome &outcome)
-{
-    applyView(outcome.view);
-    for (const RunAction &action : outcome.actions)
-        perform(action);
-}
-
-void TKleinklaeranlagenForm::applyView(const RunView &view)
-{
-    applyRunView(this, view, m_missingRunControls);
-}
-
-void TKleinklaeranlagenForm::perform(const RunAction &action)
+bool TKleinklaeranlagenForm::performOwn(const RunAction &action)
 {
     switch (action.kind) {
-    case RunActionKind::Message:
-        ShowMessage(action.text);
-        break;
-    case RunActionKind::ErrorMessage:
-        MessageDlg(action.text, MsgDlgType::Error, mbOK);
-        break;
-    case RunActionKind::AskAbort: {
-        const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
-        handle(m_engine->answerAbort(answer == mrYes  ? RunEngine::AbortAnswer::Yes
-                                     : answer == mrNo ? RunEngine::AbortAnswer::No
-                                                      : RunEngine::AbortAnswer::Cancel));
-        break;
-    }
     case RunActionKind::InflowDialog:
         KKAWasserzulaufForm->LabelMessungStatus->setText(action.text);
-        KKAWasserzulaufForm->verdict = [this](bool passed) { handle(m_engine->applyInflowVerdict(passed)); };
+        KKAWasserzulaufForm->verdict = [this](bool passed) { handle(engine()->applyInflowVerdict(passed)); };
         ShowModal(KKAWasserzulaufForm);
         KKAWasserzulaufForm->verdict = {};
-        break;
-    case RunActionKind::RefillPrompt:
-        ShowMessage(action.text);
-        break;
-    case RunActionKind::Sound:
-        playRunSound(action.text);
-        break;
-    case RunActionKind::ShowPage:
-        showPage(action.text);
-        break;
-    case RunActionKind::CloseWindow:
-        close();
-        break;
-    case RunActionKind::RunTimer:
-        switchTimer(TimerMessen, action.on);
-        break;
-    case RunActionKind::AlarmTimer:
-        switchTimer(m_alarmTimer, action.on);
-        break;
-    case RunActionKind::PollingTimer:
-        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
-        break;
-    case RunActionKind::ClearCharts:
-        break; // the engine empties them through the chart sink
-    case RunActionKind::BoxRequest:
-        if (DeviceLinkServices && DeviceLinkServices->Box)
-            DeviceLinkServices->Box->sendValueRequest();
-        break;
-    case RunActionKind::DosingCommand:
-        break; // only the water run drives the dosing device
-    case RunActionKind::ForwardReading:
-        if (DruckanzeigeForm)
-            DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
-        if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
-            DeviceLinkServices->Bluetooth->forward(action.text);
-        break;
-    case RunActionKind::DebugLine:
-        DebugLog::add(action.text);
-        break;
+        return true;
     case RunActionKind::EnableWaterAddition:
         if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))
             field->setEnabled(true);
-        break;
+        return true;
+    default:
+        return false;
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// End buttons
-
 WindowFieldSource TKleinklaeranlagenForm::fieldSource()
 {
-    WindowFieldSource fields(this);
+    WindowFieldSource fields = TRunTestWindow::fieldSource();
     fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
     fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
-    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
-    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     return fields;
-}
-
-bool TKleinklaeranlagenForm::storeNew()
-{
-    TJvProgressDialog dialog(this);
-    DialogSaveProgress progress(&dialog);
-    const SaveResult result = TestRecordWriter::saveNewTest(RecordKind::SmallPlant, fieldSource(), progress,
-                                                            Databases.SQLConnection1.database());
-    return result.outcome != SaveOutcome::Stopped;
-}
-
-bool TKleinklaeranlagenForm::askAndUpdate()
-{
-    if (MessageDlg(QStringLiteral("Geänderte Daten speichern?"), MsgDlgType::Confirmation, mbYesNo) != mrYes)
-        return true;
-    TJvProgressDialog dialog(this);
-    DialogSaveProgress progress(&dialog);
-    const SaveResult result = TestRecordWriter::updateStoredTest(RecordKind::SmallPlant, fieldSource(), progress,
-                                                                 Databases.SQLConnection1.database());
-    return result.outcome != SaveOutcome::Stopped;
-}
-
-bool TKleinklaeranlagenForm::storeOnce(bool askInArchiveMode)
-{
-    if (m_ending)
-        return false;
-    m_ending = true;
-    const bool stored = archiveMode() ? (!askInArchiveMode || askAndUpdate()) : storeNew();
-    if (!stored)
-        m_ending = false; // the window stays open on its end page; the user may try again
-    return stored;
-}
-
-void TKleinklaeranlagenForm::showAllProbeResults()
-{
-    for (int n = 1; n <= 4; ++n)
-        findChild<QWidget *>(QStringLiteral("GridSonde%1").arg(n))->setVisible(true);
 }
 
 void TKleinklaeranlagenForm::reportProtocolMissing()
@@ -378,50 +229,18 @@ void TKleinklaeranlagenForm::reportProtocolMissing()
                MsgDlgType::Information, mbOK);
 }
 
-void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
+void TKleinklaeranlagenForm::makeSingleProtocol(const RecordFieldSource &fields)
 {
-    if (!storeOnce(true))
-        return;
-    if (!archiveMode())
-        ReportState.ReportForNewRecord = true;
     if (buildProtocol)
-        buildProtocol(fieldSource());
+        buildProtocol(fields);
     else
         reportProtocolMissing();
-    ReportState.ReportForNewRecord = false;
-    closeWindow();
 }
 
-void TKleinklaeranlagenForm::ButtonPrüfungFertigClick()
+void TKleinklaeranlagenForm::makeProbeProtocols(const RecordFieldSource &fields)
 {
-    if (!storeOnce(true))
-        return;
-    closeWindow();
-    TestRun.Steps.TestAborted = false;
-}
-
-void TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick()
-{
-    if (!storeOnce(false))
-        return;
-    if (!archiveMode()) {
-        for (int n = 1; n <= 4; ++n)
-            ReportState.ReportForProbe[n] = false;
-        ReportState.ReportForNewRecord = true;
-    }
     if (buildProbeProtocols)
-        buildProbeProtocols(fieldSource());
+        buildProbeProtocols(fields);
     else
         reportProtocolMissing();
-    ReportState.ReportForNewRecord = false;
-    showAllProbeResults();
-    closeWindow();
-}
-
-void TKleinklaeranlagenForm::ButtonFertigMehrSondenClick()
-{
-    if (!storeOnce(false))
-        return;
-    showAllProbeResults();
-    closeWindow();
 }
