@@ -477,16 +477,15 @@ static void buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int fir
     data.fit();
 
     TPlacedPanel remarks(grid, layout, QStringLiteral("PanelSonstiges") + suffix,
-                         probe == 0 ? QStringLiteral("SONSTIGES") : QStringLiteral("Sonstiges"), firstRow, 1);
+                         probe == 0 ? QStringLiteral("SONSTIGES") : QStringLiteral("Sonstiges"), firstRow + 1, 0);
     textField(above(remarks, QStringLiteral("Abschließende Bemerkungen:"),
                     name("EditBemerkung", "EditAbschließendeBemerkung"), 25, 40, half - 40));
     textField(above(remarks, QStringLiteral("Anwesende Personen:"),
-                    name("EditAnwesendePersonen", "EditAnwesendePersonen"), 25, 92, half - 50));
+                    name("EditAnwesendePersonen", "EditAnwesendePersonen"), half + 25, 40, half - 50));
     remarks.fit();
 
-    TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix,
-                        probe == 0 ? QStringLiteral("OBJEKTFOTOS") : QStringLiteral("Bauwerksbilder"), firstRow + 1, 0,
-                        2);
+    // The slots carry their own heading.
+    TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix, QString(), firstRow + 2, 0);
     addPhotos(photos.frame(), probe);
     photos.frame()->setMinimumHeight(TPhotoSlots::ImageHeight + 190);
 }
@@ -501,11 +500,15 @@ void TGeneralinspektionForm::buildEndPage()
             substituteTyped(edit);
             touchField(edit);
         });
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugen"),
-                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 2, 0, Qt::AlignLeft);
-    QPushButton *done =
-        pageButton(grid, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 2, 1, Qt::AlignRight);
-    layout->setRowStretch(3, 1);
+    auto *buttons = new QWidget(grid);
+    auto *buttonRow = new QGridLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    QPushButton *protocol = pageButton(buttons, buttonRow, QStringLiteral("ButtonProtokollErzeugen"),
+                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 0, 0, Qt::AlignLeft);
+    QPushButton *done = pageButton(buttons, buttonRow, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"),
+                                   0, 1, Qt::AlignRight);
+    layout->addWidget(buttons, 3, 0);
+    layout->setRowStretch(4, 1);
     connect(protocol, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonProtokollErzeugenClick);
     connect(done, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonPrüfungFertigClick);
 }
