@@ -1,22 +1,99 @@
 #pragma once
 
-#include "testwindows/OperatorEdits.h"
+#include "airtest/LuftPruefnorm.h"
+#include "testwindows/TestWindowBase.h"
 
-#include <QDialog>
-
+class ChartModel;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class TJvProgressDialog;
 
-// The air and joint test window; it also carries the progress dialog shared with the main window.
-class TPeloHDHauptForm : public QDialog, public TOperatorEdits {
+// The air and joint test window: master data, the object with its standard and planned times,
+// the measurement page and the result page with the photos. It also carries the progress dialog
+// shared with the main window.
+class TPeloHDHauptForm : public TTestWindowBase {
     Q_OBJECT
 public:
     explicit TPeloHDHauptForm(QWidget *parent = nullptr);
+    ~TPeloHDHauptForm() override;
 
-    QLineEdit *EditBetreiberAnscprechpartner = nullptr;
-    QLabel *Label4 = nullptr;
     TJvProgressDialog *JvProgressDialog1 = nullptr;
+    QLineEdit *EditBetreiberAnscprechpartner = nullptr;
+    QLabel *Label12 = nullptr; // "Norm: " and the standard, once the master page is left
+
+    // The four pages.
+    QWidget *TabSheet1 = nullptr;
+    QWidget *SheetSeite2 = nullptr;
+    QWidget *SheetSeite3 = nullptr;
+    QWidget *SheetSeite4 = nullptr;
+    void zeigeSeite(QWidget *seite);
+
+    // Object page.
+    QLineEdit *EditObjektart = nullptr;
+    QLineEdit *EditNennweite = nullptr;
+    QLineEdit *EditLänge = nullptr;
+    QComboBox *ComboMaterial = nullptr;
+    QComboBox *ComboKanalart = nullptr;
+    QComboBox *ComboGrundwasser = nullptr;
+    QComboBox *Combo_ArtderPruefung = nullptr;
+    QLineEdit *EditPrüfdruckSOLL = nullptr;
+    QLineEdit *EditToleranzZulässig = nullptr;
+    QLineEdit *EditBeruhigungszeitSOLL = nullptr;
+    QLineEdit *EditPrüfzeitSOLL = nullptr;
+    QPushButton *Button2 = nullptr;                // ZURÜCK to the master page
+    QPushButton *ButtonWeiterZurMessung = nullptr; // WEITER to the measurement page
+
+    // Measurement page.
+    QLabel *LabelMesswertAnzeige = nullptr;
+    QLabel *LabelMessungStatus = nullptr;
+    QPushButton *ButtonMessungGO = nullptr;
+    QPushButton *ButtonMessungAbbrechen = nullptr;
+
+    // Result page.
+    QPushButton *ButtonProtokollErzeugen = nullptr;
+    QPushButton *ButtonFertig = nullptr;
+
+    // Handlers.
+    void ButtonWeiterzurSeite2();
+    void Button2Click();
+    void ButtonWeiterZurMessungClick();
+    void ButtonMessungAbbrechenClick();
+    void ComboPrüfnormChange();
+    void Combo_ArtderPruefungChange();
+    void Berechnen();
+
+    // The launcher's reset of the window's controls for a new test.
+    void resetControlsForNewTest();
+
+    // The photo slots of the result page, and the contents of the chosen photos (read when chosen).
+    TPhotoSlots *fotos() const { return m_fotos; }
+    QByteArray fotoBytes(int slot) const;
+
+    ChartModel *chart() const { return m_chart; }
+    // Where the joint rule looks its packers up.
+    TLuftPruefnorm norm;
+
+    // The window's own placement rules on top of the shared ones (tests call it with chosen widths).
+    void applyAirLayout(int w1, int w2, bool tablet);
+
+protected:
+    void afterShow() override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildObjectPage();
+    void buildRunPage();
+    void buildResultPage();
+    void runLogic(const std::function<void(FormState &)> &handler);
+    void beforeClose();
+    void layoutNow();
+
+    TPhotoSlots *m_fotos = nullptr;
+    ChartModel *m_chart = nullptr;
 };
 
 extern TPeloHDHauptForm *PeloHDHauptForm;

@@ -65,6 +65,8 @@ public:
     void ButtonKKAPrüfungClick();
     // "Generalinspektion": a new separator inspection in its window.
     void ButtonGIPrüfungClick();
+    // "Luft": a new air test in its window.
+    void ButtonLuftPrüfungClick();
     void LocationSensor1LocationChanged(double latitude, double longitude);
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
@@ -169,6 +171,6 @@ private:
 
 extern THauptForm *HauptForm;
 
-// Connects the main and the measurement database for a test window (the launchers); an error is
-// shown and false returned when one cannot be opened. The window disconnects them when it closes.
+// Connects the main and the measurement database for a test window; the window disconnects them
+// when it closes. False, after the error box, when one cannot be connected.
 bool connectTestDatabases();

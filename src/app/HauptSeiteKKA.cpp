@@ -19,18 +19,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-bool connectTestDatabases()
-{
-    for (TSQLConnection *connection : {&Databases.SQLConnection1, &Databases.SQLConnectionMessungen}) {
-        QString error;
-        if (!connection->connect(&error)) {
-            MessageDlg(error, MsgDlgType::Error, mbOK);
-            return false;
-        }
-    }
-    return true;
-}
-
 namespace {
 
 void resetSmallPlantState()

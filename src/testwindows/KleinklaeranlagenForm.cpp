@@ -6,6 +6,7 @@
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "reports/ChartModel.h"
+#include "reports/GIKKAProtocolOutput.h"
 #include "reports/LiveChartView.h"
 #include "standards/KleinklaeranlageStandards.h"
 #include "testrun/RunEngine.h"
@@ -21,8 +22,11 @@
 
 TKleinklaeranlagenForm *KleinklaeranlagenForm = nullptr;
 
-TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol;
-TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProbeProtocols;
+TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol = [](const RecordFieldSource &window) {
+    ReportErstellenKKAPrufung(window);
+};
+TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProbeProtocols =
+    [](const RecordFieldSource &window) { ReportErstellenKKAPrufungMehrSonden(window); };
 
 namespace {
 

@@ -48,9 +48,7 @@ public:
     void runLogic(const std::function<void(KleinklaeranlageLogic &)> &handler);
 
     // The single protocol and the protocols per probe, built from the window's fields (with the
-    // settings, probe and water-addition windows added by their instance names). Empty while the
-    // protocol builder of this window is not connected: the end buttons then store the test and
-    // say so.
+    // settings, probe and water-addition windows added by their instance names); tests replace them.
     using ProtocolBuilder = std::function<void(const RecordFieldSource &window)>;
     static ProtocolBuilder buildProtocol;
     static ProtocolBuilder buildProbeProtocols;
@@ -76,7 +74,6 @@ private:
     void startSingle();
     void startMulti(int probes);
     void startEngine();
-    void reportProtocolMissing();
 };
 
 template <class W> W *TKleinklaeranlagenForm::chamberControl(const char *name, int chamber) const

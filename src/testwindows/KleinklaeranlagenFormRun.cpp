@@ -223,24 +223,12 @@ WindowFieldSource TKleinklaeranlagenForm::fieldSource()
     return fields;
 }
 
-void TKleinklaeranlagenForm::reportProtocolMissing()
-{
-    MessageDlg(QStringLiteral("Das Protokoll für Kleinkläranlagen kann in dieser Version noch nicht erzeugt werden."),
-               MsgDlgType::Information, mbOK);
-}
-
 void TKleinklaeranlagenForm::makeSingleProtocol(const RecordFieldSource &fields)
 {
-    if (buildProtocol)
-        buildProtocol(fields);
-    else
-        reportProtocolMissing();
+    buildProtocol(fields);
 }
 
 void TKleinklaeranlagenForm::makeProbeProtocols(const RecordFieldSource &fields)
 {
-    if (buildProbeProtocols)
-        buildProbeProtocols(fields);
-    else
-        reportProtocolMissing();
+    buildProbeProtocols(fields);
 }

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,14 +119,20 @@ void TPhotoSlots::choose()
     const QString file = pickFile(Image[m_current]->window());
     if (file.isEmpty())
         return;
+    // The bytes are taken now: a card pulled or a file moved before the save cannot cost the photo.
+    QFile source(file);
+    QByteArray bytes;
+    if (source.open(QIODevice::ReadOnly))
+        bytes = source.readAll();
     QPixmap pixmap;
-    if (!pixmap.load(file)) {
+    if (bytes.isEmpty() || !pixmap.loadFromData(bytes)) {
         MessageDlg(QStringLiteral("Die Datei \"%1\" kann nicht als Bild geladen werden.").arg(file), MsgDlgType::Error,
                    mbOK);
         return;
     }
     showScaled(Image[m_current], pixmap);
     (*m_files)[m_current] = file;
+    Bytes[m_current] = bytes;
 }
 
 void TPhotoSlots::remove()
@@ -152,6 +159,7 @@ void TPhotoSlots::clearSlot(int slot)
 {
     Image[slot]->clear();
     (*m_files)[slot].clear();
+    Bytes[slot].clear();
 }
 
 void TPhotoSlots::clearPictures()
@@ -173,4 +181,5 @@ void TPhotoSlots::setStoredPicture(int slot, const QByteArray &jpeg)
     if (pixmap.loadFromData(jpeg))
         showScaled(Image[slot], pixmap);
     (*m_files)[slot].clear();
+    Bytes[slot].clear();
 }

@@ -3,6 +3,7 @@
 #include "common/OneBased.h"
 #include "common/PhotoFiles.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -50,6 +51,8 @@ public:
 
     OneBased<QLabel *, 4> Image;
     OneBased<QLineEdit *, 4> Remark;
+    // The contents of each chosen file, read when it was chosen; empty where no file was chosen.
+    OneBased<QByteArray, 4> Bytes;
     QLabel *LabelNummer = nullptr;
     QPushButton *ButtonVor = nullptr;
     QPushButton *ButtonZurück = nullptr;

@@ -548,6 +548,18 @@ void TTestWindowBase::FormClose()
     TouchKeyboard1->hide();
 }
 
+void TTestWindowBase::redrawOnSmallTablet()
+{
+    QScreen *s = screen();
+    if (!s || s->size() != QSize(1280, 800))
+        return;
+    m_reshowing = true;
+    setWindowState(Qt::WindowMinimized);
+    QApplication::setActiveWindow(this);
+    setWindowState(Qt::WindowMaximized);
+    m_reshowing = false;
+}
+
 void TTestWindowBase::closeWindow()
 {
     TestRun.CloseAllowed = true;

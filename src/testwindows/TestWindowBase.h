@@ -146,6 +146,9 @@ protected:
     virtual void afterShow() {}
 
     bool archiveMode() const { return m_design.archiveEdit && *m_design.archiveEdit; }
+    // On 1280 x 800 tablets a page is only drawn completely after the window was shown anew:
+    // minimised, brought to the front and maximised again before the measurement page.
+    void redrawOnSmallTablet();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

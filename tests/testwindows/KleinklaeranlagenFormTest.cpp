@@ -5,12 +5,14 @@
 #include "app/HauptSeite.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsKeys.h"
+#include "common/AppSettings.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
 #include "instruments/MessenOderLesenFORM.h"
+#include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/TouchKeyboard.h"
@@ -416,9 +418,10 @@ TEST_F(KKAWindowTest, ProbesRouteThroughTheChambersWithTheirCalibrationNotices)
     TKleinklaeranlagenForm::probeReaderOverride = {};
 }
 
-TEST_F(KKAWindowTest, EndButtonsStoreOnceAndSayThatTheProtocolIsNotYetThere)
+TEST_F(KKAWindowTest, EndButtonsStoreOnceAndBuildTheProtocol)
 {
     auto storedRecords = [&] { return count(QStringLiteral("KKAPrufung")); };
+    const TKleinklaeranlagenForm::ProtocolBuilder realBuilder = TKleinklaeranlagenForm::buildProtocol;
     launch([&] {
         fillMasterData();
         form()->showPage(QStringLiteral("SheetEndeDerPrüfung"));
@@ -435,17 +438,32 @@ TEST_F(KKAWindowTest, EndButtonsStoreOnceAndSayThatTheProtocolIsNotYetThere)
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
     EXPECT_FALSE(ReportState.ReportForNewRecord);
 
-    TKleinklaeranlagenForm::buildProtocol = {};
+    // The window's own builder writes the protocol and hands it to the desktop to open.
+    struct OpenedDocuments : ShellBackend {
+        bool openDocument(const QString &path) override
+        {
+            opened.append(path);
+            return true;
+        }
+        bool startProgram(const QString &, const QStringList &) override { return false; }
+        QStringList opened;
+    } shell;
+    setShellBackend(&shell);
+    AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+    QDir().mkpath(AppSettings.ProtocolFolder);
+    TKleinklaeranlagenForm::buildProtocol = realBuilder;
     launch([&] {
         fillMasterData();
         form()->showPage(QStringLiteral("SheetEndeDerPrüfung"));
         messages.clear();
         click(QStringLiteral("ButtonProtokollErzeugen"));
-        EXPECT_EQ(
-            messages.texts().last(),
-            QStringLiteral("Das Protokoll für Kleinkläranlagen kann in dieser Version noch nicht erzeugt werden."));
     });
+    setShellBackend(nullptr);
     EXPECT_EQ(storedRecords(), 2);
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shell.opened.first().endsWith(QStringLiteral(".pdf"))) << shell.opened.first().toStdString();
+    EXPECT_TRUE(shell.opened.first().startsWith(AppSettings.ProtocolFolder));
+    EXPECT_TRUE(QFile::exists(shell.opened.first()));
 
     // A stored test opened again: "No" stores nothing, and FERTIG clears the abort flag.
     launch([&] {

@@ -1,0 +1,107 @@
+// The air launcher of the main window.
+#include "app/HauptSeite.h"
+
+#include "airtest/FreieEingabeLuftform.h"
+#include "airtest/PeloHDHauptForm.h"
+#include "common/AirRun.h"
+#include "common/AppSettings.h"
+#include "common/ArchiveState.h"
+#include "common/DeviceLink.h"
+#include "common/Dimensioning.h"
+#include "common/Lookups.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "testwindows/PhotoSlots.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+
+// The air probe's data for the air records and protocols: fields of the main window, read by
+// name ("HauptForm.SondeLuftHersteller"), created with the first air test.
+void setMainWindowField(const char *name, const QString &text)
+{
+    const QString objectName = QString::fromUtf8(name);
+    auto *field = HauptForm->findChild<QLineEdit *>(objectName);
+    if (!field) {
+        field = new QLineEdit(HauptForm);
+        field->setObjectName(objectName);
+        field->hide();
+    }
+    field->setText(text);
+}
+
+void resetAirState()
+{
+    TestRun.Steps.StepAwaitSettle = false;
+    TestRun.Steps.TestAborted = false;
+    TestRun.RecordingStartTime.clear();
+    for (int n = 1; n <= 4; ++n) {
+        TestRun.TestPhotoFiles[n].clear();
+        TProbeRun &probe = TestRun.Probes[n];
+        probe.WaterLoss = probe.AllowedLoss = probe.StartVolume = 0.0;
+        KKAChambers[n].AllowedLossTank = 0.0;
+        GITestHours[n] = 0.0;
+        if (n >= 2)
+            GILossRate[n] = 0.0;
+    }
+    TestRun.Probes[1].TestPassed = false;
+    TestRun.Probes[1].TestStartMbar.clear();
+    TestRun.Probes[1].TestEndMbar.clear();
+    CustomerLookup.KundeLookupId.clear();
+    AllowedLossRate = 0.0;
+    // The air test case keeps its set point from run to run; everything else starts anew.
+    const int setpoint = AirRun.AirCaseDacSetpoint;
+    AirRun.reset();
+    AirRun.AirCaseDacSetpoint = setpoint;
+    AirRunFinished = false;
+    MuffenpruefungActive = false;
+    MuffenpackerWithCore = false;
+}
+
+} // namespace
+
+bool connectTestDatabases()
+{
+    for (TSQLConnection *connection : {&Databases.SQLConnection1, &Databases.SQLConnectionMessungen}) {
+        QString error;
+        if (!connection->connect(&error)) {
+            MessageDlg(error, MsgDlgType::Error, mbOK);
+            return false;
+        }
+    }
+    return true;
+}
+
+void THauptForm::ButtonLuftPrüfungClick()
+{
+    TPeloHDHauptForm *form = PeloHDHauptForm;
+    // A database that cannot be connected leaves the window closed and the last test untouched.
+    if (!connectTestDatabases())
+        return;
+    ArchiveEdit.ArchiveEditAir = false;
+    form->EditPrüfnummer->setText(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber);
+    const QDate today = Now().date();
+    form->EditPrüfdatum->setDate(today);
+    form->EditAuftragsDatum->setDate(today);
+
+    setMainWindowField("SondeLuftHersteller", Sonden_Form->EditHerstellerLuft->text());
+    setMainWindowField("SondeLuftTYP", Sonden_Form->EditTypLuft->text());
+    setMainWindowField("SondeLuftKalibriert", Sonden_Form->EditKaliBisLuft->text());
+    if (Sonden_Form->EditKaliBisLuft->text().isEmpty() && !DeviceLink.AirCaseConnected)
+        MessageDlg(QStringLiteral("Die Sonden-Kalibrierungsdaten fehlen.\r\nBei Verwendung des Meßgerätes "
+                                  "\"KTV03\", starten Sie bitte PeloDP und Meßgerät neu!"),
+                   MsgDlgType::Information, mbOK);
+
+    form->resetControlsForNewTest();
+    resetAirState();
+    if (FreieEingabeLuftform)
+        FreieEingabeLuftform->setLuftFenster(form);
+    form->zeigeSeite(form->TabSheet1);
+    ShowModal(form);
+}

@@ -1,0 +1,561 @@
+// The air test window through the main window's "Luft" button.
+#include "DataTestFixture.h"
+
+#include "airtest/FreieEingabeLuftform.h"
+#include "airtest/MuffenpackerForm.h"
+#include "airtest/PeloHDHauptForm.h"
+#include "app/AppWindows.h"
+#include "app/HauptSeite.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "common/SharedState.h"
+#include "data/Databases.h"
+#include "data/IniFile.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/dialogs/FormBinder.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "reports/ChartModel.h"
+#include "testwindows/PhotoSlots.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace {
+
+TPeloHDHauptForm *form()
+{
+    return PeloHDHauptForm;
+}
+
+// The shown text of a control, read as the window's handlers read it.
+QString text(const char *name)
+{
+    const QString control = QString::fromUtf8(name);
+    FormState state;
+    FormBinder::read(form(), state, {control});
+    return state.has(control) ? state.text(control) : QStringLiteral("<missing %1>").arg(control);
+}
+
+QLineEdit *edit(const char *name)
+{
+    return form()->findChild<QLineEdit *>(QString::fromUtf8(name));
+}
+
+// A choice of the user: the list's index and its activation.
+void waehle(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void tippe(const char *name, const QString &keys)
+{
+    QLineEdit *field = edit(name);
+    field->clear();
+    QTest::keyClicks(field, keys);
+}
+
+class LuftFensterTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        createAppWindows();
+        connectMainFromTemplate();
+        AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
+        QDir().mkpath(AppSettings.SettingsFolder);
+        IniFile ini = SettingsFile::open();
+        ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
+        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
+        AppSettings.ReportNumber = QStringLiteral("17");
+        AppSettings.ReportNumberPrefix = QStringLiteral("DP-");
+        Sonden_Form->EditKaliBisLuft->setText(QStringLiteral("31.12.2030"));
+        exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
+        exec(QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
+                            "VALUES ('Stadtwerke', 'Hauptstr. 1', '12345', 'Musterstadt', 'Frau Muster', '0123', "
+                            "'s@w.de')"));
+    }
+    void TearDown() override
+    {
+        setModalHook({});
+        TPhotoSlots::pickFile = {};
+        DeviceLink = TDeviceLinkState();
+        destroyAppWindows();
+        DataTest::TearDown();
+    }
+
+    static void exec(const QString &statement)
+    {
+        QSqlQuery query(Databases.SQLConnection1.database());
+        ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    }
+
+    // Launches a new air test from the main window and lets `drive` use the open window; the
+    // free-entry dialog, when it opens, is handed to `freieEingabe`.
+    void launch(const std::function<void()> &drive)
+    {
+        setModalHook([&](QDialog *dialog) {
+            if (dialog == FreieEingabeLuftform) {
+                ++dialogOpened;
+                dialog->show();
+                if (freieEingabe)
+                    freieEingabe(FreieEingabeLuftform);
+                dialog->hide();
+                return 0;
+            }
+            EXPECT_EQ(dialog, form());
+            dialog->show();
+            drive();
+            if (form()->isVisible())
+                form()->closeWindow();
+            return 0;
+        });
+        HauptForm->ButtonLuftPrüfung->setEnabled(true);
+        HauptForm->ButtonLuftPrüfung->click();
+        setModalHook({});
+    }
+
+    // Master data with a tester and the standard at `norm`, then WEITER.
+    void zurSeite2(int norm)
+    {
+        form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+        form()->EditBetreiberBezeichnung->setEditText(QStringLiteral("Stadtwerke"));
+        waehle(form()->ComboPrüfnorm, norm);
+        form()->ButtonWeiterZurSeite2->click();
+    }
+
+    void objektFuellen(const char *dn)
+    {
+        tippe("EditNennweite", QString::fromUtf8(dn));
+        tippe("EditLänge", QStringLiteral("25,5"));
+        form()->ComboMaterial->setEditText(QStringLiteral("PP"));
+        waehle(form()->ComboKanalart, 1);
+    }
+
+    int dialogOpened = 0;
+    std::function<void(TFreieEingabeLuftform *)> freieEingabe;
+};
+
+} // namespace
+
+TEST_F(LuftFensterTest, TheLauncherStartsAnEmptyTestWhateverTheWindowHeldBefore)
+{
+    // The window last showed a stored test of a joint series with a photo.
+    ArchiveEdit.ArchiveEditAir = true;
+    MuffenpruefungActive = MuffenpackerWithCore = AirRunFinished = true;
+    AirRun.TestStartTime = QStringLiteral("10:00:00");
+    AirRun.PhotoFiles[2] = QStringLiteral("/tmp/alt.jpg");
+    CustomerLookup.KundeLookupId = QStringLiteral("9");
+    form()->EditAuftragsnummer->setText(QStringLiteral("A-1"));
+    edit("EditSonstiges")->setText(QStringLiteral("alt"));
+    edit("EditPrüfzeitSOLL")->setText(QStringLiteral("07:00"));
+    edit("EditBemerkungFoto3")->setText(QStringLiteral("Foto"));
+    form()->ComboMaterial->setEditText(QStringLiteral("PP"));
+    form()->ComboKanalart->setCurrentIndex(2);
+    form()->Combo_ArtderPruefung->setCurrentIndex(1);
+    form()->findChild<QLabel *>(QStringLiteral("PanelPrüfergebnis"))->setText(QStringLiteral("BESTANDEN"));
+    form()->EditBetreiberBezeichnung->setEditText(QStringLiteral("Letzter Kunde"));
+    Sonden_Form->EditHerstellerLuft->setText(QStringLiteral("Greisinger"));
+
+    bool opened = false;
+    launch([&] {
+        opened = true;
+        EXPECT_FALSE(ArchiveEdit.ArchiveEditAir);
+        EXPECT_FALSE(MuffenpruefungActive || MuffenpackerWithCore || AirRunFinished);
+        EXPECT_TRUE(AirRun.TestStartTime.isEmpty());
+        EXPECT_TRUE(AirRun.PhotoFiles[2].isEmpty());
+        EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->TabSheet1);
+        EXPECT_EQ(text("EditPrüfnummer"), QStringLiteral("DP-17"));
+        EXPECT_EQ(form()->EditPrüfdatum->date(), QDate::currentDate());
+        EXPECT_EQ(form()->EditAuftragsDatum->date(), QDate::currentDate());
+        for (const char *name : {"EditAuftragsnummer", "EditSonstiges", "EditPrüfzeitSOLL", "EditBemerkungFoto3",
+                                 "ComboMaterial", "PanelPrüfergebnis"})
+            EXPECT_TRUE(text(name).isEmpty()) << name;
+        EXPECT_EQ(form()->ComboPrüfnorm->currentIndex(), -1);
+        EXPECT_EQ(form()->ComboKanalart->currentIndex(), -1);
+        EXPECT_EQ(text("Combo_ArtderPruefung"), QStringLiteral("Leitungsprüfung"));
+        // The client of the previous test stays; the lists are filled on show.
+        EXPECT_EQ(text("EditBetreiberBezeichnung"), QStringLiteral("Letzter Kunde"));
+        EXPECT_EQ(text("ComboPrüfer"), QStringLiteral("Max Prüfer"));
+        EXPECT_EQ(HauptForm->findChild<QLineEdit *>(QStringLiteral("SondeLuftHersteller"))->text(),
+                  QStringLiteral("Greisinger"));
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // Without the probe's calibration date the user is told once, and the test opens anyway;
+    // with the air test case the date is not needed.
+    Sonden_Form->EditKaliBisLuft->clear();
+    opened = false;
+    launch([&] { opened = true; });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Die Sonden-Kalibrierungsdaten fehlen.\r\nBei Verwendung des Meßgerätes "
+                                         "\"KTV03\", starten Sie bitte PeloDP und Meßgerät neu!")});
+    DeviceLink.AirCaseConnected = true;
+    launch([] {});
+    EXPECT_EQ(messages.texts().size(), 1);
+}
+
+TEST_F(LuftFensterTest, MasterPageWeiterChecksThenAsksWhatTheStandardNeeds)
+{
+    launch([&] {
+        form()->ComboPrüfer->setEditText(QString());
+        form()->ButtonWeiterZurSeite2->click();
+        waehle(form()->ComboPrüfnorm, -1);
+        form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+        form()->ButtonWeiterZurSeite2->click();
+        EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Bitte geben Sie einen Prüfer an!"),
+                                                 QStringLiteral("Bitte zu prüfende Norm auswählen!")}));
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->TabSheet1);
+
+        // A joint series asks about the packer's core; the client is looked up on the way.
+        messages.clear();
+        messages.answer(mrYes);
+        edit("EditNennweite")->setText(QStringLiteral("300"));
+        zurSeite2(TLuftPruefnorm::NormMuffeLD);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Muffenpacker mit Kern?"));
+        EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Velkamo - Muffenpacker"));
+        EXPECT_TRUE(MuffenpackerWithCore);
+        EXPECT_EQ(text("Label12"), QStringLiteral("Norm: Muffenprüfung DIN EN 1610 LD v. 2015-12"));
+        EXPECT_EQ(text("EditBetreiberStrasse"), QStringLiteral("Hauptstr. 1"));
+        EXPECT_TRUE(text("EditNennweite").isEmpty()) << "the width is entered anew for the new standard";
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
+        EXPECT_EQ(form()->focusWidget(), form()->EditObjektart);
+        EXPECT_EQ(dialogOpened, 0);
+
+        // A stored test neither asks nor opens the dialog, and keeps its width.
+        form()->Button2->click();
+        ArchiveEdit.ArchiveEditAir = true;
+        messages.clear();
+        edit("EditNennweite")->setText(QStringLiteral("300"));
+        form()->ButtonWeiterZurSeite2->click();
+        waehle(form()->ComboPrüfnorm, TLuftPruefnorm::NormSonderpruefung);
+        form()->Button2->click();
+        form()->ButtonWeiterZurSeite2->click();
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(dialogOpened, 0);
+        EXPECT_EQ(text("EditNennweite"), QStringLiteral("300"));
+    });
+}
+
+TEST_F(LuftFensterTest, ASpecialTestWithoutUsableValuesNeverReachesTheMeasurement)
+{
+    // The dialog cancelled: no pressure, no tolerance, no times.
+    freieEingabe = [](TFreieEingabeLuftform *dialog) { dialog->Button1Click(); };
+    launch([&] {
+        zurSeite2(TLuftPruefnorm::NormSonderpruefung);
+        EXPECT_EQ(dialogOpened, 1);
+        objektFuellen("300");
+        form()->ButtonWeiterZurMessung->click();
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts().at(0).startsWith(QStringLiteral("Der Prüfdruck fehlt oder ist keine Zahl.")))
+            << messages.texts().at(0).toStdString();
+    });
+
+    // Accepted once, then cancelled on the way through the master page again: the pressures
+    // stay, the times are those of the emptied dialog.
+    messages.clear();
+    freieEingabe = [](TFreieEingabeLuftform *dialog) {
+        dialog->EditPrüfdruck->setText(QStringLiteral("150"));
+        dialog->EditZulDruckabfall->setText(QStringLiteral("12"));
+        dialog->EditBeruhigungszeit->setTime(QTime(0, 3, 0));
+        dialog->EditPrüfzeit->setTime(QTime(0, 10, 0));
+        dialog->Button3Click();
+    };
+    launch([&] {
+        zurSeite2(TLuftPruefnorm::NormSonderpruefung);
+        EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("150"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("10:00"));
+        EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("03:00"));
+        freieEingabe = [](TFreieEingabeLuftform *dialog) { dialog->Button1Click(); };
+        form()->Button2->click();
+        form()->ButtonWeiterZurSeite2->click();
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("00:00"));
+        objektFuellen("300");
+        form()->ButtonWeiterZurMessung->click();
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("Die Prüfzeit beträgt 00:00.")));
+    });
+}
+
+TEST_F(LuftFensterTest, TheShaftVariantOfAVacuumStandardTakesItsTimesFromTheDialog)
+{
+    freieEingabe = [](TFreieEingabeLuftform *dialog) {
+        EXPECT_FALSE(dialog->EditPrüfdruck->isEnabled()) << "the standard's pressures stay";
+        dialog->EditBeruhigungszeit->setTime(QTime(0, 4, 0));
+        dialog->EditPrüfzeit->setTime(QTime(0, 12, 30));
+        dialog->Button3Click();
+    };
+    launch([&] {
+        zurSeite2(TLuftPruefnorm::NormDwaLEu);
+        EXPECT_EQ(dialogOpened, 0);
+        waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtSchacht);
+        EXPECT_EQ(dialogOpened, 1);
+        EXPECT_EQ(text("Label15"), QStringLiteral("SCHACHT"));
+        EXPECT_EQ(text("LabelLänge"), QStringLiteral("Höhe (m):"));
+        EXPECT_EQ(text("EditNennweite"), QStringLiteral("1000"));
+        EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("-100"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("12:30"));
+        EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("04:00"));
+
+        waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtLeitung);
+        EXPECT_EQ(dialogOpened, 1);
+        EXPECT_EQ(text("Label15"), QStringLiteral("LEITUNGEN / ROHRE"));
+        EXPECT_TRUE(text("EditNennweite").isEmpty());
+    });
+}
+
+TEST_F(LuftFensterTest, ObjectPageWeiterNeedsTheEntriesAndAnAirDevice)
+{
+    launch([&] {
+        zurSeite2(1); // DIN EN 1610 LA
+        form()->ButtonWeiterZurMessung->click();
+        EXPECT_EQ(
+            messages.texts().last(),
+            QStringLiteral("Die Prüfzeit hat keinen zugewiesenen Wert.\r\nZum Messen wird hier ein Wert benötigt."));
+        tippe("EditNennweite", QStringLiteral("300"));
+        form()->ButtonWeiterZurMessung->click();
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Bitte geben Sie die Länge der Leitung an!"));
+        objektFuellen("300");
+
+        form()->ButtonWeiterZurMessung->click();
+        EXPECT_EQ(messages.texts().last(),
+                  QStringLiteral("Kein Messgerät angeschlossen! Messung kann nicht gestartet werden."));
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
+
+        DeviceLink.AirSerialDeviceConnected = true;
+        HauptForm->TimerSonde1->start();
+        form()->ButtonWeiterZurMessung->click();
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
+        EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "the run reads the device itself";
+        EXPECT_EQ(text("LabelMessungStatus"), QStringLiteral("Messung läuft... bitte aufpumpen!"));
+        EXPECT_FALSE(form()->ButtonMessungGO->isEnabled());
+        // Before any test phase the abort simply closes the window.
+        form()->ButtonMessungAbbrechen->click();
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "closing brings the polling back";
+}
+
+TEST_F(LuftFensterTest, TypedCharactersAndNumberOnlyFields)
+{
+    launch([&] {
+        zurSeite2(1);
+        const struct {
+            const char *field;
+            const char *typed;
+            const char *stored;
+        } faelle[] = {
+            {"EditObjektart", "A\"B/C\\D", "A'B-C-D"}, {"EditBemerkung", "x/y", "x-y"},
+            {"EditBemerkungFoto1", "\"", "'"},         {"EditNennweite", "3a0,0", "300"},
+            {"EditLänge", "12a,5.x", "12,5."},
+        };
+        for (const auto &fall : faelle) {
+            SCOPED_TRACE(fall.field);
+            tippe(fall.field, QString::fromUtf8(fall.typed));
+            EXPECT_EQ(text(fall.field), QString::fromUtf8(fall.stored));
+        }
+        QTest::keyClicks(form()->ComboMaterial->lineEdit(), QStringLiteral("PE/HD"));
+        EXPECT_EQ(form()->ComboMaterial->currentText(), QStringLiteral("PE-HD"));
+    });
+}
+
+TEST_F(LuftFensterTest, ClosingOnlyByItsButtonsAndAChosenPhotoOutlivesItsFile)
+{
+    const QString file = home.file(QStringLiteral("foto.jpg"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(file, "JPG"));
+    QFile jpeg(file);
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+    const QByteArray bytes = jpeg.readAll();
+    jpeg.close();
+
+    launch([&] {
+        TPhotoSlots *fotos = form()->fotos();
+        fotos->forward(); // slot 2
+        TPhotoSlots::pickFile = [&](QWidget *) { return file; };
+        fotos->choose();
+        ASSERT_EQ(AirRun.PhotoFiles[2], file);
+        // A file that is no picture keeps the slot as it was.
+        const QString kaputt = home.file(QStringLiteral("kaputt.jpg"));
+        QFile broken(kaputt);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("kein Bild");
+        broken.close();
+        TPhotoSlots::pickFile = [&](QWidget *) { return kaputt; };
+        fotos->choose();
+        EXPECT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(AirRun.PhotoFiles[2], file);
+        ASSERT_TRUE(QFile::remove(file));
+        EXPECT_EQ(form()->fotoBytes(2), bytes) << "the photo was read when it was chosen";
+
+        form()->close();
+        EXPECT_TRUE(form()->isVisible()) << "the title bar cannot close the window";
+        form()->findChild<QPushButton *>(QStringLiteral("Button6"))->click();
+        EXPECT_FALSE(form()->isVisible());
+        EXPECT_TRUE(AirRun.PhotoFiles[2].isEmpty());
+        EXPECT_TRUE(form()->fotoBytes(2).isEmpty());
+        EXPECT_TRUE(fotos->Image[2]->pixmap().isNull());
+        EXPECT_FALSE(Databases.SQLConnection1.connected());
+    });
+}
+
+TEST_F(LuftFensterTest, AStoredTestLosesItsPhotoAtOnceWhenDeleted)
+{
+    exec(QStringLiteral("INSERT INTO RohrPrufung (RohrID, Bild1) VALUES (5, x'FFD8')"));
+    SelectedProtocolId = QStringLiteral("5");
+    ArchiveEdit.ArchiveEditAir = true;
+    messages.answer(mrYes);
+    form()->fotos()->remove();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Wirklich endgültig löschen?")});
+    QSqlQuery query(Databases.SQLConnection1.database());
+    query.exec(QStringLiteral("SELECT COALESCE(length(Bild1), 0) FROM RohrPrufung WHERE RohrID = 5"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
+}
+
+TEST_F(LuftFensterTest, FieldsFollowTheWindowWidth)
+{
+    // W = 1257: a third is 419, half is 628.5, which goes to the even 628.
+    form()->resize(1300, 900);
+    form()->applyAirLayout(1257, 1200, false);
+    const struct {
+        const char *name;
+        int left;
+        int width;
+    } faelle[] = {
+        {"EditNennweite", 25, 379},
+        {"EditLänge", 444, 379},
+        {"ComboMaterial", 863, 369},
+        {"EditPrüfdruckSOLL", 25, 588},
+        {"EditPrüfzeitSOLL", 653, 578},
+        {"Combo_ArtderPruefung", 25, 360},
+        {"EditBetreiberAnscprechpartner", 25, 184},
+        {"EditBaujahr", 25, 350},
+        {"EditDruckabfallIST", 25, 578},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QWidget *w = form()->findChild<QWidget *>(QString::fromUtf8(fall.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->x(), fall.left);
+        EXPECT_EQ(w->width(), fall.width);
+    }
+    EXPECT_EQ(form()->findChild<QLabel *>(QStringLiteral("LabelLänge"))->x(), 444) << "captions move with their field";
+}
+
+TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersChangeTheJointTime)
+{
+    launch([&] {
+        zurSeite2(1); // DIN EN 1610 LA
+        tippe("EditNennweite", QStringLiteral("300"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("07:00"));
+        EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("05:00"));
+        EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("10"));
+        EXPECT_EQ(text("EditToleranzZulässig"), QStringLiteral("2,5"));
+        tippe("EditNennweite", QStringLiteral("3000"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("72:00")) << "an hour and more keeps counting minutes";
+        const ChartAxisRule ueberdruck = form()->chart()->data().pressureAxis;
+        EXPECT_TRUE(!ueberdruck.autoMinimum && ueberdruck.minimum == 0.0 && ueberdruck.autoMaximum);
+
+        // The vacuum standard names the allowed change a rise.
+        form()->Button2->click();
+        zurSeite2(TLuftPruefnorm::NormDwaLEu);
+        EXPECT_EQ(text("LabelToleranzZulässig"), QStringLiteral("zulässige Druckzunahme (mbar):"));
+        EXPECT_FALSE(form()->Combo_ArtderPruefung->isHidden());
+        const ChartAxisRule vakuum = form()->chart()->data().pressureAxis;
+        EXPECT_TRUE(vakuum.autoMinimum && !vakuum.autoMaximum && vakuum.maximum == 0.0) << "drawn downwards from 0";
+
+        // A joint series with a cored packer: the time follows the packers stored for the width.
+        form()->Button2->click();
+        messages.answer(mrYes);
+        zurSeite2(TLuftPruefnorm::NormMuffeLD);
+        objektFuellen("200");
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("kein Packer hinterlegt"));
+        form()->ButtonWeiterZurMessung->click();
+        EXPECT_TRUE(messages.texts().last().startsWith(
+            QStringLiteral("Für die angegebene Dimension ist kein Muffenpacker mit Kern hinterlegt.")));
+
+        MuffenpackerForm->show();
+        MuffenpackerForm->EditDimension->setText(QStringLiteral("200"));
+        MuffenpackerForm->EditAußendimension->setText(QStringLiteral("150"));
+        MuffenpackerForm->ButtonAnlegenClick();
+        tippe("EditNennweite", QStringLiteral("200"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("00:39"));
+
+        MuffenpackerForm->StringGrid1Click(0);
+        messages.answer(mrYes);
+        MuffenpackerForm->ButtonLöschenClick();
+        MuffenpackerForm->hide();
+        tippe("EditNennweite", QStringLiteral("200"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("kein Packer hinterlegt"));
+    });
+}
+
+TEST_F(LuftFensterTest, AJointSeriesLeftWithStoredJointsUsesUpItsTestNumber)
+{
+    const struct {
+        int joints;
+        bool seriesActive;
+        const char *number;
+    } faelle[] = {
+        {1, true, "17"},  // a single joint stored by the run itself
+        {3, false, "17"}, // the series was stored as a pipe test, which advanced the number
+        {3, true, "18"},  // left by the abort or a protocol: the joints keep test number 17
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.joints);
+        AppSettings.ReportNumber = QStringLiteral("17");
+        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
+        launch([&] {
+            AirRun.JointNumber = fall.joints;
+            MuffenpruefungActive = fall.seriesActive;
+            form()->closeWindow();
+        });
+        EXPECT_EQ(AppSettings.ReportNumber, QString::fromUtf8(fall.number));
+        EXPECT_EQ(SettingsFile::open().readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
+                  QString::fromUtf8(fall.number));
+    }
+}
+
+// Pictures of every page for looking at the layout; only when a folder is given.
+TEST_F(LuftFensterTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "PELODP_SCREENSHOTS not set";
+    launch([&] {
+        zurSeite2(1);
+        objektFuellen("300");
+        for (const QSize size : {QSize(1366, 768), QSize(1280, 800)}) {
+            form()->resize(size);
+            for (QWidget *seite : {form()->TabSheet1, form()->SheetSeite2, form()->SheetSeite3, form()->SheetSeite4}) {
+                form()->zeigeSeite(seite);
+                QTest::qWait(20);
+                form()->grab().save(QStringLiteral("%1/luft-%2x%3-%4.png")
+                                        .arg(folder)
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(seite->objectName()));
+            }
+        }
+    });
+}
