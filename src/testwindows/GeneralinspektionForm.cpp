@@ -49,26 +49,6 @@ QString object(const char *name, int n)
     return GeneralinspektionStandards::objectName(QString::fromUtf8(name), n);
 }
 
-// A sunken value panel with its caption before it, in a grid.
-QLabel *valuePanel(QWidget *parent, QGridLayout *grid, int row, const QString &caption, const QString &name,
-                   const QString &text, const QString &captionName = QString())
-{
-    auto *label = new QLabel(caption, parent);
-    if (!captionName.isEmpty())
-        label->setObjectName(captionName);
-    grid->addWidget(label, row, 0);
-    auto *panel = named<QLabel>(parent, name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMinimumSize(150, 30);
-    panel->setAutoFillBackground(true);
-    panel->setFont(bold(panel->font(), 11));
-    panel->setText(text);
-    grid->addWidget(panel, row, 1);
-    return panel;
-}
-
 const char *const ObjectTexts[] = {"EditObjektart",    "EditHersteller",  "EditPrüfzeichen",
                                    "EditEinbaustelle", "EditKomponenten", "EditWerkstoffe",
                                    "EditBaujahr",      "EditSonstiges",   "EditVisuelleBegutachtung"};
@@ -309,118 +289,37 @@ void TGeneralinspektionForm::bindLogic(int n)
 
 void TGeneralinspektionForm::buildRunPage()
 {
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetMessung"), QStringLiteral("GridPanel6"), &layout);
-    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessungOben"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto *topLayout = new QGridLayout(top);
-    auto *value = named<QLabel>(top, QStringLiteral("LabelMesswertAnzeige"));
-    value->setFont(bold(value->font(), 28));
-    value->setText(QStringLiteral("Initialisiere ..."));
-    topLayout->addWidget(value, 0, 0, 2, 1);
-    auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus"));
-    status->setWordWrap(true);
-    status->setFont(bold(status->font(), 12));
-    status->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
-    topLayout->addWidget(status, 0, 1, 2, 1);
-    topLayout->setColumnStretch(1, 1);
-    auto *guardCaption = new QLabel(QStringLiteral("DRUCKWÄCHTER"), top);
-    guardCaption->setFont(bold(guardCaption->font()));
-    topLayout->addWidget(guardCaption, 0, 2, Qt::AlignCenter);
-    auto *guard = named<QLabel>(top, QStringLiteral("PanelDruckwächter"));
-    guard->setAlignment(Qt::AlignCenter);
-    guard->setMinimumSize(160, 36);
-    guard->setAutoFillBackground(true);
-    guard->setFont(bold(guard->font(), 12));
-    guard->setText(QStringLiteral("OK"));
-    topLayout->addWidget(guard, 1, 2);
-    layout->addWidget(top, 0, 0, 1, 2);
-
-    auto *model = new ChartModel(this);
-    m_charts = {model};
-    auto *chartView = new LiveChartView(model, grid);
-    chartView->setObjectName(QStringLiteral("Chart1"));
-    chartView->setMinimumHeight(380);
-    layout->addWidget(chartView, 1, 0);
-    auto *values = named<QFrame>(grid, QStringLiteral("PanelMesswerte"));
-    values->setFrameShape(QFrame::StyledPanel);
-    auto *valuesLayout = new QGridLayout(values);
-    valuePanel(values, valuesLayout, 0, QStringLiteral("Stabilisierungszeit"), QStringLiteral("PanelBeruhigungszeit"),
-               QStringLiteral("00:05:00"));
-    valuePanel(values, valuesLayout, 1, QStringLiteral("Prüfzeit"), QStringLiteral("PanelPrüfzeit"),
-               QStringLiteral("4:00:00"));
-    valuePanel(values, valuesLayout, 2, QStringLiteral("Enddruck (mbar):"), QStringLiteral("PanelEnddruck"), QString());
-    valuePanel(values, valuesLayout, 3, QStringLiteral("Startdruck (mbar):"), QStringLiteral("PanelStartdruck"),
-               QString());
-    valuePanel(values, valuesLayout, 4, QStringLiteral("Wasserverlust (ml):"), QStringLiteral("PanelDruckabfall"),
-               QString(), QStringLiteral("Panel31"));
-    valuePanel(values, valuesLayout, 5, QStringLiteral("zul. Wasserverlust (ml):"),
-               QStringLiteral("PanelDruckabfallSOLL"), QString(), QStringLiteral("Panel40"));
-    valuePanel(values, valuesLayout, 6, QStringLiteral("Prüfergebnis:"), QStringLiteral("PanelPrüfergebnis"),
-               QString());
-    valuesLayout->setRowStretch(7, 1);
-    layout->addWidget(values, 1, 1);
-    layout->setColumnStretch(0, 3);
-    layout->setColumnStretch(1, 1);
-    addRunButtons(grid, layout, QString(), 2);
-    findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"))->setText(QStringLiteral("Stabilisier. starten"));
-}
-
-void TGeneralinspektionForm::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row)
-{
-    QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
-                                    QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
-    QPushButton *go = pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix,
-                                 QStringLiteral("Prüfung starten"), row, 1, Qt::AlignRight);
-    layout->setRowStretch(row + 1, 1);
-    connect(go, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonMessungGOClick);
-    connect(abort, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonMessungAbbrechenClick);
+    RunPageDesign design;
+    design.guardPanel = QStringLiteral("PanelDruckwächter");
+    design.guardText = QStringLiteral("OK");
+    design.valueText = QStringLiteral("Initialisiere ...");
+    design.statusText = QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!");
+    design.panels = {
+        {QStringLiteral("Stabilisierungszeit"), QStringLiteral("PanelBeruhigungszeit"), QStringLiteral("00:05:00"), {}},
+        {QStringLiteral("Prüfzeit"), QStringLiteral("PanelPrüfzeit"), QStringLiteral("4:00:00"), {}},
+        {QStringLiteral("Enddruck (mbar):"), QStringLiteral("PanelEnddruck"), {}, {}},
+        {QStringLiteral("Startdruck (mbar):"), QStringLiteral("PanelStartdruck"), {}, {}},
+        {QStringLiteral("Wasserverlust (ml):"), QStringLiteral("PanelDruckabfall"), {}, QStringLiteral("Panel31")},
+        {QStringLiteral("zul. Wasserverlust (ml):"),
+         QStringLiteral("PanelDruckabfallSOLL"),
+         {},
+         QStringLiteral("Panel40")},
+        {QStringLiteral("Prüfergebnis:"), QStringLiteral("PanelPrüfergebnis"), {}, {}}};
+    design.goCaption = QStringLiteral("Stabilisier. starten");
+    TRunTestWindow::buildRunPage(design);
 }
 
 void TGeneralinspektionForm::buildMultiRunPage()
 {
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetMessung2"), QStringLiteral("GridPanel7"), &layout);
-    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessung2Oben"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto *topLayout = new QGridLayout(top);
-    auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus2"));
-    status->setFont(bold(status->font(), 12));
-    status->setWordWrap(true);
-    topLayout->addWidget(status, 0, 0, 2, 1);
-    topLayout->setColumnStretch(0, 1);
-    auto *times = new QGridLayout;
-    valuePanel(top, times, 0, QStringLiteral("Beruhigungszeit"), QStringLiteral("PanelBeruhigungszeit2"),
-               QStringLiteral("-"));
-    valuePanel(top, times, 1, QStringLiteral("Prüfzeit"), QStringLiteral("PanelPrüfzeit2"), QStringLiteral("4:00:00"));
-    topLayout->addLayout(times, 0, 1, 2, 1);
-    layout->addWidget(top, 0, 0, 1, 2);
-    for (int probe = 1; probe <= 4; ++probe) {
-        auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
-        block->setFrameShape(QFrame::StyledPanel);
-        auto *blockLayout = new QGridLayout(block);
-        auto *caption = new QLabel(QStringLiteral("Druck / Wasserverlust Sonde %1").arg(probe), block);
-        caption->setFont(bold(caption->font(), 11));
-        blockLayout->addWidget(caption, 0, 0);
-        auto *value = named<QLabel>(block, numbered("LabelMesswertAnzeigeSonde", probe));
-        value->setFont(bold(value->font(), 16));
-        blockLayout->addWidget(value, 0, 1);
-        auto *guard = named<QLabel>(block, numbered("PanelDruckwächter", probe));
-        guard->setAlignment(Qt::AlignCenter);
-        guard->setMinimumSize(90, 28);
-        guard->setAutoFillBackground(true);
-        guard->setText(QStringLiteral("%1 OK").arg(probe));
-        blockLayout->addWidget(guard, 0, 2);
-        auto *model = new ChartModel(this);
-        m_charts.append(model);
-        auto *chartView = new LiveChartView(model, block);
-        chartView->setObjectName(numbered("ChartSonde", probe));
-        chartView->setMinimumHeight(240);
-        blockLayout->addWidget(chartView, 1, 0, 1, 3);
-        blockLayout->setColumnStretch(1, 1);
-        layout->addWidget(block, 1 + (probe - 1) / 2, (probe - 1) % 2);
-    }
-    addRunButtons(grid, layout, QStringLiteral("2"), 3);
+    MultiRunPageDesign design;
+    design.probeCaption = QStringLiteral("Druck / Wasserverlust Sonde %1");
+    design.chartName = QStringLiteral("ChartSonde%1");
+    design.guardShowsProbe = true;
+    design.times = {
+        {QStringLiteral("Beruhigungszeit"), QStringLiteral("PanelBeruhigungszeit2"), QStringLiteral("-"), {}},
+        {QStringLiteral("Prüfzeit"), QStringLiteral("PanelPrüfzeit2"), QStringLiteral("4:00:00"), {}}};
+    design.goCaption = QStringLiteral("Prüfung starten");
+    TRunTestWindow::buildMultiRunPage(design);
 }
 
 namespace {
@@ -591,7 +490,7 @@ void TGeneralinspektionForm::buildTaringPage()
     }
     int row = 3;
     auto add = [&](const QString &caption, const QString &name, const QString &text) {
-        return valuePanel(test, testLayout, row++, caption, name, text);
+        return addValuePanel(test, testLayout, row++, {caption, name, text, QString()});
     };
     add(QStringLiteral("Druck aktuell"), QStringLiteral("PanelDruckAktuell"), QStringLiteral("-,- mbar"));
     auto *temperature = named<QLabel>(test, QStringLiteral("LabelTarierungTemp"));

@@ -66,7 +66,6 @@ private:
     void buildObjectPage(int object);
     void buildRunPage();
     void buildMultiRunPage();
-    void addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row);
     void buildEndPage();
     void buildMultiEndPage();
     void buildTaringPage();

@@ -48,21 +48,6 @@ QFont bold(QFont font, int pointSize = 0)
     return font;
 }
 
-// A value panel of a run page: a sunken label with its caption before it.
-QLabel *valuePanel(QWidget *parent, QGridLayout *grid, int row, const QString &caption, const QString &name)
-{
-    grid->addWidget(new QLabel(caption, parent), row, 0);
-    auto *panel = named<QLabel>(parent, name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMinimumSize(150, 30);
-    panel->setAutoFillBackground(true);
-    panel->setFont(bold(panel->font(), 11));
-    grid->addWidget(panel, row, 1);
-    return panel;
-}
-
 const char *const DimensionEdits[] = {"EditSchachtDurchmesser", "EditSchachtBreite",  "EditSchachthöhe",
                                       "EditSchachtEinstauhöhe", "EditKonusOben",      "EditKonusUnten",
                                       "EditKonusHöhe",          "EditLängeZuleitung", "EditZuleitungNennweite"};
@@ -264,104 +249,30 @@ void TKleinklaeranlagenForm::bindLogic(int chamber)
 
 void TKleinklaeranlagenForm::buildRunPage()
 {
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetMessung"), QStringLiteral("GridPanel6"), &layout);
-    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessungOben"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto *topLayout = new QGridLayout(top);
-    auto *value = named<QLabel>(top, QStringLiteral("LabelMesswertAnzeige"));
-    value->setFont(bold(value->font(), 28));
-    value->setText(QStringLiteral("-,- mbar"));
-    topLayout->addWidget(value, 0, 0, 2, 1);
-    auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus"));
-    status->setWordWrap(true);
-    status->setFont(bold(status->font(), 12));
-    topLayout->addWidget(status, 0, 1, 2, 1);
-    topLayout->setColumnStretch(1, 1);
-    auto *guardCaption = new QLabel(QStringLiteral("DRUCKWÄCHTER"), top);
-    guardCaption->setFont(bold(guardCaption->font()));
-    topLayout->addWidget(guardCaption, 0, 2, Qt::AlignCenter);
-    auto *guard = named<QLabel>(top, QStringLiteral("Panel20"));
-    guard->setAlignment(Qt::AlignCenter);
-    guard->setMinimumSize(160, 36);
-    guard->setAutoFillBackground(true);
-    guard->setFont(bold(guard->font(), 12));
-    topLayout->addWidget(guard, 1, 2);
-    layout->addWidget(top, 0, 0, 1, 2);
-
-    auto *model = new ChartModel(this);
-    m_charts = {model};
-    auto *chartView = new LiveChartView(model, grid);
-    chartView->setObjectName(QStringLiteral("Chart1"));
-    chartView->setMinimumHeight(380);
-    layout->addWidget(chartView, 1, 0);
-    auto *values = named<QFrame>(grid, QStringLiteral("PanelMesswerte"));
-    values->setFrameShape(QFrame::StyledPanel);
-    auto *valuesLayout = new QGridLayout(values);
+    RunPageDesign design;
+    design.guardPanel = QStringLiteral("Panel20");
+    design.valueText = QStringLiteral("-,- mbar");
     const char *const panels[][2] = {
         {"Beruhigungszeit:", "PanelBeruhigungszeit"}, {"Prüfzeit:", "PanelPrüfzeit"},
         {"Startdruck (mbar):", "PanelStartdruck"},    {"Enddruck (mbar):", "PanelEnddruck"},
         {"Wasserverlust (l):", "PanelDruckabfall"},   {"Zul. Wasserverlust (l):", "PanelDruckabfallSOLL"},
         {"Prüfergebnis:", "PanelPrüfergebnis"}};
-    for (int i = 0; i < 7; ++i)
-        valuePanel(values, valuesLayout, i, QString::fromUtf8(panels[i][0]), QString::fromUtf8(panels[i][1]));
-    valuesLayout->setRowStretch(7, 1);
-    layout->addWidget(values, 1, 1);
-    layout->setColumnStretch(0, 3);
-    layout->setColumnStretch(1, 1);
-
-    addRunButtons(grid, layout, QString(), 2);
-}
-
-void TKleinklaeranlagenForm::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row)
-{
-    QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
-                                    QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
-    QPushButton *go = pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, QStringLiteral("Starten"),
-                                 row, 1, Qt::AlignRight);
-    layout->setRowStretch(row + 1, 1);
-    connect(go, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonMessungGOClick);
-    connect(abort, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonMessungAbbrechenClick);
+    for (const auto &panel : panels)
+        design.panels.append({QString::fromUtf8(panel[0]), QString::fromUtf8(panel[1]), QString(), QString()});
+    design.goCaption = QStringLiteral("Starten");
+    TRunTestWindow::buildRunPage(design);
 }
 
 void TKleinklaeranlagenForm::buildMultiRunPage()
 {
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetMessung2"), QStringLiteral("GridPanel7"), &layout);
-    auto *top = named<QFrame>(grid, QStringLiteral("PanelMessung2Oben"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto *topLayout = new QGridLayout(top);
-    topLayout->setColumnStretch(0, 1);
-    auto *times = new QGridLayout;
-    valuePanel(top, times, 0, QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"));
-    valuePanel(top, times, 1, QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"));
-    topLayout->addLayout(times, 0, 1);
-    layout->addWidget(top, 0, 0, 1, 2);
-    for (int probe = 1; probe <= 4; ++probe) {
-        auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
-        block->setFrameShape(QFrame::StyledPanel);
-        auto *blockLayout = new QGridLayout(block);
-        auto *caption = new QLabel(QStringLiteral("Sonde %1").arg(probe), block);
-        caption->setFont(bold(caption->font(), 11));
-        blockLayout->addWidget(caption, 0, 0);
-        auto *value = named<QLabel>(block, numbered("LabelMesswertAnzeigeSonde", probe));
-        value->setFont(bold(value->font(), 16));
-        blockLayout->addWidget(value, 0, 1);
-        auto *guard = named<QLabel>(block, numbered("PanelDruckwächter", probe));
-        guard->setAlignment(Qt::AlignCenter);
-        guard->setMinimumSize(90, 28);
-        guard->setAutoFillBackground(true);
-        blockLayout->addWidget(guard, 0, 2);
-        auto *model = new ChartModel(this);
-        m_charts.append(model);
-        auto *chartView = new LiveChartView(model, block);
-        chartView->setObjectName(numbered("Chart", probe + 1));
-        chartView->setMinimumHeight(240);
-        blockLayout->addWidget(chartView, 1, 0, 1, 3);
-        blockLayout->setColumnStretch(1, 1);
-        layout->addWidget(block, 1 + (probe - 1) / 2, (probe - 1) % 2);
-    }
-    addRunButtons(grid, layout, QStringLiteral("2"), 3);
+    MultiRunPageDesign design;
+    design.probeCaption = QStringLiteral("Sonde %1");
+    design.chartName = QStringLiteral("Chart%1");
+    design.chartNumberOffset = 1;
+    design.times = {{QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"), QString(), QString()},
+                    {QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"), QString(), QString()}};
+    design.goCaption = QStringLiteral("Starten");
+    TRunTestWindow::buildMultiRunPage(design);
 }
 
 namespace {

@@ -64,7 +64,6 @@ private:
     void buildChamberPage(int chamber);
     void buildRunPage();
     void buildMultiRunPage();
-    void addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row);
     void buildEndPage();
     void buildMultiEndPage();
     void bindLogic(int chamber);

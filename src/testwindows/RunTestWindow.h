@@ -10,6 +10,8 @@
 #include <memory>
 
 class ChartModel;
+class QGridLayout;
+class QLabel;
 class ChartModelRunSink;
 class KellerRunProbes;
 class RecordFieldSource;
@@ -47,6 +49,38 @@ public:
 protected:
     TRunTestWindow(const Design &design, RunKind runKind, RecordKind recordKind, QWidget *parent);
 
+    // A sunken value panel of a run page with its caption before it.
+    struct ValuePanel {
+        QString caption;
+        QString name;
+        QString text;
+        QString captionName; // empty: the caption has no name
+    };
+    static QLabel *addValuePanel(QWidget *parent, QGridLayout *grid, int row, const ValuePanel &panel);
+
+    // The single-probe run page SheetMessung: live value, status line, pressure guard, chart 0
+    // and the value panels.
+    struct RunPageDesign {
+        QString guardPanel; // "Panel20"
+        QString guardText;
+        QString valueText; // the live value before the first reading
+        QString statusText;
+        QList<ValuePanel> panels;
+        QString goCaption;
+    };
+    void buildRunPage(const RunPageDesign &design);
+    // The multi-probe run page SheetMessung2: the time panels and one block per probe with its
+    // live value, guard and chart 1..4.
+    struct MultiRunPageDesign {
+        QString probeCaption; // "Sonde %1"
+        QString chartName;    // "Chart%1", numbered by `chartNumber`
+        int chartNumberOffset = 0;
+        bool guardShowsProbe = false; // the guard starts as "n OK"
+        QList<ValuePanel> times;
+        QString goCaption;
+    };
+    void buildMultiRunPage(const MultiRunPageDesign &design);
+
     void afterShow() override;
 
     // The notice of a probe whose factory calibration is due (information only).
@@ -69,6 +103,7 @@ protected:
     QTimer *m_alarmTimer = nullptr;
 
 private:
+    void addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption, int row);
     void perform(const RunAction &action);
     // Stores the test: a new record, or in archive mode an update after the question. False when
     // the save stopped and the window must stay open.
