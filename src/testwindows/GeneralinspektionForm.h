@@ -81,7 +81,9 @@ private:
     void startTaring();
     void showTaringState();
     QString taringPdfPath() const;
-    void saveTaring();
+    // Stores the client, the report number and the Tarierung row and exports the protocol; false
+    // when the save stopped before the row (the window stays open).
+    bool saveTaring();
 
     std::unique_ptr<FloatTaring> m_taring;
 };

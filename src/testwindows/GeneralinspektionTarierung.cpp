@@ -224,12 +224,14 @@ void TGeneralinspektionForm::ButtonTarierungSpeichernundProtokollClick()
     auto *save = findChild<QPushButton *>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
     if (!save->isEnabled())
         return;
-    saveTaring();
+    // A save that stopped before the record keeps the window open: the taring is not lost.
+    if (!saveTaring())
+        return;
     save->setEnabled(false);
     closeWindow();
 }
 
-void TGeneralinspektionForm::saveTaring()
+bool TGeneralinspektionForm::saveTaring()
 {
     auto text = [this](const char *name) { return findChild<QLineEdit *>(QString::fromUtf8(name))->text(); };
     auto caption = [this](const char *name) { return findChild<QLabel *>(QString::fromUtf8(name))->text(); };
@@ -252,10 +254,13 @@ void TGeneralinspektionForm::saveTaring()
     QString error;
     if (!TestRecordWriter::saveClientForNewTest(db, client, &error)) {
         MessageDlg(error, MsgDlgType::Error, mbOK);
-        return;
+        TimerTarierung->start();
+        return false;
     }
-    if (!TestRecordWriter::advanceReportNumber(client))
-        return;
+    if (!TestRecordWriter::advanceReportNumber(client)) {
+        TimerTarierung->start();
+        return false;
+    }
     progress.setPosition(25);
 
     QStringList values = {EditPrüfnummer->text(),  dateText(EditPrüfdatum),     EditAuftragsnummer->text(),
@@ -285,7 +290,7 @@ void TGeneralinspektionForm::saveTaring()
     progress.hide();
     if (!report) {
         MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + templateError, MsgDlgType::Error, mbOK);
-        return;
+        return true;
     }
     auto set = [&report](const char *memo, const QString &value) {
         report->setPlainText(QString::fromUtf8(memo), value);
@@ -332,9 +337,10 @@ void TGeneralinspektionForm::saveTaring()
         MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\nDer Vorlage %1 fehlen: %2")
                        .arg(report->name(), report->missingNames().join(QStringLiteral(", "))),
                    MsgDlgType::Error, mbOK);
-        return;
+        return true;
     }
     const QString path = taringPdfPath();
     if (!path.isEmpty())
         ExportReportPdf(*report, TarierungProtokollBeforePrint, path);
+    return true;
 }

@@ -129,6 +129,23 @@ protected:
         return query.next() ? query.value(0).toInt() : -1;
     }
 
+    // Master data for the taring, then h0, h1 and h2 at 10, 12 and 12.5 mbar.
+    void tare()
+    {
+        fillMasterData(4); // "Schwimmer-Tarierung"
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetSchwimmerTarierung"));
+        for (float bar : {0.010f, 0.012f, 0.0125f})
+            reading(bar);
+    }
+    void reading(float bar)
+    {
+        sim.setPressure(1, bar);
+        click(QStringLiteral("ButtonTarierungMessen"));
+        for (int i = 0; i < 4; ++i)
+            form()->TimerTarierungTimer();
+    }
+
     RecordingShell shell;
 };
 
@@ -208,12 +225,6 @@ TEST_F(GIEndToEnd, FloatTaringToItsProtocolAndRecord)
         EXPECT_EQ(text(QStringLiteral("ButtonTarierungMessen")), QStringLiteral("h0 Messung starten"));
         control<QLineEdit>(QStringLiteral("EditTarierungDurchmesserZylinder"))->setText(QStringLiteral("600"));
 
-        auto reading = [&](float bar) {
-            sim.setPressure(1, bar);
-            click(QStringLiteral("ButtonTarierungMessen"));
-            for (int i = 0; i < 4; ++i)
-                form()->TimerTarierungTimer();
-        };
         reading(0.010f);
         EXPECT_EQ(text(QStringLiteral("Panelh0")), QStringLiteral("10,00 mbar"));
         EXPECT_EQ(text(QStringLiteral("LabelStatusDerMessung")), QStringLiteral("Bereit zur Messung\r\nh1"));
@@ -285,4 +296,23 @@ TEST_F(GIEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
             missing << name;
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(GIEndToEnd, ATaringWhoseSaveStopsBeforeTheRecordKeepsTheWindowOpen)
+{
+    launch([&] {
+        tare();
+        ASSERT_TRUE(control<QPushButton>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"))->isEnabled());
+        AppSettings.ReportNumber = QStringLiteral("siebzehn");
+        click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
+        EXPECT_TRUE(form()->isVisible()) << "the readings are not thrown away";
+        EXPECT_TRUE(control<QPushButton>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"))->isEnabled());
+        EXPECT_EQ(count(QStringLiteral("Tarierung")), 0);
+
+        AppSettings.ReportNumber = QStringLiteral("17");
+        click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_EQ(count(QStringLiteral("Tarierung")), 1);
+    EXPECT_EQ(shell.opened.size(), 1);
 }
