@@ -316,3 +316,33 @@ TEST_F(GIEndToEnd, ATaringWhoseSaveStopsBeforeTheRecordKeepsTheWindowOpen)
     EXPECT_EQ(count(QStringLiteral("Tarierung")), 1);
     EXPECT_EQ(shell.opened.size(), 1);
 }
+
+TEST_F(GIEndToEnd, TaringErrorsLeaveTheReadingButtonReadyForTheReadingDue)
+{
+    launch([&] {
+        fillMasterData(4);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        reading(0.010f);
+        // A float that does not lift the water gives no weight; h1 can be taken again at once.
+        reading(0.010f);
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Ein Fehler ist aufgetreten!\r\nSchwimmt der Schwimmer?\r\n"
+                                                          "Bitte starten Sie die Messnung erneut!"));
+        EXPECT_TRUE(control<QPushButton>(QStringLiteral("ButtonTarierungMessen"))->isEnabled());
+        EXPECT_EQ(text(QStringLiteral("ButtonTarierungMessen")), QStringLiteral("h1 Messung starten"));
+        reading(0.012f);
+        EXPECT_EQ(text(QStringLiteral("PanelGewichtdesSchwimmers")), QStringLiteral("5654,867 g"));
+        // h2 equal to h0 is a volume of zero: the taring starts again at h0.
+        reading(0.010f);
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Ein Fehler ist aufgetreten!\r\nHaben Sie den Schwimmer "
+                                                          "untergetaucht?\r\nBitte starten Sie die Messung erneut!"));
+        EXPECT_EQ(text(QStringLiteral("ButtonTarierungMessen")), QStringLiteral("h0 Messung starten"));
+        EXPECT_EQ(text(QStringLiteral("Panelh1")), QStringLiteral("-,- mbar"));
+        EXPECT_FALSE(control<QPushButton>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"))->isEnabled());
+        EXPECT_TRUE(form()->TimerTarierung->isActive());
+        click(QStringLiteral("Button6"));
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        EXPECT_TRUE(form()->TimerTarierung->isActive()) << "zurück leaves the taring timer running";
+        click(QStringLiteral("ButtonZurückZumHauptMenü"));
+    });
+    EXPECT_FALSE(form()->TimerTarierung->isActive());
+}
