@@ -3,6 +3,7 @@
 // need on the wire plus 10 ms.
 #include "KellerPtyServer.h"
 #include "KellerSimulator.h"
+#include "RecordingPollerView.h"
 #include "common/DeviceLink.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/KellerBus.h"
@@ -17,28 +18,6 @@ namespace {
 constexpr int Baud = 9600;
 // Request (5 bytes) and reply (9 bytes) of function 73, 10 bits a byte.
 constexpr double ExchangeMs = (5 + 9) * 10 * 1000.0 / Baud;
-
-// Windows that check all four probe boxes and show nothing.
-class FourProbeView final : public PollerView {
-public:
-    void setStatus(StatusLabel, const QString &, StatusColour) override {}
-    QString statusText(StatusLabel) const override { return QStringLiteral("suche ..."); }
-    bool statusIsRed(StatusLabel) const override { return false; }
-    void setHeading(const QString &) override {}
-    void setMainDisplay(const QString &text) override { main = text; }
-    QString mainDisplay() const override { return main; }
-    void setFloatingDisplay(const QString &) override {}
-    bool probeBoxChecked(int) const override { return true; }
-    void setProbeBoxVisible(int, bool) override {}
-    void setDeviceSerialNumber(int, const QString &) override {}
-    void setCatalogueEntry(int, const std::optional<CatalogueEntry> &) override {}
-    int fixedConverterPort() const override { return 0; }
-    void setBoxTransferEnabled(bool) override {}
-    void setPollingInterval(int) override {}
-    void stopPolling() override {}
-    void reportError(const QString &) override {}
-    QString main;
-};
 
 void BM_PollingTickFourProbes(benchmark::State &state)
 {
@@ -66,7 +45,10 @@ void BM_PollingTickFourProbes(benchmark::State &state)
     server.setLineBaudRate(Baud);
     qputenv("PELODP_COM_PORTS", ("5=" + server.slavePath()).toLocal8Bit());
 
-    FourProbeView view;
+    // Windows that check all four probe boxes and start out searching.
+    RecordingPollerView view;
+    view.checkedProbes = {1, 2, 3, 4};
+    view.status[StatusLabel::LuftSonde] = QStringLiteral("suche ...");
     KellerBus bus;
     NullDosingDevice dosing;
     NullAirDevices air;

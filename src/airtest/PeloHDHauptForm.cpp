@@ -20,6 +20,7 @@
 #include "reports/ChartModel.h"
 #include "reports/LiveChartView.h"
 #include "testwindows/PhotoSlots.h"
+#include "testwindows/RunAdapters.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -273,10 +274,12 @@ void TPeloHDHauptForm::buildRunPage()
 
     ButtonMessungAbbrechen = pageButton(grid, layout, n("ButtonMessungAbbrechen"), n("Abbrechen"), 2, 0, Qt::AlignLeft);
     ButtonMessungGO = pageButton(grid, layout, n("ButtonMessungGO"), n("Beruhigung starten"), 2, 1, Qt::AlignRight);
-    // The air run is not part of this window yet: its button stays off until it is.
+    // The run enables the button when the pressure allows the next step.
     ButtonMessungGO->setEnabled(false);
     layout->setRowStretch(3, 1);
     connect(ButtonMessungAbbrechen, &QPushButton::clicked, this, &TPeloHDHauptForm::ButtonMessungAbbrechenClick);
+    connect(ButtonMessungGO, &QPushButton::clicked, this, &TPeloHDHauptForm::ButtonMessungGOClick);
+    buildAirCaseControls();
 }
 
 void TPeloHDHauptForm::buildResultPage()
@@ -324,13 +327,12 @@ void TPeloHDHauptForm::buildResultPage()
     }
     photos.frame()->setMinimumHeight(TPhotoSlots::ImageHeight + 150);
 
-    // Storing the test and its protocol belong to the air run; until it exists they stay off.
     ButtonProtokollErzeugen =
         pageButton(grid, layout, n("ButtonProtokollErzeugen"), n("PROTOKOLL ERZEUGEN"), 3, 0, Qt::AlignLeft);
     ButtonFertig = pageButton(grid, layout, n("ButtonFertig"), n("FERTIG"), 3, 1, Qt::AlignRight);
-    ButtonProtokollErzeugen->setEnabled(false);
-    ButtonFertig->setEnabled(false);
     layout->setRowStretch(4, 1);
+    connect(ButtonProtokollErzeugen, &QPushButton::clicked, this, &TPeloHDHauptForm::ButtonProtokollErzeugenClick);
+    connect(ButtonFertig, &QPushButton::clicked, this, &TPeloHDHauptForm::ButtonFertigClick);
 }
 
 QByteArray TPeloHDHauptForm::fotoBytes(int slot) const
@@ -442,6 +444,7 @@ void TPeloHDHauptForm::ButtonWeiterZurMessungClick()
     }
     if (nurAnsehen) {
         zeigeSeite(SheetSeite3);
+        SheetSeite3Show();
         return;
     }
     Berechnen();
@@ -468,15 +471,16 @@ void TPeloHDHauptForm::ButtonWeiterZurMessungClick()
         MessageDlg(n("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +
                        DeviceLinkServices->Poller->AirCatalogue.LuftSondeSN + n("\r\nist fällig"),
                    MsgDlgType::Warning, mbOK);
+    if (DeviceLink.AirCaseConnected) {
+        makeEngine();
+        RunOutcome filled;
+        const bool ok = m_engine->fillAirCase(AirRun.TestPressure, filled);
+        handle(filled);
+        if (!ok)
+            return;
+    }
     zeigeSeite(SheetSeite3);
-}
-
-void TPeloHDHauptForm::ButtonMessungAbbrechenClick()
-{
-    // Before a test phase has begun there is nothing to keep: the window closes. A begun test
-    // phase is only reached through the run, which asks before it ends.
-    if (AirRun.TestStartTime.isEmpty())
-        closeWindow();
+    SheetSeite3Show();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,6 +488,8 @@ void TPeloHDHauptForm::ButtonMessungAbbrechenClick()
 
 void TPeloHDHauptForm::resetControlsForNewTest()
 {
+    m_recordStored = false;
+    m_engine.reset();
     EditAuftragsnummer->clear();
     EditAuftragsArt->clear();
     setItemIndex(ComboPrüfnorm, -1);
@@ -513,11 +519,18 @@ void TPeloHDHauptForm::beforeClose()
 {
     AirRun.Settling = false;
     AirRun.Testing = false;
-    // A joint series that stored joints but no pipe test record still used its test number.
-    if (TimerMessen->isActive() || AirRun.JointNumber > 1) {
-        if (MuffenpruefungActive)
-            AppSettings.ReportNumber = QString::number(AppSettings.ReportNumber.toLongLong() + 1);
-        SettingsFile::writeReportNumber(AppSettings.ReportNumber);
+    // A joint series that stored joints but no record still used its test number; a stored
+    // record has advanced it already.
+    if (!m_recordStored && (TimerMessen->isActive() || AirRun.JointNumber > 1)) {
+        const QString next = MuffenpruefungActive ? QString::number(AppSettings.ReportNumber.toLongLong() + 1)
+                                                  : AppSettings.ReportNumber;
+        if (SettingsFile::writeReportNumber(next))
+            AppSettings.ReportNumber = next;
+        else
+            MessageDlg(QStringLiteral("Die neue Berichtsnummer %1 konnte nicht in \"%2\" gespeichert werden. "
+                                      "Die Berichtsnummer bleibt %3.")
+                           .arg(next, SettingsFile::path(), AppSettings.ReportNumber),
+                       MsgDlgType::Error, mbOK);
     }
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "airtest/LuftPruefnorm.h"
+#include "airtest/LuftRunEngine.h"
+#include "testrun/WindowFieldSource.h"
 #include "testwindows/TestWindowBase.h"
 
+class AirDevices;
 class ChartModel;
+class ChartModelRunSink;
+class DosingAirCaseLine;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +55,10 @@ public:
     QLabel *LabelMessungStatus = nullptr;
     QPushButton *ButtonMessungGO = nullptr;
     QPushButton *ButtonMessungAbbrechen = nullptr;
+    // The air test case's set-point buttons and label on the measurement page.
+    QPushButton *Button_DruckHoch = nullptr;
+    QPushButton *ButtonDruck_Runter = nullptr;
+    QLabel *LabelDAC = nullptr;
 
     // Result page.
     QPushButton *ButtonProtokollErzeugen = nullptr;
@@ -60,6 +69,20 @@ public:
     void Button2Click();
     void ButtonWeiterZurMessungClick();
     void ButtonMessungAbbrechenClick();
+    // The run (the window's TimerMessen ticks it once a second).
+    void SheetSeite3Show();
+    void TimerMessenTimer();
+    void ButtonMessungGOClick();
+    void Button_DruckHochClick();
+    void ButtonDruck_RunterClick();
+    void ButtonFertigClick();
+    void ButtonProtokollErzeugenClick();
+    // The air devices the run reads (tests put scripted ones in; default: the device link's).
+    std::function<AirDevices *()> airDevicesOverride;
+    LuftRunEngine *runEngine() const { return m_engine.get(); }
+    // The key of the joints of this test.
+    QString jointKey() const;
+    WindowFieldSource fieldSource();
     void ComboPrüfnormChange();
     void Combo_ArtderPruefungChange();
     void Berechnen();
@@ -92,8 +115,24 @@ private:
     void beforeClose();
     void layoutNow();
 
+    void buildAirCaseControls();
+    void makeEngine();
+    LuftRunInputs runInputs() const;
+    void wireJointWindows();
+    void handle(const RunOutcome &outcome);
+    void perform(const RunAction &action);
+    void showResultRows(bool visible);
+    void showSeriesResult();
+    // Stores the test (a new record, or the reopened one after asking); false keeps the window open.
+    bool storeTest();
+
     TPhotoSlots *m_fotos = nullptr;
     ChartModel *m_chart = nullptr;
+    std::unique_ptr<ChartModelRunSink> m_sink;
+    std::unique_ptr<DosingAirCaseLine> m_caseLine;
+    LuftKoffer m_koffer;
+    std::unique_ptr<LuftRunEngine> m_engine;
+    bool m_recordStored = false;
 };
 
 extern TPeloHDHauptForm *PeloHDHauptForm;

@@ -480,9 +480,9 @@ void THauptForm::EnableLaunchers()
 {
     for (QPushButton *button : {ButtonLuftPrüfung, ButtonWasserPrüfung, ButtonKKAPrüfung, ButtonGIPrüfung})
         button->setEnabled(true);
-    SetLauncherFrames(QColor(0, 0x80, 0));
-    Button4->setEnabled(true);
     Button5->setEnabled(true);
+    // Button4 (the protocol archive) stays disabled: the archive window has no content.
+    SetLauncherFrames(QColor(0, 0x80, 0));
     LabelHandbuch->setEnabled(true);
 }
 

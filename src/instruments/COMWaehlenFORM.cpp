@@ -3,6 +3,7 @@
 #include "app/SettingsFile.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/ScreenFit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -47,6 +48,7 @@ TCOMWaehlenFORM::TCOMWaehlenFORM(QWidget *parent)
     ButtonSpeichern->setText(QStringLiteral("Speichern"));
     layout->addWidget(ButtonSpeichern);
     layout->addStretch();
+    resize(std::max(sizeHint().width(), captionWidth(this)), sizeHint().height());
     connect(ButtonSpeichern, &QPushButton::clicked, this, &TCOMWaehlenFORM::ButtonSpeichernClick);
 }
 

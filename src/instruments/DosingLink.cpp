@@ -22,10 +22,7 @@ const QString Mbar = QStringLiteral(" mbar");
 
 std::unique_ptr<ByteStream> openSerialPort(const QString &portName, int baudRate)
 {
-    auto port = std::make_unique<SerialPortStream>();
-    if (!port->open(DosingLink::portPath(portName), baudRate, 0))
-        return nullptr;
-    return port;
+    return SerialPortStream::opened(DosingLink::portPath(portName), baudRate);
 }
 
 // A value from the settings file that goes into a command: only a plain number, so no text can end

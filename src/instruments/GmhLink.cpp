@@ -10,10 +10,7 @@ namespace {
 
 std::unique_ptr<ByteStream> openSerialPort(int port, int baudRate)
 {
-    auto stream = std::make_unique<SerialPortStream>();
-    if (!stream->open(SerialNameSpace::portPath(port), baudRate, 0))
-        return nullptr;
-    return stream;
+    return SerialPortStream::opened(SerialNameSpace::portPath(port), baudRate);
 }
 
 quint8 at(const QByteArray &data, qsizetype i)

@@ -16,10 +16,7 @@ const QByteArray Sync("\x55\xAA", 2);
 
 std::unique_ptr<ByteStream> openSerialPort(const QString &portName, int baudRate)
 {
-    auto stream = std::make_unique<SerialPortStream>();
-    if (!stream->open(SerialNameSpace::portPath(SerialNameSpace::portNumber(portName)), baudRate, 0))
-        return nullptr;
-    return stream;
+    return SerialPortStream::opened(SerialNameSpace::portPath(SerialNameSpace::portNumber(portName)), baudRate);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QScrollArea>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TPeloBOXForm *PeloBOXForm = nullptr;
 
@@ -183,6 +185,9 @@ TPeloBOXForm::TPeloBOXForm(QWidget *parent)
     Button1->setText(QStringLiteral("Fertig"));
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
+    keepPageWidth(ScrollBox1);
+    // Opened from the settings window at this size: as much of the page as a small screen holds.
+    resize(minimumSizeHint().width(), std::min(content->sizeHint().height() + Button1->sizeHint().height() + 40, 640));
 
     JvProgressDialog1 = named<QProgressDialog>(this, QStringLiteral("JvProgressDialog1"));
     JvProgressDialog1->setWindowTitle(QStringLiteral("Übertragung läuft"));

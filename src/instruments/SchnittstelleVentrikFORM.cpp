@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,6 +33,14 @@ TSchnittstelleVentrikFORM::TSchnittstelleVentrikFORM(QWidget *parent)
     layout->addWidget(Button1);
     layout->addStretch();
     connect(Button1, &QPushButton::clicked, this, &TSchnittstelleVentrikFORM::Button1Click);
+}
+
+void TSchnittstelleVentrikFORM::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The name shown is a proposal: what the user types replaces it instead of being added to it.
+    ComboBox1->setFocus();
+    ComboBox1->lineEdit()->selectAll();
 }
 
 void TSchnittstelleVentrikFORM::Button1Click()

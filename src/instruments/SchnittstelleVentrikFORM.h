@@ -18,6 +18,9 @@ public:
     QLabel *Label1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QPushButton *Button1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TSchnittstelleVentrikFORM *SchnittstelleVentrikFORM;

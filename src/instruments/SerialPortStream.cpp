@@ -9,6 +9,14 @@ SerialPortStream::~SerialPortStream()
     close();
 }
 
+std::unique_ptr<ByteStream> SerialPortStream::opened(const QString &devicePath, int baudRate)
+{
+    auto stream = std::make_unique<SerialPortStream>();
+    if (!stream->open(devicePath, baudRate, 0))
+        return nullptr;
+    return stream;
+}
+
 bool SerialPortStream::open(const QString &devicePath, int baudRate, int parity)
 {
     close();

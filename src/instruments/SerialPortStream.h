@@ -4,6 +4,7 @@
 
 #include <QSerialPort>
 #include <QString>
+#include <memory>
 
 // A serial port (or pseudo-terminal) as a byte stream, 8 data bits and one stop bit.
 // A read or resource error closes the port at once: a vanished USB converter otherwise reports
@@ -15,6 +16,8 @@ public:
 
     // parity: 0 none, 1 odd, 2 even.
     bool open(const QString &devicePath, int baudRate, int parity);
+    // A port opened on `devicePath` without parity; nothing when it cannot be opened.
+    static std::unique_ptr<ByteStream> opened(const QString &devicePath, int baudRate);
     QString errorString() const { return m_port.errorString(); }
 
     bool isOpen() const override { return m_port.isOpen(); }

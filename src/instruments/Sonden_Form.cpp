@@ -1,12 +1,15 @@
 #include "instruments/Sonden_Form.h"
 
 #include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/ScreenFit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TSonden_Form *Sonden_Form = nullptr;
 
@@ -16,9 +19,16 @@ TSonden_Form::TSonden_Form(QWidget *parent)
     setObjectName(QStringLiteral("Sonden_Form"));
     setWindowTitle(QStringLiteral("Informationen über angeschlossenen Messgeräte"));
     auto *layout = new QVBoxLayout(this);
+    // Five groups are taller than a small screen: they scroll, the button stays in sight.
+    auto *scroll = named<QScrollArea>(this, QStringLiteral("ScrollBox1"));
+    scroll->setWidgetResizable(true);
+    auto *page = new QWidget(scroll);
+    auto *groups = new QVBoxLayout(page);
+    scroll->setWidget(page);
+    layout->addWidget(scroll, 1);
 
-    auto *group1 = new QGroupBox(QStringLiteral("Messgerät 1 - Wasser"), this);
-    layout->addWidget(group1);
+    auto *group1 = new QGroupBox(QStringLiteral("Messgerät 1 - Wasser"), page);
+    groups->addWidget(group1);
     auto *form1 = new QFormLayout(group1);
     EditHesrteller1 = named<QLineEdit>(group1, QStringLiteral("EditHesrteller1"));
     form1->addRow(QStringLiteral("Hersteller:"), EditHesrteller1);
@@ -32,8 +42,8 @@ TSonden_Form::TSonden_Form(QWidget *parent)
     EditSN1->setReadOnly(true);
     form1->addRow(QStringLiteral("Seriennumer:"), EditSN1);
 
-    auto *group2 = new QGroupBox(QStringLiteral("Messgerät 2 - Wasser"), this);
-    layout->addWidget(group2);
+    auto *group2 = new QGroupBox(QStringLiteral("Messgerät 2 - Wasser"), page);
+    groups->addWidget(group2);
     auto *form2 = new QFormLayout(group2);
     EditHersteller2 = named<QLineEdit>(group2, QStringLiteral("EditHersteller2"));
     form2->addRow(QStringLiteral("Hersteller:"), EditHersteller2);
@@ -47,8 +57,8 @@ TSonden_Form::TSonden_Form(QWidget *parent)
     EditSN2->setReadOnly(true);
     form2->addRow(QStringLiteral("Seriennumer:"), EditSN2);
 
-    auto *group3 = new QGroupBox(QStringLiteral("Messgerät 3 - Wasser"), this);
-    layout->addWidget(group3);
+    auto *group3 = new QGroupBox(QStringLiteral("Messgerät 3 - Wasser"), page);
+    groups->addWidget(group3);
     auto *form3 = new QFormLayout(group3);
     EditHersteller3 = named<QLineEdit>(group3, QStringLiteral("EditHersteller3"));
     form3->addRow(QStringLiteral("Hersteller:"), EditHersteller3);
@@ -62,8 +72,8 @@ TSonden_Form::TSonden_Form(QWidget *parent)
     EditSN3->setReadOnly(true);
     form3->addRow(QStringLiteral("Seriennumer:"), EditSN3);
 
-    auto *group4 = new QGroupBox(QStringLiteral("Messgerät 4 - Wasser"), this);
-    layout->addWidget(group4);
+    auto *group4 = new QGroupBox(QStringLiteral("Messgerät 4 - Wasser"), page);
+    groups->addWidget(group4);
     auto *form4 = new QFormLayout(group4);
     EditHersteller4 = named<QLineEdit>(group4, QStringLiteral("EditHersteller4"));
     form4->addRow(QStringLiteral("Hersteller:"), EditHersteller4);
@@ -77,8 +87,8 @@ TSonden_Form::TSonden_Form(QWidget *parent)
     EditSN4->setReadOnly(true);
     form4->addRow(QStringLiteral("Seriennumer:"), EditSN4);
 
-    auto *group5 = new QGroupBox(QStringLiteral("Messgerät 5 - Luft"), this);
-    layout->addWidget(group5);
+    auto *group5 = new QGroupBox(QStringLiteral("Messgerät 5 - Luft"), page);
+    groups->addWidget(group5);
     auto *form5 = new QFormLayout(group5);
     EditHerstellerLuft = named<QLineEdit>(group5, QStringLiteral("EditHerstellerLuft"));
     form5->addRow(QStringLiteral("Hersteller:"), EditHerstellerLuft);
@@ -94,6 +104,15 @@ TSonden_Form::TSonden_Form(QWidget *parent)
     ButtonOK = named<QPushButton>(this, QStringLiteral("ButtonOK"));
     ButtonOK->setText(QStringLiteral("OK !"));
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    groups->addStretch();
+    keepPageWidth(scroll);
     layout->addWidget(ButtonOK);
-    layout->addStretch();
+    resize(std::max(minimumSizeHint().width(), captionWidth(this)),
+           page->sizeHint().height() + ButtonOK->sizeHint().height() + 40);
+}
+
+void TSonden_Form::showEvent(QShowEvent *event)
+{
+    fitIntoScreen(this);
+    QDialog::showEvent(event);
 }

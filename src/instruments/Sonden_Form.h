@@ -37,6 +37,9 @@ public:
     QLineEdit *EditKaliAmLuft = nullptr;
     QLineEdit *LabeledEdit30 = nullptr;
     QPushButton *ButtonOK = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TSonden_Form *Sonden_Form;

@@ -5,14 +5,27 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool installQtTranslations(QCoreApplication &app)
+namespace {
+
+bool install(QCoreApplication &app, const QString &catalogue)
 {
     auto *translator = new QTranslator(&app);
-    // "qt_de" gathers the catalogues of every Qt module that has one.
-    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), catalogue, QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
+bool installQtTranslations(QCoreApplication &app)
+{
+    // "qt_de" gathers only the base modules; the serial ports (whose errors reach the device
+    // messages) and Bluetooth have catalogues of their own.
+    const bool base = install(app, QStringLiteral("qt"));
+    install(app, QStringLiteral("qtserialport"));
+    install(app, QStringLiteral("qtconnectivity"));
+    return base;
 }

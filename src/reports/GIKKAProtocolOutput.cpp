@@ -19,18 +19,8 @@ namespace {
 
 bool failed(const QString &reason)
 {
-    MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + reason, MsgDlgType::Error, mbOK);
+    ShowProtocolFailure(reason);
     return false;
-}
-
-// A fresh template; nothing (and the reason shown) when it cannot be had.
-std::optional<ReportTemplate> freshTemplate(const QString &name)
-{
-    QString error;
-    std::optional<ReportTemplate> report = ReportTemplates::fresh(name, &error);
-    if (!report)
-        failed(error);
-    return report;
 }
 
 // A template that lacks a memo its builder writes is not delivered half-filled.
@@ -46,26 +36,11 @@ QString testerText(const RecordFieldSource &window)
     return GIKKAProtocol::testerText(window, Databases.SQLConnection1.database());
 }
 
-bool writePdf(const ReportTemplate &report, const BeforePrintHandler &handler, const ProtocolPdfRequest &request)
-{
-    const ProtocolPdfPath path = ProtocolPdfFile(request);
-    if (!path.ok())
-        return failed(path.error);
-    return ExportReportPdf(report, handler, path.filePath);
-}
-
 // The single-test protocol goes to the printer when a print was asked for, else into its PDF.
 bool deliver(const ReportTemplate &report, const BeforePrintHandler &handler, const RecordFieldSource &window)
 {
-    if (!complete(report))
-        return false;
-    if (ReportState.PrintRequested) {
-        if (!PrintReport(report, handler, true))
-            return false;
-        ReportState.PrintRequested = false;
-        return true;
-    }
-    return writePdf(report, handler, GIKKAProtocol::singlePdfRequest(window));
+    return complete(report) &&
+           DeliverProtocol(report, handler, GIKKAProtocol::singlePdfRequest(window), true) != ProtocolDelivery::Failed;
 }
 
 // Runs `build` for every probe of this run with its report flag set, and stops at the first
@@ -115,7 +90,7 @@ BeforePrintHandler separatorHandler(const QString &templateName)
 bool ReportErstellenGIPrufung(const RecordFieldSource &window)
 {
     const QString name = GIReportTemplateFor(window.itemIndex(QStringLiteral("ComboPrüfnorm")));
-    std::optional<ReportTemplate> report = freshTemplate(name);
+    std::optional<ReportTemplate> report = FreshProtocolTemplate(name);
     if (!report)
         return false;
     GIProtocolInput input;
@@ -133,7 +108,7 @@ int ReportErstellenGIPrufungMehrSonden(const RecordFieldSource &window)
     // One test phase for all probes: its length counts the minutes of every probe's table.
     const int minutes = int(TextForms::dayFractionToSeconds(qAbs(TestRun.TestDurationActual)) / 60);
     return forEachProbe([&](int probe) {
-        std::optional<ReportTemplate> report = freshTemplate(QStringLiteral("GIReport"));
+        std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("GIReport"));
         if (!report)
             return false;
         GIProtocolInput input;
@@ -142,13 +117,13 @@ int ReportErstellenGIPrufungMehrSonden(const RecordFieldSource &window)
         input.measuredValues = measuredValues(TestRun.Probes[probe].CurrentMeasurementTable, minutes).rows;
         FillGIReport(*report, window, input);
         return complete(*report) &&
-               writePdf(*report, GIReportBeforePrint, GIKKAProtocol::probePdfRequest(window, probe));
+               ExportProtocolPdf(*report, GIReportBeforePrint, GIKKAProtocol::probePdfRequest(window, probe));
     });
 }
 
 bool ReportErstellenKKAPrufung(const RecordFieldSource &window)
 {
-    std::optional<ReportTemplate> report = freshTemplate(QStringLiteral("KKAReport"));
+    std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("KKAReport"));
     if (!report)
         return false;
     FillKKAReport(*report, window, KKAProtocolInput{0, testerText(window)});
@@ -159,11 +134,11 @@ int ReportErstellenKKAPrufungMehrSonden(const RecordFieldSource &window)
 {
     const QString tester = testerText(window);
     return forEachProbe([&](int probe) {
-        std::optional<ReportTemplate> report = freshTemplate(QStringLiteral("KKAReport"));
+        std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("KKAReport"));
         if (!report)
             return false;
         FillKKAReport(*report, window, KKAProtocolInput{probe, tester});
         return complete(*report) &&
-               writePdf(*report, KKAReportBeforePrint, GIKKAProtocol::probePdfRequest(window, probe));
+               ExportProtocolPdf(*report, KKAReportBeforePrint, GIKKAProtocol::probePdfRequest(window, probe));
     });
 }

@@ -3,6 +3,7 @@
 #include "app/CompanyAndTesters.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "reports/ProtocolTexts.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
 
@@ -20,64 +21,11 @@ QString joined(const QString &first, const QString &second)
     return first + QLatin1Char(' ') + second;
 }
 
-QString dateOf(const RecordFieldSource &fields, const QString &control)
-{
-    return TextForms::formatDate(fields.date(control));
-}
-
 } // namespace
 
 QString probeField(const QString &name, int probe)
 {
     return probe <= 1 ? name : name + QString::number(probe);
-}
-
-QString versionLine()
-{
-    return QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. ") + AppSettings.ProgramVersionText +
-           QStringLiteral(" - Software für Windows");
-}
-
-QString verdictText(bool aborted, bool passed)
-{
-    if (aborted)
-        return QStringLiteral("Prüfung durch Anwender abgebrochen!");
-    return passed ? QStringLiteral("Prüfung bestanden!") : QStringLiteral("Prüfung nicht bestanden!");
-}
-
-QString numberText(const RecordFieldSource &fields, int probe)
-{
-    QString text = QStringLiteral("Protokollnummer: ") + fields.text(QStringLiteral("EditPrüfnummer"));
-    if (probe > 0)
-        text += QLatin1Char('-') + QString::number(probe);
-    return text;
-}
-
-QString testDate(const RecordFieldSource &fields)
-{
-    return dateOf(fields, QStringLiteral("EditPrüfdatum"));
-}
-
-QString dateText(const RecordFieldSource &fields)
-{
-    return QStringLiteral("Prüfdatum: ") + testDate(fields);
-}
-
-QString deviceText(const QString &maker, const QString &type, const QString &calibratedUntil)
-{
-    return maker + QStringLiteral(" / ") + type + QStringLiteral(" / Kalibriert bis: ") + calibratedUntil;
-}
-
-QString probeWindowDeviceText(const RecordFieldSource &fields, int probe)
-{
-    // The probe window's controls, as they are spelt there.
-    static const QString makers[] = {QStringLiteral("EditHesrteller1"), QStringLiteral("EditHersteller2"),
-                                     QStringLiteral("EditHersteller3"), QStringLiteral("EditHersteller4")};
-    static const QString types[] = {QStringLiteral("EditTyp1"), QStringLiteral("EditTyp2"), QStringLiteral("EditTYp3"),
-                                    QStringLiteral("EditTYp4")};
-    const int slot = qBound(1, probe, 4) - 1;
-    return deviceText(fields.text(ProbeWindow + makers[slot]), fields.text(ProbeWindow + types[slot]),
-                      fields.text(ProbeWindow + QStringLiteral("EditGueltig%1").arg(slot + 1)));
 }
 
 QString testerText(const RecordFieldSource &fields, const QSqlDatabase &mainDatabase)
@@ -107,15 +55,13 @@ void writeParties(ReportTemplate &report, const RecordFieldSource &fields)
 
     report.setText(QStringLiteral("Memo19"), text("EditAuftragsArt"));
     report.setText(QStringLiteral("Memo21"), text("EditAuftragsnummer"));
-    report.setText(QStringLiteral("Memo23"), dateOf(fields, QStringLiteral("EditAuftragsDatum")));
+    report.setText(QStringLiteral("Memo23"), TextForms::formatDate(fields.date(QStringLiteral("EditAuftragsDatum"))));
 }
 
 void writeGps(ReportTemplate &report, const RecordFieldSource &fields)
 {
-    const bool gps = fields.itemIndex(SettingsWindow + QStringLiteral("ComboBox5")) == 0;
-    report.setText(QStringLiteral("Memo99"), gps ? QStringLiteral("GPS Koordinaten") : QString());
-    report.setText(QStringLiteral("Memo100"),
-                   gps ? LiveValues.GpsHorizontal + QStringLiteral(" / ") + LiveValues.GpsVertical : QString());
+    ProtocolTexts::writeGps(report, fields.itemIndex(SettingsWindow + QStringLiteral("ComboBox5")) == 0,
+                            LiveValues.GpsHorizontal, LiveValues.GpsVertical);
 }
 
 void writeRunAndPhotos(ReportTemplate &report, const RecordFieldSource &fields, int probe)
@@ -125,16 +71,12 @@ void writeRunAndPhotos(ReportTemplate &report, const RecordFieldSource &fields, 
     report.setText(QStringLiteral("Memo63"), run.TestEndMbar);
     report.setText(QStringLiteral("Memo57"), run.TestStartTemperature);
     report.setText(QStringLiteral("Memo70"), run.TestEndTemperature);
-    report.setText(QStringLiteral("Memo76"), verdictText(TestRun.Steps.TestAborted, run.TestPassed));
-    report.setText(QStringLiteral("Memo82"), probe > 0 ? probeWindowDeviceText(fields, probe)
-                                                       : deviceText(ProbeInfo.ProbeMaker[1], ProbeInfo.ProbeType[1],
-                                                                    ProbeInfo.ProbeCalibratedUntil[1]));
-    const QString captions[] = {QStringLiteral("Memo129"), QStringLiteral("Memo130"), QStringLiteral("Memo131"),
-                                QStringLiteral("Memo132")};
-    for (int photo = 1; photo <= 4; ++photo)
-        report.setText(captions[photo - 1],
-                       fields.text(probe > 0 ? QStringLiteral("EditBildBemerkungSonde%1_%2").arg(probe).arg(photo)
-                                             : QStringLiteral("EditBemerkungFoto%1").arg(photo)));
+    report.setText(QStringLiteral("Memo76"), ProtocolTexts::verdictLine(TestRun.Steps.TestAborted, run.TestPassed));
+    report.setText(QStringLiteral("Memo82"),
+                   probe > 0 ? ProtocolTexts::probeWindowDeviceLine(fields, probe)
+                             : ProtocolTexts::deviceLine(ProbeInfo.ProbeMaker[1], ProbeInfo.ProbeType[1],
+                                                         ProbeInfo.ProbeCalibratedUntil[1]));
+    ProtocolTexts::writePhotoCaptions(report, fields, probe);
 }
 
 ProtocolPdfRequest singlePdfRequest(const RecordFieldSource &fields)
@@ -146,9 +88,7 @@ ProtocolPdfRequest singlePdfRequest(const RecordFieldSource &fields)
         request.orderSubfolder = order;
     if (ReportState.ObjectTypeInPdfName)
         request.nameParts.append(fields.text(QStringLiteral("EditObjektart")));
-    request.nameParts +=
-        {fields.text(QStringLiteral("EditPrüfnummer")), testDate(fields), fields.text(QStringLiteral("ComboPrüfnorm")),
-         fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
+    request.nameParts += ProtocolTexts::pdfNameParts(fields, 0);
     return request;
 }
 
@@ -156,9 +96,7 @@ ProtocolPdfRequest probePdfRequest(const RecordFieldSource &fields, int probe)
 {
     ProtocolPdfRequest request;
     request.protocolFolder = AppSettings.ProtocolFolder;
-    request.nameParts = {fields.text(QStringLiteral("EditPrüfnummer")) + QLatin1Char('-') + QString::number(probe),
-                         testDate(fields), fields.text(QStringLiteral("ComboPrüfnorm")),
-                         fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
+    request.nameParts = ProtocolTexts::pdfNameParts(fields, probe);
     return request;
 }
 

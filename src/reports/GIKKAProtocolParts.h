@@ -9,35 +9,20 @@
 class RecordFieldSource;
 class ReportTemplate;
 
-// What the separator and small-plant protocols share: the texts of the head, address and result
-// rows, the tester's qualification, the probes a run had and the PDF names. Every value comes from
+// What the separator and small-plant protocols share: the address and result rows, the tester's
+// qualification, the probes a run had and the PDF names (the lines every protocol prints alike
+// are in ProtocolTexts). Every value comes from
 // the window's fields (a RecordFieldSource, so a stored record re-issues through the same code)
 // and from the program-wide run records.
 namespace GIKKAProtocol {
 
-// The settings window's and the probe window's controls are reached through the window's field
-// source under these instance names ("EinstellungenForm.EditFirma", "Sonden_Form.EditTyp1").
+// The settings window's controls are reached through the window's field source under this
+// instance name ("EinstellungenForm.EditFirma").
 inline const QString SettingsWindow = QStringLiteral("EinstellungenForm.");
-inline const QString ProbeWindow = QStringLiteral("Sonden_Form.");
 
 // The control of probe n when probe 1 uses `name` itself and probe n the name followed by n
 // ("EditObjektart", "EditObjektart3"). Probe 0 (a single-probe protocol) is `name`.
 QString probeField(const QString &name, int probe);
-
-// "Prüfbericht erstellt mit PeloDP Ver. ..." of every page footer.
-QString versionLine();
-// The verdict line: an abort wins over the pass flag.
-QString verdictText(bool aborted, bool passed);
-// "Protokollnummer: " and the test number, with "-n" for the protocol of probe n (n > 0).
-QString numberText(const RecordFieldSource &fields, int probe);
-// "Prüfdatum: " and the test date.
-QString dateText(const RecordFieldSource &fields);
-// The test date in the short date form of names and headers.
-QString testDate(const RecordFieldSource &fields);
-// Maker, type and calibration date of a measuring device, as the protocols show it.
-QString deviceText(const QString &maker, const QString &type, const QString &calibratedUntil);
-// The device of probe n as the probe window shows it (its controls are spelt differently per slot).
-QString probeWindowDeviceText(const RecordFieldSource &fields, int probe);
 
 // The chosen tester and the qualification stored for that name, looked up now: a protocol never
 // shows the qualification some earlier look-up left behind. A name without a row ends in " / ".

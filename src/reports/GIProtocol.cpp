@@ -4,6 +4,7 @@
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "reports/GIKKAProtocolParts.h"
+#include "reports/ProtocolTexts.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
 
@@ -105,14 +106,15 @@ void FillGIReport(ReportTemplate &report, const RecordFieldSource &fields, const
     };
 
     // Heads of all pages.
-    const QString number = GIKKAProtocol::numberText(fields, probe);
-    const QString date = GIKKAProtocol::dateText(fields);
+    const QString number = ProtocolTexts::numberLine(fields, probe);
+    const QString date = ProtocolTexts::dateLine(fields);
     for (const char *memo : {"Memo1", "Memo87", "Memo64", "Memo124"})
         set(memo, number);
     for (const char *memo : {"Memo2", "Memo88", "Memo65", "Memo133"})
         set(memo, date);
+    const QString version = ProtocolTexts::versionLine(AppSettings.ProgramVersionText);
     for (const char *memo : {"Memo194", "Memo28", "Memo98", "Memo121"})
-        set(memo, GIKKAProtocol::versionLine());
+        set(memo, version);
 
     GIKKAProtocol::writeParties(report, fields);
 

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "reports/GIKKAProtocolParts.h"
+#include "reports/ProtocolTexts.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
 
@@ -27,14 +28,15 @@ void FillKKAReport(ReportTemplate &report, const RecordFieldSource &fields, cons
         report.setText(QString::fromUtf8(memo), value);
     };
 
-    const QString number = GIKKAProtocol::numberText(fields, probe);
-    const QString date = GIKKAProtocol::dateText(fields);
+    const QString number = ProtocolTexts::numberLine(fields, probe);
+    const QString date = ProtocolTexts::dateLine(fields);
     set("Memo1", number);
     set("Memo87", number);
     set("Memo2", date);
     set("Memo88", date);
-    set("Memo194", GIKKAProtocol::versionLine());
-    set("Memo28", GIKKAProtocol::versionLine());
+    const QString version = ProtocolTexts::versionLine(AppSettings.ProgramVersionText);
+    set("Memo194", version);
+    set("Memo28", version);
 
     GIKKAProtocol::writeParties(report, fields);
     set("Memo71", text(QStringLiteral("EditBetreiberAnscprechpartner")));

@@ -3,6 +3,7 @@
 #include "airtest/LuftPruefnorm.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "reports/ProtocolTexts.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <array>
@@ -71,7 +72,7 @@ QString LuftTestDate(const RecordFieldSource &fields)
 void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run)
 {
     auto text = [&fields](const char *field) { return fields.text(QString::fromUtf8(field)); };
-    put(report, "Memo1", QStringLiteral("Protokollnummer: ") + text("EditPrüfnummer"));
+    put(report, "Memo1", ProtocolTexts::numberLine(fields, 0));
     put(report, "Memo2", QStringLiteral("Prüfdatum: ") + LuftTestDate(fields));
 
     // Memos that print one field as it stands.
@@ -129,11 +130,9 @@ void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields
 
     put(report, "Memo80", joined(text("ComboPrüfer"), run.testerType));
     put(report, "Memo82",
-        text("HauptForm.SondeLuftHersteller") + QStringLiteral(" / ") + text("HauptForm.SondeLuftTYP") +
-            QStringLiteral(" / Kalibriert bis: ") + text("HauptForm.SondeLuftKalibriert"));
-    put(report, "Memo194",
-        QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. ") + run.programVersion +
-            QStringLiteral(" - Software für Windows"));
+        ProtocolTexts::deviceLine(text("HauptForm.SondeLuftHersteller"), text("HauptForm.SondeLuftTYP"),
+                                  text("HauptForm.SondeLuftKalibriert")));
+    put(report, "Memo194", ProtocolTexts::versionLine(run.programVersion));
 }
 
 void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run)
@@ -156,7 +155,7 @@ void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, con
     put(report, "Memo75", TextForms::formatShortest(loss));
 
     // Page 2: the photos' annex.
-    put(report, "Memo87", text("EditPrüfnummer").prepend(QStringLiteral("Protokollnummer: ")));
+    put(report, "Memo87", ProtocolTexts::numberLine(fields, 0));
     put(report, "Memo88", QStringLiteral("Prüfdatum: ") + LuftTestDate(fields));
     putField(report, "Memo129", fields, "EditBemerkungFoto1");
     putField(report, "Memo130", fields, "EditBemerkungFoto2");

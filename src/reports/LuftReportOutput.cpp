@@ -1,6 +1,5 @@
 #include "reports/LuftReportOutput.h"
 
-#include "app/CompanyAndTesters.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
@@ -13,7 +12,7 @@ namespace {
 
 LuftProtocolOutcome fail(const QString &reason)
 {
-    MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n%1").arg(reason), MsgDlgType::Error, mbOK);
+    ShowProtocolFailure(reason);
     return LuftProtocolOutcome::Failed;
 }
 
@@ -21,17 +20,15 @@ LuftProtocolOutcome fail(const QString &reason)
 LuftProtocolOutcome output(const ReportTemplate &report, const BeforePrintHandler &handler,
                            const ProtocolPdfRequest &request)
 {
-    if (ReportState.PrintRequested) {
-        if (!PrintReport(report, handler, true))
-            return LuftProtocolOutcome::Failed;
-        ReportState.PrintRequested = false;
+    switch (DeliverProtocol(report, handler, request, true)) {
+    case ProtocolDelivery::Printed:
         return LuftProtocolOutcome::Printed;
+    case ProtocolDelivery::Exported:
+        return LuftProtocolOutcome::Exported;
+    case ProtocolDelivery::Failed:
+        break;
     }
-    const ProtocolPdfPath path = ProtocolPdfFile(request);
-    if (!path.ok())
-        return fail(path.error);
-    return ExportReportPdf(report, handler, path.filePath) ? LuftProtocolOutcome::Exported
-                                                           : LuftProtocolOutcome::Failed;
+    return LuftProtocolOutcome::Failed;
 }
 
 } // namespace
@@ -39,14 +36,11 @@ LuftProtocolOutcome output(const ReportTemplate &report, const BeforePrintHandle
 LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, ChartModel *chart,
                                         const std::function<void(const MuffenEndPage &)> &showJoint)
 {
-    // The qualification of the tester now chosen, not of whoever was looked up last.
-    TesterLookup.TesterType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(),
-                                                                  fields.text(QStringLiteral("ComboPrüfer")));
+    LookUpProtocolTester(fields);
     if (!MuffenpruefungActive) {
-        QString error;
-        std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("LuftReport"), &error);
+        std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("LuftReport"));
         if (!report)
-            return fail(error);
+            return LuftProtocolOutcome::Failed;
         FillLuftReport(*report, fields, LuftReportRun::fromSharedState());
         return output(*report, LuftReportBeforePrint,
                       LuftReportPdfRequest(fields, ReportState, AppSettings.ProtocolFolder));

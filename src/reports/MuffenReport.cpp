@@ -1,5 +1,7 @@
 #include "reports/MuffenReport.h"
 
+#include "airtest/MuffenSerie.h"
+
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "reports/ChartModel.h"
@@ -28,7 +30,8 @@ QString failure(const MuffenRow &row, const QString &what, const QString &text)
 
 QString MuffenSeriesKey(const RecordFieldSource &fields)
 {
-    return fields.text(QStringLiteral("EditPrüfnummer")) + LuftTestDate(fields);
+    return MuffenSerie::key(fields.text(QStringLiteral("EditPrüfnummer")),
+                            fields.date(QStringLiteral("EditPrüfdatum")));
 }
 
 std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QString &seriesKey, QString *error)

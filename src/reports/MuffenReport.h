@@ -41,8 +41,7 @@ struct MuffenRow {
     QString muffenBezeichnung;
 };
 
-// The key that ties the joints to their air test: the test number directly followed by the
-// test date in the short date form.
+// The key that ties the joints to their air test (see MuffenSerie::key).
 QString MuffenSeriesKey(const RecordFieldSource &fields);
 
 // The joints of a series, in joint-number order. Rows stored under the same key by an earlier

@@ -1,10 +1,14 @@
 #include "reports/ReportOutput.h"
 
+#include "app/CompanyAndTesters.h"
+#include "common/SharedState.h"
+#include "data/Databases.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/PdfExport.h"
+#include "testrun/RecordFieldSource.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -67,4 +71,48 @@ bool PrintReport(const ReportTemplate &report, const BeforePrintHandler &handler
         return false;
     }
     return true;
+}
+
+void ShowProtocolFailure(const QString &reason)
+{
+    showError(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + reason);
+}
+
+QString LookUpProtocolTester(const RecordFieldSource &fields)
+{
+    TesterLookup.TesterType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(),
+                                                                  fields.text(QStringLiteral("ComboPrüfer")));
+    return TesterLookup.TesterType;
+}
+
+std::optional<ReportTemplate> FreshProtocolTemplate(const QString &name)
+{
+    QString error;
+    std::optional<ReportTemplate> report = ReportTemplates::fresh(name, &error);
+    if (!report)
+        ShowProtocolFailure(error);
+    return report;
+}
+
+bool ExportProtocolPdf(const ReportTemplate &report, const BeforePrintHandler &handler,
+                       const ProtocolPdfRequest &request)
+{
+    const ProtocolPdfPath path = ProtocolPdfFile(request);
+    if (!path.ok()) {
+        ShowProtocolFailure(path.error);
+        return false;
+    }
+    return ExportReportPdf(report, handler, path.filePath);
+}
+
+ProtocolDelivery DeliverProtocol(const ReportTemplate &report, const BeforePrintHandler &handler,
+                                 const ProtocolPdfRequest &request, bool askPrinter)
+{
+    if (ReportState.PrintRequested) {
+        if (!PrintReport(report, handler, askPrinter))
+            return ProtocolDelivery::Failed;
+        ReportState.PrintRequested = false;
+        return ProtocolDelivery::Printed;
+    }
+    return ExportProtocolPdf(report, handler, request) ? ProtocolDelivery::Exported : ProtocolDelivery::Failed;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "reports/ProtocolFileName.h"
 #include "reports/ReportRenderer.h"
 
 #include <QString>
+#include <optional>
+
+class RecordFieldSource;
 
 // Output of a filled protocol. Both show what went wrong in an error box and return false; the
 // caller then leaves its state (the print request, for instance) as it was.
@@ -14,3 +18,27 @@ bool ExportReportPdf(const ReportTemplate &report, const BeforePrintHandler &han
 // Prints on the default printer; with `askPrinter` the print dialog comes first, and Cancel
 // prints nothing.
 bool PrintReport(const ReportTemplate &report, const BeforePrintHandler &handler, bool askPrinter);
+
+// The steps every protocol button shares. Failures show "Fehler beim Erstellen des Protokolls"
+// with the reason (or the output's own message).
+
+void ShowProtocolFailure(const QString &reason);
+
+// Looks the qualification of the tester chosen in ComboPrüfer up in the main database now, leaves
+// it in TesterLookup.TesterType and returns it: the qualification of whoever was looked up last
+// (another window, an earlier test) never reaches a protocol.
+QString LookUpProtocolTester(const RecordFieldSource &fields);
+
+// A fresh copy of template `name`; nothing, and the reason shown, when it cannot be had.
+std::optional<ReportTemplate> FreshProtocolTemplate(const QString &name);
+
+// Writes the PDF named by `request` into its folder and opens it.
+bool ExportProtocolPdf(const ReportTemplate &report, const BeforePrintHandler &handler,
+                       const ProtocolPdfRequest &request);
+
+enum class ProtocolDelivery { Failed, Printed, Exported };
+
+// Prints when ReportState.PrintRequested is set (and clears it once printed), otherwise exports
+// the PDF as ExportProtocolPdf does. A failed print leaves the request set.
+ProtocolDelivery DeliverProtocol(const ReportTemplate &report, const BeforePrintHandler &handler,
+                                 const ProtocolPdfRequest &request, bool askPrinter);

@@ -1,5 +1,7 @@
 #include "reports/ReportRenderer.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -14,6 +16,16 @@ constexpr double PhotoDpi = 300.0;
 // Inner gap between a memo's frame and its text.
 constexpr double MemoGapX = 0.5;
 constexpr double MemoGapY = 0.3;
+
+QFont memoFont(const ReportObject &object)
+{
+    QFont font(object.fontFamily);
+    font.setPointSizeF(object.fontSize);
+    font.setBold(object.bold);
+    font.setItalic(object.italic);
+    font.setUnderline(object.underline);
+    return font;
+}
 
 class SheetPainter {
 public:
@@ -81,12 +93,7 @@ private:
     void drawMemo(const ReportObject &object, const QRectF &mm, QString text)
     {
         drawBackgroundAndFrame(object, mm, true);
-        QFont font(object.fontFamily);
-        font.setPointSizeF(object.fontSize);
-        font.setBold(object.bold);
-        font.setItalic(object.italic);
-        font.setUnderline(object.underline);
-        m_painter.setFont(font);
+        m_painter.setFont(memoFont(object));
         m_painter.setPen(object.color);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         int flags = int(object.alignment);
@@ -149,6 +156,31 @@ void place(ReportSheet &sheet, const QList<ReportObject> &objects, double y,
 ReportRenderer::ReportRenderer(const ReportTemplate &report)
     : m_report(report)
 {
+}
+
+void ReportRenderer::shrinkToFit(ReportObject &memo, double minimumSize)
+{
+    if (memo.kind != ReportObjectKind::Memo || memo.text.isEmpty())
+        return;
+    // Measured at print resolution inside the gaps drawMemo() leaves, with a little room to spare
+    // for rounding.
+    constexpr double Dpi = 1200.0;
+    constexpr double PxPerMm = Dpi / 25.4;
+    constexpr double Spare = 0.1; // mm on every side
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    const double width = (memo.rect.width() - 2 * (MemoGapX + Spare)) * PxPerMm;
+    const double height = (memo.rect.height() - 2 * (MemoGapY + Spare)) * PxPerMm;
+    for (double size = memo.fontSize; size >= minimumSize; size -= 0.25) {
+        memo.fontSize = size;
+        const QFontMetricsF metrics(memoFont(memo), &device);
+        const QRectF needed =
+            memo.wordWrap ? metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap | Qt::AlignLeft, memo.text)
+                          : metrics.boundingRect(memo.text);
+        if (needed.width() <= width && needed.height() <= height)
+            return;
+    }
 }
 
 QString ReportRenderer::expandText(const QString &text, int page, int totalPages, const QMap<QString, QString> *fields)

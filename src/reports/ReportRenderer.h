@@ -42,6 +42,11 @@ public:
     // with `error` set when nothing could be drawn.
     bool render(QPagedPaintDevice &device, QString *error = nullptr) const;
 
+    // Lowers a memo's font size in quarter points until its text fits the frame as it will be
+    // drawn, down to `minimumSize`: a long free text stays whole on the protocol, a short one
+    // keeps the design size.
+    static void shrinkToFit(ReportObject &memo, double minimumSize);
+
     // The memo text with "[Page]", "[TotalPages#]" and the row's "[field]"s put in.
     static QString expandText(const QString &text, int page, int totalPages, const QMap<QString, QString> *fields);
 

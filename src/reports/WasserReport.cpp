@@ -1,62 +1,16 @@
 #include "reports/WasserReport.h"
 
 #include "common/TextForms.h"
+#include "reports/ProtocolTexts.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
-
-#include <QFontMetricsF>
-#include <QImage>
 
 namespace {
 
 const QString Dash = QStringLiteral("-");
+constexpr double MinimumFontSize = 5.0; // points
 const QString TestNumber = QStringLiteral("EditPrüfnummer");
-const QString TestDate = QStringLiteral("EditPrüfdatum");
-
-// Free texts shrink until they fit their frame, down to a size still legible, so that nothing a
-// technician typed is cut off the protocol while short texts keep the design size. Measured at
-// print resolution with a little room to spare for the renderer's own gaps and rounding.
-void shrinkToFit(ReportTemplate &report, const QString &name)
-{
-    constexpr double MinimumSize = 5.0; // points
-    constexpr double Dpi = 1200.0;
-    constexpr double PxPerMm = Dpi / 25.4;
-    ReportObject *memo = report.object(name);
-    if (!memo || memo->text.isEmpty())
-        return;
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
-    const double width = (memo->rect.width() - 1.2) * PxPerMm;
-    const double height = (memo->rect.height() - 0.8) * PxPerMm;
-    for (double size = memo->fontSize; size >= MinimumSize; size -= 0.25) {
-        QFont font(memo->fontFamily);
-        font.setPointSizeF(size);
-        font.setBold(memo->bold);
-        font.setItalic(memo->italic);
-        const QFontMetricsF metrics(font, &device);
-        memo->fontSize = size;
-        const QRectF needed = memo->wordWrap ? metrics.boundingRect(QRectF(0, 0, width, 1e9),
-                                                                    Qt::TextWordWrap | Qt::AlignLeft, memo->text)
-                                             : metrics.boundingRect(memo->text);
-        if (needed.width() <= width && needed.height() <= height)
-            return;
-    }
-}
-
-QString versionLine(const WasserReportContext &context)
-{
-    return QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. ") + context.programVersion +
-           QStringLiteral(" - Software für Windows");
-}
-
-QString verdict(const WasserReportContext &context, int probe)
-{
-    if (context.testAborted)
-        return QStringLiteral("Prüfung durch Anwender abgebrochen!");
-    return context.probes[probe].TestPassed ? QStringLiteral("Prüfung bestanden!")
-                                            : QStringLiteral("Prüfung nicht bestanden!");
-}
 
 // Which protocol is being filled: the single-probe one (probe 0) or that of one probe of a
 // multi-probe run. The object of probe n is read from the controls with n appended (object 1
@@ -80,9 +34,12 @@ public:
         pageOneResult();
         pageTwo();
         pageThree();
+        // Free texts shrink into their frames, down to a size still legible, so that nothing a
+        // technician typed is cut off the protocol.
         for (const char *memo : {"Memo4", "Memo9", "Memo14", "Memo30", "Memo113", "Memo78", "Memo80", "Memo82",
                                  "Memo85", "Memo129", "Memo130", "Memo131", "Memo132"})
-            shrinkToFit(m_report, QString::fromLatin1(memo));
+            if (ReportObject *object = m_report.object(QString::fromLatin1(memo)))
+                ReportRenderer::shrinkToFit(*object, MinimumFontSize);
         if (!m_error.isEmpty() && error)
             *error = m_error;
         return m_error.isEmpty();
@@ -109,9 +66,8 @@ private:
         return TextForms::formatFixed(*value, 0);
     }
 
-    QString numberSuffix() const { return single() ? QString() : QStringLiteral("-%1").arg(m_probe); }
-    QString headNumber() const { return QStringLiteral("Protokollnummer: ") + text(TestNumber) + numberSuffix(); }
-    QString headDate() const { return QStringLiteral("Prüfdatum: ") + TextForms::formatDate(m_fields.date(TestDate)); }
+    QString headNumber() const { return ProtocolTexts::numberLine(m_fields, m_probe); }
+    QString headDate() const { return ProtocolTexts::dateLine(m_fields); }
 
     void pageOneHead()
     {
@@ -180,8 +136,8 @@ private:
             set(QStringLiteral("Memo78"), text(QStringLiteral("EditBemerkung")));
             set(QStringLiteral("Memo85"), text(QStringLiteral("EditAnwesendePersonen")));
             set(QStringLiteral("Memo91"), text(QStringLiteral("WasserzugabeFORM.EditWasserzugabe")));
-            set(QStringLiteral("Memo82"), m_context.probeMaker + QStringLiteral(" / ") + m_context.probeType +
-                                              QStringLiteral(" / Kalibriert bis: ") + m_context.probeCalibratedUntil);
+            set(QStringLiteral("Memo82"),
+                ProtocolTexts::deviceLine(m_context.probeMaker, m_context.probeType, m_context.probeCalibratedUntil));
         } else {
             set(QStringLiteral("Memo65"), text(QStringLiteral("EditBeruhigungszeit") + n));
             set(QStringLiteral("Memo67"), text(QStringLiteral("EditPrüfzeit") + n));
@@ -190,32 +146,13 @@ private:
             set(QStringLiteral("Memo85"), text(QStringLiteral("EditAnwesendePersonen") + n));
             set(QStringLiteral("Memo91"),
                 text(QStringLiteral("WasserzugabeMehrSondenFORM.EditWasserzugabe") + m_suffix));
-            set(QStringLiteral("Memo82"), probeDevice());
+            set(QStringLiteral("Memo82"), ProtocolTexts::probeWindowDeviceLine(m_fields, m_probe));
         }
-        if (m_context.gpsChosen) {
-            set(QStringLiteral("Memo99"), QStringLiteral("GPS Koordinaten"));
-            set(QStringLiteral("Memo100"), m_context.gpsHorizontal + QStringLiteral(" / ") + m_context.gpsVertical);
-        } else {
-            set(QStringLiteral("Memo99"), QString());
-            set(QStringLiteral("Memo100"), QString());
-        }
-        set(QStringLiteral("Memo76"), verdict(m_context, m_slot));
+        ProtocolTexts::writeGps(m_report, m_context.gpsChosen, m_context.gpsHorizontal, m_context.gpsVertical);
+        set(QStringLiteral("Memo76"), ProtocolTexts::verdictLine(m_context.testAborted, run.TestPassed));
         set(QStringLiteral("Memo80"),
             text(QStringLiteral("ComboPrüfer")) + QStringLiteral(" / ") + m_context.testerType);
-        set(QStringLiteral("Memo194"), versionLine(m_context));
-    }
-
-    // The probe information window spells its fields differently per probe.
-    QString probeDevice() const
-    {
-        static const char *const makers[] = {"EditHesrteller1", "EditHersteller2", "EditHersteller3",
-                                             "EditHersteller4"};
-        static const char *const types[] = {"EditTyp1", "EditTyp2", "EditTYp3", "EditTYp4"};
-        const auto probeField = [this](const char *name) {
-            return text(QStringLiteral("Sonden_Form.") + QString::fromUtf8(name));
-        };
-        return probeField(makers[m_probe - 1]) + QStringLiteral(" / ") + probeField(types[m_probe - 1]) +
-               QStringLiteral(" / Kalibriert bis: ") + text(QStringLiteral("Sonden_Form.EditGueltig%1").arg(m_probe));
+        set(QStringLiteral("Memo194"), ProtocolTexts::versionLine(m_context.programVersion));
     }
 
     void pageTwo()
@@ -229,12 +166,8 @@ private:
         shaft();
         cone();
         rings();
-        for (int photo = 1; photo <= 4; ++photo) {
-            const QString caption = single() ? QStringLiteral("EditBemerkungFoto%1").arg(photo)
-                                             : QStringLiteral("EditBildBemerkungSonde%1_%2").arg(m_probe).arg(photo);
-            set(QStringLiteral("Memo%1").arg(128 + photo), text(caption));
-        }
-        set(QStringLiteral("Memo28"), versionLine(m_context));
+        ProtocolTexts::writePhotoCaptions(m_report, m_fields, m_probe);
+        set(QStringLiteral("Memo28"), ProtocolTexts::versionLine(m_context.programVersion));
     }
 
     void pipeRows()
@@ -324,12 +257,6 @@ private:
     QString m_error;
 };
 
-QStringList baseNameParts(const RecordFieldSource &fields, const QString &testNumber)
-{
-    return {testNumber, TextForms::formatDate(fields.date(TestDate)), fields.text(QStringLiteral("ComboPrüfnorm")),
-            fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
-}
-
 } // namespace
 
 namespace WasserReport {
@@ -356,7 +283,7 @@ ProtocolPdfRequest pdfRequest(const RecordFieldSource &fields, const WasserRepor
     if (context.pdfNamePrefixedWithObject)
         request.nameParts << fields.text(QStringLiteral("EditHaltungsbezeichnung"))
                           << fields.text(QStringLiteral("EditObjektart"));
-    request.nameParts << baseNameParts(fields, fields.text(TestNumber));
+    request.nameParts << ProtocolTexts::pdfNameParts(fields, 0);
     return request;
 }
 
@@ -364,7 +291,7 @@ ProtocolPdfRequest probePdfRequest(const RecordFieldSource &fields, const Wasser
 {
     ProtocolPdfRequest request;
     request.protocolFolder = context.protocolFolder;
-    request.nameParts = baseNameParts(fields, fields.text(TestNumber) + QStringLiteral("-%1").arg(probe));
+    request.nameParts = ProtocolTexts::pdfNameParts(fields, probe);
     return request;
 }
 

@@ -3,7 +3,6 @@
 #include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
-#include "platform/Messages.h"
 #include "reports/ReportBeforePrint.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportTemplate.h"
@@ -15,35 +14,12 @@
 
 namespace {
 
-void showFailure(const QString &reason)
-{
-    MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + reason, MsgDlgType::Error, mbOK);
-}
-
-std::optional<ReportTemplate> freshTemplate()
-{
-    QString error;
-    std::optional<ReportTemplate> report = ReportTemplates::fresh(WasserReport::TemplateName, &error);
-    if (!report)
-        showFailure(error);
-    return report;
-}
-
 // Prints or exports a filled protocol; `mayPrint` says whether a print request counts for it.
 bool output(const ReportTemplate &report, const ProtocolPdfRequest &request, bool mayPrint)
 {
-    if (mayPrint && ReportState.PrintRequested) {
-        if (!PrintReport(report, WasserReportBeforePrint, false))
-            return false;
-        ReportState.PrintRequested = false;
-        return true;
-    }
-    const ProtocolPdfPath path = ProtocolPdfFile(request);
-    if (!path.ok()) {
-        showFailure(path.error);
-        return false;
-    }
-    return ExportReportPdf(report, WasserReportBeforePrint, path.filePath);
+    if (mayPrint)
+        return DeliverProtocol(report, WasserReportBeforePrint, request, false) != ProtocolDelivery::Failed;
+    return ExportProtocolPdf(report, WasserReportBeforePrint, request);
 }
 
 } // namespace
@@ -75,11 +51,7 @@ WasserReportContext CurrentWasserReportContext(const RecordFieldSource &fields, 
     context.protocolPerOrderFolder = ReportState.ProtocolPerOrderFolder;
     context.pdfNamePrefixedWithObject = ReportState.PdfNamePrefixedWithObject;
 
-    // Looked up on every build: the qualification of whoever else was looked up last (another
-    // window, an earlier test) must never reach this protocol.
-    TesterLookup.TesterType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(),
-                                                                  fields.text(QStringLiteral("ComboPrüfer")));
-    context.testerType = TesterLookup.TesterType;
+    context.testerType = LookUpProtocolTester(fields);
 
     context.testAborted = TestRun.Steps.TestAborted;
     context.probes = TestRun.Probes;
@@ -110,12 +82,12 @@ WasserReportContext CurrentWasserReportContext(const RecordFieldSource &fields, 
 
 bool OutputWasserReport(const RecordFieldSource &fields, const WasserReportContext &context)
 {
-    std::optional<ReportTemplate> report = freshTemplate();
+    std::optional<ReportTemplate> report = FreshProtocolTemplate(WasserReport::TemplateName);
     if (!report)
         return false;
     QString error;
     if (!WasserReport::fill(*report, fields, context, &error)) {
-        showFailure(error);
+        ShowProtocolFailure(error);
         return false;
     }
     return output(*report, WasserReport::pdfRequest(fields, context), true);
@@ -130,12 +102,12 @@ bool OutputWasserProbeReports(const RecordFieldSource &fields, const WasserRepor
         ReportState.ReportForProbe.fill(false);
         ReportState.ReportForProbe[probe] = true;
         bool made = false;
-        if (std::optional<ReportTemplate> report = freshTemplate()) {
+        if (std::optional<ReportTemplate> report = FreshProtocolTemplate(WasserReport::TemplateName)) {
             QString error;
             if (WasserReport::fillProbe(*report, fields, context, probe, &error))
                 made = output(*report, WasserReport::probePdfRequest(fields, context, probe), probe == 1);
             else
-                showFailure(error);
+                ShowProtocolFailure(error);
         }
         ReportState.ReportForProbe[probe] = false;
         if (!made)

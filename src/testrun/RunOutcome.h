@@ -40,6 +40,7 @@ enum class RunActionKind {
     ForwardReading,      // `text` to the floating display (with " mbar") and over Bluetooth
     DebugLine,           // `text` into the debug window's first label
     EnableWaterAddition, // the water-addition field of probe `probe`
+    OpenDialog,          // open the window whose instance name is `text` modally
 };
 
 struct RunAction {

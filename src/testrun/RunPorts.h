@@ -44,3 +44,13 @@ public:
     // Fixes the pressure axis; an unset bound keeps its current value.
     virtual void setPressureRange(int chart, std::optional<double> minimum, std::optional<double> maximum) = 0;
 };
+
+// A chart that keeps nothing, for runs and loaders whose chart nobody shows.
+class NoRunChart final : public RunChartSink {
+public:
+    void clearChart(int) override {}
+    void clearSeries(int, ChartRole) override {}
+    void appendPoint(int, ChartRole, const QDateTime &, double) override {}
+    void appendMark(int, ChartRole, const QDateTime &, double, const QString &) override {}
+    void setPressureRange(int, std::optional<double>, std::optional<double>) override {}
+};

@@ -6,6 +6,7 @@
 #include "data/DatabaseSchema.h"
 #include "platform/Messages.h"
 #include "testrun/RecordFieldSource.h"
+#include "testrun/RecordSaveSteps.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -13,51 +14,10 @@
 #include <QVariant>
 #include <array>
 
-namespace {
-
-const QString ProgressCaption = QStringLiteral("Daten werden gespeichert");
-const QString RecordWriteFailed = QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten");
-
 using DatabaseSchema::quoteIdentifier;
+using namespace RecordSaveSteps;
 
-// Shows the progress dialog for the length of a save, whichever way the save ends.
-class ProgressShown {
-public:
-    explicit ProgressShown(SaveProgress &progress)
-        : m_progress(progress)
-    {
-        m_progress.show(ProgressCaption);
-        m_progress.setPosition(0);
-    }
-    ~ProgressShown() { m_progress.hide(); }
-    ProgressShown(const ProgressShown &) = delete;
-    ProgressShown &operator=(const ProgressShown &) = delete;
-
-private:
-    SaveProgress &m_progress;
-};
-
-void showError(const QString &text)
-{
-    MessageDlg(text, MsgDlgType::Error, mbOK);
-}
-
-QString fieldNotFound(const QString &name)
-{
-    return QStringLiteral("Feld '%1' nicht gefunden").arg(name);
-}
-
-// A missing control is a fault of the window; say so before anything is written.
-bool allFieldsPresent(const RecordFieldSource &fields, const QStringList &names)
-{
-    for (const QString &name : names) {
-        if (!fields.has(name)) {
-            showError(fieldNotFound(name));
-            return false;
-        }
-    }
-    return true;
-}
+namespace {
 
 QVariant runValue(RunValue value, int probe)
 {
@@ -198,45 +158,11 @@ QStringList clientFieldNames(const RecordClientFields &client)
     return {client.name, client.street, client.postcode, client.town, client.contact, client.phone, client.email};
 }
 
-struct ClientValues {
-    QString name, street, postcode, town, contact, phone, email;
-};
-
 ClientValues readClient(const RecordClientFields &client, const RecordFieldSource &fields)
 {
     return {fields.text(client.name), fields.text(client.street),  fields.text(client.postcode),
             fields.text(client.town), fields.text(client.contact), fields.text(client.phone),
             fields.text(client.email)};
-}
-
-// Runs a prepared statement with positional values; the database's text on failure.
-bool execute(QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error)
-{
-    if (!query.prepare(statement)) {
-        *error = query.lastError().text();
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        *error = query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
-// The new client's key is that of the row just inserted: clients may share a name, so reading
-// it back by name could pick an older client.
-bool insertClient(const QSqlDatabase &db, const ClientValues &c, QString *error)
-{
-    QSqlQuery query(db);
-    if (!execute(query,
-                 QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 {c.name, c.street, c.postcode, c.town, c.contact, c.phone, c.email}, error))
-        return false;
-    CustomerLookup.KundeLookupId = query.lastInsertId().toString();
-    return true;
 }
 
 bool saveClientOfNewTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
@@ -297,53 +223,6 @@ bool insertRow(const QSqlDatabase &db, const RecordTable &table, RowShape row, c
     return true;
 }
 
-// The bytes of the chosen photos, slot by slot; empty where no photo is chosen. A file that
-// cannot be read is reported and left out, before the database is touched, so that no box
-// waits for the user while the save holds the database.
-using PhotoBytes = OneBased<QByteArray, 4>;
-
-PhotoBytes readPhotos(const TPhotoFiles &files)
-{
-    PhotoBytes photos;
-    for (int slot = 1; slot <= 4; ++slot) {
-        const QString &path = files[slot];
-        if (path.isEmpty())
-            continue;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            photos[slot] = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            photos[slot].clear();
-            MessageDlg(QStringLiteral("Das Foto \"%1\" konnte nicht gelesen werden: %2\nDie Prüfung wird ohne "
-                                      "dieses Foto gespeichert.")
-                           .arg(path, file.errorString()),
-                       MsgDlgType::Warning, mbOK);
-        }
-    }
-    return photos;
-}
-
-// Stores the photos into Bild1..Bild4 of the row with `key`, the progress reaching `positions`
-// slot by slot. Only this very row is written: records of other tests may carry the same test
-// number.
-bool storePhotos(const QSqlDatabase &db, const RecordTable &table, const QString &key, const PhotoBytes &photos,
-                 const std::array<int, 4> &positions, SaveProgress &progress, QString *error)
-{
-    for (int slot = 1; slot <= 4; ++slot) {
-        if (!photos[slot].isEmpty()) {
-            QSqlQuery query(db);
-            const QString statement =
-                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                    .arg(quoteIdentifier(table.table), quoteIdentifier(QStringLiteral("Bild%1").arg(slot)),
-                         quoteIdentifier(table.keyColumn));
-            if (!execute(query, statement, {photos[slot], key}, error))
-                return false;
-        }
-        progress.setPosition(positions[slot - 1]);
-    }
-    return true;
-}
-
 // The rows of a new save: one for a single probe (also when no probe was counted, as with the
 // dosing device alone), else one per present probe.
 QList<RowShape> rowsOfSave()
@@ -361,35 +240,6 @@ QList<RowShape> rowsOfSave()
 const TPhotoFiles &photosOf(RowShape row)
 {
     return row.perProbe() ? TestRun.Probes[row.probe].ProbePhotoFiles : TestRun.TestPhotoFiles;
-}
-
-// Writes the advanced report number and the client into the settings file. The number in use
-// moves on only when the file holds it.
-void writeSettings(const QString &nextNumber, const ClientValues &c)
-{
-    const bool numberWritten = SettingsFile::writeReportNumber(nextNumber);
-    if (numberWritten)
-        AppSettings.ReportNumber = nextNumber;
-    const bool clientWritten =
-        SettingsFile::writeLastClient(TLastClient{c.name, c.street, c.postcode, c.town, c.phone, c.email, c.contact});
-    QStringList problems;
-    if (!numberWritten)
-        problems.append(QStringLiteral("Die neue Berichtsnummer %1 konnte nicht in \"%2\" gespeichert werden. "
-                                       "Die Berichtsnummer bleibt %3.")
-                            .arg(nextNumber, SettingsFile::path(), AppSettings.ReportNumber));
-    if (!clientWritten)
-        problems.append(QStringLiteral("Der Kunde konnte nicht als letzter Kunde in \"%1\" gespeichert werden.")
-                            .arg(SettingsFile::path()));
-    if (!problems.isEmpty())
-        showError(problems.join(QLatin1Char('\n')));
-}
-
-// Ends a transaction that failed: nothing of it stays, and the client lookup forgets a client
-// that was inserted in it.
-void rollBack(QSqlDatabase &db, const QString &lookupIdBefore)
-{
-    db.rollback();
-    CustomerLookup.KundeLookupId = lookupIdBefore;
 }
 
 } // namespace
@@ -451,7 +301,7 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
         if (!written)
             break;
         progress.setPosition(50);
-        written = storePhotos(db, table, key, photos[i], {70, 80, 90, 100}, progress, &error);
+        written = storePhotos(db, table.table, table.keyColumn, key, photos[i], {70, 80, 90, 100}, progress, &error);
         if (!written)
             break;
         result.recordKeys.append(key);
@@ -509,8 +359,6 @@ bool advanceReportNumber(const QStringList &client)
 SaveResult updateStoredTest(RecordKind kind, const RecordFieldSource &fields, SaveProgress &progress, QSqlDatabase db)
 {
     const RecordTable &table = recordTable(kind);
-    SaveResult result;
-
     QList<const RecordColumn *> columns;
     QStringList needed = clientFieldNames(table.client);
     for (const QString &name : table.updateColumns) {
@@ -521,49 +369,23 @@ SaveResult updateStoredTest(RecordKind kind, const RecordFieldSource &fields, Sa
             needed.append(column->field);
     }
     if (!allFieldsPresent(fields, needed))
-        return result;
+        return {};
 
-    ProgressShown shown(progress);
-    const PhotoBytes photos = readPhotos(TestRun.TestPhotoFiles);
-    const QString lookupIdBefore = CustomerLookup.KundeLookupId;
-    auto fail = [&](const QString &text) {
-        rollBack(db, lookupIdBefore);
-        showError(text);
-        return result;
+    InPlaceUpdate update;
+    update.table = table.table;
+    update.keyColumn = table.keyColumn;
+    update.saveClient = [&](QString *error) {
+        return saveClientOfReopenedTest(db, readClient(table.client, fields), error);
     };
-    if (!db.transaction()) {
-        showError(db.lastError().text());
-        return result;
-    }
-    QString error;
-    if (!saveClientOfReopenedTest(db, readClient(table.client, fields), &error))
-        return fail(error);
-
-    QStringList assignments;
-    QVariantList values;
-    for (const RecordColumn *column : columns) {
-        assignments.append(quoteIdentifier(column->column) + QStringLiteral(" = ?"));
-        values.append(storedValue(*column, RowShape{0}, fields));
-    }
-    values.append(SelectedProtocolId);
-    QSqlQuery query(db);
-    const QString statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                  .arg(quoteIdentifier(table.table), assignments.join(QStringLiteral(", ")),
-                                       quoteIdentifier(table.keyColumn));
-    if (!execute(query, statement, values, &error))
-        return fail(error);
-    // Edits that match no row would otherwise vanish without a word.
-    if (query.numRowsAffected() < 1)
-        return fail(QStringLiteral("Der geöffnete Datensatz ist nicht mehr in der Datenbank. Die Änderungen wurden "
-                                   "nicht gespeichert."));
-
-    if (!storePhotos(db, table, SelectedProtocolId, photos, {25, 50, 75, 100}, progress, &error))
-        return fail(error);
-    if (!db.commit())
-        return fail(db.lastError().text());
-    result.outcome = SaveOutcome::Stored;
-    result.recordKeys.append(SelectedProtocolId);
-    return result;
+    for (const RecordColumn *column : columns)
+        update.columns.append(column->column);
+    update.values = [&] {
+        QVariantList values;
+        for (const RecordColumn *column : columns)
+            values.append(storedValue(*column, RowShape{0}, fields));
+        return values;
+    };
+    return updateInPlace(update, TestRun.TestPhotoFiles, progress, db);
 }
 
 } // namespace TestRecordWriter

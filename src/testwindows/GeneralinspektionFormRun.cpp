@@ -33,7 +33,7 @@
 #include "testwindows/PopUpGIForm.h"
 #include "testwindows/RunAdapters.h"
 #include "testwindows/RunSounds.h"
-#include "testwindows/RunViewWidgets.h"
+#include "testwindows/RunViewApplier.h"
 
 #include <QApplication>
 #include <QComboBox>

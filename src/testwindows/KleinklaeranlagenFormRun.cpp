@@ -30,7 +30,7 @@
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/RunAdapters.h"
 #include "testwindows/RunSounds.h"
-#include "testwindows/RunViewWidgets.h"
+#include "testwindows/RunViewApplier.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 

@@ -22,7 +22,7 @@
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/RunAdapters.h"
 #include "testwindows/RunSounds.h"
-#include "testwindows/RunViewWidgets.h"
+#include "testwindows/RunViewApplier.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -251,22 +251,18 @@ void TRunTestWindow::ButtonMessungAbbrechenClick()
 
 void TRunTestWindow::handle(const RunOutcome &outcome)
 {
-    applyRunView(this, outcome.view, m_missingRunControls);
+    applyRunView(this, outcome.view, &m_missingRunControls);
     for (const RunAction &action : outcome.actions)
         perform(action);
 }
 
 void TRunTestWindow::perform(const RunAction &action)
 {
-    if (performOwn(action))
+    if (performOwn(action) || performSharedRunAction(action, TimerMessen))
         return;
     switch (action.kind) {
-    case RunActionKind::Message:
     case RunActionKind::RefillPrompt:
         ShowMessage(action.text);
-        break;
-    case RunActionKind::ErrorMessage:
-        MessageDlg(action.text, MsgDlgType::Error, mbOK);
         break;
     case RunActionKind::AskAbort: {
         const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
@@ -275,41 +271,25 @@ void TRunTestWindow::perform(const RunAction &action)
                                                       : RunEngine::AbortAnswer::Cancel));
         break;
     }
-    case RunActionKind::Sound:
-        playRunSound(action.text);
-        break;
     case RunActionKind::ShowPage:
         showPage(action.text);
         break;
     case RunActionKind::CloseWindow:
         close();
         break;
-    case RunActionKind::RunTimer:
-        switchTimer(TimerMessen, action.on);
-        break;
     case RunActionKind::AlarmTimer:
         switchTimer(m_alarmTimer, action.on);
-        break;
-    case RunActionKind::PollingTimer:
-        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
         break;
     case RunActionKind::BoxRequest:
         if (DeviceLinkServices && DeviceLinkServices->Box)
             DeviceLinkServices->Box->sendValueRequest();
         break;
-    case RunActionKind::ForwardReading:
-        if (DruckanzeigeForm)
-            DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
-        if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
-            DeviceLinkServices->Bluetooth->forward(action.text);
-        break;
     case RunActionKind::DebugLine:
         DebugLog::add(action.text);
         break;
-    case RunActionKind::ClearCharts:   // the engine empties them through the chart sink
-    case RunActionKind::DosingCommand: // only the water run drives the dosing device
-    case RunActionKind::InflowDialog:  // a window that asks for the inflow does so itself
-    case RunActionKind::EnableWaterAddition:
+    default:
+        // Charts are emptied by the engine through the chart sink; the dosing device, the
+        // inflow, the water addition and windows of their own belong to the windows that have them.
         break;
     }
 }

@@ -1,7 +1,15 @@
 // The air test window through the main window's "Luft" button.
+#include "../reports/RecordingShell.h"
 #include "DataTestFixture.h"
+#include "FakeClock.h"
+#include "GmhSimulator.h"
+#include "ScriptedAirDevices.h"
+#include "StreamPtyServer.h"
 
 #include "airtest/FreieEingabeLuftform.h"
+#include "airtest/LuftRecordWriter.h"
+#include "airtest/MuffeZusammenfassungForm.h"
+#include "airtest/MuffenErfassenForm.h"
 #include "airtest/MuffenpackerForm.h"
 #include "airtest/PeloHDHauptForm.h"
 #include "app/AppWindows.h"
@@ -11,11 +19,15 @@
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
+#include "data/MeasurementSeries.h"
+#include "instruments/GmhLink.h"
+#include "instruments/GmhProtocol.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
+#include "testwindows/RunViewApplier.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -341,12 +353,17 @@ TEST_F(LuftFensterTest, ObjectPageWeiterNeedsTheEntriesAndAnAirDevice)
         EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
 
         DeviceLink.AirSerialDeviceConnected = true;
+        ScriptedAirDevices devices;
+        devices.gmh = 12.0;
+        form()->airDevicesOverride = [&devices] { return &devices; };
         HauptForm->TimerSonde1->start();
         form()->ButtonWeiterZurMessung->click();
         EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
         EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "the run reads the device itself";
         EXPECT_EQ(text("LabelMessungStatus"), QStringLiteral("Messung läuft... bitte aufpumpen!"));
         EXPECT_FALSE(form()->ButtonMessungGO->isEnabled());
+        EXPECT_TRUE(form()->TimerMessen->isActive()) << "the page starts the run";
+        form()->TimerMessenTimer(); // the first reading enables the abort
         // Before any test phase the abort simply closes the window.
         form()->ButtonMessungAbbrechen->click();
         EXPECT_FALSE(form()->isVisible());
@@ -508,6 +525,217 @@ TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersCh
         tippe("EditNennweite", QStringLiteral("200"));
         EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("kein Packer hinterlegt"));
     });
+}
+
+// "Luft", a pipe run against the GMH instrument simulated on a pseudo-terminal with a fake clock,
+// the result page, FERTIG, and the stored record with its measurement series.
+TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
+{
+    GmhSimulator sim;
+    StreamPtyServer server(sim);
+    ASSERT_TRUE(server.plugIn());
+    qputenv("PELODP_COM_PORTS", QStringLiteral("8=%1").arg(server.slavePath()).toLocal8Bit());
+    // The GMH instrument through its serial link, as the device link reads it.
+    struct SimulatedGmh final : ScriptedAirDevices {
+        GmhLink link;
+        std::optional<double> readGmh() override
+        {
+            qint16 priority = 0;
+            double value = 0;
+            qint32 integer = 0;
+            if (link.GMH_Transmit(1, GmhProtocol::ReadValue, priority, value, integer) < 0)
+                return std::nullopt;
+            return value;
+        }
+    } air;
+    ASSERT_EQ(air.link.GMH_OpenCom(8), GmhLink::Ok);
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    sim.setPressure(250.0);
+
+    launch([&] {
+        zurSeite2(4); // DIN EN 1610 LD: 200 mbar
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&air] { return &air; };
+        form()->ButtonWeiterZurMessung->click();
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
+        auto tick = [&](int count = 1) {
+            for (int n = 0; n < count; ++n) {
+                clock.advanceSeconds(1);
+                form()->TimerMessenTimer();
+            }
+        };
+        tick();
+        EXPECT_EQ(text("LabelMesswertAnzeige"), QStringLiteral("250 mbar"));
+        ASSERT_TRUE(form()->ButtonMessungGO->isEnabled());
+        form()->ButtonMessungGO->click(); // "Beruhigung starten"
+        tick();
+        form()->ButtonMessungGO->click(); // "Prüfung starten" cuts the settling short
+        tick();
+        EXPECT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+        sim.setPressure(245.5);
+        const QString shots = qEnvironmentVariable("PELODP_SCREENSHOTS");
+        auto shot = [&](const char *name) {
+            if (!shots.isEmpty())
+                form()->grab().save(shots + QStringLiteral("/luft-lauf-%1.png").arg(QString::fromUtf8(name)));
+        };
+        tick(20);
+        shot("pruefung");
+        for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+            tick();
+        EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("bestanden!"));
+        // Every control the run drives and the record reads is on the window.
+        RunView own;
+        const RunView &view = form()->runEngine()->view();
+        for (auto it = view.cbegin(); it != view.cend(); ++it)
+            if (!it.key().contains(QLatin1Char('.')))
+                own.insert(it.key(), it.value());
+        QSet<QString> missing;
+        applyRunView(form(), own, &missing);
+        EXPECT_TRUE(missing.isEmpty()) << QStringList(missing.values()).join(QStringLiteral(", ")).toStdString();
+        const WindowFieldSource fields = form()->fieldSource();
+        for (const QString &name : LuftRecordWriter::fieldNames())
+            EXPECT_TRUE(fields.has(name)) << name.toStdString();
+        form()->ButtonMessungGO->click(); // "Weiter"
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        EXPECT_EQ(text("EditStartdruck"), QStringLiteral("250"));
+        EXPECT_EQ(text("EditPrüfzeitIST"), QStringLiteral("01:30"));
+        shot("ergebnis");
+        form()->ButtonFertig->click();
+        EXPECT_FALSE(form()->isVisible());
+    });
+
+    // The window let go of the databases when it closed: look at the files.
+    QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*), Prufnorm, PrufungBestanden, MbarSonde1Start, "
+                                          "MbarSonde1End, Druckverlust, Messdateiname, PrufzeitIST FROM RohrPrufung")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("4"));
+    EXPECT_EQ(query.value(2).toString(), QStringLiteral("-1"));
+    EXPECT_EQ(query.value(3).toString(), QStringLiteral("250"));
+    EXPECT_EQ(query.value(4).toString(), QStringLiteral("245,5"));
+    EXPECT_EQ(query.value(5).toString(), QStringLiteral("4,5"));
+    EXPECT_EQ(query.value(7).toString(), QStringLiteral("00:01:30"));
+    const auto rows = MeasurementSeries::readRows(inspect(dataFolder + QStringLiteral("PeloDPMesswerte.db")),
+                                                  query.value(6).toString());
+    EXPECT_EQ(rows.size(), 3 + 90 + 1) << "one row a tick (recording, settling, start, 90 s test), two at the end";
+    EXPECT_FALSE(MuffenpruefungActive);
+}
+
+// A joint series through the air window: joint 1 tested and stored by "Nächste Muffe", joint 2
+// aborted before its test: the result page of the stored joint, and FERTIG stores the series.
+TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
+{
+    ScriptedAirDevices devices;
+    devices.gmh = 130.0;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    launch([&] {
+        exec(QStringLiteral("INSERT INTO Muffenpacker (Dimension, \"Außendimension\") VALUES ('200', '150')"));
+        zurSeite2(6); // joint test LC: 100 mbar
+        ASSERT_TRUE(MuffenpruefungActive);
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        int captures = 0, summaries = 0;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog == MuffenErfassenForm) {
+                ++captures;
+                MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
+                MuffenErfassenForm->ButtonMuffeerfassen->click();
+            } else if (dialog == MuffeZusammenfassungForm) {
+                ++summaries;
+                EXPECT_EQ(MuffeZusammenfassungForm->LabelPrüfergebnis->text(), QStringLiteral("bestanden!"));
+                MuffeZusammenfassungForm->ButtonMuffeerfassen->click(); // "Nächste Muffe"
+            }
+            return 0;
+        });
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        form()->ButtonWeiterZurMessung->click();
+        ASSERT_EQ(captures, 1) << messages.texts().join(" / ").toStdString();
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        form()->ButtonMessungGO->click();
+        for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+            tick();
+        form()->ButtonMessungGO->click(); // "Weiter": the summary, then the next capture
+        EXPECT_EQ(summaries, 1);
+        EXPECT_EQ(captures, 2);
+        EXPECT_EQ(AirRun.JointNumber, 2);
+
+        tick();
+        form()->ButtonMessungAbbrechen->click();
+        EXPECT_TRUE(form()->isVisible()) << "the stored joint is not lost with the window";
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        EXPECT_FALSE(form()->TimerMessen->isActive());
+        form()->ButtonFertig->click();
+        EXPECT_FALSE(form()->isVisible());
+    });
+    QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*), MuffeNr, Meterzahl FROM \"MuffenPrüfung\"")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
+    EXPECT_EQ(query.value(2).toString(), QStringLiteral("1,0"));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*), PackerMitKern, Messdateiname FROM RohrPrufung")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("0"));
+    EXPECT_TRUE(query.value(2).isNull());
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18")) << "the series took one number";
+}
+
+// A test aborted after its start and answered "Ja" ends on the result page; PROTOKOLL ERZEUGEN
+// stores it as aborted and not passed and opens its protocol.
+TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
+{
+    RecordingShell shell;
+    setShellBackend(&shell);
+    AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+    QDir().mkpath(AppSettings.ProtocolFolder);
+    ScriptedAirDevices devices;
+    devices.gmh = 250.0;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    launch([&] {
+        zurSeite2(4);
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        form()->ButtonWeiterZurMessung->click();
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+        tick();
+        messages.answer(mrYes);
+        form()->ButtonMessungAbbrechen->click();
+        EXPECT_EQ(messages.texts().last(),
+                  QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?"));
+        tick();
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Prüfung abgebrochen!"));
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        EXPECT_EQ(text("LabelPrüfergebnis"), QStringLiteral("durch Anwender abgebrochen"));
+        form()->ButtonProtokollErzeugen->click();
+        EXPECT_FALSE(form()->isVisible());
+    });
+    setShellBackend(nullptr);
+    QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT PrufungBestanden, PrufungAbgebrochen FROM RohrPrufung")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("0"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("-1"));
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(shell.opened.first().endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFile::exists(shell.opened.first()));
 }
 
 TEST_F(LuftFensterTest, AJointSeriesLeftWithStoredJointsUsesUpItsTestNumber)

@@ -50,7 +50,7 @@ TEST_F(StartupDatabasesTest, WithoutMainDatabaseOrTemplateTheMessagesComeInOrder
     EXPECT_FALSE(QFile::exists(dataFolder + QStringLiteral("PeloDP.db")));
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("PeloDPMesswerte.db")));
     // The main window stays usable.
-    EXPECT_TRUE(HauptForm->ButtonWasserPrüfung->isEnabled());
+    EXPECT_TRUE(HauptForm->ButtonKKAPrüfung->isEnabled());
 }
 
 TEST_F(StartupDatabasesTest, StoredModeAndCompanyDataReachTheProgramAndOnlyTheCatalogueStaysOpen)

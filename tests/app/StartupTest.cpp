@@ -418,7 +418,9 @@ TEST_F(StartupTest, WithoutTheMainDatabaseTheStartUpSaysSoAndStillFinishes)
               QStringList{QStringLiteral("Datenbankfehler. Einstellungen können nicht geladen werden!")});
     EXPECT_FALSE(modeRead);
     EXPECT_FALSE(DeviceLink.TransferModeUsb);
-    EXPECT_TRUE(HauptForm->ButtonWasserPrüfung->isEnabled());
+    EXPECT_TRUE(HauptForm->ButtonKKAPrüfung->isEnabled());
+    // The archive button has no window behind it: it is not offered as if it worked.
+    EXPECT_FALSE(HauptForm->Button4->isEnabled());
     EXPECT_TRUE(started);
 }
 

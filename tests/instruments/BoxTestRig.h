@@ -15,12 +15,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class RecordingForwarder final : public ValueForwarder {
-public:
-    QStringList sent;
-    void forward(const QString &valueText) override { sent.append(valueText); }
-};
-
 // The import window as a transfer writes it, recorded.
 class RecordingImportView final : public LoggerImportView {
 public:

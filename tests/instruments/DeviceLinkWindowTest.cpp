@@ -1,4 +1,5 @@
 #include "DeviceLinkTestRig.h"
+#include "RecordingPollerView.h"
 
 #include "airtest/PeloHDHauptForm.h"
 #include "app/HauptSeite.h"
@@ -28,12 +29,6 @@ QColor colourOf(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
 }
-
-class RecordingForwarder final : public ValueForwarder {
-public:
-    QStringList sent;
-    void forward(const QString &valueText) override { sent.append(valueText); }
-};
 
 class DeviceLinkWindowTest : public DeviceLinkTestRig, public ::testing::WithParamInterface<bool> {};
 
@@ -293,8 +288,9 @@ TEST_F(DeviceLinkTestRig, TheSearchFollowsTransferModeAirDeviceAndFixedPort)
         tick();
         EXPECT_EQ(DeviceLink.ProbesConnected, c.probesFound);
         EXPECT_EQ(calls->calls, c.airCalls);
-        if (c.fixedPort > 0)
+        if (c.fixedPort > 0) {
             EXPECT_EQ(DeviceLink.SerialPortNumber, c.fixedPort);
+        }
         DeviceLinkServices->Bus.CloseComPort();
     }
     // The port that is no serial port was named, once, with the system's reason.

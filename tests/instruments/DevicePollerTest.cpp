@@ -1,5 +1,6 @@
 // The branches of the polling tick that reach the other devices, with fakes in their place: what
 // each shows, which flags it leaves and how it times the polling.
+#include "RecordingPollerView.h"
 #include "TempHome.h"
 
 #include "common/DeviceLink.h"
@@ -12,36 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeView final : public PollerView {
-public:
-    QMap<StatusLabel, std::pair<QString, StatusColour>> status;
-    QString heading, main, floating;
-    int interval = 1000;
-    bool polling = true;
-    bool boxTransfer = false;
-    QStringList errors;
-
-    void setStatus(StatusLabel label, const QString &text, StatusColour colour) override
-    {
-        status[label] = {text, colour};
-    }
-    QString statusText(StatusLabel label) const override { return status.value(label).first; }
-    bool statusIsRed(StatusLabel label) const override { return status.value(label).second == StatusColour::Red; }
-    void setHeading(const QString &text) override { heading = text; }
-    void setMainDisplay(const QString &text) override { main = text; }
-    QString mainDisplay() const override { return main; }
-    void setFloatingDisplay(const QString &text) override { floating = text; }
-    bool probeBoxChecked(int probe) const override { return probe == 1; }
-    void setProbeBoxVisible(int, bool) override {}
-    void setDeviceSerialNumber(int, const QString &) override {}
-    void setCatalogueEntry(int, const std::optional<CatalogueEntry> &) override {}
-    int fixedConverterPort() const override { return 0; }
-    void setBoxTransferEnabled(bool enabled) override { boxTransfer = enabled; }
-    void setPollingInterval(int milliseconds) override { interval = milliseconds; }
-    void stopPolling() override { polling = false; }
-    void reportError(const QString &text) override { errors.append(text); }
-};
 
 class FakeAir final : public AirDevices {
 public:
@@ -77,7 +48,7 @@ public:
 
 class PollerBranches : public TempHomeTest {
 protected:
-    FakeView view;
+    RecordingPollerView view;
     FakeAir air;
     FakeBox box;
     FakeDosing dosing;
@@ -86,7 +57,17 @@ protected:
     QMap<QString, QString> entries;
     DevicePoller poller{view, {&bus, &dosing, &air, &box, &forwarder, nullptr}, [this] { return entries; }};
 
-    std::pair<QString, StatusColour> luft() const { return view.status.value(StatusLabel::LuftSonde); }
+    PollerBranches()
+    {
+        view.checkedProbes = {1};
+        view.interval = 1000;
+    }
+
+    std::pair<QString, StatusColour> shown(StatusLabel label) const
+    {
+        return {view.status.value(label), view.colour.value(label)};
+    }
+    std::pair<QString, StatusColour> luft() const { return shown(StatusLabel::LuftSonde); }
 };
 
 } // namespace
@@ -96,25 +77,24 @@ TEST_F(PollerBranches, BoxModeConnectsAndLosesTheBox)
     DeviceLink.TransferModeBox = true;
     poller.tick();
     EXPECT_FALSE(DeviceLink.DeviceConnected);
-    EXPECT_EQ(view.status.value(StatusLabel::PeloBoxFunk).first, QStringLiteral("nicht verbunden "));
+    EXPECT_EQ(view.status.value(StatusLabel::PeloBoxFunk), QStringLiteral("nicht verbunden "));
     EXPECT_EQ(view.main, QStringLiteral("-,- mbar"));
     EXPECT_EQ(view.interval, 500);
     EXPECT_TRUE(view.errors.isEmpty());
 
     DeviceLink.BoxLoggerActive = true;
     poller.tick();
-    EXPECT_EQ(view.status.value(StatusLabel::PeloBoxFunk),
-              std::make_pair(QStringLiteral("Logger aktiv "), StatusColour::Green));
+    EXPECT_EQ(shown(StatusLabel::PeloBoxFunk), std::make_pair(QStringLiteral("Logger aktiv "), StatusColour::Green));
     DeviceLink.BoxLoggerActive = false;
 
     box.connected = true;
     poller.tick();
     EXPECT_TRUE(DeviceLink.BoxConnected && DeviceLink.DeviceConnected);
     EXPECT_EQ(DeviceLink.ProbeCount, 1);
-    EXPECT_TRUE(view.boxTransfer);
+    EXPECT_TRUE(view.boxTransferEnabled);
     EXPECT_EQ(view.interval, 1000);
-    EXPECT_EQ(view.status.value(StatusLabel::WasserWindow).first, QStringLiteral("WiFi "));
-    EXPECT_EQ(view.status.value(StatusLabel::LuftWindow).first, QStringLiteral("nicht verbunden "));
+    EXPECT_EQ(view.status.value(StatusLabel::WasserWindow), QStringLiteral("WiFi "));
+    EXPECT_EQ(view.status.value(StatusLabel::LuftWindow), QStringLiteral("nicht verbunden "));
     poller.tick();
     EXPECT_EQ(box.requests, 1);
 
@@ -175,11 +155,11 @@ TEST_F(PollerBranches, RadioDeviceConnectsOnceOrStopsThePolling)
     entries = {{QStringLiteral("\\Device\\VCP0"), QStringLiteral("COM3")}};
     poller.tick(); // the pending radio link holds the serial search back
     EXPECT_EQ(luft(), std::make_pair(QStringLiteral("Verb. fehlgeschl. "), StatusColour::Red));
-    EXPECT_FALSE(view.polling);
+    EXPECT_GT(view.stops, 0);
     EXPECT_FALSE(view.status.contains(StatusLabel::Wasser)) << "no serial search ran";
 
     DeviceLink.KTV03ConnectPending = true;
-    view.polling = true;
+    view.stops = 0;
     air.radioConnects = true;
     poller.tick();
     EXPECT_TRUE(DeviceLink.KTV03Connected && DeviceLink.DeviceConnected);
@@ -206,5 +186,5 @@ TEST_F(PollerBranches, DosingDeviceHandshakeEndsTheTickAndItsConnectionStopsTheP
     DeviceLink.DeviceConnected = true;
     DeviceLink.QVLTConnected = true;
     poller.tick();
-    EXPECT_FALSE(view.polling);
+    EXPECT_GT(view.stops, 0);
 }

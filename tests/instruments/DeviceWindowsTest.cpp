@@ -8,12 +8,20 @@
 #include "instruments/COMWaehlenFORM.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/MessenOderLesenFORM.h"
+#include "instruments/PeloBOXForm.h"
+#include "instruments/SchnittstelleVentrikFORM.h"
+#include "instruments/Sonden_Form.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -101,4 +109,43 @@ TEST_F(DeviceWindowsTest, ExactlyOneProbeBoxIsCheckedWhateverIsClicked)
     EXPECT_EQ(checked(), QList<bool>({true, false, false, false}));
     HauptForm->CheckSonde3->click();
     EXPECT_EQ(checked(), QList<bool>({false, false, true, false}));
+}
+
+TEST_F(DeviceWindowsTest, DeviceWindowsFitASmallScreenAndCutNoFieldOffAtTheSide)
+{
+    const QRect available = HauptForm->screen()->availableGeometry();
+    const struct {
+        QDialog *window;
+        QPushButton *closer;
+    } cases[] = {{Sonden_Form, Sonden_Form->ButtonOK}, {PeloBOXForm, PeloBOXForm->Button1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(c.window->height() + 30, available.height()) << "room is left for a title bar";
+        EXPECT_TRUE(available.contains(c.window->geometry()));
+        EXPECT_TRUE(c.window->rect().contains(c.closer->geometry())) << "the closing button can be reached";
+        const auto *area = c.window->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+        EXPECT_NE(area, nullptr) << "the groups scroll";
+        for (const QSize size : {c.window->size(), c.window->minimumSize()}) { // as shown, and shrunk by the user
+            if (!area)
+                break;
+            c.window->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            EXPECT_LE(area->widget()->minimumSizeHint().width(), area->viewport()->width());
+        }
+        c.window->hide();
+    }
+}
+
+TEST_F(DeviceWindowsTest, ATypedAirCasePortReplacesTheProposedOne)
+{
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        SchnittstelleVentrikFORM->show();
+        QTest::keyClicks(SchnittstelleVentrikFORM->ComboBox1->lineEdit(), QStringLiteral("/dev/ttyUSB0"));
+        EXPECT_EQ(SchnittstelleVentrikFORM->ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB0"));
+        SchnittstelleVentrikFORM->hide();
+    }
 }

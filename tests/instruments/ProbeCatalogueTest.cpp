@@ -7,14 +7,15 @@
 
 TEST(CaesarCipher, RoundTripsEveryTextAndHidesIt)
 {
-    for (const QString key : {ProbeCatalogue::DefaultKey, QStringLiteral("abcdefg"), QString()}) {
+    for (const QString &key : {ProbeCatalogue::DefaultKey, QStringLiteral("abcdefg"), QString()}) {
         SCOPED_TRACE(key.toStdString());
-        for (const QString plain : {QStringLiteral("123456"), QStringLiteral("Prüfgerätebau GmbH & Co."),
-                                    QStringLiteral("\xff\x01 edge"), QStringLiteral("Σ beyond Latin-1"), QString()}) {
+        for (const QString &plain : {QStringLiteral("123456"), QStringLiteral("Prüfgerätebau GmbH & Co."),
+                                     QStringLiteral("\xff\x01 edge"), QStringLiteral("Σ beyond Latin-1"), QString()}) {
             const QString enciphered = CaesarCipher::encipher(plain, key);
             EXPECT_EQ(CaesarCipher::decipher(enciphered, key), plain);
-            if (!plain.isEmpty())
+            if (!plain.isEmpty()) {
                 EXPECT_NE(enciphered, plain);
+            }
         }
     }
     EXPECT_NE(CaesarCipher::encipher(QStringLiteral("KELLER"), QStringLiteral("abcdefg")),

@@ -89,6 +89,14 @@ TEST(QtTranslations, QtsOwnDialogMenuAndErrorTextsAreGerman)
     EXPECT_EQ(QCoreApplication::translate("QIODevice", "Permission denied"), QStringLiteral("Zugriff verweigert"));
 }
 
+TEST(QtTranslations, SerialPortErrorsInTheDeviceMessagesAreGerman)
+{
+    ASSERT_TRUE(installQtTranslations(*QCoreApplication::instance()));
+    // The text a port held by another program gives on opening.
+    EXPECT_EQ(QCoreApplication::translate("QSerialPort", "Permission error while locking the device"),
+              QStringLiteral("Fehlende Zugriffsberechtigung beim Sperren des Geräts"));
+}
+
 TEST(QtMessagePresenter, ABoxIsWideEnoughForItsCaption)
 {
     const QString caption = QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort");

@@ -1,33 +1,18 @@
 #include "PtyPair.h"
 
-#include <fcntl.h>
+#include "RawPty.h"
+
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 PtyPair::PtyPair()
 {
-    char name[256] = {};
-    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-        m_master = m_slave = -1;
-        return;
-    }
-    termios settings{};
-    if (tcgetattr(m_slave, &settings) == 0) {
-        cfmakeraw(&settings);
-        tcsetattr(m_slave, TCSANOW, &settings);
-    }
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    m_slavePath = QString::fromLocal8Bit(name);
+    openRawPty(m_master, m_slave, m_slavePath);
 }
 
 PtyPair::~PtyPair()
 {
-    if (m_slave >= 0)
-        ::close(m_slave);
-    if (m_master >= 0)
-        ::close(m_master);
+    closePty(m_master, m_slave);
 }
 
 bool PtyPair::write(const QByteArray &data)

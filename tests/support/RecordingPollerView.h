@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instruments/PolledDevices.h"
 #include "instruments/PollerView.h"
 
 #include <QMap>
@@ -40,4 +41,11 @@ public:
     void setPollingInterval(int ms) override { interval = ms; }
     void stopPolling() override { ++stops; }
     void reportError(const QString &text) override { errors.append(text); }
+};
+
+// The forwarding of live values, recorded.
+class RecordingForwarder final : public ValueForwarder {
+public:
+    QStringList sent;
+    void forward(const QString &valueText) override { sent.append(valueText); }
 };

@@ -30,15 +30,6 @@ private:
     double m_bar = 0.1;
 };
 
-class NoChart final : public RunChartSink {
-public:
-    void clearChart(int) override {}
-    void clearSeries(int, ChartRole) override {}
-    void appendPoint(int, ChartRole, const QDateTime &, double) override {}
-    void appendMark(int, ChartRole, const QDateTime &, double, const QString &) override {}
-    void setPressureRange(int, std::optional<double>, std::optional<double>) override {}
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,7 +54,7 @@ int main(int argc, char *argv[])
     DeviceLink.ProbeUpperLimitMbar[1] = 5000.0;
 
     RisingProbe probe;
-    NoChart chart;
+    NoRunChart chart;
     RunEngine engine(kind, probe, chart, Databases.SQLConnectionMessungen.database());
     RunInputs inputs;
     inputs.PlannedSettlingTime = QStringLiteral("00:00:00");

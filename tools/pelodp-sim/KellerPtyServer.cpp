@@ -1,13 +1,9 @@
 #include "KellerPtyServer.h"
 
-#include "RawPty.h"
 #include "instruments/KellerProtocol.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -58,26 +54,7 @@ KellerPtyServer::KellerPtyServer(KellerSimulator &simulator)
 
 KellerPtyServer::~KellerPtyServer()
 {
-    unplug();
-}
-
-bool KellerPtyServer::plugIn()
-{
-    unplug();
-    if (!openRawPty(m_master, m_slave, m_slavePath))
-        return false;
-    m_stop = false;
-    m_thread = std::thread([this] { serve(); });
-    return true;
-}
-
-void KellerPtyServer::unplug()
-{
-    if (m_thread.joinable()) {
-        m_stop = true;
-        m_thread.join();
-    }
-    closePty(m_master, m_slave);
+    m_pty.unplug();
 }
 
 void KellerPtyServer::answer(const QByteArray &request)
@@ -89,21 +66,21 @@ void KellerPtyServer::answer(const QByteArray &request)
     };
     lineTime(request.size());
     if (m_simulator.echo())
-        writeAll(m_master, request);
+        writeAll(m_pty.master(), request);
     const QByteArray reply = m_simulator.respond(request);
     if (reply.isEmpty())
         return;
     if (m_answerDelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(m_answerDelayMs.load()));
     lineTime(reply.size());
-    writeAll(m_master, reply);
+    writeAll(m_pty.master(), reply);
     ++m_served;
 }
 
 void KellerPtyServer::serve()
 {
     QByteArray pending;
-    while (!m_stop) {
+    while (!m_pty.stopping()) {
         // A frame whose function is known is complete at its length; anything else (the echo test
         // byte, garbage) ends at the gap after it.
         const int length = requestLength(pending);
@@ -113,11 +90,11 @@ void KellerPtyServer::serve()
             answer(request);
             continue;
         }
-        pollfd p{m_master, POLLIN, 0};
+        pollfd p{m_pty.master(), POLLIN, 0};
         const int ready = ::poll(&p, 1, pending.isEmpty() ? 20 : FrameGapMs);
         if (ready > 0 && (p.revents & POLLIN)) {
             char buffer[256];
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            const ssize_t n = ::read(m_pty.master(), buffer, sizeof buffer);
             if (n > 0) {
                 pending.append(buffer, n);
                 continue;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "KellerSimulator.h"
+#include "RawPty.h"
 
 #include <QString>
 #include <atomic>
-#include <thread>
 
 // Serves a KELLER bus simulator on a pseudo-terminal in a thread of its own, so a program opens
 // its slave path like the port of a USB converter. Requests are framed by the gap after them:
@@ -17,11 +17,11 @@ public:
     KellerPtyServer &operator=(const KellerPtyServer &) = delete;
 
     // Opens a new pseudo-terminal and serves it; false when none can be had.
-    bool plugIn();
+    bool plugIn() { return m_pty.plugIn(); }
     // Closes the pseudo-terminal as a pulled converter would vanish.
-    void unplug();
-    bool pluggedIn() const { return m_master >= 0; }
-    QString slavePath() const { return m_slavePath; }
+    void unplug() { m_pty.unplug(); }
+    bool pluggedIn() const { return m_pty.pluggedIn(); }
+    QString slavePath() const { return m_pty.slavePath(); }
 
     // The devices' answer time.
     void setAnswerDelayMs(int ms) { m_answerDelayMs = ms; }
@@ -36,12 +36,8 @@ private:
     void answer(const QByteArray &request);
 
     KellerSimulator &m_simulator;
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slavePath;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_answerDelayMs{1};
     std::atomic<int> m_lineBaud{0};
     std::atomic<int> m_served{0};
+    ServedPty m_pty{[this] { serve(); }}; // last: its thread ends before the members it uses
 };

@@ -30,3 +30,32 @@ void closePty(int &master, int &slave)
         ::close(master);
     master = slave = -1;
 }
+
+ServedPty::ServedPty(std::function<void()> serve)
+    : m_serve(std::move(serve))
+{
+}
+
+ServedPty::~ServedPty()
+{
+    unplug();
+}
+
+bool ServedPty::plugIn()
+{
+    unplug();
+    if (!openRawPty(m_master, m_slave, m_slavePath))
+        return false;
+    m_stop = false;
+    m_thread = std::thread(m_serve);
+    return true;
+}
+
+void ServedPty::unplug()
+{
+    if (m_thread.joinable()) {
+        m_stop = true;
+        m_thread.join();
+    }
+    closePty(m_master, m_slave);
+}

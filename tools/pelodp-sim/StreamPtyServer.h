@@ -1,10 +1,11 @@
 #pragma once
 
+#include "RawPty.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 // A device that talks over a byte stream: it answers what the program sends and may send on its
 // own at a steady pace. The server calls it from its thread; the device guards its own state.
@@ -27,11 +28,11 @@ public:
     StreamPtyServer &operator=(const StreamPtyServer &) = delete;
 
     // Opens a new pseudo-terminal and serves it; false when none can be had.
-    bool plugIn();
+    bool plugIn() { return m_pty.plugIn(); }
     // Closes the pseudo-terminal as a pulled USB cable would.
-    void unplug();
-    bool pluggedIn() const { return m_master >= 0; }
-    QString slavePath() const { return m_slavePath; }
+    void unplug() { m_pty.unplug(); }
+    bool pluggedIn() const { return m_pty.pluggedIn(); }
+    QString slavePath() const { return m_pty.slavePath(); }
 
     // Puts raw bytes on the line (noise, a broken packet) from the server's thread.
     void inject(const QByteArray &bytes);
@@ -43,12 +44,7 @@ private:
 
     StreamDevice &m_device;
     std::atomic<int> m_periodMs;
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slavePath;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_writeMutex;
     std::mutex m_injectMutex;
     QByteArray m_injected;
+    ServedPty m_pty{[this] { serve(); }}; // last: its thread ends before the members it uses
 };

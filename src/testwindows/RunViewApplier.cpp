@@ -1,11 +1,17 @@
-#include "testwindows/RunViewWidgets.h"
+#include "testwindows/RunViewApplier.h"
+
+#include "app/HauptSeite.h"
+#include "instruments/DeviceLinkServices.h"
+#include "instruments/DruckanzeigeForm.h"
+#include "platform/Messages.h"
+#include "testwindows/RunSounds.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
-QColor runColour(RunColour colour)
+QColor colourOf(RunColour colour)
 {
     switch (colour) {
     case RunColour::Red:
@@ -32,8 +38,6 @@ void switchTimer(QTimer *timer, bool on)
 
 void setTextColour(QWidget *widget, const QColor &colour)
 {
-    if (!widget)
-        return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
@@ -41,12 +45,13 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-void applyRunView(QWidget *window, const RunView &view, QSet<QString> &missing)
+void applyRunView(QWidget *window, const RunView &view, QSet<QString> *missing)
 {
     for (auto it = view.cbegin(); it != view.cend(); ++it) {
         QWidget *widget = window->findChild<QWidget *>(it.key());
         if (!widget) {
-            missing.insert(it.key());
+            if (missing)
+                missing->insert(it.key());
             continue;
         }
         const ControlView &c = it.value();
@@ -61,16 +66,45 @@ void applyRunView(QWidget *window, const RunView &view, QSet<QString> &missing)
         if (c.colour) {
             if (it.key().startsWith(QLatin1String("Panel"))) {
                 QPalette palette = widget->palette();
-                palette.setColor(QPalette::Window, runColour(*c.colour));
+                palette.setColor(QPalette::Window, colourOf(*c.colour));
                 widget->setAutoFillBackground(true);
                 widget->setPalette(palette);
             } else {
-                setTextColour(widget, runColour(*c.colour));
+                setTextColour(widget, colourOf(*c.colour));
             }
         }
         if (c.enabled)
             widget->setEnabled(*c.enabled);
         if (c.visible)
             widget->setVisible(*c.visible);
+    }
+}
+
+bool performSharedRunAction(const RunAction &action, QTimer *runTimer)
+{
+    switch (action.kind) {
+    case RunActionKind::Message:
+        ShowMessage(action.text);
+        return true;
+    case RunActionKind::ErrorMessage:
+        MessageDlg(action.text, MsgDlgType::Error, mbOK);
+        return true;
+    case RunActionKind::Sound:
+        playRunSound(action.text);
+        return true;
+    case RunActionKind::RunTimer:
+        switchTimer(runTimer, action.on);
+        return true;
+    case RunActionKind::PollingTimer:
+        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
+        return true;
+    case RunActionKind::ForwardReading:
+        if (DruckanzeigeForm)
+            DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
+        if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
+            DeviceLinkServices->Bluetooth->forward(action.text);
+        return true;
+    default:
+        return false;
     }
 }

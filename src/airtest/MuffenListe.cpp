@@ -1,0 +1,66 @@
+#include "airtest/MuffenListe.h"
+
+#include "airtest/MuffenSerie.h"
+#include "data/Databases.h"
+#include "platform/Messages.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+void prepareJointList(QTableWidget *grid)
+{
+    grid->setColumnCount(3);
+    grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Muffe Nr"), QStringLiteral("Meterzahl"), QStringLiteral("Druckverlust (mbar)")});
+    grid->setColumnWidth(0, 80);
+    grid->setColumnWidth(2, 180);
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setRowCount(1);
+}
+
+void fillJointList(QTableWidget *grid, const QString &key)
+{
+    QString error;
+    const auto rows = MuffenSerie::listJoints(Databases.SQLConnection1.database(), key, &error);
+    if (!rows) {
+        MessageDlg(QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten\n") + error,
+                   MsgDlgType::Error, mbOK);
+        return;
+    }
+    grid->clearContents();
+    // Without joints the list keeps one empty row under its header.
+    grid->setRowCount(rows->isEmpty() ? 1 : int(rows->size()));
+    for (int row = 0; row < rows->size(); ++row) {
+        const MuffenSerie::MuffeZeile &joint = rows->at(row);
+        grid->setItem(row, 0, new QTableWidgetItem(joint.nummer));
+        grid->setItem(row, 1, new QTableWidgetItem(joint.meter));
+        grid->setItem(row, 2, new QTableWidgetItem(joint.druckverlust));
+    }
+}
+
+void applyWindowTexts(QWidget *window, const RunView &view)
+{
+    const QString prefix = window->objectName() + QLatin1Char('.');
+    for (auto it = view.cbegin(); it != view.cend(); ++it) {
+        if (!it.key().startsWith(prefix))
+            continue;
+        QWidget *widget = window->findChild<QWidget *>(it.key().mid(prefix.size()));
+        if (!widget)
+            continue;
+        if (it.value().text) {
+            if (auto *edit = qobject_cast<QLineEdit *>(widget))
+                edit->setText(*it.value().text);
+            else if (auto *label = qobject_cast<QLabel *>(widget))
+                label->setText(*it.value().text);
+        }
+        if (it.value().colour) {
+            const bool red = *it.value().colour == RunColour::Red;
+            widget->setStyleSheet(red ? QStringLiteral("color: #FF0000;") : QStringLiteral("color: #008000;"));
+        }
+    }
+}

@@ -1,0 +1,204 @@
+#include "airtest/MuffenSerie.h"
+
+#include "common/AirRun.h"
+#include "common/TestRun.h"
+#include "common/TextForms.h"
+#include "data/MeasurementSeries.h"
+#include "reports/LuftReport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+
+const QString Selection = QStringLiteral("MuffenAuswahlenForm.");
+
+bool failed(const QSqlQuery &query, QString *error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+namespace MuffenSerie {
+
+QString key(const QString &testNumber, const QDate &testDate)
+{
+    return testNumber + testDate.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool storeJoint(const QSqlDatabase &db, const QString &key, const MuffeEingabe &joint, QString *error)
+{
+    const TProbeRun &probe = TestRun.Probes[1];
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral(
+            "INSERT INTO \"MuffenPrüfung\" (\"RohrprüfungsNummer\", MuffeNr, Meterzahl, Vorbereitungszeit, "
+            "MbarVorbereitung, StartBeruhigungszeit, StartMbarBeruhigung, \"StartPrüfzeit\", StartMbar, "
+            "\"EndPrüfzeit\", EndMbar, \"PrüfungBestanden\", \"PrüfungAbgebrochen\", Druckverlust, "
+            "Beruhigungszeit_IST, \"Prüfzeit_IST\", \"Fließrichtung\", MessTableName, MuffenBezeichnung) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return failed(query, error);
+    const QVariantList values = {
+        key,
+        QString::number(AirRun.JointNumber),
+        joint.meter,
+        TestRun.RecordingStartTime,
+        probe.RecordingStartMbar,
+        AirRun.SettlingStartTime,
+        AirRun.SettlingStartMbar,
+        AirRun.TestStartTime,
+        probe.TestStartMbar,
+        AirRun.TestEndTime,
+        probe.TestEndMbar,
+        TextForms::boolText(probe.TestPassed),
+        TextForms::boolText(TestRun.Steps.TestAborted),
+        TextForms::formatShortest(AirRun.PressureLoss),
+        TestRun.SettlingTimeActual,
+        TextForms::dayFractionToTime(std::fabs(TestRun.TestDurationActual)),
+        QString::number(joint.flowDirection),
+        probe.CurrentMeasurementTable,
+        joint.designation,
+    };
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec() || failed(query, error);
+}
+
+std::optional<QList<MuffeZeile>> listJoints(const QSqlDatabase &db, const QString &key, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT MuffeNr, Meterzahl, Druckverlust FROM \"MuffenPrüfung\" WHERE \"RohrprüfungsNummer\" = ?"))) {
+        failed(query, error);
+        return std::nullopt;
+    }
+    query.addBindValue(key);
+    if (!query.exec()) {
+        failed(query, error);
+        return std::nullopt;
+    }
+    QList<MuffeZeile> rows;
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    return rows;
+}
+
+std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &series, const QString &key,
+                                 const QString &nummer, double tolerance, RunChartSink &chart, QString *error)
+{
+    if (nummer.trimmed().isEmpty())
+        return std::nullopt;
+    QSqlQuery query(db);
+    if (!query.prepare(
+            QStringLiteral("SELECT * FROM \"MuffenPrüfung\" WHERE \"RohrprüfungsNummer\" = ? AND MuffeNr = ?"))) {
+        failed(query, error);
+        return std::nullopt;
+    }
+    query.addBindValue(key);
+    query.addBindValue(nummer);
+    if (!query.exec()) {
+        failed(query, error);
+        return std::nullopt;
+    }
+    if (!query.next()) {
+        if (error)
+            *error = QStringLiteral("Die Muffe %1 ist nicht gespeichert.").arg(nummer);
+        return std::nullopt;
+    }
+    auto value = [&](const char *column) { return query.value(QString::fromUtf8(column)).toString(); };
+
+    TProbeRun &probe = TestRun.Probes[1];
+    probe.CurrentMeasurementTable = value("MessTableName");
+    TestRun.RecordingStartTime = value("Vorbereitungszeit");
+    AirRun.TestStartTime = value("StartPrüfzeit");
+    AirRun.TestEndTime = value("EndPrüfzeit");
+    probe.TestStartMbar = value("StartMbar");
+    probe.TestEndMbar = value("EndMbar");
+    probe.RecordingStartMbar = value("MbarVorbereitung");
+    TestRun.SettlingTimeActual = value("Beruhigungszeit_IST");
+    const QString testTime = value("Prüfzeit_IST");
+    TestRun.TestDurationActual = TextForms::timeToDayFraction(testTime).value_or(0.0);
+    AirRun.SettlingStartTime = value("StartBeruhigungszeit");
+    AirRun.SettlingStartMbar = value("StartMbarBeruhigung");
+    AirRun.PressureLoss = TextForms::numberOr(value("Druckverlust"), 0.0);
+    probe.TestPassed = value("PrüfungBestanden").trimmed() == QStringLiteral("-1");
+    TestRun.Steps.TestAborted = value("PrüfungAbgebrochen").trimmed() == QStringLiteral("-1");
+
+    RunView view;
+    auto set = [&view](const QString &control, const QString &text) { view[control].text = text; };
+    const QString loss = TextForms::formatShortest(AirRun.PressureLoss);
+    const QString shownTestTime = TextForms::dayFractionToTime(TestRun.TestDurationActual);
+    set(Selection + QStringLiteral("EditFließrichtung"),
+        value("Fließrichtung").trimmed() == QStringLiteral("0") ? QStringLiteral("In") : QStringLiteral("Gegen"));
+    set(Selection + QStringLiteral("EditStartdruck"), probe.TestStartMbar);
+    set(Selection + QStringLiteral("EditEnddruck"), probe.TestEndMbar);
+    set(Selection + QStringLiteral("EditBeruhigungszeitIST"), TestRun.SettlingTimeActual);
+    set(Selection + QStringLiteral("EditPrüfzeitIST"), shownTestTime);
+    set(Selection + QStringLiteral("EditDruckabfallIST"), loss);
+    QString verdict, panel;
+    if (TestRun.Steps.TestAborted) {
+        verdict = QStringLiteral("durch Anwender abgebrochen");
+        panel = QStringLiteral("abgebrochen");
+    } else if (probe.TestPassed) {
+        verdict = QStringLiteral("Prüfung bestanden");
+        panel = QStringLiteral("bestanden");
+    } else {
+        verdict = QStringLiteral("Prüfung nicht bestanden");
+        panel = QStringLiteral("nicht bestanden");
+    }
+    set(Selection + QStringLiteral("LabelPrüfergebnis"), verdict);
+    set(QStringLiteral("PanelPrüfergebnis"), panel);
+    for (const char *control : {"PanelStartdruck", "EditStartdruck"})
+        set(QString::fromUtf8(control), probe.TestStartMbar);
+    for (const char *control : {"PanelEnddruck", "EditEnddruck"})
+        set(QString::fromUtf8(control), probe.TestEndMbar);
+    for (const char *control : {"EditBeruhigungszeitIST", "PanelBeruhigungszeit"})
+        set(QString::fromUtf8(control), TestRun.SettlingTimeActual);
+    for (const char *control : {"EditPrüfzeitIST", "PanelPrüfzeit"})
+        set(QString::fromUtf8(control), shownTestTime);
+    for (const char *control : {"PanelDruckabfall", "EditDruckabfallIST"})
+        set(QString::fromUtf8(control), loss);
+
+    // The curve and marks are drawn on the day of the series' rows.
+    chart.clearChart(0);
+    QString seriesError;
+    const QList<MeasurementSeries::Row> rows =
+        MeasurementSeries::readRows(series, probe.CurrentMeasurementTable, &seriesError);
+    QDate day = rows.isEmpty() ? QDate::currentDate() : TextForms::parseDate(rows.first().Datum);
+    if (!day.isValid())
+        day = QDate::currentDate();
+    for (const MeasurementSeries::Row &row : rows) {
+        const QTime time = TextForms::parseTime(row.Uhrzeit);
+        const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);
+        if (time.isValid() && mbar)
+            chart.appendPoint(0, ChartRole::Curve, QDateTime(day, time), *mbar);
+    }
+    auto mark = [&](ChartRole role, ChartMarkRole caption, const QString &time, const QString &mbar) {
+        const QTime at = TextForms::parseTime(time);
+        if (at.isValid())
+            chart.appendMark(0, role, QDateTime(day, at), TextForms::numberOr(mbar, 0.0),
+                             LuftMarkCaption(caption) + QStringLiteral("\r\n") + time);
+    };
+    mark(ChartRole::RecordingStart, ChartMarkRole::RecordingStart, TestRun.RecordingStartTime,
+         probe.RecordingStartMbar);
+    mark(ChartRole::SettlingStart, ChartMarkRole::SettlingStart, AirRun.SettlingStartTime, AirRun.SettlingStartMbar);
+    mark(ChartRole::TestStart, ChartMarkRole::TestStart, AirRun.TestStartTime, probe.TestStartMbar);
+    if (TestRun.Steps.TestAborted)
+        mark(ChartRole::Abort, ChartMarkRole::Abort, AirRun.TestEndTime, probe.TestEndMbar);
+    else
+        mark(ChartRole::TestEnd, ChartMarkRole::TestEnd, AirRun.TestEndTime, probe.TestEndMbar);
+    const double line = TextForms::numberOr(probe.TestStartMbar, 0.0) - tolerance;
+    for (const QString &time : {AirRun.TestStartTime, AirRun.TestEndTime}) {
+        const QTime at = TextForms::parseTime(time);
+        if (at.isValid())
+            chart.appendPoint(0, ChartRole::LimitLine, QDateTime(day, at), line);
+    }
+    return view;
+}
+
+} // namespace MuffenSerie

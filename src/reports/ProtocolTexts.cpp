@@ -1,0 +1,80 @@
+#include "reports/ProtocolTexts.h"
+
+#include "common/TextForms.h"
+#include "reports/ReportTemplate.h"
+#include "testrun/RecordFieldSource.h"
+
+namespace ProtocolTexts {
+
+QString versionLine(const QString &programVersion)
+{
+    return QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. ") + programVersion +
+           QStringLiteral(" - Software für Windows");
+}
+
+QString verdictLine(bool aborted, bool passed)
+{
+    if (aborted)
+        return QStringLiteral("Prüfung durch Anwender abgebrochen!");
+    return passed ? QStringLiteral("Prüfung bestanden!") : QStringLiteral("Prüfung nicht bestanden!");
+}
+
+QString numberLine(const RecordFieldSource &fields, int probe)
+{
+    QString text = QStringLiteral("Protokollnummer: ") + fields.text(QStringLiteral("EditPrüfnummer"));
+    if (probe > 0)
+        text += QLatin1Char('-') + QString::number(probe);
+    return text;
+}
+
+QString testDate(const RecordFieldSource &fields)
+{
+    return TextForms::formatDate(fields.date(QStringLiteral("EditPrüfdatum")));
+}
+
+QString dateLine(const RecordFieldSource &fields)
+{
+    return QStringLiteral("Prüfdatum: ") + testDate(fields);
+}
+
+QString deviceLine(const QString &maker, const QString &type, const QString &calibratedUntil)
+{
+    return maker + QStringLiteral(" / ") + type + QStringLiteral(" / Kalibriert bis: ") + calibratedUntil;
+}
+
+QString probeWindowDeviceLine(const RecordFieldSource &fields, int probe)
+{
+    static const QString makers[] = {QStringLiteral("EditHesrteller1"), QStringLiteral("EditHersteller2"),
+                                     QStringLiteral("EditHersteller3"), QStringLiteral("EditHersteller4")};
+    static const QString types[] = {QStringLiteral("EditTyp1"), QStringLiteral("EditTyp2"), QStringLiteral("EditTYp3"),
+                                    QStringLiteral("EditTYp4")};
+    const QString window = QStringLiteral("Sonden_Form.");
+    const int slot = qBound(1, probe, 4) - 1;
+    return deviceLine(fields.text(window + makers[slot]), fields.text(window + types[slot]),
+                      fields.text(window + QStringLiteral("EditGueltig%1").arg(slot + 1)));
+}
+
+QStringList pdfNameParts(const RecordFieldSource &fields, int probe)
+{
+    QString number = fields.text(QStringLiteral("EditPrüfnummer"));
+    if (probe > 0)
+        number += QLatin1Char('-') + QString::number(probe);
+    return {number, testDate(fields), fields.text(QStringLiteral("ComboPrüfnorm")),
+            fields.text(QStringLiteral("EditBetreiberBezeichnung"))};
+}
+
+void writeGps(ReportTemplate &report, bool chosen, const QString &horizontal, const QString &vertical)
+{
+    report.setText(QStringLiteral("Memo99"), chosen ? QStringLiteral("GPS Koordinaten") : QString());
+    report.setText(QStringLiteral("Memo100"), chosen ? horizontal + QStringLiteral(" / ") + vertical : QString());
+}
+
+void writePhotoCaptions(ReportTemplate &report, const RecordFieldSource &fields, int probe)
+{
+    for (int photo = 1; photo <= 4; ++photo)
+        report.setText(QStringLiteral("Memo%1").arg(128 + photo),
+                       fields.text(probe > 0 ? QStringLiteral("EditBildBemerkungSonde%1_%2").arg(probe).arg(photo)
+                                             : QStringLiteral("EditBemerkungFoto%1").arg(photo)));
+}
+
+} // namespace ProtocolTexts

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class RecordFieldSource;
+class ReportTemplate;
+
+// Lines that every protocol prints alike, whichever window it comes from. A protocol of probe n
+// of a multi-probe run passes n; a single-probe protocol passes 0.
+namespace ProtocolTexts {
+
+// "Prüfbericht erstellt mit PeloDP Ver. ..." of the page footers.
+QString versionLine(const QString &programVersion);
+// The verdict line: an abort wins over the pass flag.
+QString verdictLine(bool aborted, bool passed);
+// "Protokollnummer: " and the test number, with "-n" for the protocol of probe n.
+QString numberLine(const RecordFieldSource &fields, int probe);
+// The test date in the short date form of names and headers.
+QString testDate(const RecordFieldSource &fields);
+// "Prüfdatum: " and the test date.
+QString dateLine(const RecordFieldSource &fields);
+// Maker, type and calibration date of a measuring device.
+QString deviceLine(const QString &maker, const QString &type, const QString &calibratedUntil);
+// The device of probe n (1 to 4) as the probe window "Sonden_Form" shows it; its controls are
+// spelt differently per slot.
+QString probeWindowDeviceLine(const RecordFieldSource &fields, int probe);
+
+// The parts every protocol's PDF name ends in: test number (with "-n" for probe n), test date,
+// standard and client.
+QStringList pdfNameParts(const RecordFieldSource &fields, int probe);
+
+// The GPS row (Memo99, Memo100): label and position when the settings take the GPS signal, both
+// empty otherwise.
+void writeGps(ReportTemplate &report, bool chosen, const QString &horizontal, const QString &vertical);
+// The four photo captions (Memo129 to Memo132): the window's own, or those of probe n.
+void writePhotoCaptions(ReportTemplate &report, const RecordFieldSource &fields, int probe);
+
+} // namespace ProtocolTexts

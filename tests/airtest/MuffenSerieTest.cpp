@@ -1,0 +1,225 @@
+#include "LuftRunHarness.h"
+#include "ScriptedMessages.h"
+#include "airtest/MuffeZusammenfassungForm.h"
+#include "airtest/MuffenAuswahlenForm.h"
+#include "airtest/MuffenErfassenForm.h"
+#include "common/AirRun.h"
+#include "common/AppSettings.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTableWidget>
+
+namespace {
+
+// An air run of joints with the template main database beside the measurement database.
+class MuffenSerieTest : public LuftRunTest {
+protected:
+    void SetUp() override
+    {
+        LuftRunTest::SetUp();
+        const QString target = AppSettings.DataFolder + QStringLiteral("PeloDP.db");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELODP_TEMPLATE_DIR "/PeloDP.db"), target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        QString error;
+        ASSERT_TRUE(Databases.SQLConnection1.connect(&error)) << error.toStdString();
+        main = Databases.SQLConnection1.database();
+    }
+
+    // Wires the capture and summary windows to the run, as the air window does.
+    void wire()
+    {
+        capture.hooks.startJoint = [this] { takeOutcome(engine->startJoint()); };
+        capture.hooks.key = [this] { return key; };
+        capture.hooks.closeAirWindow = [this] { ++windowClosed; };
+        capture.hooks.showResultPage = [this] { ++resultPage; };
+        summary.hooks.key = [this] { return key; };
+        summary.hooks.eingabe = [this] { return capture.eingabe(); };
+        summary.hooks.nextJoint = [this] { takeOutcome(engine->prepareNextJoint()); };
+        summary.hooks.endSeries = [this] { ++resultPage; };
+    }
+
+    void takeOutcome(const RunOutcome &outcome)
+    {
+        view = outcome.view;
+        actions += outcome.actions;
+    }
+
+    // One joint from "Muffe erfassen" to the summary, the pressure falling by `drop`.
+    void testJoint(double drop)
+    {
+        capture.ButtonMuffeerfassenClick();
+        devices.gmh = 120.0;
+        tick();
+        press();
+        while (AirRun.TestStartTime.isEmpty())
+            tick();
+        devices.gmh = 120.0 - drop;
+        while (!AirRunFinished)
+            tick();
+        actions.clear();
+        press();
+        ASSERT_TRUE(did(RunActionKind::OpenDialog, LuftRunEngine::SummaryForm));
+        summary.applyView(view);
+    }
+
+    QSqlDatabase main;
+    ScriptedMessages messages;
+    TMuffenErfassenForm capture;
+    TMuffeZusammenfassungForm summary;
+    QString key = MuffenSerie::key(QStringLiteral("DP-5"), QDate(2026, 12, 17));
+    int windowClosed = 0;
+    int resultPage = 0;
+};
+
+LuftRunInputs jointSeries()
+{
+    LuftRunInputs inputs = pipeRun(QStringLiteral("00:02"), QStringLiteral("00:03"));
+    inputs.JointSeries = true;
+    return inputs;
+}
+
+} // namespace
+
+TEST(MuffenSerieKey, TheDateOfTheKeyDoesNotFollowTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(MuffenSerie::key(QStringLiteral("DP-7"), QDate(2026, 3, 4)), QStringLiteral("DP-704.03.2026"));
+}
+
+// Three joints stored one after the other, the capture list growing with them, then reloaded
+// one by one in the selection window.
+TEST_F(MuffenSerieTest, ASeriesOfThreeJointsIsStoredAndReloaded)
+{
+    useGmh(120.0);
+    wire();
+    start(jointSeries());
+    capture.FormShow();
+    EXPECT_TRUE(capture.ComboFließrichtung->isEnabled());
+    capture.ComboFließrichtung->setCurrentIndex(1);
+    for (int joint = 1; joint <= 3; ++joint) {
+        SCOPED_TRACE(joint);
+        capture.EditMeter->setText(QString::number(joint * 2) + QStringLiteral(",5"));
+        testJoint(joint);
+        EXPECT_EQ(summary.EditDruckabfallIST->text(), QString::number(joint));
+        EXPECT_EQ(summary.LabelPrüfergebnis->text(), QStringLiteral("bestanden!"));
+        if (joint < 3)
+            summary.ButtonMuffeerfassenClick();
+        else
+            summary.Button1Click();
+        capture.StringGridFüllen();
+        EXPECT_EQ(capture.StringGrid1->rowCount(), joint);
+        capture.FormShow();
+        EXPECT_EQ(capture.EditMuffeNummer->text(), QString::number(std::min(joint + 1, 3)));
+        EXPECT_EQ(capture.ComboFließrichtung->isEnabled(), false) << "later joints keep the first direction";
+    }
+    EXPECT_EQ(resultPage, 1);
+    EXPECT_EQ(capture.StringGrid1->item(2, 1)->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(capture.StringGrid1->item(2, 2)->text(), QStringLiteral("3"));
+
+    // Reopened: the selection window loads joint 2 back, with its own series.
+    AirRun.reset();
+    TestRun.reset();
+    TMuffenAuswahlenForm selection;
+    RecordingChart reloaded;
+    RunView airWindow;
+    selection.hooks.key = [this] { return key; };
+    selection.hooks.tolerance = [] { return 15.0; };
+    selection.hooks.chart = [&reloaded]() -> RunChartSink * { return &reloaded; };
+    selection.hooks.applyView = [&airWindow](const RunView &v) { airWindow = v; };
+    selection.StringGridFüllen();
+    ASSERT_EQ(selection.StringGrid1->rowCount(), 3);
+    selection.StringGrid1Click(1);
+    EXPECT_EQ(selection.EditStartdruck->text(), QStringLiteral("120"));
+    EXPECT_EQ(selection.EditEnddruck->text(), QStringLiteral("118"));
+    EXPECT_EQ(selection.EditDruckabfallIST->text(), QStringLiteral("2"));
+    EXPECT_EQ(selection.EditFließrichtung->text(), QStringLiteral("Gegen"));
+    EXPECT_EQ(selection.LabelPrüfergebnis->text(), QStringLiteral("Prüfung bestanden"));
+    EXPECT_EQ(selection.EditPrüfzeitIST->text(), QStringLiteral("00:00:03"));
+    EXPECT_EQ(airWindow.value(QStringLiteral("PanelPrüfergebnis")).text, QStringLiteral("bestanden"));
+    EXPECT_TRUE(TestRun.Probes[1].TestPassed);
+    const auto curve = reloaded.series(0, ChartRole::Curve);
+    EXPECT_EQ(curve.size(), MeasurementSeries::readRows(db, TestRun.Probes[1].CurrentMeasurementTable).size());
+    EXPECT_GT(curve.size(), 4);
+    EXPECT_EQ(reloaded.series(0, ChartRole::TestEnd).size(), 1);
+    ASSERT_EQ(reloaded.series(0, ChartRole::LimitLine).size(), 2);
+    EXPECT_EQ(reloaded.series(0, ChartRole::LimitLine).first().mbar, 105.0);
+
+    // The three joints keep series of their own.
+    QSqlQuery query(main);
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(DISTINCT MessTableName), MIN(MuffeNr), MAX(MuffeNr) FROM "
+                                          "\"MuffenPrüfung\"")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 3);
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("1"));
+    EXPECT_EQ(query.value(2).toString(), QStringLiteral("3"));
+}
+
+TEST_F(MuffenSerieTest, AJointThatCannotBeStoredKeepsTheSummaryOpenForAnotherTry)
+{
+    useGmh(120.0);
+    wire();
+    start(jointSeries());
+    testJoint(1);
+    QSqlQuery(main).exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON \"MuffenPrüfung\" BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+    summary.ButtonMuffeerfassenClick();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(
+        QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten")));
+    EXPECT_EQ(AirRun.JointNumber, 1);
+    EXPECT_FALSE(AirRun.TestStartTime.isEmpty()) << "nothing reset";
+    EXPECT_EQ(summary.result(), 0);
+
+    QSqlQuery(main).exec(QStringLiteral("DROP TRIGGER refuse"));
+    summary.ButtonMuffeerfassenClick();
+    EXPECT_EQ(AirRun.JointNumber, 2);
+    EXPECT_EQ(MuffenSerie::listJoints(main, key, nullptr)->size(), 1);
+}
+
+TEST_F(MuffenSerieTest, CancellingTheCaptureClosesOnlyASeriesWithoutStoredJoints)
+{
+    wire();
+    AirRun.JointNumber = 1;
+    capture.ButtonAbbrechenClick();
+    EXPECT_EQ(windowClosed, 1);
+    AirRun.JointNumber = 2;
+    capture.ButtonAbbrechenClick();
+    EXPECT_EQ(windowClosed, 1);
+    EXPECT_EQ(resultPage, 1);
+}
+
+TEST_F(MuffenSerieTest, LoadingAJointShowsAnAbortAndKeepsTestsOfOtherDaysApart)
+{
+    AirRun.JointNumber = 1;
+    TestRun.Probes[1].TestPassed = true;
+    TestRun.Steps.TestAborted = true;
+    const QString other = MuffenSerie::key(QStringLiteral("DP-5"), QDate(2026, 12, 18));
+    ASSERT_TRUE(MuffenSerie::storeJoint(main, key, {QStringLiteral("1,0"), 1, QString()}, nullptr));
+    ASSERT_TRUE(MuffenSerie::storeJoint(main, other, {QStringLiteral("9,0"), 0, QString()}, nullptr));
+    EXPECT_EQ(MuffenSerie::listJoints(main, key, nullptr)->size(), 1);
+    EXPECT_EQ(MuffenSerie::listJoints(main, other, nullptr)->first().meter, QStringLiteral("9,0"));
+    EXPECT_TRUE(MuffenSerie::listJoints(main, key + QStringLiteral("x"), nullptr)->isEmpty());
+
+    RecordingChart reloaded;
+    const auto view = MuffenSerie::loadJoint(main, db, key, QStringLiteral("1"), 15.0, reloaded, nullptr);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->value(QStringLiteral("PanelPrüfergebnis")).text, QStringLiteral("abgebrochen"));
+    EXPECT_EQ(view->value(QStringLiteral("MuffenAuswahlenForm.LabelPrüfergebnis")).text,
+              QStringLiteral("durch Anwender abgebrochen"));
+    EXPECT_EQ(view->value(QStringLiteral("MuffenAuswahlenForm.EditFließrichtung")).text, QStringLiteral("Gegen"));
+    EXPECT_FALSE(MuffenSerie::loadJoint(main, db, key, QString(), 15.0, reloaded, nullptr));
+
+    TMuffenAuswahlenForm selection;
+    selection.hooks.key = [this] { return key + QStringLiteral("x"); };
+    selection.StringGridFüllen();
+    EXPECT_EQ(selection.StringGrid1->rowCount(), 1) << "an empty list keeps one empty row";
+    selection.StringGrid1Click(0);
+    EXPECT_EQ(selection.LabelPrüfergebnis->text(), QStringLiteral("-"));
+}
