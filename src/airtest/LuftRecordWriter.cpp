@@ -188,37 +188,6 @@ ClientValues readClient(const RecordFieldSource &f)
     return {f.text(n[0]), f.text(n[1]), f.text(n[2]), f.text(n[3]), f.text(n[4]), f.text(n[5]), f.text(n[6])};
 }
 
-// A client without a name is no client: nothing is stored under an empty name, and a found
-// client is never overwritten with empty fields.
-bool saveClientOfNewTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
-{
-    if (c.name.isEmpty()) {
-        CustomerLookup.KundeLookupId.clear();
-        return true;
-    }
-    if (CustomerLookup.KundeLookupId.isEmpty())
-        return insertClient(db, c, error);
-    QSqlQuery query(db);
-    return execute(query,
-                   QStringLiteral("UPDATE Kunde SET Name = ?, Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, "
-                                  "Telefon = ?, email = ? WHERE KundeID = ?"),
-                   {c.name, c.street, c.postcode, c.town, c.contact, c.phone, c.email, CustomerLookup.KundeLookupId},
-                   error);
-}
-
-bool saveClientOfReopenedTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
-{
-    if (c.name.isEmpty())
-        return true;
-    if (c.name != CustomerLookup.KundeLookupName)
-        return insertClient(db, c, error);
-    QSqlQuery query(db);
-    return execute(query,
-                   QStringLiteral("UPDATE Kunde SET Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, Telefon = ?, "
-                                  "email = ? WHERE Name = ?"),
-                   {c.street, c.postcode, c.town, c.contact, c.phone, c.email, c.name}, error);
-}
-
 QStringList fieldsOf(const QList<Column> &columns)
 {
     QStringList names;

@@ -65,6 +65,8 @@ public:
     void ButtonKKAPrüfungClick();
     // "Generalinspektion": a new separator inspection in its window.
     void ButtonGIPrüfungClick();
+    // "Wasser": a new water test in its window.
+    void ButtonWasserPrüfungClick();
     // "Luft": a new air test in its window.
     void ButtonLuftPrüfungClick();
     void LocationSensor1LocationChanged(double latitude, double longitude);

@@ -42,8 +42,8 @@ struct TTestRunState {
     TRunSteps Steps;
     QString RecordingStartTime; // "hh:mm:ss"
     QString SettlingStartTime;
-    QString TestStartTime; // empty until the test phase starts
-    QString TestEndTime;   // also the moment of an abort
+    QString TestStartTime;         // empty until the test phase starts
+    QString TestEndTime;           // also the moment of an abort
     double SettlingTimeLeft = 0.0; // day fraction
     double TestTimeLeft = 0.0;     // day fraction
     double PlannedTestTime = 0.0;  // day fraction (time of day)
@@ -51,6 +51,9 @@ struct TTestRunState {
     QString SettlingTimeActual; // "nn:ss"
     bool LiveMeasurementChosen = true;
     bool CloseAllowed = false;
+    // The run measured probe 1 alone although more probes were found (a water test that is no
+    // multi-probe shaft test): its test is stored as one record.
+    bool SingleProbeRun = false;
     quint32 LastRowTick = 0; // tick count of the last periodic series row
     TPhotoFiles TestPhotoFiles;
     OneBased<TProbeRun, 4> Probes;

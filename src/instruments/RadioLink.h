@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Lookups.h"
 #include "instruments/PollerView.h"
 #include "instruments/RadioLibrary.h"
 
@@ -8,12 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// One device of the radio search reply.
-struct TDataStructure {
-    QString Field1, Field2, Field3, Field4;
-    QString SynName, SynSerial, SynAdress, sysSignal;
-};
 
 // The radio air device KTV03 through its library: the radio part of the start message, the search,
 // the connection and the data reads.

@@ -37,25 +37,26 @@ QString testerText(const RecordFieldSource &fields, const QSqlDatabase &mainData
 void writeParties(ReportTemplate &report, const RecordFieldSource &fields)
 {
     const auto text = [&fields](const char *control) { return fields.text(QString::fromUtf8(control)); };
-    report.setText(QStringLiteral("Memo4"), settingsText(fields, QStringLiteral("EditFirma")));
-    report.setText(QStringLiteral("Memo5"), settingsText(fields, QStringLiteral("EditStraße")));
-    report.setText(QStringLiteral("Memo111"), joined(settingsText(fields, QStringLiteral("EditPLZ")),
-                                                     settingsText(fields, QStringLiteral("EditOrt"))));
-    report.setText(QStringLiteral("Memo7"), settingsText(fields, QStringLiteral("EditTelefon")));
+    report.setPlainText(QStringLiteral("Memo4"), settingsText(fields, QStringLiteral("EditFirma")));
+    report.setPlainText(QStringLiteral("Memo5"), settingsText(fields, QStringLiteral("EditStraße")));
+    report.setPlainText(QStringLiteral("Memo111"), joined(settingsText(fields, QStringLiteral("EditPLZ")),
+                                                          settingsText(fields, QStringLiteral("EditOrt"))));
+    report.setPlainText(QStringLiteral("Memo7"), settingsText(fields, QStringLiteral("EditTelefon")));
 
-    report.setText(QStringLiteral("Memo9"), text("EditBetreiberBezeichnung"));
-    report.setText(QStringLiteral("Memo10"), text("EditBetreiberStrasse"));
-    report.setText(QStringLiteral("Memo11"), joined(text("EditBetreiberPLZ"), text("EditBetreiberOrt")));
-    report.setText(QStringLiteral("Memo12"), text("EditBetreiberTelefon"));
+    report.setPlainText(QStringLiteral("Memo9"), text("EditBetreiberBezeichnung"));
+    report.setPlainText(QStringLiteral("Memo10"), text("EditBetreiberStrasse"));
+    report.setPlainText(QStringLiteral("Memo11"), joined(text("EditBetreiberPLZ"), text("EditBetreiberOrt")));
+    report.setPlainText(QStringLiteral("Memo12"), text("EditBetreiberTelefon"));
 
-    report.setText(QStringLiteral("Memo14"), text("EditStandortBezeichnung"));
-    report.setText(QStringLiteral("Memo15"), text("EditStandortStrasse"));
-    report.setText(QStringLiteral("Memo16"), joined(text("EditStandortPLZ"), text("EditStandortOrt")));
-    report.setText(QStringLiteral("Memo17"), text("EditStandortTelefon"));
+    report.setPlainText(QStringLiteral("Memo14"), text("EditStandortBezeichnung"));
+    report.setPlainText(QStringLiteral("Memo15"), text("EditStandortStrasse"));
+    report.setPlainText(QStringLiteral("Memo16"), joined(text("EditStandortPLZ"), text("EditStandortOrt")));
+    report.setPlainText(QStringLiteral("Memo17"), text("EditStandortTelefon"));
 
-    report.setText(QStringLiteral("Memo19"), text("EditAuftragsArt"));
-    report.setText(QStringLiteral("Memo21"), text("EditAuftragsnummer"));
-    report.setText(QStringLiteral("Memo23"), TextForms::formatDate(fields.date(QStringLiteral("EditAuftragsDatum"))));
+    report.setPlainText(QStringLiteral("Memo19"), text("EditAuftragsArt"));
+    report.setPlainText(QStringLiteral("Memo21"), text("EditAuftragsnummer"));
+    report.setPlainText(QStringLiteral("Memo23"),
+                        TextForms::formatDate(fields.date(QStringLiteral("EditAuftragsDatum"))));
 }
 
 void writeGps(ReportTemplate &report, const RecordFieldSource &fields)
@@ -67,15 +68,16 @@ void writeGps(ReportTemplate &report, const RecordFieldSource &fields)
 void writeRunAndPhotos(ReportTemplate &report, const RecordFieldSource &fields, int probe)
 {
     const TProbeRun &run = TestRun.Probes[qMax(1, probe)];
-    report.setText(QStringLiteral("Memo61"), run.TestStartMbar);
-    report.setText(QStringLiteral("Memo63"), run.TestEndMbar);
-    report.setText(QStringLiteral("Memo57"), run.TestStartTemperature);
-    report.setText(QStringLiteral("Memo70"), run.TestEndTemperature);
-    report.setText(QStringLiteral("Memo76"), ProtocolTexts::verdictLine(TestRun.Steps.TestAborted, run.TestPassed));
-    report.setText(QStringLiteral("Memo82"),
-                   probe > 0 ? ProtocolTexts::probeWindowDeviceLine(fields, probe)
-                             : ProtocolTexts::deviceLine(ProbeInfo.ProbeMaker[1], ProbeInfo.ProbeType[1],
-                                                         ProbeInfo.ProbeCalibratedUntil[1]));
+    report.setPlainText(QStringLiteral("Memo61"), run.TestStartMbar);
+    report.setPlainText(QStringLiteral("Memo63"), run.TestEndMbar);
+    report.setPlainText(QStringLiteral("Memo57"), run.TestStartTemperature);
+    report.setPlainText(QStringLiteral("Memo70"), run.TestEndTemperature);
+    report.setPlainText(QStringLiteral("Memo76"),
+                        ProtocolTexts::verdictLine(TestRun.Steps.TestAborted, run.TestPassed));
+    report.setPlainText(QStringLiteral("Memo82"),
+                        probe > 0 ? ProtocolTexts::probeWindowDeviceLine(fields, probe)
+                                  : ProtocolTexts::deviceLine(ProbeInfo.ProbeMaker[1], ProbeInfo.ProbeType[1],
+                                                              ProbeInfo.ProbeCalibratedUntil[1]));
     ProtocolTexts::writePhotoCaptions(report, fields, probe);
 }
 

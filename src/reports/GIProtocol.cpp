@@ -102,7 +102,7 @@ void FillGIReport(ReportTemplate &report, const RecordFieldSource &fields, const
     const auto text = [&fields](const QString &control) { return fields.text(control); };
     const auto objectText = [&](const char *control) { return text(probeField(QString::fromUtf8(control), probe)); };
     const auto set = [&report](const char *memo, const QString &value) {
-        report.setText(QString::fromUtf8(memo), value);
+        report.setPlainText(QString::fromUtf8(memo), value);
     };
 
     // Heads of all pages.

@@ -25,7 +25,7 @@ void FillKKAReport(ReportTemplate &report, const RecordFieldSource &fields, cons
     const auto chamber = [&](const char *control) { return probeField(QString::fromUtf8(control), probe); };
     const auto chamberText = [&](const char *control) { return text(chamber(control)); };
     const auto set = [&report](const char *memo, const QString &value) {
-        report.setText(QString::fromUtf8(memo), value);
+        report.setPlainText(QString::fromUtf8(memo), value);
     };
 
     const QString number = ProtocolTexts::numberLine(fields, probe);

@@ -65,16 +65,16 @@ QStringList pdfNameParts(const RecordFieldSource &fields, int probe)
 
 void writeGps(ReportTemplate &report, bool chosen, const QString &horizontal, const QString &vertical)
 {
-    report.setText(QStringLiteral("Memo99"), chosen ? QStringLiteral("GPS Koordinaten") : QString());
-    report.setText(QStringLiteral("Memo100"), chosen ? horizontal + QStringLiteral(" / ") + vertical : QString());
+    report.setPlainText(QStringLiteral("Memo99"), chosen ? QStringLiteral("GPS Koordinaten") : QString());
+    report.setPlainText(QStringLiteral("Memo100"), chosen ? horizontal + QStringLiteral(" / ") + vertical : QString());
 }
 
 void writePhotoCaptions(ReportTemplate &report, const RecordFieldSource &fields, int probe)
 {
     for (int photo = 1; photo <= 4; ++photo)
-        report.setText(QStringLiteral("Memo%1").arg(128 + photo),
-                       fields.text(probe > 0 ? QStringLiteral("EditBildBemerkungSonde%1_%2").arg(probe).arg(photo)
-                                             : QStringLiteral("EditBemerkungFoto%1").arg(photo)));
+        report.setPlainText(QStringLiteral("Memo%1").arg(128 + photo),
+                            fields.text(probe > 0 ? QStringLiteral("EditBildBemerkungSonde%1_%2").arg(probe).arg(photo)
+                                                  : QStringLiteral("EditBemerkungFoto%1").arg(photo)));
 }
 
 } // namespace ProtocolTexts

@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    void set(const QString &memo, const QString &text) { m_report.setText(memo, text); }
+    void set(const QString &memo, const QString &text) { m_report.setPlainText(memo, text); }
     QString text(const QString &control) const { return m_fields.text(control); }
     // A control of this protocol's object.
     QString object(const QString &control) const { return text(control + m_suffix); }

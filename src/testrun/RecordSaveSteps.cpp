@@ -79,6 +79,35 @@ bool insertClient(const QSqlDatabase &db, const ClientValues &c, QString *error)
     return true;
 }
 
+bool saveClientOfNewTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
+{
+    if (c.name.isEmpty()) {
+        CustomerLookup.KundeLookupId.clear();
+        return true;
+    }
+    if (CustomerLookup.KundeLookupId.isEmpty())
+        return insertClient(db, c, error);
+    QSqlQuery query(db);
+    return execute(query,
+                   QStringLiteral("UPDATE Kunde SET Name = ?, Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, "
+                                  "Telefon = ?, email = ? WHERE KundeID = ?"),
+                   {c.name, c.street, c.postcode, c.town, c.contact, c.phone, c.email, CustomerLookup.KundeLookupId},
+                   error);
+}
+
+bool saveClientOfReopenedTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
+{
+    if (c.name.isEmpty())
+        return true;
+    if (c.name != CustomerLookup.KundeLookupName)
+        return insertClient(db, c, error);
+    QSqlQuery query(db);
+    return execute(query,
+                   QStringLiteral("UPDATE Kunde SET Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, Telefon = ?, "
+                                  "email = ? WHERE Name = ?"),
+                   {c.street, c.postcode, c.town, c.contact, c.phone, c.email, c.name}, error);
+}
+
 // The bytes of the chosen photos, slot by slot; empty where no photo is chosen. A file that
 // cannot be read is reported and left out, before the database is touched, so that no box
 // waits for the user while the save holds the database.

@@ -47,6 +47,13 @@ struct ClientValues {
 bool execute(QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error);
 // Inserts the client and keeps its new key in CustomerLookup.KundeLookupId.
 bool insertClient(const QSqlDatabase &db, const ClientValues &c, QString *error);
+// The client of a newly stored test: inserted when the lookup found none, else the found one
+// is updated. A client without a name is no client: nothing is stored under an empty name, a
+// found client is never overwritten with empty fields, and the test is filed under no client.
+bool saveClientOfNewTest(const QSqlDatabase &db, const ClientValues &c, QString *error);
+// The client of a reopened record: its clients of the unchanged name are updated, a new name
+// becomes a new client, and an empty name touches no client.
+bool saveClientOfReopenedTest(const QSqlDatabase &db, const ClientValues &c, QString *error);
 
 using PhotoBytes = OneBased<QByteArray, 4>;
 // The bytes of the chosen photos; a file that cannot be read is reported and left out.

@@ -83,7 +83,8 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
 
     const bool dosing = m_kind == RunKind::Water && DeviceLink.QVLTConnected;
     m_source = dosing ? Source::Dosing : DeviceLink.BoxConnected ? Source::Box : Source::Probe;
-    m_multi = m_source == Source::Probe && DeviceLink.ProbeCount >= 2;
+    m_multi = m_source == Source::Probe && !inputs.SingleSource && DeviceLink.ProbeCount >= 2;
+    const bool singleOfSeveral = inputs.SingleSource && DeviceLink.ProbeCount >= 2;
     for (int n = 1; n <= 4; ++n)
         m_present[n] = m_multi ? DeviceLink.ProbePresent[n] : n == 1;
 
@@ -100,6 +101,7 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
     TestRun.reset();
     TestRun.TestPhotoFiles = testPhotos;
     TestRun.LiveMeasurementChosen = live;
+    TestRun.SingleProbeRun = singleOfSeveral;
     for (int n = 1; n <= 4; ++n) {
         TestRun.Probes[n].AllowedLoss = allowed[n];
         TestRun.Probes[n].ProbePhotoFiles = photos[n];
@@ -246,6 +248,7 @@ RunOutcome RunEngine::pressAbortButton()
     if (TestRun.TestStartTime.isEmpty()) {
         TestRun.CloseAllowed = true;
         stopRun();
+        stopDosingDevice();
         act(RunActionKind::CloseWindow);
     } else {
         act(RunActionKind::AskAbort, AbortQuestion);
@@ -264,6 +267,7 @@ RunOutcome RunEngine::answerAbort(AbortAnswer answer)
         TestRun.Steps.StepTesting = false;
         TestRun.CloseAllowed = true;
         stopRun();
+        stopDosingDevice();
         act(RunActionKind::CloseWindow);
         break;
     case AbortAnswer::Cancel:
@@ -958,6 +962,13 @@ void RunEngine::stopRun()
     }
     // The alarm belongs to the run: it does not outlive it.
     setAlarm(false);
+}
+
+void RunEngine::stopDosingDevice()
+{
+    // A run left without its end would leave the device measuring.
+    if (m_source == Source::Dosing)
+        act(RunActionKind::DosingCommand, QStringLiteral("SO|"));
 }
 
 void RunEngine::deviceFailure()

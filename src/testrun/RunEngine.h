@@ -88,6 +88,7 @@ private:
     void writeRow(int slot);
     void createSeries(int slot);
     void stopRun();
+    void stopDosingDevice();
     void deviceFailure();
     void setAlarm(bool on);
     void setText(const QString &control, const QString &text);

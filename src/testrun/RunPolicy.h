@@ -30,6 +30,9 @@ struct RunInputs {
     bool Refilling = false;
     QString RefillVolumeMl;
     int SmoothingLevel = 0; // the slider starts at "Glättung aus"
+    // The test runs on probe 1 alone, however many probes were found (a water test of pipes
+    // or of one shaft).
+    bool SingleSource = false;
 };
 
 // Factors of the volume rule: p mbar over A m² holds p × VolumeFactor × A units of 10 litres. The

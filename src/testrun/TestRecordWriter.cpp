@@ -165,29 +165,6 @@ ClientValues readClient(const RecordClientFields &client, const RecordFieldSourc
             fields.text(client.email)};
 }
 
-bool saveClientOfNewTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
-{
-    if (CustomerLookup.KundeLookupId.isEmpty() && c.name != CustomerLookup.KundeLookupName)
-        return insertClient(db, c, error);
-    QSqlQuery query(db);
-    return execute(query,
-                   QStringLiteral("UPDATE Kunde SET Name = ?, Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, "
-                                  "Telefon = ?, email = ? WHERE KundeID = ?"),
-                   {c.name, c.street, c.postcode, c.town, c.contact, c.phone, c.email, CustomerLookup.KundeLookupId},
-                   error);
-}
-
-bool saveClientOfReopenedTest(const QSqlDatabase &db, const ClientValues &c, QString *error)
-{
-    if (c.name != CustomerLookup.KundeLookupName)
-        return insertClient(db, c, error);
-    QSqlQuery query(db);
-    return execute(query,
-                   QStringLiteral("UPDATE Kunde SET Strasse = ?, PLZ = ?, Ort = ?, Ansprechpartner = ?, Telefon = ?, "
-                                  "email = ? WHERE Name = ?"),
-                   {c.street, c.postcode, c.town, c.contact, c.phone, c.email, c.name}, error);
-}
-
 bool lookUpTester(const QSqlDatabase &db, const QString &name, QString *error)
 {
     QSqlQuery query(db);
@@ -224,10 +201,10 @@ bool insertRow(const QSqlDatabase &db, const RecordTable &table, RowShape row, c
 }
 
 // The rows of a new save: one for a single probe (also when no probe was counted, as with the
-// dosing device alone), else one per present probe.
+// dosing device alone, or when the run measured probe 1 alone), else one per present probe.
 QList<RowShape> rowsOfSave()
 {
-    if (DeviceLink.ProbeCount < 2)
+    if (DeviceLink.ProbeCount < 2 || TestRun.SingleProbeRun)
         return {RowShape{0}};
     QList<RowShape> rows;
     for (int probe = 1; probe <= 4; ++probe) {

@@ -26,23 +26,12 @@ TGeneralinspektionForm *GeneralinspektionForm = nullptr;
 
 using GeneralinspektionStandards::openingName;
 
+using namespace RunWindowText;
+
 namespace {
 
 // Page layouts are designed for this grid width; the layout rules fit them on every resize.
 constexpr int DesignWidth = 1257;
-
-QFont bold(QFont font, int pointSize = 0)
-{
-    font.setBold(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    return font;
-}
-
-QString numbered(const char *name, int n)
-{
-    return QString::fromUtf8(name) + QString::number(n);
-}
 
 QString object(const char *name, int n)
 {
@@ -306,6 +295,7 @@ void TGeneralinspektionForm::buildRunPage()
          QStringLiteral("Panel40")},
         {QStringLiteral("Prüfergebnis:"), QStringLiteral("PanelPrüfergebnis"), {}, {}}};
     design.goCaption = QStringLiteral("Stabilisier. starten");
+    design.buttonsEnabled = true;
     TRunTestWindow::buildRunPage(design);
 }
 
@@ -319,6 +309,7 @@ void TGeneralinspektionForm::buildMultiRunPage()
         {QStringLiteral("Beruhigungszeit"), QStringLiteral("PanelBeruhigungszeit2"), QStringLiteral("-"), {}},
         {QStringLiteral("Prüfzeit"), QStringLiteral("PanelPrüfzeit2"), QStringLiteral("4:00:00"), {}}};
     design.goCaption = QStringLiteral("Prüfung starten");
+    design.buttonsEnabled = true;
     TRunTestWindow::buildMultiRunPage(design);
 }
 
@@ -335,9 +326,9 @@ struct EndNames {
 
 } // namespace
 
-static void buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow,
-                          const std::function<void(QWidget *, int)> &addPhotos,
-                          const std::function<void(QLineEdit *)> &textField)
+static void buildSeparatorEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow,
+                                   const std::function<void(QWidget *, int)> &addPhotos,
+                                   const std::function<void(QLineEdit *)> &textField)
 {
     const EndNames name{probe};
     const int W = DesignWidth;
@@ -393,7 +384,7 @@ void TGeneralinspektionForm::buildEndPage()
 {
     QGridLayout *layout = nullptr;
     QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfung"), QStringLiteral("GridPanel8"), &layout);
-    buildEndBlock(
+    buildSeparatorEndBlock(
         grid, layout, 0, 0, [this](QWidget *panel, int probe) { addPhotoSlots(panel, probe, 40); },
         [this](QLineEdit *edit) {
             substituteTyped(edit);
@@ -421,7 +412,7 @@ void TGeneralinspektionForm::buildMultiEndPage()
         auto *blockLayout = new QGridLayout(block);
         blockLayout->setContentsMargins(0, 0, 0, 0);
         blockLayout->setSpacing(4);
-        buildEndBlock(
+        buildSeparatorEndBlock(
             block, blockLayout, probe, 0, [this](QWidget *panel, int p) { addPhotoSlots(panel, p, 40); },
             [this](QLineEdit *edit) {
                 substituteTyped(edit);
@@ -543,12 +534,6 @@ void TGeneralinspektionForm::buildTaringPage()
 
 // ---------------------------------------------------------------------------------------------
 // Master page and navigation
-
-void TGeneralinspektionForm::afterShow()
-{
-    TRunTestWindow::afterShow();
-    EditAuftragsnummer->setFocus();
-}
 
 void TGeneralinspektionForm::ButtonWeiterZurSeite2Click()
 {

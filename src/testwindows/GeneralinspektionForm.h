@@ -57,7 +57,6 @@ public:
     void runLogic(const std::function<void(GeneralinspektionLogic &)> &handler);
 
 protected:
-    void afterShow() override;
     bool performOwn(const RunAction &action) override;
     void makeSingleProtocol(const RecordFieldSource &fields) override;
     void makeProbeProtocols(const RecordFieldSource &fields) override;

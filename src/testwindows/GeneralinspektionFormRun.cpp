@@ -98,7 +98,7 @@ void TGeneralinspektionForm::weiter(int page)
 {
     if (!checkObject(page))
         return;
-    reshowOnSmallTablet();
+    redrawOnSmallTablet();
     auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
     auto *abort = findChild<QPushButton *>(QStringLiteral("ButtonMessungAbbrechen"));
     if (page == 1 && archiveMode()) {

@@ -22,6 +22,8 @@
 
 TKleinklaeranlagenForm *KleinklaeranlagenForm = nullptr;
 
+using RunWindowText::numbered;
+
 TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol = [](const RecordFieldSource &window) {
     ReportErstellenKKAPrufung(window);
 };
@@ -30,22 +32,9 @@ TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProbeProtoc
 
 namespace {
 
-QString numbered(const char *name, int n)
-{
-    return QString::fromUtf8(name) + QString::number(n);
-}
-
 QString chamberName(const char *name, int chamber)
 {
     return KleinklaeranlageStandards::chamberName(QString::fromUtf8(name), chamber);
-}
-
-QFont bold(QFont font, int pointSize = 0)
-{
-    font.setBold(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    return font;
 }
 
 const char *const DimensionEdits[] = {"EditSchachtDurchmesser", "EditSchachtBreite",  "EditSchachthöhe",
@@ -247,174 +236,13 @@ void TKleinklaeranlagenForm::bindLogic(int chamber)
     }
 }
 
-void TKleinklaeranlagenForm::buildRunPage()
-{
-    RunPageDesign design;
-    design.guardPanel = QStringLiteral("Panel20");
-    design.valueText = QStringLiteral("-,- mbar");
-    const char *const panels[][2] = {
-        {"Beruhigungszeit:", "PanelBeruhigungszeit"}, {"Prüfzeit:", "PanelPrüfzeit"},
-        {"Startdruck (mbar):", "PanelStartdruck"},    {"Enddruck (mbar):", "PanelEnddruck"},
-        {"Wasserverlust (l):", "PanelDruckabfall"},   {"Zul. Wasserverlust (l):", "PanelDruckabfallSOLL"},
-        {"Prüfergebnis:", "PanelPrüfergebnis"}};
-    for (const auto &panel : panels)
-        design.panels.append({QString::fromUtf8(panel[0]), QString::fromUtf8(panel[1]), QString(), QString()});
-    design.goCaption = QStringLiteral("Starten");
-    TRunTestWindow::buildRunPage(design);
-}
-
-void TKleinklaeranlagenForm::buildMultiRunPage()
-{
-    MultiRunPageDesign design;
-    design.probeCaption = QStringLiteral("Sonde %1");
-    design.chartName = QStringLiteral("Chart%1");
-    design.chartNumberOffset = 1;
-    design.times = {{QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"), QString(), QString()},
-                    {QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"), QString(), QString()}};
-    design.goCaption = QStringLiteral("Starten");
-    TRunTestWindow::buildMultiRunPage(design);
-}
-
-namespace {
-
-// The result block of an end page: probe 0 the single-probe page, 1..4 a probe's block.
-struct EndBlockNames {
-    int probe;
-    QString operator()(const char *single, const char *perProbe) const
-    {
-        return probe == 0 ? QString::fromUtf8(single) : QString::fromUtf8(perProbe) + QString::number(probe);
-    }
-};
-
-} // namespace
-
-static void buildEndBlock(TTestWindowBase *window, QWidget *grid, QGridLayout *layout, int probe, int firstRow,
-                          const std::function<void(QWidget *, int)> &addPhotos,
-                          const std::function<void(QLineEdit *)> &textField)
-{
-    const EndBlockNames name{probe};
-    const int W = 1257;
-    const int q = TestWindowLayout::R(W / 4.0);
-    const int half = TestWindowLayout::R(W / 2.0);
-    const QString suffix = probe == 0 ? QString() : QStringLiteral("Sonde%1").arg(probe);
-    TPlacedPanel times(grid, layout, QStringLiteral("PanelZeitenDrücke") + suffix,
-                       probe == 0 ? QStringLiteral("ZEITEN UND DRÜCKE") : QStringLiteral("SONDE %1").arg(probe),
-                       firstRow, 0);
-    auto above = [](TPlacedPanel &panel, const QString &caption, const QString &field, int left, int top, int width) {
-        panel.captionAbove(caption, field, left, top);
-        return panel.field<QLineEdit>(field, left, top + 20, width);
-    };
-    above(times, QStringLiteral("Startdruck (mbar)"), name("EditStartdruck", "EditStartdruck"), 25, 40, q - 50);
-    above(times, QStringLiteral("Enddruck (mbar)"), name("EditEnddruck", "EditEnddruck"), q + 25, 40, q - 50);
-    above(times, QStringLiteral("Beruhigungszeit"), name("EditBeruhigungszeitIST", "EditBeruhigungszeit"), 25, 92,
-          q - 50);
-    above(times, QStringLiteral("Prüfzeit"), name("EditPrüfzeitIST", "EditPrüfzeit"), q + 25, 92, q - 50);
-    times.fit();
-
-    TPlacedPanel result(grid, layout, QStringLiteral("PanelErgebnis") + suffix, QStringLiteral("ERGEBNIS"), firstRow,
-                        1);
-    QLabel *caption = result.captionAt(QStringLiteral("Prüfergebnis:"), 25, 44,
-                                       name("LabelPrüfergebnisTitel", "LabelPrüfergebnisTitelSonde"));
-    caption->setFont(bold(caption->font(), 12));
-    caption->adjustSize();
-    auto *verdict = result.field<QLabel>(name("LabelPrüfergebnis", "LabelPrüfergebnisSonde"), caption->width() + 50, 40,
-                                         TestWindowLayout::R(W / 2.0 - 180), 30);
-    verdict->setFont(bold(verdict->font(), 14));
-    above(result, QStringLiteral("Wasserverlust (l)"), name("EditWasserverlustIST", "EditWasserverlustIST"), 25, 80,
-          TestWindowLayout::R(W / 2.0 - 50));
-    result.fit();
-
-    TPlacedPanel remarks(grid, layout, QStringLiteral("PanelBemerkungen") + suffix, QStringLiteral("BEMERKUNGEN"),
-                         firstRow + 1, 0, 2);
-    textField(above(remarks, QStringLiteral("Abschließende Bemerkung"),
-                    name("EditBemerkung", "EditAbschließendeBemerkung"), 25, 40, half - 40));
-    textField(above(remarks, QStringLiteral("Anwesende Personen"),
-                    name("EditAnwesendePersonen", "EditAnwesendePersonen"), half + 25, 40, half - 50));
-    remarks.fit();
-
-    TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix, QString(), firstRow + 2, 0, 2);
-    addPhotos(photos.frame(), probe);
-    Q_UNUSED(window);
-}
-
-void TKleinklaeranlagenForm::buildEndPage()
-{
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfung"), QStringLiteral("GridPanel8"), &layout);
-    auto *title = named<QLabel>(grid, QStringLiteral("LabelEndeTitel"));
-    title->setText(QStringLiteral("ENDE DER PRÜFUNG"));
-    title->setFont(bold(title->font(), 14));
-    layout->addWidget(title, 0, 0, 1, 2);
-    buildEndBlock(
-        this, grid, layout, 0, 1, [this](QWidget *panel, int probe) { addPhotoSlots(panel, probe, 10); },
-        [this](QLineEdit *edit) {
-            substituteTyped(edit);
-            touchField(edit);
-        });
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugen"),
-                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 4, 0, Qt::AlignLeft);
-    QPushButton *done =
-        pageButton(grid, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 4, 1, Qt::AlignRight);
-    layout->setRowStretch(5, 1);
-    connect(protocol, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonProtokollErzeugenClick);
-    connect(done, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonPrüfungFertigClick);
-}
-
-void TKleinklaeranlagenForm::buildMultiEndPage()
-{
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
-    for (int probe = 1; probe <= 4; ++probe) {
-        auto *block = named<QWidget>(grid, numbered("GridSonde", probe));
-        auto *blockLayout = new QGridLayout(block);
-        blockLayout->setContentsMargins(0, 0, 0, 0);
-        blockLayout->setSpacing(4);
-        buildEndBlock(
-            this, block, blockLayout, probe, 0, [this](QWidget *panel, int p) { addPhotoSlots(panel, p, 10); },
-            [this](QLineEdit *edit) {
-                substituteTyped(edit);
-                touchField(edit);
-            });
-        layout->addWidget(block, probe - 1, 0, 1, 2);
-    }
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
-                                       QStringLiteral("Protokoll erzeugen"), 4, 0, Qt::AlignLeft);
-    QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
-                                   1, Qt::AlignRight);
-    layout->setRowStretch(5, 1);
-    connect(protocol, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick);
-    connect(done, &QPushButton::clicked, this, &TKleinklaeranlagenForm::ButtonFertigMehrSondenClick);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Master page and navigation
 
-void TKleinklaeranlagenForm::afterShow()
-{
-    TRunTestWindow::afterShow();
-    EditAuftragsnummer->setFocus();
-}
-
 void TKleinklaeranlagenForm::ButtonWeiterZurSeite2Click()
 {
-    if (ComboPrüfer->currentText().isEmpty()) {
-        MessageDlg(QStringLiteral("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
-        return;
-    }
-    if (ComboPrüfnorm->currentIndex() < 0) {
-        MessageDlg(QStringLiteral("Bitte zu prüfende Norm auswählen!"), MsgDlgType::Warning, mbOK);
-        return;
-    }
-    if (!archiveMode())
-        EditBetreiberBezeichnungChange();
-    if (auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))) {
-        QPalette palette = value->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        value->setPalette(palette);
-    }
-    LabelNorm->setText(QStringLiteral("Norm: ") + ComboPrüfnorm->currentText());
-    showPage(QStringLiteral("SheetObjekt"));
-    chamberControl<QLineEdit>("EditObjektart", 1)->setFocus();
+    if (masterPageComplete())
+        enterObjectPages(chamberControl<QLineEdit>("EditObjektart", 1));
 }
 
 void TKleinklaeranlagenForm::ButtonZurückZumSheet1Click()
@@ -443,12 +271,5 @@ void TKleinklaeranlagenForm::resetControlsForNewTest()
     }
     findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
         ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
-    for (int probe = 0; probe <= 4; ++probe)
-        photos(probe)->clearAll();
-    for (const char *edit : {"EditBemerkung", "EditAnwesendePersonen"})
-        findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
-    for (int probe = 1; probe <= 4; ++probe) {
-        findChild<QLineEdit *>(numbered("EditAnwesendePersonen", probe))->clear();
-        findChild<QLineEdit *>(numbered("EditAbschließendeBemerkung", probe))->clear();
-    }
+    clearEndPages();
 }

@@ -2,20 +2,12 @@
 
 #include "testwindows/RunTestWindow.h"
 
-#include <QSet>
 #include <functional>
-#include <memory>
 
-class ChartModel;
-class ChartModelRunSink;
 class KleinklaeranlageLogic;
-class KellerRunProbes;
 class QGridLayout;
 class QLineEdit;
 class RecordFieldSource;
-class RunEngine;
-class RunProbeReader;
-class WindowFieldSource;
 
 // The small-plant test window: master data, one page per chamber (one chamber per probe), the
 // run of one probe or of two to four, and the end pages that store the test.
@@ -54,25 +46,19 @@ public:
     static ProtocolBuilder buildProbeProtocols;
 
 protected:
-    void afterShow() override;
-    WindowFieldSource fieldSource() override;
     bool performOwn(const RunAction &action) override;
-    void makeSingleProtocol(const RecordFieldSource &fields) override;
-    void makeProbeProtocols(const RecordFieldSource &fields) override;
+    void makeSingleProtocol(const RecordFieldSource &fields) override { buildProtocol(fields); }
+    void makeProbeProtocols(const RecordFieldSource &fields) override { buildProbeProtocols(fields); }
 
 private:
     void buildChamberPage(int chamber);
-    void buildRunPage();
-    void buildMultiRunPage();
-    void buildEndPage();
-    void buildMultiEndPage();
     void bindLogic(int chamber);
 
     bool checkChamber(int page);
     void resetStepsForStart();
     void startSingle();
     void startMulti(int probes);
-    void startEngine();
+    void startRun();
 };
 
 template <class W> W *TKleinklaeranlagenForm::chamberControl(const char *name, int chamber) const

@@ -105,7 +105,7 @@ void TKleinklaeranlagenForm::weiter(int page)
 {
     if (!checkChamber(page))
         return;
-    reshowOnSmallTablet();
+    redrawOnSmallTablet();
     if (page == 1 && archiveMode()) {
         findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))->clear();
         auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
@@ -161,7 +161,7 @@ void TKleinklaeranlagenForm::startSingle()
             return;
         }
     }
-    startEngine();
+    startRun();
     showPage(QStringLiteral("SheetMessung"));
 }
 
@@ -178,11 +178,11 @@ void TKleinklaeranlagenForm::startMulti(int probes)
         return;
     }
     calibrationNotice(probes);
-    startEngine();
+    startRun();
     showPage(QStringLiteral("SheetMessung2"));
 }
 
-void TKleinklaeranlagenForm::startEngine()
+void TKleinklaeranlagenForm::startRun()
 {
     RunInputs inputs;
     for (int n = 1; n <= 4; ++n)
@@ -191,44 +191,16 @@ void TKleinklaeranlagenForm::startEngine()
     inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
     inputs.Concrete = chamberControl<QComboBox>("ComboMaterialSchacht", 1)->currentIndex() == 1;
     inputs.AllowedLossRate = AllowedLossRate;
-    TRunTestWindow::startEngine(inputs);
+    startEngine(inputs);
 }
-
-// ---------------------------------------------------------------------------------------------
-// The run and the end buttons
 
 bool TKleinklaeranlagenForm::performOwn(const RunAction &action)
 {
-    switch (action.kind) {
-    case RunActionKind::InflowDialog:
-        KKAWasserzulaufForm->LabelMessungStatus->setText(action.text);
-        KKAWasserzulaufForm->verdict = [this](bool passed) { handle(engine()->applyInflowVerdict(passed)); };
-        ShowModal(KKAWasserzulaufForm);
-        KKAWasserzulaufForm->verdict = {};
-        return true;
-    case RunActionKind::EnableWaterAddition:
-        if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))
-            field->setEnabled(true);
-        return true;
-    default:
+    if (action.kind != RunActionKind::InflowDialog)
         return false;
-    }
-}
-
-WindowFieldSource TKleinklaeranlagenForm::fieldSource()
-{
-    WindowFieldSource fields = TRunTestWindow::fieldSource();
-    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
-    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
-    return fields;
-}
-
-void TKleinklaeranlagenForm::makeSingleProtocol(const RecordFieldSource &fields)
-{
-    buildProtocol(fields);
-}
-
-void TKleinklaeranlagenForm::makeProbeProtocols(const RecordFieldSource &fields)
-{
-    buildProbeProtocols(fields);
+    KKAWasserzulaufForm->LabelMessungStatus->setText(action.text);
+    KKAWasserzulaufForm->verdict = [this](bool passed) { handle(m_engine->applyInflowVerdict(passed)); };
+    ShowModal(KKAWasserzulaufForm);
+    KKAWasserzulaufForm->verdict = {};
+    return true;
 }

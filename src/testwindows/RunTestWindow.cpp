@@ -20,18 +20,39 @@
 #include "testrun/RunEngine.h"
 #include "testrun/TestRecordWriter.h"
 #include "testrun/WindowFieldSource.h"
+#include "testwindows/PhotoSlots.h"
 #include "testwindows/RunAdapters.h"
-#include "testwindows/RunSounds.h"
 #include "testwindows/RunViewApplier.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
 
-#include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
+using namespace RunWindowText;
+
 std::function<RunProbeReader *()> TRunTestWindow::probeReaderOverride;
+
+namespace RunWindowText {
+
+QFont bold(QFont font, int pointSize)
+{
+    font.setBold(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    return font;
+}
+
+QString numbered(const char *name, int n)
+{
+    return QString::fromUtf8(name) + QString::number(n);
+}
+
+} // namespace RunWindowText
 
 TRunTestWindow::TRunTestWindow(const Design &design, RunKind runKind, RecordKind recordKind, QWidget *parent)
     : TTestWindowBase(design, parent)
@@ -40,7 +61,7 @@ TRunTestWindow::TRunTestWindow(const Design &design, RunKind runKind, RecordKind
 {
     m_alarmTimer = new QTimer(this);
     m_alarmTimer->setObjectName(QStringLiteral("Timer_ZuHoherDruck"));
-    m_alarmTimer->setInterval(1000); // the alarm blinks once a second
+    m_alarmTimer->setInterval(1000);
     connect(m_alarmTimer, &QTimer::timeout, this, [this] {
         if (m_engine)
             handle(m_engine->alarmTick());
@@ -48,19 +69,22 @@ TRunTestWindow::TRunTestWindow(const Design &design, RunKind runKind, RecordKind
     connect(TimerMessen, &QTimer::timeout, this, &TRunTestWindow::TimerMessenTimer);
 }
 
-TRunTestWindow::~TRunTestWindow() = default;
-
-namespace {
-
-QFont bold(QFont font, int pointSize = 0)
+void TRunTestWindow::TimerMessenTimer()
 {
-    font.setBold(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    return font;
+    if (m_engine)
+        handle(m_engine->tick());
 }
 
-} // namespace
+TRunTestWindow::~TRunTestWindow() = default;
+
+void TRunTestWindow::afterShow()
+{
+    m_ending = false;
+    EditAuftragsnummer->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
 
 QLabel *TRunTestWindow::addValuePanel(QWidget *parent, QGridLayout *grid, int row, const ValuePanel &value)
 {
@@ -78,6 +102,22 @@ QLabel *TRunTestWindow::addValuePanel(QWidget *parent, QGridLayout *grid, int ro
     panel->setText(value.text);
     grid->addWidget(panel, row, 1);
     return panel;
+}
+
+void TRunTestWindow::buildRunPage()
+{
+    RunPageDesign design;
+    design.guardPanel = runPolicy(m_runKind).singleGuardPanel;
+    design.valueText = QStringLiteral("-,- mbar");
+    design.panels = {{QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit"), {}, {}},
+                     {QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit"), {}, {}},
+                     {QStringLiteral("Startdruck (mbar):"), QStringLiteral("PanelStartdruck"), {}, {}},
+                     {QStringLiteral("Enddruck (mbar):"), QStringLiteral("PanelEnddruck"), {}, {}},
+                     {QStringLiteral("Wasserverlust (l):"), QStringLiteral("PanelDruckabfall"), {}, {}},
+                     {QStringLiteral("Zul. Wasserverlust (l):"), QStringLiteral("PanelDruckabfallSOLL"), {}, {}},
+                     {QStringLiteral("Prüfergebnis:"), QStringLiteral("PanelPrüfergebnis"), {}, {}}};
+    design.goCaption = QStringLiteral("Starten");
+    buildRunPage(design);
 }
 
 void TRunTestWindow::buildRunPage(const RunPageDesign &design)
@@ -124,7 +164,33 @@ void TRunTestWindow::buildRunPage(const RunPageDesign &design)
     layout->addWidget(values, 1, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 1);
-    addRunButtons(grid, layout, QString(), design.goCaption, 2);
+
+    addRunButtons(grid, layout, QString(), design.goCaption, design.buttonsEnabled, 2);
+}
+
+void TRunTestWindow::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption,
+                                   bool enabled, int row)
+{
+    QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
+                                    QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
+    QPushButton *go =
+        pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, goCaption, row, 1, Qt::AlignRight);
+    abort->setEnabled(enabled);
+    go->setEnabled(enabled);
+    layout->setRowStretch(row + 1, 1);
+    connect(go, &QPushButton::clicked, this, [this] { ButtonMessungGOClick(); });
+    connect(abort, &QPushButton::clicked, this, [this] { ButtonMessungAbbrechenClick(); });
+}
+
+void TRunTestWindow::buildMultiRunPage()
+{
+    MultiRunPageDesign design;
+    design.probeCaption = QStringLiteral("Sonde %1");
+    design.chartName = QStringLiteral("ChartSonde%1");
+    design.times = {{QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"), {}, {}},
+                    {QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"), {}, {}}};
+    design.goCaption = QStringLiteral("Starten");
+    buildMultiRunPage(design);
 }
 
 void TRunTestWindow::buildMultiRunPage(const MultiRunPageDesign &design)
@@ -141,16 +207,16 @@ void TRunTestWindow::buildMultiRunPage(const MultiRunPageDesign &design)
     topLayout->addLayout(times, 0, 1);
     layout->addWidget(top, 0, 0, 1, 2);
     for (int probe = 1; probe <= 4; ++probe) {
-        auto *block = named<QFrame>(grid, QStringLiteral("PanelSonde%1").arg(probe));
+        auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
         block->setFrameShape(QFrame::StyledPanel);
         auto *blockLayout = new QGridLayout(block);
         auto *caption = new QLabel(design.probeCaption.arg(probe), block);
         caption->setFont(bold(caption->font(), 11));
         blockLayout->addWidget(caption, 0, 0);
-        auto *value = named<QLabel>(block, QStringLiteral("LabelMesswertAnzeigeSonde%1").arg(probe));
+        auto *value = named<QLabel>(block, numbered("LabelMesswertAnzeigeSonde", probe));
         value->setFont(bold(value->font(), 16));
         blockLayout->addWidget(value, 0, 1);
-        auto *guard = named<QLabel>(block, QStringLiteral("PanelDruckwächter%1").arg(probe));
+        auto *guard = named<QLabel>(block, numbered("PanelDruckwächter", probe));
         guard->setAlignment(Qt::AlignCenter);
         guard->setMinimumSize(90, 28);
         guard->setAutoFillBackground(true);
@@ -166,24 +232,121 @@ void TRunTestWindow::buildMultiRunPage(const MultiRunPageDesign &design)
         blockLayout->setColumnStretch(1, 1);
         layout->addWidget(block, 1 + (probe - 1) / 2, (probe - 1) % 2);
     }
-    addRunButtons(grid, layout, QStringLiteral("2"), design.goCaption, 3);
+    addRunButtons(grid, layout, QStringLiteral("2"), design.goCaption, design.buttonsEnabled, 3);
 }
 
-void TRunTestWindow::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption,
-                                   int row)
+void TRunTestWindow::buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow)
 {
-    QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
-                                    QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
-    QPushButton *go =
-        pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, goCaption, row, 1, Qt::AlignRight);
-    layout->setRowStretch(row + 1, 1);
-    connect(go, &QPushButton::clicked, this, &TRunTestWindow::ButtonMessungGOClick);
-    connect(abort, &QPushButton::clicked, this, &TRunTestWindow::ButtonMessungAbbrechenClick);
+    auto name = [probe](const char *single, const char *perProbe) {
+        return probe == 0 ? QString::fromUtf8(single) : QString::fromUtf8(perProbe) + QString::number(probe);
+    };
+    const int W = 1257;
+    const int q = TestWindowLayout::R(W / 4.0);
+    const int half = TestWindowLayout::R(W / 2.0);
+    const QString suffix = probe == 0 ? QString() : QStringLiteral("Sonde%1").arg(probe);
+    TPlacedPanel times(grid, layout, QStringLiteral("PanelZeitenDrücke") + suffix,
+                       probe == 0 ? QStringLiteral("ZEITEN UND DRÜCKE") : QStringLiteral("SONDE %1").arg(probe),
+                       firstRow, 0);
+    auto above = [](TPlacedPanel &panel, const QString &caption, const QString &field, int left, int top, int width) {
+        panel.captionAbove(caption, field, left, top);
+        return panel.field<QLineEdit>(field, left, top + 20, width);
+    };
+    above(times, QStringLiteral("Startdruck (mbar)"), name("EditStartdruck", "EditStartdruck"), 25, 40, q - 50);
+    above(times, QStringLiteral("Enddruck (mbar)"), name("EditEnddruck", "EditEnddruck"), q + 25, 40, q - 50);
+    above(times, QStringLiteral("Beruhigungszeit"), name("EditBeruhigungszeitIST", "EditBeruhigungszeit"), 25, 92,
+          q - 50);
+    above(times, QStringLiteral("Prüfzeit"), name("EditPrüfzeitIST", "EditPrüfzeit"), q + 25, 92, q - 50);
+    times.fit();
+
+    TPlacedPanel result(grid, layout, QStringLiteral("PanelErgebnis") + suffix, QStringLiteral("ERGEBNIS"), firstRow,
+                        1);
+    QLabel *caption = result.captionAt(QStringLiteral("Prüfergebnis:"), 25, 44,
+                                       name("LabelPrüfergebnisTitel", "LabelPrüfergebnisTitelSonde"));
+    caption->setFont(bold(caption->font(), 12));
+    caption->adjustSize();
+    auto *verdict = result.field<QLabel>(name("LabelPrüfergebnis", "LabelPrüfergebnisSonde"), caption->width() + 50, 40,
+                                         TestWindowLayout::R(W / 2.0 - 180), 30);
+    verdict->setFont(bold(verdict->font(), 14));
+    above(result, QStringLiteral("Wasserverlust (l)"), name("EditWasserverlustIST", "EditWasserverlustIST"), 25, 80,
+          TestWindowLayout::R(W / 2.0 - 50));
+    result.fit();
+
+    TPlacedPanel remarks(grid, layout, QStringLiteral("PanelBemerkungen") + suffix, QStringLiteral("BEMERKUNGEN"),
+                         firstRow + 1, 0, 2);
+    for (QLineEdit *edit : {above(remarks, QStringLiteral("Abschließende Bemerkung"),
+                                  name("EditBemerkung", "EditAbschließendeBemerkung"), 25, 40, half - 40),
+                            above(remarks, QStringLiteral("Anwesende Personen"),
+                                  name("EditAnwesendePersonen", "EditAnwesendePersonen"), half + 25, 40, half - 50)}) {
+        substituteTyped(edit);
+        touchField(edit);
+    }
+    remarks.fit();
+
+    TPlacedPanel photos(grid, layout, QStringLiteral("PanelFotos") + suffix, QString(), firstRow + 2, 0, 2);
+    addPhotoSlots(photos.frame(), probe, 10);
 }
 
-void TRunTestWindow::afterShow()
+void TRunTestWindow::buildEndPage()
 {
-    m_ending = false;
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfung"), QStringLiteral("GridPanel8"), &layout);
+    auto *title = named<QLabel>(grid, QStringLiteral("LabelEndeTitel"));
+    title->setText(QStringLiteral("ENDE DER PRÜFUNG"));
+    title->setFont(bold(title->font(), 14));
+    layout->addWidget(title, 0, 0, 1, 2);
+    buildEndBlock(grid, layout, 0, 1);
+    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugen"),
+                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 4, 0, Qt::AlignLeft);
+    QPushButton *done =
+        pageButton(grid, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 4, 1, Qt::AlignRight);
+    layout->setRowStretch(5, 1);
+    connect(protocol, &QPushButton::clicked, this, [this] { ButtonProtokollErzeugenClick(); });
+    connect(done, &QPushButton::clicked, this, [this] { ButtonPrüfungFertigClick(); });
+}
+
+void TRunTestWindow::buildMultiEndPage()
+{
+    QGridLayout *layout = nullptr;
+    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
+    for (int probe = 1; probe <= 4; ++probe) {
+        auto *block = named<QWidget>(grid, numbered("GridSonde", probe));
+        auto *blockLayout = new QGridLayout(block);
+        blockLayout->setContentsMargins(0, 0, 0, 0);
+        blockLayout->setSpacing(4);
+        buildEndBlock(block, blockLayout, probe, 0);
+        layout->addWidget(block, probe - 1, 0, 1, 2);
+    }
+    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
+                                       QStringLiteral("Protokoll erzeugen"), 4, 0, Qt::AlignLeft);
+    QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
+                                   1, Qt::AlignRight);
+    layout->setRowStretch(5, 1);
+    connect(protocol, &QPushButton::clicked, this, [this] { ButtonProtokollErzeugenMehrSondenClick(); });
+    connect(done, &QPushButton::clicked, this, [this] { ButtonFertigMehrSondenClick(); });
+}
+
+void TRunTestWindow::clearEndPages()
+{
+    for (int probe = 0; probe <= 4; ++probe)
+        photos(probe)->clearAll();
+    for (const char *edit : {"EditBemerkung", "EditAnwesendePersonen"})
+        findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
+    for (int probe = 1; probe <= 4; ++probe) {
+        findChild<QLineEdit *>(numbered("EditAnwesendePersonen", probe))->clear();
+        findChild<QLineEdit *>(numbered("EditAbschließendeBemerkung", probe))->clear();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+RunProbeReader *TRunTestWindow::probeReader()
+{
+    if (RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr)
+        return reader;
+    if (!m_probes)
+        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
+    return m_probes.get();
 }
 
 void TRunTestWindow::calibrationNotice(int probe)
@@ -195,48 +358,18 @@ void TRunTestWindow::calibrationNotice(int probe)
                MsgDlgType::Warning, mbOK);
 }
 
-void TRunTestWindow::reshowOnSmallTablet()
-{
-    QScreen *s = screen();
-    if (!s || s->size() != QSize(1280, 800))
-        return;
-    m_reshowing = true;
-    setWindowState(Qt::WindowMinimized);
-    QApplication::setActiveWindow(this);
-    setWindowState(Qt::WindowMaximized);
-    m_reshowing = false;
-}
-
-RunProbeReader *TRunTestWindow::probeReader()
-{
-    if (RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr)
-        return reader;
-    if (!m_probes)
-        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
-    return m_probes.get();
-}
-
 void TRunTestWindow::startEngine(const RunInputs &inputs)
 {
+    m_probes.reset(); // every run reads through a fresh probe reader
     RunProbeReader *reader = probeReader();
     m_sink = std::make_unique<ChartModelRunSink>(m_charts);
     m_engine = std::make_unique<RunEngine>(m_runKind, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
     handle(m_engine->start(inputs));
 }
 
-// ---------------------------------------------------------------------------------------------
-// The run
-
-void TRunTestWindow::TimerMessenTimer()
-{
-    if (m_engine)
-        handle(m_engine->tick());
-}
-
 void TRunTestWindow::ButtonMessungGOClick()
 {
     if (!m_engine || archiveMode()) {
-        // A stored test shows its end page; nothing is measured.
         showPage(QStringLiteral("SheetEndeDerPrüfung"));
         return;
     }
@@ -249,11 +382,40 @@ void TRunTestWindow::ButtonMessungAbbrechenClick()
         handle(m_engine->pressAbortButton());
 }
 
+bool TRunTestWindow::masterPageComplete()
+{
+    if (ComboPrüfer->currentText().isEmpty()) {
+        MessageDlg(QStringLiteral("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    if (ComboPrüfnorm->currentIndex() < 0) {
+        MessageDlg(QStringLiteral("Bitte zu prüfende Norm auswählen!"), MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    return true;
+}
+
+void TRunTestWindow::enterObjectPages(QWidget *firstField)
+{
+    if (!archiveMode())
+        EditBetreiberBezeichnungChange();
+    if (auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige")))
+        setTextColour(value, Qt::black);
+    LabelNorm->setText(QStringLiteral("Norm: ") + ComboPrüfnorm->currentText());
+    showPage(QStringLiteral("SheetObjekt"));
+    firstField->setFocus();
+}
+
 void TRunTestWindow::handle(const RunOutcome &outcome)
 {
-    applyRunView(this, outcome.view, &m_missingRunControls);
+    applyView(outcome.view);
     for (const RunAction &action : outcome.actions)
         perform(action);
+}
+
+void TRunTestWindow::applyView(const RunView &view)
+{
+    applyRunView(this, view, &m_missingRunControls);
 }
 
 void TRunTestWindow::perform(const RunAction &action)
@@ -280,26 +442,39 @@ void TRunTestWindow::perform(const RunAction &action)
     case RunActionKind::AlarmTimer:
         switchTimer(m_alarmTimer, action.on);
         break;
+    case RunActionKind::ClearCharts:
+        break; // the engine empties them through the chart sink
     case RunActionKind::BoxRequest:
         if (DeviceLinkServices && DeviceLinkServices->Box)
             DeviceLinkServices->Box->sendValueRequest();
         break;
+    case RunActionKind::DosingCommand:
+        if (DeviceLinkServices && DeviceLinkServices->ComPort1)
+            DeviceLinkServices->ComPort1->send(action.text.toLatin1());
+        break;
     case RunActionKind::DebugLine:
         DebugLog::add(action.text);
         break;
-    default:
-        // Charts are emptied by the engine through the chart sink; the dosing device, the
-        // inflow, the water addition and windows of their own belong to the windows that have them.
+    case RunActionKind::EnableWaterAddition:
+        if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))
+            field->setEnabled(true);
         break;
+    case RunActionKind::InflowDialog:
+    case RunActionKind::OpenDialog:
+        break; // asked for only by the runs of the small-plant and the air window
+    default:
+        break; // performed by the shared handler
     }
 }
 
 // ---------------------------------------------------------------------------------------------
-// End buttons
+// Storing
 
 WindowFieldSource TRunTestWindow::fieldSource()
 {
     WindowFieldSource fields(this);
+    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
+    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
     fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
     fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     return fields;
@@ -339,7 +514,7 @@ bool TRunTestWindow::storeOnce(bool askInArchiveMode)
 void TRunTestWindow::showAllProbeResults()
 {
     for (int n = 1; n <= 4; ++n)
-        findChild<QWidget *>(QStringLiteral("GridSonde%1").arg(n))->setVisible(true);
+        findChild<QWidget *>(numbered("GridSonde", n))->setVisible(true);
 }
 
 void TRunTestWindow::ButtonProtokollErzeugenClick()

@@ -1,5 +1,8 @@
 #pragma once
 
+// The placed panels' templates of the frame use it.
+#include <QLabel>
+
 #include "testrun/RecordColumns.h"
 #include "testrun/RunOutcome.h"
 #include "testrun/RunPolicy.h"
@@ -10,35 +13,39 @@
 #include <memory>
 
 class ChartModel;
-class QGridLayout;
-class QLabel;
 class ChartModelRunSink;
 class KellerRunProbes;
+class QGridLayout;
 class RecordFieldSource;
 class RunEngine;
 class RunProbeReader;
 class WindowFieldSource;
 
-// A test window whose object pages start a run of the shared run engine and whose end pages store
-// the test (small plant, separator): the run buttons and timers, what the engine asks the window
-// to do, the calibration notice, and the end buttons that store once and build the protocols.
+// A test window whose measurement runs on the run engine: the two measuring pages, the two end
+// pages, the engine's view and actions applied to the window, and the storing of the test.
 class TRunTestWindow : public TTestWindowBase {
     Q_OBJECT
 public:
     ~TRunTestWindow() override;
 
-    // The run.
+    RunEngine *engine() const { return m_engine.get(); }
+    // One tick of the run timer.
     void TimerMessenTimer();
+    // The run and abort buttons of both measuring pages; a stored test (archive mode) shows its
+    // end page, nothing is measured.
     void ButtonMessungGOClick();
     void ButtonMessungAbbrechenClick();
-
-    // End pages.
-    void ButtonProtokollErzeugenClick();
-    void ButtonPrüfungFertigClick();
-    void ButtonProtokollErzeugenMehrSondenClick();
-    void ButtonFertigMehrSondenClick();
-
-    RunEngine *engine() const { return m_engine.get(); }
+    // The master page's checks (tester, then standard); false after the warning.
+    bool masterPageComplete();
+    // Leaves the master page for object page 1 with the client looked up and the standard shown
+    // in the header; `firstField` gets the focus.
+    void enterObjectPages(QWidget *firstField);
+    // The end buttons: store once, then the protocols of `makeSingleProtocol` or
+    // `makeProbeProtocols`, then close.
+    virtual void ButtonProtokollErzeugenClick();
+    virtual void ButtonPrüfungFertigClick();
+    virtual void ButtonProtokollErzeugenMehrSondenClick();
+    virtual void ButtonFertigMehrSondenClick();
     ChartModel *chart(int n) const { return m_charts.value(n); }
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
@@ -61,64 +68,85 @@ protected:
     // The single-probe run page SheetMessung: live value, status line, pressure guard, chart 0
     // and the value panels.
     struct RunPageDesign {
-        QString guardPanel; // "Panel20"
+        QString guardPanel;
         QString guardText;
         QString valueText; // the live value before the first reading
         QString statusText;
         QList<ValuePanel> panels;
         QString goCaption;
+        bool buttonsEnabled = false; // the run buttons before the run enables them
     };
-    void buildRunPage(const RunPageDesign &design);
     // The multi-probe run page SheetMessung2: the time panels and one block per probe with its
     // live value, guard and chart 1..4.
     struct MultiRunPageDesign {
         QString probeCaption; // "Sonde %1"
-        QString chartName;    // "Chart%1", numbered by `chartNumber`
+        QString chartName;    // "ChartSonde%1", numbered from 1 + `chartNumberOffset`
         int chartNumberOffset = 0;
         bool guardShowsProbe = false; // the guard starts as "n OK"
         QList<ValuePanel> times;
         QString goCaption;
+        bool buttonsEnabled = false;
     };
+    // The pages with the water windows' texts.
+    void buildRunPage();
+    void buildMultiRunPage();
+    void buildRunPage(const RunPageDesign &design);
     void buildMultiRunPage(const MultiRunPageDesign &design);
+    void buildEndPage();
+    void buildMultiEndPage();
+
+    // Starts the engine with the window's inputs; the charts of the run are emptied by it.
+    void startEngine(const RunInputs &inputs);
+    // The probes the run reads; the same reader until the next start.
+    RunProbeReader *probeReader();
+    void handle(const RunOutcome &outcome);
+    // The notice of a probe whose factory calibration is due (information only).
+    void calibrationNotice(int probe);
+    // A kind's own actions; false for the actions the frame performs itself.
+    virtual bool performOwn(const RunAction &action)
+    {
+        Q_UNUSED(action);
+        return false;
+    }
+
+    // The window with its dialogs, as the record writer and the protocol read it.
+    virtual WindowFieldSource fieldSource();
+    // The protocols an end button builds after storing; a window without them builds none.
+    virtual void makeSingleProtocol(const RecordFieldSource &fields) { Q_UNUSED(fields); }
+    virtual void makeProbeProtocols(const RecordFieldSource &fields) { Q_UNUSED(fields); }
+    // The store step of an end button, run once: a second press while a button is at work does
+    // nothing, so a test is never stored twice; a save that stopped lets the user press again.
+    // In archive mode the stored record is updated after the question when `askInArchiveMode`.
+    bool storeOnce(bool askInArchiveMode);
+    void showAllProbeResults();
+    // The end pages emptied for a new test: photos, remarks, persons present.
+    void clearEndPages();
 
     void afterShow() override;
 
-    // The notice of a probe whose factory calibration is due (information only).
-    void calibrationNotice(int probe);
-    // On 1280 × 800 tablets a page is only drawn completely after the window was shown anew.
-    void reshowOnSmallTablet();
-    // Starts a run with what the window holds.
-    void startEngine(const RunInputs &inputs);
-    RunProbeReader *probeReader();
-    void handle(const RunOutcome &outcome);
-
-    // The window's fields for the record writer and the protocols.
-    virtual WindowFieldSource fieldSource();
-    // What only this window does for an action of the run; false: the shared handling applies.
-    virtual bool performOwn(const RunAction &action) { return false; }
-    virtual void makeSingleProtocol(const RecordFieldSource &fields) = 0;
-    virtual void makeProbeProtocols(const RecordFieldSource &fields) = 0;
-
-    QList<ChartModel *> m_charts;
-    QTimer *m_alarmTimer = nullptr;
+    QList<ChartModel *> m_charts; // 0 the single chart, 1..4 the probes'
+    std::unique_ptr<RunEngine> m_engine;
+    class QTimer *m_alarmTimer = nullptr;
 
 private:
-    void addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption, int row);
+    void addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption,
+                       bool enabled, int row);
+    void buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow);
+    void applyView(const RunView &view);
     void perform(const RunAction &action);
-    // Stores the test: a new record, or in archive mode an update after the question. False when
-    // the save stopped and the window must stay open.
     bool storeNew();
     bool askAndUpdate();
-    // The store step of an end button, run once: a second press while a button is at work does
-    // nothing, so a test is never stored twice; a save that stopped lets the user press again.
-    bool storeOnce(bool askInArchiveMode);
-    void showAllProbeResults();
 
     RunKind m_runKind;
     RecordKind m_recordKind;
     std::unique_ptr<KellerRunProbes> m_probes;
     std::unique_ptr<ChartModelRunSink> m_sink;
-    std::unique_ptr<RunEngine> m_engine;
     QSet<QString> m_missingRunControls;
     bool m_ending = false; // an end button is at work: a second press does nothing
 };
+
+// Helpers of the test windows' pages.
+namespace RunWindowText {
+QFont bold(QFont font, int pointSize = 0);
+QString numbered(const char *name, int n);
+} // namespace RunWindowText

@@ -1,20 +1,97 @@
 #pragma once
 
-#include "testwindows/OperatorEdits.h"
+#include "standards/WasserPruefnorm.h"
+#include "testwindows/RunTestWindow.h"
 
-#include <QDialog>
+#include <functional>
 
-class QLabel;
+class QComboBox;
 class QLineEdit;
+class QPushButton;
+struct WasserReportWindowState;
+class WindowFieldSource;
 
-// The water test window.
-class TWasserPrufungHauptForm : public QDialog, public TOperatorEdits {
+// The water test window: master data, up to four object pages (pipes, free-level container and
+// shafts; one object page per probe in a multi-probe shaft test), the run of one source or of
+// two to four probes, and the end pages that store the test and build its protocol.
+class TWasserPrufungHauptForm : public TRunTestWindow {
     Q_OBJECT
 public:
     explicit TWasserPrufungHauptForm(QWidget *parent = nullptr);
+    ~TWasserPrufungHauptForm() override;
 
     QLineEdit *EditBetreiberAnsprechpartner = nullptr;
-    QLabel *Label4 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *ButtonQVLTFuellen = nullptr;
+    QPushButton *ButtonQVLTReset = nullptr;
+
+    // The control of an object page: page 1 the plain name, 2..4 the name with the number.
+    template <class W> W *objectControl(const char *name, int page) const;
+
+    // Master page and navigation.
+    void ButtonWeiterZurSeite2Click();
+    void ButtonZurückZumSheet1Click();
+    void Button_ZusatlicherSchachtClick();
+
+    // WEITER of the object pages.
+    void ButtonWeiterZurSchacht2OderMessungClick();
+    void ButtonWeiterZurSchacht3OderMessungClick() { weiterMehrSonden(2); }
+    void ButtonWeiterZurSchacht4OderMessungClick() { weiterMehrSonden(3); }
+    void ButtonWeiterZurMessung2Click() { weiterMehrSonden(4); }
+
+    // The run and end buttons.
+    void ButtonProtokollErzeugenClick() override;
+    void ButtonPrüfungFertigClick() override;
+    void ButtonProtokollErzeugenMehrSondenClick() override;
+    void ButtonFertigMehrSondenClick() override;
+    void ButtonQVLTFuellenMouseDown();
+    void ButtonQVLTFuellenMouseUp();
+    void ButtonQVLTResetClick();
+
+    // The pre-fill dialog's start: resets the device counter, shows the measuring page and
+    // starts the run.
+    void startAfterPrefill();
+
+    // The launcher's reset of the window's controls for a new test.
+    void resetControlsForNewTest();
+
+    // Runs the recomputation of object page `page` (1..4) on the window's controls.
+    void BerechnenWerte(int page);
+    // Runs a handler of the standards logic on the window's controls.
+    void runLogic(const std::function<void(FormState &)> &handler);
+
+    TWasserPruefnorm Pruefnorm;
+
+    // The protocols; replaceable in tests. Default: the water protocol builders.
+    static std::function<bool(TWasserPrufungHauptForm *)> buildProtocol;
+    static std::function<bool(TWasserPrufungHauptForm *)> buildProbeProtocols;
+    WasserReportWindowState reportWindowState() const;
+    WindowFieldSource fieldSourceForReport();
+
+protected:
+    void afterShow() override;
+    WindowFieldSource fieldSource() override;
+
+private:
+    void buildHeaderButtons();
+    void buildObjectPage(int page);
+    void buildPipeBlocks(QWidget *grid, class QGridLayout *layout, int &row);
+    void bindLogic(int page);
+
+    bool checkPage1();
+    bool checkFurtherPage(int page);
+    void calibrationNotice(int probe);
+    void screenRule();
+    void prepareRun(bool multi);
+    void startSingle();
+    void weiterMehrSonden(int page);
+    RunInputs runInputs(bool singleSource) const;
 };
+
+template <class W> W *TWasserPrufungHauptForm::objectControl(const char *name, int page) const
+{
+    const QString base = QString::fromUtf8(name);
+    return findChild<W *>(page == 1 ? base : base + QString::number(page));
+}
 
 extern TWasserPrufungHauptForm *WasserPrufungHauptForm;

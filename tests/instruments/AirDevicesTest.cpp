@@ -7,6 +7,7 @@
 #include "app/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
+#include "common/Lookups.h"
 #include "instruments/AirDeviceLinks.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/GmhProtocol.h"
@@ -268,6 +269,9 @@ TEST(RadioLink, TextHelpersAndTheSearchReply)
                                       "ck"),
               QStringLiteral("Drück"));
 
+    // The devices of the search are the program-wide record of a found radio device, so both
+    // can be seen from one file.
+    static_assert(std::is_same_v<decltype(RadioLink::KTV03Devices)::value_type, TDataStructure>);
     const TDataStructure d = RadioLink::parseSearchItem(QStringLiteral("A;B;C;D\r\nKTV03;603412;00:80:25;-61\r\n"));
     EXPECT_EQ(QStringList({d.Field1, d.Field2, d.Field3, d.Field4}), QStringList({"A", "B", "C", "D"}));
     EXPECT_EQ(d.SynName, QStringLiteral("\nKTV03"));

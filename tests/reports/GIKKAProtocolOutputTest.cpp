@@ -227,6 +227,24 @@ TEST_F(GIKKAProtocolOutputTest, SmallPlantProtocolNamesAndPages)
     }
 }
 
+TEST_F(GIKKAProtocolOutputTest, TypedTextsPrintAsTypedEvenWithPlaceholdersInThem)
+{
+    fields.texts.insert(QStringLiteral("EditBemerkung"), QStringLiteral("Schacht [Page] geprüft"));
+    fields.texts.insert(QStringLiteral("EditStandortBezeichnung"), QStringLiteral("Baustelle [TotalPages#]"));
+    fields.texts.insert(QStringLiteral("EditBemerkungFoto1"), QStringLiteral("Foto [Page]"));
+    for (const bool separator : {false, true}) {
+        SCOPED_TRACE(separator ? "separator" : "small plant");
+        shell.opened.clear();
+        ASSERT_TRUE(separator ? ReportErstellenGIPrufung(fields) : ReportErstellenKKAPrufung(fields));
+        ASSERT_EQ(shell.opened.size(), 1);
+        const QString text = pdfText(shell.opened[0]);
+        for (const char *typed : {"Schacht [Page] geprüft", "Baustelle [TotalPages#]", "Foto [Page]", "Seite 1 von"}) {
+            SCOPED_TRACE(typed);
+            EXPECT_TRUE(text.contains(QString::fromUtf8(typed)));
+        }
+    }
+}
+
 TEST_F(GIKKAProtocolOutputTest, LogoSwitchedOffIsNotPrintedOnTheNextProtocol)
 {
     TEinstellungenForm settings;

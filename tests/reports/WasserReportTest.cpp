@@ -280,6 +280,20 @@ TEST_F(WasserReportTest, TheSingleProtocolCarriesItsTextsChartAndPhotosOnThreePa
     EXPECT_EQ(pictures.chartsAsked, QList<int>{0});
 }
 
+TEST_F(WasserReportTest, TypedTextsPrintAsTypedEvenWithPlaceholdersInThem)
+{
+    fields.setText(QStringLiteral("EditBemerkung"), QStringLiteral("Schacht [Page] geprüft"));
+    fields.setText(QStringLiteral("EditStandortBezeichnung"), QStringLiteral("Baustelle [TotalPages#]"));
+    fields.setText(QStringLiteral("EditBemerkungFoto2"), QStringLiteral("Foto [Page]"));
+    ASSERT_TRUE(OutputWasserReport(fields, context));
+    ASSERT_EQ(shell.opened.size(), 1);
+    const QString text = pdfText(shell.opened[0]);
+    for (const char *typed : {"Schacht [Page] geprüft", "Baustelle [TotalPages#]", "Foto [Page]", "Seite 1 von"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(typed)));
+    }
+}
+
 TEST_F(WasserReportTest, TheLogoPrintsOnlyWhileItIsChosen)
 {
     TEinstellungenForm settings;

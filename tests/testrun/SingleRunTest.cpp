@@ -283,6 +283,25 @@ TEST_F(RunTest, WaterRunWithTheDosingDevice)
     EXPECT_FALSE(did(RunActionKind::BoxRequest));
 }
 
+// A dosing run left through the abort button without a record stops the device on the way out.
+TEST_F(RunTest, AbortingADosingRunWithoutRecordStopsTheDevice)
+{
+    DeviceLink.QVLTConnected = DeviceLink.DeviceConnected = true;
+    DeviceLink.ProbeCount = 1;
+    LiveValues.CurrentReading[1] = QStringLiteral("500");
+    LiveValues.QVLTVolumeText = QStringLiteral("0,5");
+    start(RunKind::Water, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:10:00")));
+    tick();
+    clearActions();
+    pressAbort();
+    ASSERT_TRUE(did(RunActionKind::AskAbort));
+    answer(Answer::Cancel);
+    EXPECT_FALSE(did(RunActionKind::DosingCommand, QStringLiteral("SO|")));
+    answer(Answer::No);
+    EXPECT_TRUE(did(RunActionKind::DosingCommand, QStringLiteral("SO|")));
+    EXPECT_TRUE(did(RunActionKind::CloseWindow));
+}
+
 TEST_F(RunTest, StartingAgainResetsTheRunValues)
 {
     useBox(QStringLiteral("100"));

@@ -171,6 +171,21 @@ TEST_F(RecordWriter, AnEmptyClientNameWithNothingFoundStoresNoClient)
     EXPECT_EQ(recordValue(QStringLiteral("KundeID"), QStringLiteral("DP-17")), QString());
 }
 
+TEST_F(RecordWriter, AnEmptyClientNameLeavesAFoundClientAsItIs)
+{
+    exec(QStringLiteral("INSERT INTO Kunde (KundeID, Name, Ort) VALUES (5, 'Bau GmbH', 'Halle')"));
+    CustomerLookup.KundeLookupId = QStringLiteral("5");
+    CustomerLookup.KundeLookupName = QStringLiteral("Bau GmbH");
+    fields.setText(QStringLiteral("EditBetreiberBezeichnung"), QString());
+
+    ASSERT_EQ(save(RecordKind::SmallPlant).outcome, SaveOutcome::Stored);
+    EXPECT_EQ(countOf(QStringLiteral("Kunde")), 1);
+    EXPECT_EQ(scalarOf(QStringLiteral("SELECT Name || '/' || Ort FROM Kunde WHERE KundeID = 5")).toString(),
+              QStringLiteral("Bau GmbH/Halle"));
+    // The test names no client, so it is not filed under the one found earlier.
+    EXPECT_EQ(recordValue(QStringLiteral("KundeID"), QStringLiteral("DP-17")), QString());
+}
+
 TEST_F(RecordWriter, PhotosGoIntoTheirOwnRowOnlyAndAnUnreadableOneIsReported)
 {
     // An older record that carries the same test number and a photo.
@@ -280,6 +295,17 @@ TEST_F(RecordUpdate, ARenamedClientBecomesANewClientOfTheRecord)
         scalarOf(QStringLiteral("SELECT KundeID FROM Kunde WHERE Name = 'Bau AG & Co. KG'")).toString();
     EXPECT_EQ(scalarOf(QStringLiteral("SELECT KundeID FROM KKAPrufung WHERE KKAID = 1")).toString(), newId);
     EXPECT_EQ(scalarOf(QStringLiteral("SELECT Ort FROM Kunde WHERE KundeID = 1")).toString(), QStringLiteral("Halle"));
+}
+
+TEST_F(RecordUpdate, AnEmptyClientNameTouchesNoClient)
+{
+    fields.setText(QStringLiteral("EditBetreiberBezeichnung"), QString());
+    ASSERT_EQ(update(RecordKind::SmallPlant).outcome, SaveOutcome::Stored);
+    EXPECT_EQ(countOf(QStringLiteral("Kunde")), 3);
+    EXPECT_EQ(scalarOf(QStringLiteral("SELECT group_concat(Name || ':' || Ort, '/') FROM "
+                                      "(SELECT Name, Ort FROM Kunde ORDER BY KundeID)"))
+                  .toString(),
+              QStringLiteral("Bau AG:Halle/Bau AG:Merseburg/Andere:Jena"));
 }
 
 TEST_F(RecordUpdate, NewPhotosReplaceTheirSlotOfThisRecordOnly)

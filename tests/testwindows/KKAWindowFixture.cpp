@@ -1,4 +1,5 @@
 #include "KKAWindowFixture.h"
+#include "WindowDriver.h"
 
 #include "testwindows/KleinklaeranlagenForm.h"
 
@@ -8,7 +9,6 @@
 #include "data/IniFile.h"
 
 #include <QDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace KKAWindow {
@@ -25,49 +25,27 @@ QWidget *widget(const QString &name)
 
 QString text(const QString &name)
 {
-    QWidget *w = widget(name);
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    if (auto *label = qobject_cast<QLabel *>(w))
-        return label->text();
-    if (auto *button = qobject_cast<QPushButton *>(w))
-        return button->text();
-    return QStringLiteral("<missing %1>").arg(name);
+    return WindowDriver::text(form(), name);
 }
 
 void click(const QString &name)
 {
-    auto *button = form()->findChild<QPushButton *>(name);
-    Q_ASSERT(button);
-    button->click();
+    WindowDriver::click(form(), name);
 }
 
 void choose(const QString &combo, int index)
 {
-    auto *list = form()->findChild<QComboBox *>(combo);
-    Q_ASSERT(list);
-    list->setCurrentIndex(index);
+    WindowDriver::choose(form(), combo, index);
 }
 
 void type(const QString &name, const QString &keys)
 {
-    QWidget *w = form()->findChild<QWidget *>(name);
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        w = combo->lineEdit();
-    Q_ASSERT(w);
-    QTest::keyClicks(w, keys);
+    WindowDriver::type(form(), name, keys);
 }
 
 void writeSettings(const QString &folder)
 {
-    AppSettings.SettingsFolder = folder;
-    QDir().mkpath(folder);
-    IniFile ini = SettingsFile::open();
-    ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
-    ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
-    AppSettings.ReportNumber = QStringLiteral("17");
+    WindowDriver::writeSettings(folder);
 }
 
 void fillMasterData(const QString &client)

@@ -1,6 +1,6 @@
 // A whole small-plant test through the real main window against the simulated KELLER bus.
-#include "DeviceLinkTestRig.h"
 #include "KKAWindowFixture.h"
+#include "TestWindowRig.h"
 
 #include "app/HauptSeite.h"
 #include "app/SettingsFile.h"
@@ -30,39 +30,11 @@ using namespace KKAWindow;
 
 namespace {
 
-class KKAEndToEnd : public DeviceLinkTestRig {
+class KKAEndToEnd : public TestWindowRig {
 protected:
-    void SetUp() override
-    {
-        DeviceLinkTestRig::SetUp();
-        const QString db = AppSettings.DataFolder + QStringLiteral("PeloDP.db");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PELODP_TEMPLATE_DIR "/PeloDP.db"), db));
-        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        writeSettings(home.file(QStringLiteral(".config/Velkamo/PeloDP/")));
-        ASSERT_TRUE(Databases.SQLConnection1.connect());
-        QSqlQuery(Databases.SQLConnection1.database())
-            .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
-        Databases.SQLConnection1.disconnect();
-    }
-    void TearDown() override
-    {
-        setModalHook({});
-        DeviceLinkTestRig::TearDown();
-    }
-
-    // Runs the measuring page second by second, pressing the run button whenever it is offered,
-    // until the end page `endPage` shows.
     void runToEnd(const QString &runButton, const QString &endPage)
     {
-        for (int second = 0; second < 200 && form()->currentPageName() != endPage; ++second) {
-            clock.advanceSeconds(1);
-            if (duringRun)
-                duringRun();
-            form()->TimerMessenTimer();
-            if (auto *button = control<QPushButton>(runButton); button->isEnabled())
-                button->click();
-        }
-        ASSERT_EQ(form()->currentPageName(), endPage) << messages.texts().join(QLatin1Char('|')).toStdString();
+        TestWindowRig::runToEnd(form(), runButton, endPage);
     }
 
     // The main window's button, master data, `probes` chambers and the run, to FERTIG.
@@ -109,7 +81,6 @@ protected:
             << QStringList(form()->missingRunControls().values()).join(QLatin1Char(' ')).toStdString();
     }
 
-    std::function<void()> duringRun; // called before each second of the run
     QString inflowQuestion;
 
     struct Stored {

@@ -1,0 +1,476 @@
+// Whole water tests through the real main window against the simulated KELLER bus.
+#include "DosingSimulator.h"
+#include "StreamPtyServer.h"
+#include "TestWindowRig.h"
+#include "WaitUntil.h"
+#include "WaterWindowFixture.h"
+
+#include "app/HauptSeite.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "common/AppSettings.h"
+#include "common/ArchiveState.h"
+#include "common/DeviceLink.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "data/IniFile.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "standards/WasserFormular.h"
+#include "testrun/RecordColumns.h"
+#include "testrun/WindowFieldSource.h"
+#include "testwindows/FreieEingabeWasserForm.h"
+#include "testwindows/WasserDruckVorfuellungFORM.h"
+#include "testwindows/WasserPrufungHauptForm.h"
+#include "testwindows/WasserzugabeFORM.h"
+#include "testwindows/WasserzugabeMehrSondenFORM.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+using namespace WaterWindow;
+
+namespace {
+
+constexpr int EN1610Schacht = 2;
+
+class WaterEndToEnd : public TestWindowRig {
+protected:
+    void SetUp() override
+    {
+        TestWindowRig::SetUp();
+        protocols = 0;
+        savedBuilder = TWasserPrufungHauptForm::buildProtocol;
+        TWasserPrufungHauptForm::buildProtocol = [this](TWasserPrufungHauptForm *) {
+            ++protocols;
+            newRecordDuringBuild = ReportState.ReportForNewRecord;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        TWasserPrufungHauptForm::buildProtocol = savedBuilder;
+        TestWindowRig::TearDown();
+    }
+
+    void runToEnd(const QString &runButton, const QString &endPage)
+    {
+        TestWindowRig::runToEnd(form(), runButton, endPage);
+    }
+
+    // "Wasser", master data, the object pages by `fillPages` and the run of `runProbes` probes,
+    // to the end button `endButton`.
+    void runTest(int standard, const std::function<void()> &fillPages, int runProbes, const QString &endButton,
+                 const std::function<void()> &atEnd = {})
+    {
+        tick(); // the device search
+        ASSERT_TRUE(DeviceLink.ProbesConnected);
+        bool ran = false;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog == FreieEingabeWasserForm)
+                return fillSpecialTest();
+            if (dialog != form())
+                return 0;
+            dialog->show();
+            fillMasterData(standard, QStringLiteral("Neuer Kunde"));
+            click(QStringLiteral("ButtonWeiterZurSeite2"));
+            EXPECT_EQ(text(QStringLiteral("Label2")), QStringLiteral("Norm: ") + text(QStringLiteral("ComboPrüfnorm")));
+            // Short phases keep the test quick; the run reads them from the panels.
+            control<QLabel>(QStringLiteral("PanelBeruhigungszeit"))->setText(QStringLiteral("00:00:03"));
+            control<QLabel>(QStringLiteral("PanelPrüfzeit"))->setText(QStringLiteral("00:00:10"));
+            fillPages();
+            const bool multi = runProbes > 1;
+            EXPECT_EQ(form()->currentPageName(), multi ? "SheetMessung2" : "SheetMessung")
+                << messages.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
+            runToEnd(multi ? QStringLiteral("ButtonMessungGO2") : QStringLiteral("ButtonMessungGO"),
+                     multi ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"));
+            if (atEnd)
+                atEnd();
+            click(endButton);
+            EXPECT_FALSE(dialog->isVisible()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            ran = true;
+            return 0;
+        });
+        HauptForm->ButtonWasserPrüfung->setEnabled(true);
+        HauptForm->ButtonWasserPrüfung->click();
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "polling again after the window closed";
+        EXPECT_TRUE(form()->missingRunControls().isEmpty())
+            << QStringList(form()->missingRunControls().values()).join(QLatin1Char(' ')).toStdString();
+    }
+
+    static void shaftPages(int pages)
+    {
+        const char *const buttons[] = {"ButtonWeiterZurSchacht2OderMessung", "ButtonWeiterZurSchacht3OderMessung"};
+        for (int page = 1; page <= pages; ++page) {
+            fillShaftPage(page);
+            click(QString::fromUtf8(buttons[page - 1]));
+        }
+    }
+
+    // The special test's dialog opens with the standard times every time; its values replace
+    // the object's geometry.
+    int fillSpecialTest()
+    {
+        ++specialDialogs;
+        EXPECT_EQ(FreieEingabeWasserForm->EditPrüfzeit->time(), QTime(0, 30));
+        EXPECT_EQ(FreieEingabeWasserForm->EditBeruhigungszeit->time(), QTime(0, 5));
+        FreieEingabeWasserForm->EditBenetzteFläche->setText(QStringLiteral("12,5"));
+        FreieEingabeWasserForm->EditMessoberfläche->setText(QStringLiteral("1,234"));
+        FreieEingabeWasserForm->show();
+        FreieEingabeWasserForm->Button3->click();
+        return FreieEingabeWasserForm->result();
+    }
+
+    struct Stored {
+        QString number, passed, table, shaftHeight;
+        int seriesRows = 0;
+    };
+    QList<Stored> stored()
+    {
+        EXPECT_TRUE(Databases.SQLConnection1.connect());
+        EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
+        QList<Stored> rows;
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.exec(QStringLiteral("SELECT Prufnummer, PrufungBestanden, Messdaten_TableName, SchachtHohe FROM "
+                                  "WasserPrufung ORDER BY WasserID"));
+        while (query.next()) {
+            Stored s{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString()};
+            QSqlQuery series(Databases.SQLConnectionMessungen.database());
+            series.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(s.table));
+            if (series.next())
+                s.seriesRows = series.value(0).toInt();
+            rows.append(s);
+        }
+        return rows;
+    }
+
+    std::function<bool(TWasserPrufungHauptForm *)> savedBuilder;
+    int protocols = 0;
+    int specialDialogs = 0;
+    bool newRecordDuringBuild = false;
+};
+
+} // namespace
+
+TEST_F(WaterEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
+{
+    sim.removeProbe(3);
+    runTest(
+        EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"));
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].number, QStringLiteral("17"));
+    EXPECT_EQ(rows[0].passed, QStringLiteral("-1")) << "the pressure held";
+    EXPECT_EQ(rows[0].shaftHeight, QStringLiteral("1500"));
+    EXPECT_GT(rows[0].seriesRows, 10);
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
+    EXPECT_EQ(protocols, 1);
+    EXPECT_TRUE(newRecordDuringBuild);
+    EXPECT_FALSE(ReportState.ReportForNewRecord);
+    EXPECT_FALSE(text(QStringLiteral("EditPrüfzeitIST")).isEmpty());
+}
+
+TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
+{
+    sim.removeProbe(3);
+    KellerSimulator::Probe second;
+    second.maxBar = 1.0f;
+    second.serialNumber = 200002;
+    second.pressureBar = 0.02f;
+    sim.setProbe(2, second);
+    const auto grids = [] {
+        QList<bool> visible;
+        for (int n = 1; n <= 4; ++n)
+            visible << !control<QWidget>(QStringLiteral("GridSonde%1").arg(n))->isHidden();
+        return visible;
+    };
+    runTest(
+        EN1610Schacht, [] { shaftPages(2); }, 2, QStringLiteral("ButtonFertigMehrSonden"),
+        [&] {
+            EXPECT_EQ(grids(), QList<bool>({true, true, false, false})) << "absent probes show no results";
+            EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde1")), QStringLiteral("Prüfung bestanden"));
+        });
+    EXPECT_EQ(grids(), QList<bool>({true, true, true, true})) << "the next test shows every probe again";
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 2);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(rows[n - 1].number, QStringLiteral("17-%1").arg(n));
+        EXPECT_TRUE(rows[n - 1].table.endsWith(QStringLiteral("_Sonde%1").arg(n)));
+        EXPECT_GT(rows[n - 1].seriesRows, 3);
+    }
+    EXPECT_EQ(protocols, 0);
+}
+
+// A standard that is no shaft standard runs on probe 1 alone, whatever the probe count.
+TEST_F(WaterEndToEnd, TheSpecialTestWithTwoProbesFoundRunsOneProbe)
+{
+    runTest(
+        TWasserPruefnorm::NormSonderpruefung,
+        [] {
+            EXPECT_EQ(text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("1,234"));
+            choose(QStringLiteral("ComboKanalart"), 0);
+            choose(QStringLiteral("ComboGrundwasser"), 1);
+            choose(QStringLiteral("ComboVorfüllzeit"), 1);
+            click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        },
+        1, QStringLiteral("ButtonPrüfungFertig"));
+    EXPECT_EQ(DeviceLink.ProbeCount, 2);
+    EXPECT_EQ(specialDialogs, 1);
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].number, QStringLiteral("17"));
+    EXPECT_GT(rows[0].seriesRows, 10);
+}
+
+// With the dosing device the pre-fill dialog comes first: its fill button and its start reach the
+// device, and the run measures the device's pressure and volume to the stored record.
+TEST_F(WaterEndToEnd, TheDosingDeviceIsFilledStartedAndRunToTheStoredRecord)
+{
+    DosingSimulator dosing;
+    StreamPtyServer dosingServer(dosing, 20);
+    ASSERT_TRUE(dosingServer.plugIn());
+    qputenv("PELODP_SERIALCOMM", "\\Device\\VCP0=COM7");
+    qputenv("PELODP_COM_PORTS", QStringLiteral("7=%1").arg(dosingServer.slavePath()).toLocal8Bit());
+    DeviceLink.TransferModeUsb = false;
+    DeviceLink.TransferModeQVLT = true;
+    AppSettings.QVLTCalibrationFactor = QStringLiteral("13.0");
+    AppSettings.QVLTHysteresis = QStringLiteral("3");
+    tick();
+    ASSERT_TRUE(DeviceLink.QVLTConnected);
+    dosing.setPressure(150.0);
+
+    bool prefilled = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog == WasserDruckVorfuellungFORM) {
+            EXPECT_EQ(WasserDruckVorfuellungFORM->LabelSollDruck->text(), QStringLiteral("150 mbar\r\n1,5 m"));
+            EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "no polling while the line is filled";
+            dosing.clearReceived();
+            QTest::mousePress(WasserDruckVorfuellungFORM->ButtonQVLTFuellen, Qt::LeftButton);
+            QTest::mouseRelease(WasserDruckVorfuellungFORM->ButtonQVLTFuellen, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return dosing.received() == QByteArray("RA|RZ|"); }))
+                << dosing.received().constData();
+            WasserDruckVorfuellungFORM->Button1->click();
+            prefilled = true;
+            return int(QDialog::Accepted);
+        }
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        EXPECT_FALSE(form()->ButtonQVLTFuellen->isHidden()) << "the window's own fill buttons are offered";
+        fillMasterData(EN1610Schacht);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        control<QLabel>(QStringLiteral("PanelPrüfzeit"))->setText(QStringLiteral("00:00:10"));
+        fillShaftPage(1);
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        EXPECT_TRUE(prefilled);
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+        EXPECT_TRUE(form()->TimerMessen->isActive());
+        EXPECT_TRUE(waitUntil([&] { return dosing.received().startsWith("RA|RZ|NL|SA|"); }))
+            << dosing.received().constData();
+        for (int second = 0; second < 60 && form()->currentPageName() != QStringLiteral("SheetEndeDerPrüfung");
+             ++second) {
+            waitUntil([] { return false; }, 25); // the device's packets arrive between the ticks
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+            if (auto *button = control<QPushButton>(QStringLiteral("ButtonMessungGO")); button->isEnabled())
+                button->click();
+        }
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"))
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(text(QStringLiteral("EditBeruhigungszeitIST")), QStringLiteral("00:00"));
+        click(QStringLiteral("ButtonPrüfungFertig"));
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    EXPECT_TRUE(dosing.received().contains("SO|")) << dosing.received().constData();
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_GT(rows[0].seriesRows, 5);
+}
+
+// Closing the pre-fill dialog without starting leaves the window on its object page and lets
+// the polling run again, so the live display goes on.
+TEST_F(WaterEndToEnd, ClosingThePrefillDialogStartsNothingAndPollsAgain)
+{
+    DeviceLink.QVLTConnected = true;
+    bool closed = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog == WasserDruckVorfuellungFORM) {
+            EXPECT_EQ(WasserDruckVorfuellungFORM->LabelSollDruck->text(), QStringLiteral("235 mbar\r\n2,3 m"));
+            dialog->show();
+            WasserDruckVorfuellungFORM->scGPCharGlyphButton4->click();
+            closed = true;
+            return int(QDialog::Rejected);
+        }
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        fillMasterData(EN1610Schacht);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        fillShaftPage(1);
+        control<QLineEdit>(QStringLiteral("EditSchachthöhe"))->clear();
+        type(QStringLiteral("EditSchachthöhe"), QStringLiteral("2345"));
+        HauptForm->TimerSonde1->stop();
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+        EXPECT_FALSE(form()->TimerMessen->isActive());
+        EXPECT_TRUE(HauptForm->TimerSonde1->isActive());
+        form()->closeWindow();
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    EXPECT_TRUE(closed);
+}
+
+// The master page and object page 1 stop at the first missing entry with its message and stay.
+TEST_F(WaterEndToEnd, MissingEntriesStopTheForwardButtonsInTheirOrder)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        QString message;
+    };
+    const QString stays = QStringLiteral("SheetObjekt");
+    const QList<Case> cases = {
+        {"channel type", [] { choose(QStringLiteral("ComboKanalart"), -1); },
+         QStringLiteral("Bitte Kanalart auswählen!")},
+        {"groundwater", [] { choose(QStringLiteral("ComboGrundwasser"), -1); },
+         QStringLiteral("Bitte Grundwasser auswählen!")},
+        {"shaft material", [] { control<QComboBox>(QStringLiteral("ComboMaterialSchacht"))->setEditText(QString()); },
+         QStringLiteral("Bitte Schachtmaterial auswählen!")},
+        {"prefill", [] { choose(QStringLiteral("ComboVorfüllzeit"), -1); },
+         QStringLiteral("Bitte Vorfüllzeit auswählen!")},
+        {"no fill height", [] { control<QLineEdit>(QStringLiteral("EditSchachtEinstauhöhe"))->clear(); },
+         QStringLiteral("Geben Sie die zur Prüfung relevante Einstauhöhe/Füllhöhe/Schachthöhe/Durchmesser an!")},
+        {"cone without sizes", [] { choose(QStringLiteral("ComboKonus"), 0); },
+         QStringLiteral("Sie haben \"mit\" Konus gewählt. Bitte ergänzen Sie entsprechend korrekte Werte.")},
+        {"rings without sizes", [] { choose(QStringLiteral("ComboAusgleichringe"), 0); },
+         QStringLiteral("Sie haben \"mit\" Ausgleichsringen gewählt. Bitte ergänzen Sie entsprechend korrekte Werte.")},
+        {"complete, but no instrument", [] {},
+         QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.")},
+    };
+    bool ran = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        form()->ComboPrüfer->setEditText(QString());
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        form()->ComboPrüfer->setEditText(QStringLiteral("Jemand, der nicht gespeichert ist"));
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("Bitte geben Sie einen Prüfer an!"),
+                                                 QStringLiteral("Bitte zu prüfende Norm auswählen!")}));
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        fillMasterData(EN1610Schacht);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        EXPECT_EQ(form()->currentPageName(), stays);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            choose(QStringLiteral("ComboKonus"), 1);
+            choose(QStringLiteral("ComboAusgleichringe"), 1);
+            fillShaftPage(1);
+            c.change();
+            messages.clear();
+            click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+            EXPECT_EQ(messages.texts(), QStringList{c.message});
+            EXPECT_EQ(form()->currentPageName(), stays);
+            EXPECT_FALSE(form()->TimerMessen->isActive());
+        }
+        form()->closeWindow();
+        ran = true;
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    EXPECT_TRUE(ran);
+}
+
+// Millimetre fields take digits only, pipe lengths a decimal number with either separator; the
+// shaft height fills an empty fill height while neither cone nor rings are chosen.
+TEST_F(WaterEndToEnd, TypedEntriesAreFilteredAndTheShaftHeightFillsTheFillHeight)
+{
+    bool ran = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        fillMasterData(0); // pipes by level: pipe type 1 is open
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        const struct {
+            const char *field;
+            const char *keys;
+            const char *kept;
+        } cases[] = {
+            {"EditNennweiteTyp1", "15,0.a0", "1500"},
+            {"EditLängeTyp1", "12,5x", "12,5"},
+            {"EditFallsträngeTyp1", "2.", "02"}, // the launcher put "0" in
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.field);
+            type(QString::fromUtf8(c.field), QString::fromUtf8(c.keys));
+            EXPECT_EQ(text(QString::fromUtf8(c.field)), QString::fromUtf8(c.kept));
+        }
+        choose(QStringLiteral("ComboMaterialRohre"), 0);
+        EXPECT_FALSE(text(QStringLiteral("EditGesamtflächeRohre")).isEmpty()) << "the pipes' area is computed";
+        type(QStringLiteral("EditLängeTyp1"), QStringLiteral("\b\b\b\b3.75"));
+        EXPECT_EQ(text(QStringLiteral("EditLängeTyp1")), QStringLiteral("3.75"));
+        form()->closeWindow();
+        ran = true;
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    ASSERT_TRUE(ran);
+
+    // The next test, on a shaft standard.
+    setModalHook([&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        dialog->show();
+        EXPECT_EQ(text(QStringLiteral("EditNennweiteTyp1")), QString()) << "the launcher empties the object pages";
+        EXPECT_EQ(text(QStringLiteral("EditFallsträngeTyp1")), QStringLiteral("0"));
+        fillMasterData(EN1610Schacht);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        choose(QStringLiteral("ComboForm"), 0);
+        choose(QStringLiteral("ComboKonus"), 1);
+        choose(QStringLiteral("ComboAusgleichringe"), 1);
+        type(QStringLiteral("EditSchachthöhe"), QStringLiteral("1,2"));
+        EXPECT_EQ(text(QStringLiteral("EditSchachthöhe")), QStringLiteral("12"));
+        EXPECT_EQ(text(QStringLiteral("EditSchachtEinstauhöhe")), QStringLiteral("12"));
+        form()->closeWindow();
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->click();
+}
+
+// Every control that the standards logic and the record writer name exists in the window under
+// that name (the run's controls are checked by the runs above).
+TEST_F(WaterEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
+{
+    WindowFieldSource fields(form());
+    fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
+    fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
+    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    fields.addDialog(QStringLiteral("FreieEingabeWasserForm"), FreieEingabeWasserForm);
+    QStringList missing;
+    for (const QString &name : recordFieldNames(RecordKind::Water)) {
+        if (!fields.has(name))
+            missing << name;
+    }
+    for (const QString &name : wasserFensterAnfangszustand().names()) {
+        if (!form()->findChild<QWidget *>(name))
+            missing << name;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+}
