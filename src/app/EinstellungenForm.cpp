@@ -182,6 +182,12 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
         addRow(protocol, QStringLiteral("DM Freispiegelebehälter (mm):"),
                named<QLineEdit>(this, QStringLiteral("EditDurchmesserFreispiegelbehälter")));
     EditDurchmesserFreispiegelbehälter->setText(QStringLiteral("100"));
+    ComboObjekttypImDateinamen = addRow(
+        protocol, QStringLiteral("Objekttyp im Dateinamen:"),
+        namedCombo(this, QStringLiteral("ComboObjekttypImDateinamen"), JaNein, designIndex(Id::ObjekttypImDateinamen)));
+    ComboObjektVorDateinamen = addRow(
+        protocol, QStringLiteral("Objektbezeichnung vor dem Dateinamen:"),
+        namedCombo(this, QStringLiteral("ComboObjektVorDateinamen"), JaNein, designIndex(Id::ObjektVorDateinamen)));
 
     QGroupBox *joints =
         addGroup(grid, QStringLiteral("GroupMuffenpacker"), QStringLiteral("MUFFENPACKER && PeloBOX"), 3, 0);

@@ -86,6 +86,8 @@ public:
     QComboBox *ComboBox6 = nullptr;
     QComboBox *ComboDesign = nullptr;
     QComboBox *ComboProtokolleSortieren = nullptr;
+    QComboBox *ComboObjekttypImDateinamen = nullptr;
+    QComboBox *ComboObjektVorDateinamen = nullptr;
     QPushButton *Button6 = nullptr; // Bluetooth
     // DATENBANK - TOOLS
     QPushButton *Button7 = nullptr;

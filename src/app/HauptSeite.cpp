@@ -370,10 +370,12 @@ void THauptForm::CreateFolders()
     AppSettings.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
-// Protocol folders per order: only for the choice "Ja".
+// Protocol folders per order and the object in the PDF name: each only for the choice "Ja".
 void THauptForm::SetProtocolSorting()
 {
     ReportState.ProtocolPerOrderFolder = EinstellungenForm->ComboProtokolleSortieren->currentIndex() == 0;
+    ReportState.ObjectTypeInPdfName = EinstellungenForm->ComboObjekttypImDateinamen->currentIndex() == 0;
+    ReportState.PdfNamePrefixedWithObject = EinstellungenForm->ComboObjektVorDateinamen->currentIndex() == 0;
 }
 
 // The air device chosen in the settings window.

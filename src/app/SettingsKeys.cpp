@@ -156,6 +156,9 @@ std::vector<Key> buildTable()
          .controls = settingsWindow("EditWasserHysterese"),
          .savedBySettingsWindow = true},
         comboOfSettingsWindow(Id::ProtokollSort, "ProtokollSort", 1, "ComboProtokolleSortieren"),
+        // Not written by the first start: a file without them reads as "Nein".
+        comboOfSettingsWindow(Id::ObjekttypImDateinamen, "ObjekttypImDateinamen", 1, "ComboObjekttypImDateinamen"),
+        comboOfSettingsWindow(Id::ObjektVorDateinamen, "ObjektVorDateinamen", 1, "ComboObjektVorDateinamen"),
         btPaired,
         // Read into the main window's debug switch by the start-up itself.
         {.id = Id::Debug,

@@ -32,6 +32,8 @@ enum class Id {
     QVLTKali,
     Hysterese,
     ProtokollSort,
+    ObjekttypImDateinamen,
+    ObjektVorDateinamen,
     BTPaired,
     Debug,
     UpdateOnStart,

@@ -14,12 +14,18 @@
 #include "data/IniFile.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/TouchKeyboard.h"
+#include "reports/GIKKAProtocolParts.h"
+#include "reports/LuftReport.h"
+#include "reports/ProtocolFileName.h"
+#include "reports/WasserReportOutput.h"
+#include "testrun/RecordFieldSource.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +219,70 @@ TEST_F(SettingsWindowTest, SavedOptionsTakeEffectAndAreShownAgainAfterARestart)
     EXPECT_EQ(w->ComboDesign->currentText(), QStringLiteral("Fusion"));
     EXPECT_TRUE(ReportState.ProtocolPerOrderFolder);
     EXPECT_EQ(AppSettings.ReportNumberPrefix, QStringLiteral("KH-"));
+}
+
+TEST_F(SettingsWindowTest, TheObjectOptionsOfThePdfNameAreSavedAndShapeTheNextProtocolsAfterARestart)
+{
+    MapFieldSource fields;
+    fields.setText(QStringLiteral("EditObjektart"), QStringLiteral("Abscheider"));
+    fields.setText(QStringLiteral("EditHaltungsbezeichnung"), QStringLiteral("H1"));
+    fields.setText(QStringLiteral("EditPrüfnummer"), QStringLiteral("DP-12"));
+    fields.setText(QStringLiteral("ComboPrüfnorm"), QStringLiteral("DIN 1999-100"));
+    fields.setText(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("Muster"));
+    fields.setDate(QStringLiteral("EditPrüfdatum"), QDate(2026, 12, 17));
+    const auto pdfName = [](const ProtocolPdfRequest &request) {
+        const ProtocolPdfPath path = ProtocolPdfFile(request);
+        EXPECT_TRUE(path.ok()) << path.error.toStdString();
+        return QFileInfo(path.filePath).fileName();
+    };
+    // The separator and small-plant protocols, the water protocol and the air protocol.
+    const auto pdfNames = [&] {
+        return QStringList{
+            pdfName(GIKKAProtocol::singlePdfRequest(fields)),
+            pdfName(WasserReport::pdfRequest(fields, CurrentWasserReportContext(fields, {}))),
+            pdfName(LuftReportPdfRequest(fields, ReportState, AppSettings.ProtocolFolder)),
+        }
+            .join(QStringLiteral(" | "))
+            .toStdString();
+    };
+    const QString plain = QStringLiteral("DP-12_17.12.2026_DIN 1999-100_Muster.pdf");
+
+    start();
+    EXPECT_EQ(EinstellungenForm->ComboObjekttypImDateinamen->currentText(), QStringLiteral("Nein"));
+    EXPECT_EQ(EinstellungenForm->ComboObjektVorDateinamen->currentText(), QStringLiteral("Nein"));
+    EXPECT_EQ(pdfNames(), QStringList({plain, plain, plain}).join(QStringLiteral(" | ")).toStdString());
+
+    struct Case {
+        const char *what;
+        const char *objectType;
+        const char *objectInFront;
+        QStringList names;
+    } cases[] = {
+        {"object type", "Ja", "Nein", {QStringLiteral("Abscheider_") + plain, plain, plain}},
+        {"object designation",
+         "Nein",
+         "Ja",
+         {plain, QStringLiteral("H1_Abscheider_") + plain, QStringLiteral("H1_") + plain}},
+        {"both off again", "Nein", "Nein", {plain, plain, plain}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        inSettings([&] {
+            choose(EinstellungenForm->ComboObjekttypImDateinamen, QString::fromUtf8(c.objectType));
+            choose(EinstellungenForm->ComboObjektVorDateinamen, QString::fromUtf8(c.objectInFront));
+            EinstellungenForm->Button4->click();
+        });
+        EXPECT_EQ(iniValue(QStringLiteral("System"), QStringLiteral("ObjekttypImDateinamen")),
+                  QString::fromUtf8(c.objectType) == QStringLiteral("Ja") ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(iniValue(QStringLiteral("System"), QStringLiteral("ObjektVorDateinamen")),
+                  QString::fromUtf8(c.objectInFront) == QStringLiteral("Ja") ? QStringLiteral("0")
+                                                                             : QStringLiteral("1"));
+
+        restart();
+        EXPECT_EQ(EinstellungenForm->ComboObjekttypImDateinamen->currentText(), QString::fromUtf8(c.objectType));
+        EXPECT_EQ(EinstellungenForm->ComboObjektVorDateinamen->currentText(), QString::fromUtf8(c.objectInFront));
+        EXPECT_EQ(pdfNames(), c.names.join(QStringLiteral(" | ")).toStdString());
+    }
 }
 
 TEST_F(SettingsWindowTest, CancelWritesNothingAndTheShowingRestoresTheStoredTransferMode)
