@@ -11,6 +11,7 @@
 #include "platform/dialogs/QtMessagePresenter.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -34,6 +35,9 @@ int main(int argc, char *argv[])
     QObject::connect(
         &instance, &SingleInstance::otherCopyStarted, HauptForm, [] { HauptForm->JvAppInstances1CmdLineReceived(); },
         Qt::QueuedConnection);
+    // Without a window manager nobody maximises the window: it starts with the whole screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        HauptForm->setGeometry(screen->availableGeometry());
     HauptForm->showMaximized();
     const int result = app.exec();
     disconnectDeviceLink();
