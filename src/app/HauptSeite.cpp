@@ -210,6 +210,7 @@ THauptForm::THauptForm(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &THauptForm::Button1Click);
     connect(Button5, &QPushButton::clicked, this, &THauptForm::Button5Click);
     connect(ButtonKKAPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonKKAPrüfungClick);
+    connect(ButtonGIPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonGIPrüfungClick);
     connect(ButtonWasserPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonWasserPrüfungClick);
     connect(ButtonLuftPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonLuftPrüfungClick);
 

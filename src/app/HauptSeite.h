@@ -63,6 +63,8 @@ public:
     void Button5Click();
     // "Kleinkläranlagen": a new small-plant test in its window.
     void ButtonKKAPrüfungClick();
+    // "Generalinspektion": a new separator inspection in its window.
+    void ButtonGIPrüfungClick();
     // "Wasser": a new water test in its window.
     void ButtonWasserPrüfungClick();
     // "Luft": a new air test in its window.

@@ -302,6 +302,37 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
     return result;
 }
 
+namespace {
+
+ClientValues clientOf(const QStringList &c)
+{
+    auto at = [&c](int i) { return i < c.size() ? c.at(i) : QString(); };
+    return {at(0), at(1), at(2), at(3), at(4), at(5), at(6)};
+}
+
+} // namespace
+
+bool saveClientForNewTest(const QSqlDatabase &db, const QStringList &client, QString *error)
+{
+    return saveClientOfNewTest(db, clientOf(client), error);
+}
+
+bool lookUpTesterType(const QSqlDatabase &db, const QString &tester, QString *error)
+{
+    return lookUpTester(db, tester, error);
+}
+
+bool advanceReportNumber(const QStringList &client)
+{
+    const std::optional<double> reportNumber = TextForms::parseNumber(AppSettings.ReportNumber);
+    if (!reportNumber) {
+        showError(TextForms::invalidNumberMessage(AppSettings.ReportNumber));
+        return false;
+    }
+    writeSettings(TextForms::formatShortest(*reportNumber + 1), clientOf(client));
+    return true;
+}
+
 SaveResult updateStoredTest(RecordKind kind, const RecordFieldSource &fields, SaveProgress &progress, QSqlDatabase db)
 {
     const RecordTable &table = recordTable(kind);

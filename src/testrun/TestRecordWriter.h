@@ -55,4 +55,15 @@ namespace TestRecordWriter {
 SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SaveProgress &progress, QSqlDatabase db);
 SaveResult updateStoredTest(RecordKind kind, const RecordFieldSource &fields, SaveProgress &progress, QSqlDatabase db);
 
+// The client and settings steps of a new test, for saves that write no test record (the float
+// taring). `client` holds name, street, postcode, town, contact, phone and e-mail.
+// Saves the client as a new test does (a new Kunde row or the found one updated); the database's
+// text in `error` on failure.
+bool saveClientForNewTest(const QSqlDatabase &db, const QStringList &client, QString *error);
+// Looks the tester's qualification up into TesterLookup.
+bool lookUpTesterType(const QSqlDatabase &db, const QString &tester, QString *error);
+// Advances the report number by one and writes it and the client into the settings file; an
+// error is reported. False when the current number is no number (nothing is written then).
+bool advanceReportNumber(const QStringList &client);
+
 } // namespace TestRecordWriter

@@ -33,14 +33,6 @@ public:
     void ButtonWeiterZurMessung2Click() { weiter(4); }
     void weiter(int page);
 
-    // The run.
-
-    // End pages.
-    void ButtonProtokollErzeugenClick() override;
-    void ButtonPrüfungFertigClick() override;
-    void ButtonProtokollErzeugenMehrSondenClick() override;
-    void ButtonFertigMehrSondenClick() override;
-
     // The launcher's reset of the window's controls for a new test.
     void resetControlsForNewTest();
 
@@ -55,13 +47,14 @@ public:
 
 protected:
     bool performOwn(const RunAction &action) override;
+    void makeSingleProtocol(const RecordFieldSource &fields) override { buildProtocol(fields); }
+    void makeProbeProtocols(const RecordFieldSource &fields) override { buildProbeProtocols(fields); }
 
 private:
     void buildChamberPage(int chamber);
     void bindLogic(int chamber);
 
     bool checkChamber(int page);
-    void calibrationNotice(int probe);
     void resetStepsForStart();
     void startSingle();
     void startMulti(int probes);

@@ -101,15 +101,6 @@ bool TKleinklaeranlagenForm::checkChamber(int page)
     return true;
 }
 
-void TKleinklaeranlagenForm::calibrationNotice(int probe)
-{
-    if (!ProbeInfo.CalibrationExpired[probe])
-        return;
-    MessageDlg(QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +
-                   QString::number(DeviceLink.ProbeSerialNumber[probe]) + QStringLiteral("\r\nist fällig"),
-               MsgDlgType::Warning, mbOK);
-}
-
 void TKleinklaeranlagenForm::weiter(int page)
 {
     if (!checkChamber(page))
@@ -212,52 +203,4 @@ bool TKleinklaeranlagenForm::performOwn(const RunAction &action)
     ShowModal(KKAWasserzulaufForm);
     KKAWasserzulaufForm->verdict = {};
     return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The run
-
-// ---------------------------------------------------------------------------------------------
-// End buttons
-
-void TKleinklaeranlagenForm::ButtonProtokollErzeugenClick()
-{
-    if (!storeOnce(true))
-        return;
-    if (!archiveMode())
-        ReportState.ReportForNewRecord = true;
-    buildProtocol(fieldSource());
-    ReportState.ReportForNewRecord = false;
-    closeWindow();
-}
-
-void TKleinklaeranlagenForm::ButtonPrüfungFertigClick()
-{
-    if (!storeOnce(true))
-        return;
-    closeWindow();
-    TestRun.Steps.TestAborted = false;
-}
-
-void TKleinklaeranlagenForm::ButtonProtokollErzeugenMehrSondenClick()
-{
-    if (!storeOnce(false))
-        return;
-    if (!archiveMode()) {
-        for (int n = 1; n <= 4; ++n)
-            ReportState.ReportForProbe[n] = false;
-        ReportState.ReportForNewRecord = true;
-    }
-    buildProbeProtocols(fieldSource());
-    ReportState.ReportForNewRecord = false;
-    showAllProbeResults();
-    closeWindow();
-}
-
-void TKleinklaeranlagenForm::ButtonFertigMehrSondenClick()
-{
-    if (!storeOnce(false))
-        return;
-    showAllProbeResults();
-    closeWindow();
 }

@@ -6,9 +6,14 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+namespace {
+
+QHash<QString, QSoundEffect *> effects;
+
+} // namespace
+
 void playRunSound(const QString &fileName)
 {
-    static QHash<QString, QSoundEffect *> effects;
     const QString resource = QStringLiteral(":/sounds/") + fileName;
     if (!QFile::exists(resource)) {
         QApplication::beep();
@@ -20,4 +25,10 @@ void playRunSound(const QString &fileName)
         effect->setSource(QUrl(QStringLiteral("qrc") + resource));
     }
     effect->play();
+}
+
+void stopRunSounds()
+{
+    for (QSoundEffect *effect : std::as_const(effects))
+        effect->stop();
 }

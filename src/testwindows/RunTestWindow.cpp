@@ -4,6 +4,8 @@
 #include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
+#include "common/DeviceLink.h"
+#include "common/ProbeInfo.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
 #include "instruments/DeviceLinkServices.h"
@@ -52,25 +54,6 @@ QString numbered(const char *name, int n)
 
 } // namespace RunWindowText
 
-namespace {
-
-// A value panel of a run page: a sunken label with its caption before it.
-QLabel *valuePanel(QWidget *parent, QGridLayout *grid, int row, const QString &caption, const QString &name)
-{
-    grid->addWidget(new QLabel(caption, parent), row, 0);
-    auto *panel = named<QLabel>(parent, name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMinimumSize(150, 30);
-    panel->setAutoFillBackground(true);
-    panel->setFont(bold(panel->font(), 11));
-    grid->addWidget(panel, row, 1);
-    return panel;
-}
-
-} // namespace
-
 TRunTestWindow::TRunTestWindow(const Design &design, RunKind runKind, RecordKind recordKind, QWidget *parent)
     : TTestWindowBase(design, parent)
     , m_runKind(runKind)
@@ -103,7 +86,41 @@ void TRunTestWindow::afterShow()
 // ---------------------------------------------------------------------------------------------
 // Pages
 
+QLabel *TRunTestWindow::addValuePanel(QWidget *parent, QGridLayout *grid, int row, const ValuePanel &value)
+{
+    auto *caption = new QLabel(value.caption, parent);
+    if (!value.captionName.isEmpty())
+        caption->setObjectName(value.captionName);
+    grid->addWidget(caption, row, 0);
+    auto *panel = named<QLabel>(parent, value.name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMinimumSize(150, 30);
+    panel->setAutoFillBackground(true);
+    panel->setFont(bold(panel->font(), 11));
+    panel->setText(value.text);
+    grid->addWidget(panel, row, 1);
+    return panel;
+}
+
 void TRunTestWindow::buildRunPage()
+{
+    RunPageDesign design;
+    design.guardPanel = runPolicy(m_runKind).singleGuardPanel;
+    design.valueText = QStringLiteral("-,- mbar");
+    design.panels = {{QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit"), {}, {}},
+                     {QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit"), {}, {}},
+                     {QStringLiteral("Startdruck (mbar):"), QStringLiteral("PanelStartdruck"), {}, {}},
+                     {QStringLiteral("Enddruck (mbar):"), QStringLiteral("PanelEnddruck"), {}, {}},
+                     {QStringLiteral("Wasserverlust (l):"), QStringLiteral("PanelDruckabfall"), {}, {}},
+                     {QStringLiteral("Zul. Wasserverlust (l):"), QStringLiteral("PanelDruckabfallSOLL"), {}, {}},
+                     {QStringLiteral("Prüfergebnis:"), QStringLiteral("PanelPrüfergebnis"), {}, {}}};
+    design.goCaption = QStringLiteral("Starten");
+    buildRunPage(design);
+}
+
+void TRunTestWindow::buildRunPage(const RunPageDesign &design)
 {
     QGridLayout *layout = nullptr;
     QWidget *grid = addPage(QStringLiteral("SheetMessung"), QStringLiteral("GridPanel6"), &layout);
@@ -112,21 +129,23 @@ void TRunTestWindow::buildRunPage()
     auto *topLayout = new QGridLayout(top);
     auto *value = named<QLabel>(top, QStringLiteral("LabelMesswertAnzeige"));
     value->setFont(bold(value->font(), 28));
-    value->setText(QStringLiteral("-,- mbar"));
+    value->setText(design.valueText);
     topLayout->addWidget(value, 0, 0, 2, 1);
     auto *status = named<QLabel>(top, QStringLiteral("LabelMessungStatus"));
     status->setWordWrap(true);
     status->setFont(bold(status->font(), 12));
+    status->setText(design.statusText);
     topLayout->addWidget(status, 0, 1, 2, 1);
     topLayout->setColumnStretch(1, 1);
     auto *guardCaption = new QLabel(QStringLiteral("DRUCKWÄCHTER"), top);
     guardCaption->setFont(bold(guardCaption->font()));
     topLayout->addWidget(guardCaption, 0, 2, Qt::AlignCenter);
-    auto *guard = named<QLabel>(top, runPolicy(m_runKind).singleGuardPanel);
+    auto *guard = named<QLabel>(top, design.guardPanel);
     guard->setAlignment(Qt::AlignCenter);
     guard->setMinimumSize(160, 36);
     guard->setAutoFillBackground(true);
     guard->setFont(bold(guard->font(), 12));
+    guard->setText(design.guardText);
     topLayout->addWidget(guard, 1, 2);
     layout->addWidget(top, 0, 0, 1, 2);
 
@@ -139,35 +158,42 @@ void TRunTestWindow::buildRunPage()
     auto *values = named<QFrame>(grid, QStringLiteral("PanelMesswerte"));
     values->setFrameShape(QFrame::StyledPanel);
     auto *valuesLayout = new QGridLayout(values);
-    const char *const panels[][2] = {
-        {"Beruhigungszeit:", "PanelBeruhigungszeit"}, {"Prüfzeit:", "PanelPrüfzeit"},
-        {"Startdruck (mbar):", "PanelStartdruck"},    {"Enddruck (mbar):", "PanelEnddruck"},
-        {"Wasserverlust (l):", "PanelDruckabfall"},   {"Zul. Wasserverlust (l):", "PanelDruckabfallSOLL"},
-        {"Prüfergebnis:", "PanelPrüfergebnis"}};
-    for (int i = 0; i < 7; ++i)
-        valuePanel(values, valuesLayout, i, QString::fromUtf8(panels[i][0]), QString::fromUtf8(panels[i][1]));
-    valuesLayout->setRowStretch(7, 1);
+    for (int i = 0; i < design.panels.size(); ++i)
+        addValuePanel(values, valuesLayout, i, design.panels.at(i));
+    valuesLayout->setRowStretch(int(design.panels.size()), 1);
     layout->addWidget(values, 1, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 1);
 
-    addRunButtons(grid, layout, QString(), 2);
+    addRunButtons(grid, layout, QString(), design.goCaption, design.buttonsEnabled, 2);
 }
 
-void TRunTestWindow::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row)
+void TRunTestWindow::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption,
+                                   bool enabled, int row)
 {
     QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
                                     QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
-    QPushButton *go = pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, QStringLiteral("Starten"),
-                                 row, 1, Qt::AlignRight);
-    abort->setEnabled(false);
-    go->setEnabled(false);
+    QPushButton *go =
+        pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, goCaption, row, 1, Qt::AlignRight);
+    abort->setEnabled(enabled);
+    go->setEnabled(enabled);
     layout->setRowStretch(row + 1, 1);
     connect(go, &QPushButton::clicked, this, [this] { ButtonMessungGOClick(); });
     connect(abort, &QPushButton::clicked, this, [this] { ButtonMessungAbbrechenClick(); });
 }
 
 void TRunTestWindow::buildMultiRunPage()
+{
+    MultiRunPageDesign design;
+    design.probeCaption = QStringLiteral("Sonde %1");
+    design.chartName = QStringLiteral("ChartSonde%1");
+    design.times = {{QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"), {}, {}},
+                    {QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"), {}, {}}};
+    design.goCaption = QStringLiteral("Starten");
+    buildMultiRunPage(design);
+}
+
+void TRunTestWindow::buildMultiRunPage(const MultiRunPageDesign &design)
 {
     QGridLayout *layout = nullptr;
     QWidget *grid = addPage(QStringLiteral("SheetMessung2"), QStringLiteral("GridPanel7"), &layout);
@@ -176,15 +202,15 @@ void TRunTestWindow::buildMultiRunPage()
     auto *topLayout = new QGridLayout(top);
     topLayout->setColumnStretch(0, 1);
     auto *times = new QGridLayout;
-    valuePanel(top, times, 0, QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit2"));
-    valuePanel(top, times, 1, QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit2"));
+    for (int i = 0; i < design.times.size(); ++i)
+        addValuePanel(top, times, i, design.times.at(i));
     topLayout->addLayout(times, 0, 1);
     layout->addWidget(top, 0, 0, 1, 2);
     for (int probe = 1; probe <= 4; ++probe) {
         auto *block = named<QFrame>(grid, numbered("PanelSonde", probe));
         block->setFrameShape(QFrame::StyledPanel);
         auto *blockLayout = new QGridLayout(block);
-        auto *caption = new QLabel(QStringLiteral("Sonde %1").arg(probe), block);
+        auto *caption = new QLabel(design.probeCaption.arg(probe), block);
         caption->setFont(bold(caption->font(), 11));
         blockLayout->addWidget(caption, 0, 0);
         auto *value = named<QLabel>(block, numbered("LabelMesswertAnzeigeSonde", probe));
@@ -194,17 +220,19 @@ void TRunTestWindow::buildMultiRunPage()
         guard->setAlignment(Qt::AlignCenter);
         guard->setMinimumSize(90, 28);
         guard->setAutoFillBackground(true);
+        if (design.guardShowsProbe)
+            guard->setText(QStringLiteral("%1 OK").arg(probe));
         blockLayout->addWidget(guard, 0, 2);
         auto *model = new ChartModel(this);
         m_charts.append(model);
         auto *chartView = new LiveChartView(model, block);
-        chartView->setObjectName(QStringLiteral("ChartSonde%1").arg(probe));
+        chartView->setObjectName(design.chartName.arg(probe + design.chartNumberOffset));
         chartView->setMinimumHeight(240);
         blockLayout->addWidget(chartView, 1, 0, 1, 3);
         blockLayout->setColumnStretch(1, 1);
         layout->addWidget(block, 1 + (probe - 1) / 2, (probe - 1) % 2);
     }
-    addRunButtons(grid, layout, QStringLiteral("2"), 3);
+    addRunButtons(grid, layout, QStringLiteral("2"), design.goCaption, design.buttonsEnabled, 3);
 }
 
 void TRunTestWindow::buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow)
@@ -312,13 +340,28 @@ void TRunTestWindow::clearEndPages()
 // ---------------------------------------------------------------------------------------------
 // The run
 
+RunProbeReader *TRunTestWindow::probeReader()
+{
+    if (RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr)
+        return reader;
+    if (!m_probes)
+        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
+    return m_probes.get();
+}
+
+void TRunTestWindow::calibrationNotice(int probe)
+{
+    if (!ProbeInfo.CalibrationExpired[probe])
+        return;
+    MessageDlg(QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +
+                   QString::number(DeviceLink.ProbeSerialNumber[probe]) + QStringLiteral("\r\nist fällig"),
+               MsgDlgType::Warning, mbOK);
+}
+
 void TRunTestWindow::startEngine(const RunInputs &inputs)
 {
-    RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr;
-    if (!reader) {
-        m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
-        reader = m_probes.get();
-    }
+    m_probes.reset(); // every run reads through a fresh probe reader
+    RunProbeReader *reader = probeReader();
     m_sink = std::make_unique<ChartModelRunSink>(m_charts);
     m_engine = std::make_unique<RunEngine>(m_runKind, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
     handle(m_engine->start(inputs));
@@ -472,4 +515,46 @@ void TRunTestWindow::showAllProbeResults()
 {
     for (int n = 1; n <= 4; ++n)
         findChild<QWidget *>(numbered("GridSonde", n))->setVisible(true);
+}
+
+void TRunTestWindow::ButtonProtokollErzeugenClick()
+{
+    if (!storeOnce(true))
+        return;
+    if (!archiveMode())
+        ReportState.ReportForNewRecord = true;
+    makeSingleProtocol(fieldSource());
+    ReportState.ReportForNewRecord = false;
+    closeWindow();
+}
+
+void TRunTestWindow::ButtonPrüfungFertigClick()
+{
+    if (!storeOnce(true))
+        return;
+    closeWindow();
+    TestRun.Steps.TestAborted = false;
+}
+
+void TRunTestWindow::ButtonProtokollErzeugenMehrSondenClick()
+{
+    if (!storeOnce(false))
+        return;
+    if (!archiveMode()) {
+        for (int n = 1; n <= 4; ++n)
+            ReportState.ReportForProbe[n] = false;
+        ReportState.ReportForNewRecord = true;
+    }
+    makeProbeProtocols(fieldSource());
+    ReportState.ReportForNewRecord = false;
+    showAllProbeResults();
+    closeWindow();
+}
+
+void TRunTestWindow::ButtonFertigMehrSondenClick()
+{
+    if (!storeOnce(false))
+        return;
+    showAllProbeResults();
+    closeWindow();
 }

@@ -16,6 +16,7 @@ class ChartModel;
 class ChartModelRunSink;
 class KellerRunProbes;
 class QGridLayout;
+class RecordFieldSource;
 class RunEngine;
 class RunProbeReader;
 class WindowFieldSource;
@@ -39,11 +40,12 @@ public:
     // Leaves the master page for object page 1 with the client looked up and the standard shown
     // in the header; `firstField` gets the focus.
     void enterObjectPages(QWidget *firstField);
-    // The end buttons.
-    virtual void ButtonProtokollErzeugenClick() = 0;
-    virtual void ButtonPrüfungFertigClick() = 0;
-    virtual void ButtonProtokollErzeugenMehrSondenClick() = 0;
-    virtual void ButtonFertigMehrSondenClick() = 0;
+    // The end buttons: store once, then the protocols of `makeSingleProtocol` or
+    // `makeProbeProtocols`, then close.
+    virtual void ButtonProtokollErzeugenClick();
+    virtual void ButtonPrüfungFertigClick();
+    virtual void ButtonProtokollErzeugenMehrSondenClick();
+    virtual void ButtonFertigMehrSondenClick();
     ChartModel *chart(int n) const { return m_charts.value(n); }
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
@@ -54,14 +56,52 @@ public:
 protected:
     TRunTestWindow(const Design &design, RunKind runKind, RecordKind recordKind, QWidget *parent);
 
+    // A sunken value panel of a run page with its caption before it.
+    struct ValuePanel {
+        QString caption;
+        QString name;
+        QString text;
+        QString captionName; // empty: the caption has no name
+    };
+    static QLabel *addValuePanel(QWidget *parent, QGridLayout *grid, int row, const ValuePanel &panel);
+
+    // The single-probe run page SheetMessung: live value, status line, pressure guard, chart 0
+    // and the value panels.
+    struct RunPageDesign {
+        QString guardPanel;
+        QString guardText;
+        QString valueText; // the live value before the first reading
+        QString statusText;
+        QList<ValuePanel> panels;
+        QString goCaption;
+        bool buttonsEnabled = false; // the run buttons before the run enables them
+    };
+    // The multi-probe run page SheetMessung2: the time panels and one block per probe with its
+    // live value, guard and chart 1..4.
+    struct MultiRunPageDesign {
+        QString probeCaption; // "Sonde %1"
+        QString chartName;    // "ChartSonde%1", numbered from 1 + `chartNumberOffset`
+        int chartNumberOffset = 0;
+        bool guardShowsProbe = false; // the guard starts as "n OK"
+        QList<ValuePanel> times;
+        QString goCaption;
+        bool buttonsEnabled = false;
+    };
+    // The pages with the water windows' texts.
     void buildRunPage();
     void buildMultiRunPage();
+    void buildRunPage(const RunPageDesign &design);
+    void buildMultiRunPage(const MultiRunPageDesign &design);
     void buildEndPage();
     void buildMultiEndPage();
 
     // Starts the engine with the window's inputs; the charts of the run are emptied by it.
     void startEngine(const RunInputs &inputs);
+    // The probes the run reads; the same reader until the next start.
+    RunProbeReader *probeReader();
     void handle(const RunOutcome &outcome);
+    // The notice of a probe whose factory calibration is due (information only).
+    void calibrationNotice(int probe);
     // A kind's own actions; false for the actions the frame performs itself.
     virtual bool performOwn(const RunAction &action)
     {
@@ -71,6 +111,9 @@ protected:
 
     // The window with its dialogs, as the record writer and the protocol read it.
     virtual WindowFieldSource fieldSource();
+    // The protocols an end button builds after storing; a window without them builds none.
+    virtual void makeSingleProtocol(const RecordFieldSource &fields) { Q_UNUSED(fields); }
+    virtual void makeProbeProtocols(const RecordFieldSource &fields) { Q_UNUSED(fields); }
     // The store step of an end button, run once: a second press while a button is at work does
     // nothing, so a test is never stored twice; a save that stopped lets the user press again.
     // In archive mode the stored record is updated after the question when `askInArchiveMode`.
@@ -83,9 +126,11 @@ protected:
 
     QList<ChartModel *> m_charts; // 0 the single chart, 1..4 the probes'
     std::unique_ptr<RunEngine> m_engine;
+    class QTimer *m_alarmTimer = nullptr;
 
 private:
-    void addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, int row);
+    void addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption,
+                       bool enabled, int row);
     void buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow);
     void applyView(const RunView &view);
     void perform(const RunAction &action);
@@ -96,7 +141,6 @@ private:
     RecordKind m_recordKind;
     std::unique_ptr<KellerRunProbes> m_probes;
     std::unique_ptr<ChartModelRunSink> m_sink;
-    class QTimer *m_alarmTimer = nullptr;
     QSet<QString> m_missingRunControls;
     bool m_ending = false; // an end button is at work: a second press does nothing
 };

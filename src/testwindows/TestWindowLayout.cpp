@@ -144,6 +144,71 @@ void smallPlantChamberPage(Rules &r, int page, int w1, int w2, bool tablet)
         put(name, tablet ? R(w1 / 2.0 + 517.5) : R(w1 / 2.0 + 345), tablet ? R(w2 / 2.0 - 547.5) : R(w2 / 2.0 - 365));
 }
 
+// Object n's name on a separator object page: openings carry their number and "_n" on pages 2..4.
+QString openingOf(const char *name, int opening, int page)
+{
+    const QString base = QString::fromUtf8(name) + QString::number(opening);
+    return page == 1 ? base : base + QLatin1Char('_') + QString::number(page);
+}
+
+void separatorObjectPage(Rules &r, int page, int w1, int w2, bool tablet)
+{
+    auto put = [&](const QString &name, int left, std::optional<int> width) { r.put(name, left, width); };
+    const int first = tablet ? 38 : 25;
+    const int secondLeft = tablet ? R(w1 / 3.0 + 37.5) : R(w1 / 3.0 + 25);
+    const int thirdLeft = tablet ? R(2.0 * w1 / 3.0 + 37.5) : R(2.0 * w1 / 3.0 + 25);
+    const int thirdWide = tablet ? R(w1 / 3.0 - 60) : R(w1 / 3.0 - 40);
+    const int lastWide = tablet ? R(w1 / 3.0 - 75) : R(w1 / 3.0 - 50);
+    for (const char *name : {"EditObjektart", "EditHersteller", "EditPrüfzeichen", "EditEinbaustelle"})
+        put(suffixed(name, page), first, thirdWide);
+    for (const char *name : {"EditKomponenten", "EditWerkstoffe", "EditBaujahr", "EditSonstiges"})
+        put(suffixed(name, page), secondLeft, thirdWide);
+    for (const char *name : {"LabelVorfüllzeit", "LabelMitNachfüllen"})
+        put(suffixed(name, page), thirdLeft, std::nullopt);
+    for (const char *name : {"ComboVorfüllzeit", "ComboMitNachfüllen", "EditVisuelleBegutachtung"})
+        put(suffixed(name, page), thirdLeft, lastWide);
+    if (page == 1)
+        put(QStringLiteral("ButtonObjektdateneingeben"), thirdLeft, lastWide);
+
+    put(suffixed("LabelForm", page), first, thirdWide);
+    for (int k = 1; k <= 3; ++k) {
+        const QString caption = openingOf("LabelEinstieg", k, page);
+        const int c = r.widthOf(caption);
+        put(caption, first, std::nullopt);
+        put(openingOf("ComboEinstieg", k, page), tablet ? R(c + 52.5) : c + 35,
+            tablet ? R(w1 / 3.0 - c - 75) : R(w1 / 3.0 - c - 50));
+        put(openingOf("EditDurchmesserEinstieg", k, page), secondLeft, thirdWide);
+        put(openingOf("EditBreiteEinstieg", k, page), thirdLeft, lastWide);
+    }
+    put(suffixed("LabelDurchmesserEinstieg", page), secondLeft, thirdWide);
+    put(suffixed("LabelBreiteEinstieg", page), thirdLeft, lastWide);
+
+    const char *const rows[][4] = {
+        {"EditBehälterDurchmesser", "EditBehälterHöhe", "EditDeckenplatteDurchmesser", "EditDeckenplatteHöhe"},
+        {"EditSchachtringHöhe", "EditKonusOben", "EditKonusHöhe", "EditDeckelhöhe"},
+        {"EditHoeheZulaufSchachtaufbau", "EditDurchmZulaufSchachtaufbau", nullptr, nullptr}};
+    for (int row = 0; row < 3; ++row) {
+        if (row == 2 && page != 1)
+            break;
+        for (int k = 0; k < 4; ++k) {
+            if (!rows[row][k])
+                continue;
+            const int left = k == 0 ? first : tablet ? R(k * w1 / 4.0 + 37.5) : R(k * w1 / 4.0 + 25);
+            put(row == 2 ? QString::fromUtf8(rows[row][k]) : suffixed(rows[row][k], page), left,
+                tablet ? R(w1 / 4.0 - 75) : R(w1 / 4.0 - 50));
+        }
+    }
+
+    const int dataWidth = tablet ? R(w2 / 2.0 - 397.5) : R(w2 / 2.0 - 265);
+    for (const char *name : {"EditZulWasserverlustHoM", "EditZulWasserverlustML"})
+        put(suffixed(name, page), tablet ? 360 : 240, dataWidth);
+    const int right = tablet ? R(w1 / 2.0 + 360) : R(w1 / 2.0 + 240);
+    for (const char *name : {"EditPrüfoberfläche", "EditBenetzteFläche"})
+        put(suffixed(name, page), right, dataWidth);
+    put(page == 1 ? QStringLiteral("EditPrüfzeit") : QStringLiteral("EditPrüfzeit%1_Objektdaten").arg(page), right,
+        dataWidth);
+}
+
 // The names of one end-page block: the single-probe end page (probe 0) or probe p's block.
 struct PhotoNames {
     QString image(int slot) const
@@ -163,22 +228,33 @@ struct PhotoNames {
     int probe;
 };
 
-void endBlock(Rules &r, int probe, int w1)
+void photoBlock(Rules &r, int probe, int w1);
+
+void endBlock(Rules &r, Window window, int probe, int w1)
 {
     const PhotoNames photos{probe};
     auto name = [&photos](const char *single, const char *perProbe) { return photos.named(single, perProbe); };
     const int quarterField = R(w1 / 4.0) - 50;
     r.put(name("EditStartdruck", "EditStartdruck"), 25, quarterField);
-    r.put(name("EditBeruhigungszeitIST", "EditBeruhigungszeit"), 25, quarterField);
     r.put(name("EditEnddruck", "EditEnddruck"), R(w1 / 4.0) + 25, quarterField);
-    r.put(name("EditPrüfzeitIST", "EditPrüfzeit"), R(w1 / 4.0) + 25, quarterField);
+    if (window == Window::Separator) {
+        r.put(name("EditPrüfzeitIST", "EditPrüfzeit"), 25, R(w1 / 2.0 - 50));
+    } else {
+        r.put(name("EditBeruhigungszeitIST", "EditBeruhigungszeit"), 25, quarterField);
+        r.put(name("EditPrüfzeitIST", "EditPrüfzeit"), R(w1 / 4.0) + 25, quarterField);
+    }
     const QString caption = name("LabelPrüfergebnisTitel", "LabelPrüfergebnisTitelSonde");
     r.put(caption, 25, std::nullopt);
     r.put(name("LabelPrüfergebnis", "LabelPrüfergebnisSonde"), r.widthOf(caption) + 50, R(w1 / 2.0 - 180));
     r.put(name("EditWasserverlustIST", "EditWasserverlustIST"), 25, R(w1 / 2.0 - 50));
     r.put(name("EditBemerkung", "EditAbschließendeBemerkung"), 25, R(w1 / 2.0) - 40);
     r.put(name("EditAnwesendePersonen", "EditAnwesendePersonen"), R(w1 / 2.0) + 25, R(w1 / 2.0) - 50);
+    photoBlock(r, probe, w1);
+}
 
+void photoBlock(Rules &r, int probe, int w1)
+{
+    const PhotoNames photos{probe};
     const int imageWidth = r.widthOf(photos.image(1));
     const int imageLeft = R(w1 / 2.0 - imageWidth / 2.0);
     for (int slot = 1; slot <= 4; ++slot) {
@@ -205,11 +281,20 @@ QList<Placement> placements(Window window, int w1, int w2, bool tablet, const Wi
     for (int page = 1; page <= 4; ++page) {
         if (window == Window::Water)
             waterObjectPage(rules, page, w1, w2, tablet);
-        else
+        else if (window == Window::SmallPlant)
             smallPlantChamberPage(rules, page, w1, w2, tablet);
+        else
+            separatorObjectPage(rules, page, w1, w2, tablet);
     }
     for (int probe = 0; probe <= 4; ++probe)
-        endBlock(rules, probe, w1);
+        endBlock(rules, window, probe, w1);
+    if (window == Window::Separator) {
+        for (const char *name : {"EditTarierungBezeichnung", "EditTarierungKomponent", "EditTarierungHersteller",
+                                 "EditTarierungWerkstoffe", "EditTarierungDichteklasse", "EditTarierungPrufzeichen",
+                                 "EditTarierungBaujahr", "EditTarierungEinbaustelle", "EditTarierungSichtpruefung",
+                                 "EditTarierungSonstiges"})
+            rules.put(name, 25, R(w1 / 2.0 - 50));
+    }
     return rules.take();
 }
 

@@ -5,13 +5,13 @@
 #include <functional>
 #include <optional>
 
-// Horizontal placement of the fields of the water and small-plant test windows. The pages are
+// Horizontal placement of the fields of the water, small-plant and separator test windows. The pages are
 // grids of panels that stretch with the window, while the fields inside a panel are placed by
 // hand; on every resize each field gets its left edge and width from the current widths of the
 // master-data grid (w1) and of object page 1's grid (w2). Tops and heights stay as designed.
 namespace TestWindowLayout {
 
-enum class Window { Water, SmallPlant };
+enum class Window { Water, SmallPlant, Separator };
 
 struct Placement {
     QString name; // objectName of the control

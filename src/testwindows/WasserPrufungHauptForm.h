@@ -39,11 +39,7 @@ public:
     void ButtonWeiterZurSchacht4OderMessungClick() { weiterMehrSonden(3); }
     void ButtonWeiterZurMessung2Click() { weiterMehrSonden(4); }
 
-    // The run and end buttons.
-    void ButtonProtokollErzeugenClick() override;
-    void ButtonPrüfungFertigClick() override;
-    void ButtonProtokollErzeugenMehrSondenClick() override;
-    void ButtonFertigMehrSondenClick() override;
+    // The dosing device's buttons.
     void ButtonQVLTFuellenMouseDown();
     void ButtonQVLTFuellenMouseUp();
     void ButtonQVLTResetClick();
@@ -71,6 +67,8 @@ public:
 protected:
     void afterShow() override;
     WindowFieldSource fieldSource() override;
+    void makeSingleProtocol(const RecordFieldSource &fields) override;
+    void makeProbeProtocols(const RecordFieldSource &fields) override;
 
 private:
     void buildHeaderButtons();

@@ -385,46 +385,15 @@ void TWasserPrufungHauptForm::ButtonQVLTResetClick()
 // ---------------------------------------------------------------------------------------------
 // End buttons
 
-void TWasserPrufungHauptForm::ButtonProtokollErzeugenClick()
+// The protocols read the window itself, with its report fields and state.
+void TWasserPrufungHauptForm::makeSingleProtocol(const RecordFieldSource &)
 {
-    if (!storeOnce(true))
-        return;
-    if (!archiveMode())
-        ReportState.ReportForNewRecord = true;
     if (buildProtocol)
         buildProtocol(this);
-    ReportState.ReportForNewRecord = false;
-    closeWindow();
 }
 
-void TWasserPrufungHauptForm::ButtonPrüfungFertigClick()
+void TWasserPrufungHauptForm::makeProbeProtocols(const RecordFieldSource &)
 {
-    if (!storeOnce(true))
-        return;
-    TestRun.Steps.TestAborted = false;
-    closeWindow();
-}
-
-void TWasserPrufungHauptForm::ButtonProtokollErzeugenMehrSondenClick()
-{
-    if (!storeOnce(false))
-        return;
-    if (!archiveMode()) {
-        for (int n = 1; n <= 4; ++n)
-            ReportState.ReportForProbe[n] = false;
-        ReportState.ReportForNewRecord = true;
-    }
     if (buildProbeProtocols)
         buildProbeProtocols(this);
-    ReportState.ReportForNewRecord = false;
-    showAllProbeResults();
-    closeWindow();
-}
-
-void TWasserPrufungHauptForm::ButtonFertigMehrSondenClick()
-{
-    if (!storeOnce(false))
-        return;
-    showAllProbeResults();
-    closeWindow();
 }

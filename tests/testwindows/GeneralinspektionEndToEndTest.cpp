@@ -1,0 +1,348 @@
+// Separator tests and a float taring through the real main window against the simulated KELLER bus.
+#include "DeviceLinkTestRig.h"
+#include "PdfTools.h"
+
+#include "app/HauptSeite.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "common/AppSettings.h"
+#include "common/DeviceLink.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "data/IniFile.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "standards/GeneralinspektionStandards.h"
+#include "testrun/RecordColumns.h"
+#include "testrun/WindowFieldSource.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/GlaettungForm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TGeneralinspektionForm *form()
+{
+    return GeneralinspektionForm;
+}
+
+template <class W> W *control(const QString &name)
+{
+    W *w = form()->findChild<W *>(name);
+    EXPECT_TRUE(w) << name.toStdString();
+    return w;
+}
+
+QString text(const QString &name)
+{
+    QWidget *w = form()->findChild<QWidget *>(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<QPushButton *>(w))
+        return button->text();
+    return QStringLiteral("<missing %1>").arg(name);
+}
+
+void click(const QString &name)
+{
+    control<QPushButton>(name)->click();
+}
+
+void choose(const QString &name, int index)
+{
+    control<QComboBox>(name)->setCurrentIndex(index);
+}
+
+class GIEndToEnd : public DeviceLinkTestRig {
+protected:
+    void SetUp() override
+    {
+        DeviceLinkTestRig::SetUp();
+        const QString db = AppSettings.DataFolder + QStringLiteral("PeloDP.db");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELODP_TEMPLATE_DIR "/PeloDP.db"), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        AppSettings.SettingsFolder = home.file(QStringLiteral(".config/Velkamo/PeloDP/"));
+        QDir().mkpath(AppSettings.SettingsFolder);
+        AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+        QDir().mkpath(AppSettings.ProtocolFolder);
+        IniFile ini = SettingsFile::open();
+        ASSERT_TRUE(SettingsKeys::writeFirstStartValues(ini));
+        ASSERT_TRUE(SettingsFile::writeReportNumber(QStringLiteral("17")));
+        AppSettings.ReportNumber = QStringLiteral("17");
+        ASSERT_TRUE(Databases.SQLConnection1.connect());
+        QSqlQuery(Databases.SQLConnection1.database())
+            .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', 'Sachkundiger')"));
+        Databases.SQLConnection1.disconnect();
+        setShellBackend(&shell);
+        sim.removeProbe(3);
+    }
+    void TearDown() override
+    {
+        setModalHook({});
+        setShellBackend(nullptr);
+        DeviceLinkTestRig::TearDown();
+    }
+
+    void fillMasterData(int standard)
+    {
+        form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+        form()->EditBetreiberBezeichnung->setEditText(QStringLiteral("Autohaus Nord"));
+        choose(QStringLiteral("ComboPrüfnorm"), standard);
+    }
+
+    // Opens the window from the main window's button and runs `inside` while it is open.
+    void launch(const std::function<void()> &inside)
+    {
+        tick(); // the device search
+        ASSERT_TRUE(DeviceLink.ProbesConnected);
+        bool ran = false;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog != form())
+                return 0;
+            dialog->show();
+            inside();
+            ran = true;
+            return 0;
+        });
+        HauptForm->ButtonGIPrüfung->setEnabled(true);
+        HauptForm->ButtonGIPrüfung->click();
+        ASSERT_TRUE(ran);
+    }
+
+    int count(const QString &table)
+    {
+        EXPECT_TRUE(Databases.SQLConnection1.connect());
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+
+    // Master data for the taring, then h0, h1 and h2 at 10, 12 and 12.5 mbar.
+    void tare()
+    {
+        fillMasterData(4); // "Schwimmer-Tarierung"
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetSchwimmerTarierung"));
+        for (float bar : {0.010f, 0.012f, 0.0125f})
+            reading(bar);
+    }
+    void reading(float bar)
+    {
+        sim.setPressure(1, bar);
+        click(QStringLiteral("ButtonTarierungMessen"));
+        for (int i = 0; i < 4; ++i)
+            form()->TimerTarierungTimer();
+    }
+
+    RecordingShell shell;
+};
+
+} // namespace
+
+TEST_F(GIEndToEnd, OneProbeFromTheMainWindowToTheStoredRecord)
+{
+    sim.setPressure(1, 0.05f);
+    launch([&] {
+        EXPECT_EQ(form()->windowTitle(), QStringLiteral("PeloDP - Modul: Generalinspektion"));
+        fillMasterData(0); // "DIN 1999-100 Regelfall v. 2016-12"
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+        choose(QStringLiteral("ComboEinstieg1"), 0); // "rund"
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("8a00"));
+        EXPECT_EQ(text(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800")) << "digits only";
+        EXPECT_FALSE(text(QStringLiteral("EditPrüfoberfläche")).isEmpty()) << "dimensioned on each keystroke";
+
+        // A missing pre-fill choice stops the start.
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Bitte Vorfüllzeit auswählen!"));
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+        choose(QStringLiteral("ComboVorfüllzeit"), 1);
+        choose(QStringLiteral("ComboMitNachfüllen"), 1);
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+        EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
+
+        // The opening of 800 mm gives the half hour of test time after five minutes of settling.
+        EXPECT_EQ(text(QStringLiteral("EditPrüfzeit")), QStringLiteral("00:30:00"));
+        for (int second = 0; second < 2400 && form()->currentPageName() != QStringLiteral("SheetEndeDerPrüfung");
+             ++second) {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+            if (auto *go = control<QPushButton>(QStringLiteral("ButtonMessungGO")); go->isEnabled())
+                go->click();
+        }
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"))
+            << messages.texts().join(QLatin1Char('|')).toStdString() << " status "
+            << text(QStringLiteral("LabelMessungStatus")).toStdString() << " go "
+            << text(QStringLiteral("ButtonMessungGO")).toStdString() << " test "
+            << text(QStringLiteral("PanelPrüfzeit")).toStdString() << " settle "
+            << text(QStringLiteral("PanelBeruhigungszeit")).toStdString();
+        EXPECT_FALSE(text(QStringLiteral("LabelPrüfergebnis")).isEmpty());
+        click(QStringLiteral("ButtonPrüfungFertig"));
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "polling again after the window closed";
+    EXPECT_TRUE(form()->missingRunControls().isEmpty())
+        << QStringList(form()->missingRunControls().values()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("GIPrufung")), 1);
+    QSqlQuery query(Databases.SQLConnection1.database());
+    query.exec(QStringLiteral("SELECT Prufnummer FROM GIPrufung"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("17"));
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
+}
+
+TEST_F(GIEndToEnd, FloatTaringToItsProtocolAndRecord)
+{
+    QString pdf;
+    launch([&] {
+        fillMasterData(4); // "Schwimmer-Tarierung"
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetSchwimmerTarierung"));
+        EXPECT_TRUE(form()->TimerTarierung->isActive());
+        EXPECT_FALSE(HauptForm->TimerSonde1->isActive());
+        EXPECT_FALSE(control<QPushButton>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"))->isEnabled());
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("EditTarierungBezeichnung")),
+                         QStringLiteral("Koaleszenz/3"));
+
+        // Without a diameter no reading starts.
+        control<QLineEdit>(QStringLiteral("EditTarierungDurchmesserZylinder"))->clear();
+        click(QStringLiteral("ButtonTarierungMessen"));
+        EXPECT_EQ(messages.texts().last(),
+                  QStringLiteral("Sie haben keinen Durchmesse/Prüfzylinder angegeben! Keine Messung möglich!"));
+        EXPECT_EQ(text(QStringLiteral("ButtonTarierungMessen")), QStringLiteral("h0 Messung starten"));
+        control<QLineEdit>(QStringLiteral("EditTarierungDurchmesserZylinder"))->setText(QStringLiteral("600"));
+
+        reading(0.010f);
+        EXPECT_EQ(text(QStringLiteral("Panelh0")), QStringLiteral("10,00 mbar"));
+        EXPECT_EQ(text(QStringLiteral("LabelStatusDerMessung")), QStringLiteral("Bereit zur Messung\r\nh1"));
+        reading(0.012f);
+        EXPECT_EQ(text(QStringLiteral("PanelGewichtdesSchwimmers")), QStringLiteral("5654,867 g"));
+        reading(0.0125f);
+        EXPECT_EQ(text(QStringLiteral("PanelDichtedesSchwimmers")), QStringLiteral("0,800 g/ml"));
+        EXPECT_EQ(text(QStringLiteral("PanelErgebnis")), QStringLiteral("Schwimmerdichte zu niedrig"));
+        choose(QStringLiteral("ComboDichte"), 2);
+        EXPECT_EQ(text(QStringLiteral("PanelErgebnis")), QStringLiteral("Schwimmerdichte OK"));
+        EXPECT_EQ(text(QStringLiteral("ButtonTarierungMessen")), QStringLiteral("Messungen beendet"));
+        click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_FALSE(form()->TimerTarierung->isActive());
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    pdf = shell.opened.first();
+    EXPECT_EQ(QFileInfo(pdf).absolutePath() + QLatin1Char('/'), QDir(AppSettings.ProtocolFolder).absolutePath() + "/");
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QStringLiteral("17_"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral("_Schwimmer-Tarierung_Autohaus Nord.pdf"))) << pdf.toStdString();
+    const QString content = pdfText(pdf);
+    EXPECT_TRUE(content.contains(QStringLiteral("0,80 g/ml"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("Schwimmerdichte OK")));
+    EXPECT_TRUE(content.contains(QStringLiteral("7069 ml")));
+    EXPECT_TRUE(content.contains(QStringLiteral("Max Prüfer / Sachkundiger")));
+
+    ASSERT_EQ(count(QStringLiteral("Tarierung")), 1);
+    QSqlQuery query(Databases.SQLConnection1.database());
+    query.exec(QStringLiteral("SELECT Prufnummer, Bezeichnung, Dichte_Schwimmer, Gewicht_Schwimmer, "
+                              "Dichte_Leichtflussigkeit, Ergebnis, Volumen_Schwimmer, KundeID FROM Tarierung"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("17"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("Koaleszenz-3")) << "a typed slash becomes a hyphen";
+    EXPECT_EQ(query.value(2).toString(), QStringLiteral("0,800 g/ml"));
+    EXPECT_EQ(query.value(3).toString(), QStringLiteral("5654,867 g"));
+    EXPECT_EQ(query.value(4).toString(), QStringLiteral("<0,85"));
+    EXPECT_EQ(query.value(5).toString(), QStringLiteral("Schwimmerdichte OK"));
+    EXPECT_EQ(query.value(6).toString(), QStringLiteral("7069 ml"));
+    EXPECT_FALSE(query.value(7).toString().isEmpty()) << "the new client was stored";
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
+}
+
+TEST_F(GIEndToEnd, TaringWithoutProbeOrBoxIsRefused)
+{
+    launch([&] {
+        DeviceLink.ProbesConnected = false;
+        DeviceLink.BoxConnected = false;
+        fillMasterData(4);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Keine Sonde angeschlossen! Keine Tarierung möglich..."));
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        EXPECT_FALSE(form()->TimerTarierung->isActive());
+        click(QStringLiteral("ButtonZurückZumHauptMenü"));
+    });
+}
+
+// Every control that the standards logic and the record writer name exists in the window.
+TEST_F(GIEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
+{
+    WindowFieldSource fields(form());
+    fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
+    QStringList missing;
+    for (const QString &name : recordFieldNames(RecordKind::Separator)) {
+        if (!fields.has(name))
+            missing << name;
+    }
+    for (const QString &name : GeneralinspektionStandards::initialControls().names()) {
+        if (!form()->findChild<QWidget *>(name))
+            missing << name;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(GIEndToEnd, ATaringWhoseSaveStopsBeforeTheRecordKeepsTheWindowOpen)
+{
+    launch([&] {
+        tare();
+        ASSERT_TRUE(control<QPushButton>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"))->isEnabled());
+        AppSettings.ReportNumber = QStringLiteral("siebzehn");
+        click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
+        EXPECT_TRUE(form()->isVisible()) << "the readings are not thrown away";
+        EXPECT_TRUE(control<QPushButton>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"))->isEnabled());
+        EXPECT_EQ(count(QStringLiteral("Tarierung")), 0);
+
+        AppSettings.ReportNumber = QStringLiteral("17");
+        click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_EQ(count(QStringLiteral("Tarierung")), 1);
+    EXPECT_EQ(shell.opened.size(), 1);
+}
+
+TEST_F(GIEndToEnd, TaringErrorsLeaveTheReadingButtonReadyForTheReadingDue)
+{
+    launch([&] {
+        fillMasterData(4);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        reading(0.010f);
+        // A float that does not lift the water gives no weight; h1 can be taken again at once.
+        reading(0.010f);
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Ein Fehler ist aufgetreten!\r\nSchwimmt der Schwimmer?\r\n"
+                                                          "Bitte starten Sie die Messnung erneut!"));
+        EXPECT_TRUE(control<QPushButton>(QStringLiteral("ButtonTarierungMessen"))->isEnabled());
+        EXPECT_EQ(text(QStringLiteral("ButtonTarierungMessen")), QStringLiteral("h1 Messung starten"));
+        reading(0.012f);
+        EXPECT_EQ(text(QStringLiteral("PanelGewichtdesSchwimmers")), QStringLiteral("5654,867 g"));
+        // h2 equal to h0 is a volume of zero: the taring starts again at h0.
+        reading(0.010f);
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Ein Fehler ist aufgetreten!\r\nHaben Sie den Schwimmer "
+                                                          "untergetaucht?\r\nBitte starten Sie die Messung erneut!"));
+        EXPECT_EQ(text(QStringLiteral("ButtonTarierungMessen")), QStringLiteral("h0 Messung starten"));
+        EXPECT_EQ(text(QStringLiteral("Panelh1")), QStringLiteral("-,- mbar"));
+        EXPECT_FALSE(control<QPushButton>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"))->isEnabled());
+        EXPECT_TRUE(form()->TimerTarierung->isActive());
+        click(QStringLiteral("Button6"));
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        EXPECT_TRUE(form()->TimerTarierung->isActive()) << "zurück leaves the taring timer running";
+        click(QStringLiteral("ButtonZurückZumHauptMenü"));
+    });
+    EXPECT_FALSE(form()->TimerTarierung->isActive());
+}
