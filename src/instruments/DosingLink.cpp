@@ -145,7 +145,7 @@ DosingDevice::Handshake DosingLink::handshake(int portNumber)
     } leave{m_inHandshake};
 
     send("CF" + factor + '|');
-    const QByteArray calibration = collect(5, AnswerWaitMs);
+    const QByteArray calibration = collect(5, m_answerWaitMs);
     if (!calibration.isEmpty()) {
         if (calibration.mid(3) == "OK") {
             m_hooks.showStatus(DeviceStatus::DosingCalibrated, {});
@@ -155,12 +155,12 @@ DosingDevice::Handshake DosingLink::handshake(int portNumber)
         }
     }
     send("HY" + hysteresis + '|');
-    collect(0, AnswerWaitMs);
+    collect(0, m_answerWaitMs);
     // Whatever came after the calibration answer is not the serial number's.
     m_pending.clear();
     m_stream->discardInput();
     send("QQ|");
-    const QByteArray answer = collect(13, AnswerWaitMs);
+    const QByteArray answer = collect(13, m_answerWaitMs);
     if (answer.isEmpty()) {
         // The probe bus is tried on the same port next, and it opens the port itself.
         close();

@@ -41,6 +41,9 @@ public:
     static constexpr int BaudRate = 115200;
     // The pause after each hand-shake command.
     static constexpr int AnswerWaitMs = 40;
+    // The hand-shake takes an answer as soon as it is complete, so a longer wait only costs time
+    // where no device answers (a simulator on a loaded machine needs more than the device's pause).
+    void setAnswerWaitMs(int ms) { m_answerWaitMs = ms; }
     // The highest set point the air test case's converter takes (12 bits).
     static constexpr int MaxAirCaseSetpoint = 4095;
 
@@ -92,6 +95,7 @@ private:
     PollerView &m_view;
     Hooks m_hooks;
     StreamOpener m_opener;
+    int m_answerWaitMs = AnswerWaitMs;
     std::unique_ptr<ByteStream> m_stream;
     PacketSplitter m_splitter;
     QByteArray m_pending;

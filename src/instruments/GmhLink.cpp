@@ -64,7 +64,7 @@ int GmhLink::GMH_Transmit(int address, int code, qint16 &priority, double &value
     QElapsedTimer elapsed;
     elapsed.start();
     while (reply.size() < expected) {
-        const qint64 left = ReplyDeadlineMs - elapsed.elapsed();
+        const qint64 left = m_replyDeadlineMs - elapsed.elapsed();
         if (left <= 0 || !isOpen())
             return isOpen() ? Timeout : NotOpen;
         reply.append(m_stream->read(static_cast<int>(left)));

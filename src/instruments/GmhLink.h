@@ -36,8 +36,12 @@ public:
 
     // Time the device is given for a whole reply.
     static constexpr int ReplyDeadlineMs = 300;
+    // A reply ends the wait once complete, so a longer deadline only costs time where nothing
+    // answers (a simulator on a loaded machine needs more than the device's time).
+    void setReplyDeadlineMs(int ms) { m_replyDeadlineMs = ms; }
 
 private:
     StreamOpener m_opener;
+    int m_replyDeadlineMs = ReplyDeadlineMs;
     std::unique_ptr<ByteStream> m_stream;
 };

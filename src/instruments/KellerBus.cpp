@@ -43,6 +43,8 @@ int KellerBus::OpenComExt(int port, int timeoutMs, int baudRate, int parity)
         return GeneralError;
     }
     m_openError.clear();
+    if (m_wrap)
+        m_stream = m_wrap(std::move(m_stream));
     detectEcho();
     return Ok;
 }

@@ -66,6 +66,12 @@ public:
     };
     Reading readPressureAndTemperature(int address);
 
+    // Wraps each stream the bus opens (tests put a stream in between that knows the simulator).
+    void setStreamWrapper(std::function<std::unique_ptr<ByteStream>(std::unique_ptr<ByteStream>)> wrap)
+    {
+        m_wrap = std::move(wrap);
+    }
+
     // Called between two exchanges of a longer sequence (the discovery), so the caller can keep its
     // user interface alive; empty by default.
     void setBetweenExchanges(std::function<void()> hook) { m_betweenExchanges = std::move(hook); }
@@ -84,6 +90,7 @@ private:
     void detectEcho();
 
     StreamOpener m_opener;
+    std::function<std::unique_ptr<ByteStream>(std::unique_ptr<ByteStream>)> m_wrap;
     std::unique_ptr<ByteStream> m_stream;
     int m_timeoutMs = 100;
     bool m_echo = false;

@@ -176,6 +176,8 @@ TEST(GmhOnPty, FoundByTheSearchReadAndLostWithoutShowingAnErrorCode)
     f.servePort(8, server.slavePath(), SerialNameSpace::FtdiConverter);
     DeviceLink.TransferModeUsb = true;
     f.view.status[StatusLabel::LuftSonde] = QStringLiteral("suche ...");
+    // The simulator's thread may not run for a while on a loaded machine; a reply ends the wait.
+    f.air->Gmh.setReplyDeadlineMs(10000);
 
     f.poller->tick(); // no probe answers on the bus: the GMH instrument is tried
     ASSERT_TRUE(DeviceLink.AirSerialDeviceConnected);
@@ -197,6 +199,7 @@ TEST(GmhOnPty, FoundByTheSearchReadAndLostWithoutShowingAnErrorCode)
     // A silent instrument is not taken for one, and its port is let go.
     sim.setErrorCode(0);
     sim.setSilent(true);
+    f.air->Gmh.setReplyDeadlineMs(GmhLink::ReplyDeadlineMs);
     EXPECT_FALSE(f.air->openGmh(8));
     EXPECT_FALSE(f.air->Gmh.isOpen());
 }

@@ -397,8 +397,14 @@ TEST(BoxLinkConnect, AnAttemptThatHangsIsGivenUpAfterItsTimeout)
     BoxSimulator sim;
     ASSERT_TRUE(sim.listen());
     qputenv("PELODP_BOX_ADDRESS", sim.address().toLatin1());
-    link.connectToBox();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return link.isConnected() && sim.hasClient(); }, 2000));
+    // A loaded machine may run the give-up's timer late: the attempt is repeated until it is taken;
+    // one that never gave up refuses every new attempt.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            link.connectToBox();
+            return link.isConnected() && sim.hasClient();
+        },
+        10000));
 
     for (const int filler : fillers)
         ::close(filler);

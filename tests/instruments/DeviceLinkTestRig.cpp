@@ -38,6 +38,10 @@ void DeviceLinkTestRig::SetUp()
     auto bluetooth = std::make_unique<FakeBluetooth>();
     bluetooth->adapter = false;
     connectDeviceLink(HauptForm, std::move(bluetooth));
+    // However late a loaded machine runs the simulator's thread, only an address without a probe
+    // lets a reply deadline pass.
+    DeviceLinkServices->Bus.setStreamWrapper(
+        [this](std::unique_ptr<ByteStream> stream) { return server.settled(std::move(stream)); });
     DeviceLink.TransferModeUsb = true;
     plugIn();
 }
@@ -59,6 +63,9 @@ void DeviceLinkTestRig::plugIn()
 void DeviceLinkTestRig::unplug()
 {
     server.unplug();
+    // The converter's entry now names a path that is gone for good: the number of the closed
+    // pseudo-terminal may be handed to another test's converter at once.
+    qputenv("PELODP_COM_PORTS", ("5=" + home.file(QStringLiteral("unplugged-converter"))).toLocal8Bit());
 }
 
 void DeviceLinkTestRig::tick()

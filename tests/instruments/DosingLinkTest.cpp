@@ -73,6 +73,8 @@ struct SimulatedDosingDevice : LinkFixture {
     {
         EXPECT_TRUE(server.plugIn());
         qputenv("PELODP_COM_PORTS", QStringLiteral("%1=%2").arg(Port).arg(server.slavePath()).toLocal8Bit());
+        // The simulator's thread may not run for a while on a loaded machine; an answer ends the wait.
+        link->setAnswerWaitMs(10000);
     }
 };
 
@@ -150,6 +152,9 @@ TEST(DosingLinkOnPty, HandshakeOutcomesAndTheCommandsOnTheWire)
         SimulatedDosingDevice device;
         device.sim.setCalibration(c.calibration);
         device.sim.setSerialSilent(c.serialSilent);
+        // A silent phase costs its whole wait; with nothing at all to hear the device's pause is exact.
+        if (c.calibration == DosingSimulator::Calibration::Silent)
+            device.link->setAnswerWaitMs(c.serialSilent ? DosingLink::AnswerWaitMs : 1000);
         EXPECT_EQ(device.link->handshake(Port), c.outcome);
         EXPECT_EQ(device.statuses, c.statuses);
         EXPECT_EQ(device.sim.received(), c.wire);

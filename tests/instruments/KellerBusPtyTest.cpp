@@ -22,6 +22,12 @@ struct SimulatedConverter {
         sim.setProbe(1, probe);
         plugIn();
     }
+    // However late a loaded machine runs the simulator's thread, only a missing or silent probe
+    // lets a reply deadline of `bus` pass.
+    void settle(KellerBus &bus)
+    {
+        bus.setStreamWrapper([this](std::unique_ptr<ByteStream> stream) { return server.settled(std::move(stream)); });
+    }
     void plugIn()
     {
         ASSERT_TRUE(server.plugIn());
@@ -38,6 +44,8 @@ TEST(KellerBusOnPty, ReadsThroughConvertersWithAndWithoutEcho)
         SimulatedConverter converter;
         converter.sim.setEcho(echo);
         KellerBus bus;
+        converter.settle(bus);
+        converter.settle(bus);
         ASSERT_EQ(bus.OpenComExt(Port, 100, 9600, 0), 0);
         EXPECT_EQ(bus.echoOn(), echo);
         quint8 c, g, y, w, b, s;
@@ -57,6 +65,7 @@ TEST(KellerBusOnPty, AProbeAnswersNotInitialisedUntilFunction48)
     SimulatedConverter converter;
     converter.sim.powerUp(1);
     KellerBus bus;
+    converter.settle(bus);
     ASSERT_EQ(bus.OpenComExt(Port, 100, 9600, 0), 0);
     float value = 0;
     quint8 state = 0;
@@ -70,6 +79,7 @@ TEST(KellerBusOnPty, AVanishedPeerClosesThePortAndAReplugIsFoundAgain)
 {
     SimulatedConverter converter;
     KellerBus bus;
+    converter.settle(bus);
     ASSERT_EQ(bus.OpenComExt(Port, 100, 9600, 0), 0);
     float value = 0;
     quint8 state = 0;

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The simulator's thread may not run for a while on a loaded machine; an answer ends the wait early.
+constexpr int SimulatorAnswerWaitMs = 10000;
+
 class SerialDeviceWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,6 +64,7 @@ TEST_F(SerialDeviceWindowTest, TheDosingDeviceIsFoundByTheSearchAndItsLitresReac
     qputenv("PELODP_SERIALCOMM", "\\Device\\VCP0=COM7");
     qputenv("PELODP_COM_PORTS", QStringLiteral("7=%1").arg(server.slavePath()).toLocal8Bit());
     DeviceLink.TransferModeQVLT = true;
+    DeviceLinkServices->ComPort1->setAnswerWaitMs(SimulatorAnswerWaitMs);
 
     HauptForm->TimerSonde1Timer();
     ASSERT_TRUE(DeviceLink.QVLTConnected);
@@ -127,6 +131,7 @@ TEST_F(SerialDeviceWindowTest, TheGmhReadingReachesTheMainAndTheFloatingDisplay)
     qputenv("PELODP_COM_PORTS", QStringLiteral("8=%1").arg(server.slavePath()).toLocal8Bit());
     DeviceLink.TransferModeUsb = true;
     sim.setPressure(987.6);
+    DeviceLinkServices->AirLinks->Gmh.setReplyDeadlineMs(SimulatorAnswerWaitMs);
 
     HauptForm->TimerSonde1Timer(); // search: no probe bus, the GMH instrument answers
     ASSERT_TRUE(DeviceLink.AirSerialDeviceConnected);

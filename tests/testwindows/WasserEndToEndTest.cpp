@@ -14,6 +14,7 @@
 #include "common/TestRun.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
+#include "instruments/DeviceLinkServices.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "standards/WasserFormular.h"
@@ -243,6 +244,8 @@ TEST_F(WaterEndToEnd, TheDosingDeviceIsFilledStartedAndRunToTheStoredRecord)
     DeviceLink.TransferModeQVLT = true;
     AppSettings.QVLTCalibrationFactor = QStringLiteral("13.0");
     AppSettings.QVLTHysteresis = QStringLiteral("3");
+    // The simulator's thread may not run for a while on a loaded machine; its answer ends the wait.
+    DeviceLinkServices->ComPort1->setAnswerWaitMs(10000);
     tick();
     ASSERT_TRUE(DeviceLink.QVLTConnected);
     dosing.setPressure(150.0);

@@ -2,6 +2,8 @@
 
 #include "instruments/KellerProtocol.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <chrono>
 #include <poll.h>
 #include <unistd.h>
@@ -47,6 +49,44 @@ bool writeAll(int fd, const QByteArray &data)
 
 } // namespace
 
+class KellerPtyServer::SettledStream final : public ByteStream {
+public:
+    SettledStream(KellerPtyServer &server, std::unique_ptr<ByteStream> stream, int settleMs)
+        : m_server(server)
+        , m_stream(std::move(stream))
+        , m_settleMs(settleMs)
+    {
+    }
+    bool isOpen() const override { return m_stream->isOpen(); }
+    bool write(const QByteArray &data) override
+    {
+        const bool written = m_stream->write(data);
+        if (written)
+            m_server.m_written += data.size();
+        return written;
+    }
+    QByteArray read(int timeoutMs) override
+    {
+        QDeadlineTimer settle(m_settleMs);
+        while (m_server.pluggedIn() && m_server.m_handled < m_server.m_written && !settle.hasExpired())
+            QThread::msleep(1);
+        return m_stream->read(timeoutMs);
+    }
+    void discardInput() override { m_stream->discardInput(); }
+    bool failed() const override { return m_stream->failed(); }
+    void close() override { m_stream->close(); }
+
+private:
+    KellerPtyServer &m_server;
+    std::unique_ptr<ByteStream> m_stream;
+    int m_settleMs;
+};
+
+std::unique_ptr<ByteStream> KellerPtyServer::settled(std::unique_ptr<ByteStream> stream, int settleMs)
+{
+    return std::make_unique<SettledStream>(*this, std::move(stream), settleMs);
+}
+
 KellerPtyServer::KellerPtyServer(KellerSimulator &simulator)
     : m_simulator(simulator)
 {
@@ -88,6 +128,7 @@ void KellerPtyServer::serve()
             const QByteArray request = pending.left(length);
             pending.remove(0, length);
             answer(request);
+            m_handled += request.size();
             continue;
         }
         pollfd p{m_pty.master(), POLLIN, 0};
@@ -105,5 +146,6 @@ void KellerPtyServer::serve()
         const QByteArray request = pending;
         pending.clear();
         answer(request);
+        m_handled += request.size();
     }
 }
