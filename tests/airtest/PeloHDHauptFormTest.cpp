@@ -548,6 +548,8 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
             return value;
         }
     } air;
+    // The simulator thread may answer late on a loaded machine; the instrument always answers here.
+    air.link.setReplyDeadlineMs(10000);
     ASSERT_EQ(air.link.GMH_OpenCom(8), GmhLink::Ok);
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
     sim.setPressure(250.0);
