@@ -5,6 +5,7 @@
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
+#include "common/Dimensioning.h"
 #include "common/ProbeInfo.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
@@ -356,6 +357,36 @@ void TRunTestWindow::calibrationNotice(int probe)
     MessageDlg(QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +
                    QString::number(DeviceLink.ProbeSerialNumber[probe]) + QStringLiteral("\r\nist fällig"),
                MsgDlgType::Warning, mbOK);
+}
+
+RunInputs TRunTestWindow::pageRunInputs() const
+{
+    RunInputs inputs;
+    for (int n = 1; n <= 4; ++n)
+        inputs.TestSurface[n] = pageControl<QLineEdit>("EditPrüfoberfläche", n)->text();
+    inputs.PlannedSettlingTime = findChild<QLabel *>(QStringLiteral("PanelBeruhigungszeit"))->text();
+    inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
+    inputs.AllowedLossRate = AllowedLossRate;
+    return inputs;
+}
+
+bool TRunTestWindow::showNextObjectPage(int page)
+{
+    if (DeviceLink.ProbeCount <= page)
+        return false;
+    calibrationNotice(page);
+    static const char *const next[] = {"SheetObjekt2Sonden", "SheetObjekt3Sonden", "SheetObjekt4Sonden"};
+    showPage(QString::fromUtf8(next[page - 1]));
+    return true;
+}
+
+void TRunTestWindow::clearProbeRuns()
+{
+    for (int n = 1; n <= 4; ++n) {
+        TestRun.Probes[n].StartVolume = 0;
+        TestRun.Probes[n].WaterLoss = 0;
+        m_charts.at(n)->clear();
+    }
 }
 
 void TRunTestWindow::startEngine(const RunInputs &inputs)

@@ -95,6 +95,20 @@ protected:
     void buildEndPage();
     void buildMultiEndPage();
 
+    // The control of an object page: page 1 the plain name, 2..4 the name with the number.
+    template <class W> W *pageControl(const char *name, int page) const
+    {
+        const QString base = QString::fromUtf8(name);
+        return findChild<W *>(page == 1 ? base : base + QString::number(page));
+    }
+    // The run inputs every kind reads from its pages: the test surfaces, the planned times and
+    // the allowed loss rate.
+    RunInputs pageRunInputs() const;
+    // WEITER of object page `page` while more probes are connected: the next object page, after
+    // the calibration notice of its probe; false when `page` is the last one.
+    bool showNextObjectPage(int page);
+    // The start values and charts of every probe emptied for a multi-probe run.
+    void clearProbeRuns();
     // Starts the engine with the window's inputs; the charts of the run are emptied by it.
     void startEngine(const RunInputs &inputs);
     // The probes the run reads; the same reader until the next start.
