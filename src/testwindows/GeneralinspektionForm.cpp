@@ -405,28 +405,14 @@ void TGeneralinspektionForm::buildEndPage()
 
 void TGeneralinspektionForm::buildMultiEndPage()
 {
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
-    for (int probe = 1; probe <= 4; ++probe) {
-        auto *block = named<QWidget>(grid, numbered("GridSonde", probe));
-        auto *blockLayout = new QGridLayout(block);
-        blockLayout->setContentsMargins(0, 0, 0, 0);
-        blockLayout->setSpacing(4);
+    TRunTestWindow::buildMultiEndPage([this](QWidget *block, QGridLayout *layout, int probe) {
         buildSeparatorEndBlock(
-            block, blockLayout, probe, 0, [this](QWidget *panel, int p) { addPhotoSlots(panel, p, 40); },
+            block, layout, probe, 0, [this](QWidget *panel, int p) { addPhotoSlots(panel, p, 40); },
             [this](QLineEdit *edit) {
                 substituteTyped(edit);
                 touchField(edit);
             });
-        layout->addWidget(block, probe - 1, 0, 1, 2);
-    }
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
-                                       QStringLiteral("Protokoll erzeugen"), 4, 0, Qt::AlignLeft);
-    QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
-                                   1, Qt::AlignRight);
-    layout->setRowStretch(5, 1);
-    connect(protocol, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonProtokollErzeugenMehrSondenClick);
-    connect(done, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonFertigMehrSondenClick);
+    });
 }
 
 void TGeneralinspektionForm::buildTaringPage()

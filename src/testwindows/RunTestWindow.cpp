@@ -307,6 +307,12 @@ void TRunTestWindow::buildEndPage()
 
 void TRunTestWindow::buildMultiEndPage()
 {
+    buildMultiEndPage(
+        [this](QWidget *block, QGridLayout *layout, int probe) { buildEndBlock(block, layout, probe, 0); });
+}
+
+void TRunTestWindow::buildMultiEndPage(const EndBlockBuilder &buildBlock)
+{
     QGridLayout *layout = nullptr;
     QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
     for (int probe = 1; probe <= 4; ++probe) {
@@ -314,7 +320,7 @@ void TRunTestWindow::buildMultiEndPage()
         auto *blockLayout = new QGridLayout(block);
         blockLayout->setContentsMargins(0, 0, 0, 0);
         blockLayout->setSpacing(4);
-        buildEndBlock(block, blockLayout, probe, 0);
+        buildBlock(block, blockLayout, probe);
         layout->addWidget(block, probe - 1, 0, 1, 2);
     }
     QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),

@@ -94,6 +94,9 @@ protected:
     void buildMultiRunPage(const MultiRunPageDesign &design);
     void buildEndPage();
     void buildMultiEndPage();
+    // The multi-probe end page with the block of each probe 1..4 laid out by `buildBlock`.
+    using EndBlockBuilder = std::function<void(QWidget *block, QGridLayout *layout, int probe)>;
+    void buildMultiEndPage(const EndBlockBuilder &buildBlock);
 
     // The control of an object page: page 1 the plain name, 2..4 the name with the number.
     template <class W> W *pageControl(const char *name, int page) const
