@@ -213,25 +213,12 @@ void TGeneralinspektionForm::buildObjectPage(int n)
     }
     special.fit();
 
-    static const char *const backButtons[] = {"ButtonZurückZumSheet1", "ButtonZurückZumObjekt1",
-                                              "ButtonZurückZumObjekt2", "ButtonZurückZumObjekt3"};
-    static const char *const nextButtons[] = {"ButtonWeiterZurSchacht2OderMessung",
-                                              "ButtonWeiterZurSchacht3OderMessung",
-                                              "ButtonWeiterZurSchacht4OderMessung", "ButtonWeiterZurMessung2"};
     auto *buttons = new QWidget(grid);
     auto *buttonRow = new QGridLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    QPushButton *back = pageButton(buttons, buttonRow, QString::fromUtf8(backButtons[n - 1]),
-                                   n == 1 ? QStringLiteral("ZURÜCK") : QStringLiteral("zurück"), 0, 0, Qt::AlignLeft);
-    QPushButton *next = pageButton(buttons, buttonRow, QString::fromUtf8(nextButtons[n - 1]),
-                                   n == 1 ? QStringLiteral("WEITER") : QStringLiteral("Weiter"), 0, 1, Qt::AlignRight);
+    QPushButton *next = addObjectPageButtons(buttons, buttonRow, n, 0, 1, n == 1);
     layout->addWidget(buttons, 4, 0);
     layout->setRowStretch(5, 1);
-    connect(back, &QPushButton::clicked, this, [this, n] {
-        static const char *const previous[] = {"SheetStammdaten", "SheetObjekt", "SheetObjekt2Sonden",
-                                               "SheetObjekt3Sonden"};
-        showPage(QString::fromUtf8(previous[n - 1]));
-    });
     connect(next, &QPushButton::clicked, this, [this, n] { weiter(n); });
 
     for (const char *name : ObjectTexts) {

@@ -365,6 +365,27 @@ void TRunTestWindow::calibrationNotice(int probe)
                MsgDlgType::Warning, mbOK);
 }
 
+QPushButton *TRunTestWindow::addObjectPageButtons(QWidget *parent, QGridLayout *layout, int page, int row,
+                                                  int nextColumn, bool loud)
+{
+    static const char *const backButtons[] = {"ButtonZurückZumSheet1", "ButtonZurückZumObjekt1",
+                                              "ButtonZurückZumObjekt2", "ButtonZurückZumObjekt3"};
+    static const char *const nextButtons[] = {"ButtonWeiterZurSchacht2OderMessung",
+                                              "ButtonWeiterZurSchacht3OderMessung",
+                                              "ButtonWeiterZurSchacht4OderMessung", "ButtonWeiterZurMessung2"};
+    QPushButton *back = pageButton(parent, layout, QString::fromUtf8(backButtons[page - 1]),
+                                   loud ? QStringLiteral("ZURÜCK") : QStringLiteral("zurück"), row, 0, Qt::AlignLeft);
+    QPushButton *next =
+        pageButton(parent, layout, QString::fromUtf8(nextButtons[page - 1]),
+                   loud ? QStringLiteral("WEITER") : QStringLiteral("Weiter"), row, nextColumn, Qt::AlignRight);
+    connect(back, &QPushButton::clicked, this, [this, page] {
+        static const char *const previous[] = {"SheetStammdaten", "SheetObjekt", "SheetObjekt2Sonden",
+                                               "SheetObjekt3Sonden"};
+        showPage(QString::fromUtf8(previous[page - 1]));
+    });
+    return next;
+}
+
 RunInputs TRunTestWindow::pageRunInputs() const
 {
     RunInputs inputs;

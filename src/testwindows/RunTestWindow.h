@@ -112,6 +112,11 @@ protected:
     bool showNextObjectPage(int page);
     // The start values and charts of every probe emptied for a multi-probe run.
     void clearProbeRuns();
+    // The back and forward buttons of object page `page` (1..4) in `row` of `layout`, forward in
+    // `nextColumn`; back leads to the page before. `loud` gives them capital captions. Returns
+    // the forward button for the window's own checks.
+    QPushButton *addObjectPageButtons(QWidget *parent, QGridLayout *layout, int page, int row, int nextColumn,
+                                      bool loud);
     // Starts the engine with the window's inputs; the charts of the run are emptied by it.
     void startEngine(const RunInputs &inputs);
     // The probes the run reads; the same reader until the next start.
