@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "reports/LuftReport.h"
+#include "testrun/ChartMarks.h"
 
 #include <cfenv>
 #include <cmath>
@@ -44,24 +45,6 @@ double roundHalfEven(long double x)
     const long double r = std::nearbyint(x);
     std::fesetround(mode);
     return double(r);
-}
-
-std::optional<ChartMarkRole> markRole(ChartRole role)
-{
-    switch (role) {
-    case ChartRole::RecordingStart:
-        return ChartMarkRole::RecordingStart;
-    case ChartRole::SettlingStart:
-        return ChartMarkRole::SettlingStart;
-    case ChartRole::TestStart:
-        return ChartMarkRole::TestStart;
-    case ChartRole::TestEnd:
-        return ChartMarkRole::TestEnd;
-    case ChartRole::Abort:
-        return ChartMarkRole::Abort;
-    default:
-        return std::nullopt;
-    }
 }
 
 QString dottedDate(const QDate &date)

@@ -17,6 +17,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
+class TTestWindowBase;
 
 // The main window: launchers of the test modules and owner of the program-wide components.
 // Its first show runs the start-up, its close the shut-down.
@@ -176,3 +177,7 @@ extern THauptForm *HauptForm;
 // Connects the main and the measurement database for a test window; the window disconnects them
 // when it closes. False, after the error box, when one cannot be connected.
 bool connectTestDatabases();
+// The first steps of a new test in a water test window: the databases connected, a run left
+// over stopped, `archiveEdit` cleared, the next report number and today's dates entered. False
+// when a database cannot be connected; the window stays closed then.
+bool prepareNewTest(TTestWindowBase *form, bool &archiveEdit);

@@ -55,15 +55,8 @@ void resetSeparatorState()
 void THauptForm::ButtonGIPrüfungClick()
 {
     TGeneralinspektionForm *form = GeneralinspektionForm;
-    if (!connectTestDatabases())
+    if (!prepareNewTest(form, ArchiveEdit.ArchiveEditGI))
         return;
-    TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
-    form->TimerMessen->stop();
-    ArchiveEdit.ArchiveEditGI = false;
-    form->EditPrüfnummer->setText(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber);
-    const QDate today = Now().date();
-    form->EditPrüfdatum->setDate(today);
-    form->EditAuftragsDatum->setDate(today);
     form->resetControlsForNewTest();
     resetSeparatorState();
     form->showPage(QStringLiteral("SheetStammdaten"));

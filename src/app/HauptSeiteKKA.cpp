@@ -55,15 +55,8 @@ void resetSmallPlantState()
 void THauptForm::ButtonKKAPrüfungClick()
 {
     TKleinklaeranlagenForm *form = KleinklaeranlagenForm;
-    if (!connectTestDatabases())
+    if (!prepareNewTest(form, ArchiveEdit.ArchiveEditKKA))
         return;
-    TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
-    form->TimerMessen->stop();
-    ArchiveEdit.ArchiveEditKKA = false;
-    form->EditPrüfnummer->setText(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber);
-    const QDate today = Now().date();
-    form->EditPrüfdatum->setDate(today);
-    form->EditAuftragsDatum->setDate(today);
     form->resetControlsForNewTest();
     resetSmallPlantState();
     // A record reopened earlier left its added water in the dialogs; a new test starts without.

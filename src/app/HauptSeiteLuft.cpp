@@ -16,9 +16,11 @@
 #include "platform/Messages.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "testwindows/PhotoSlots.h"
+#include "testwindows/TestWindowBase.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +77,20 @@ bool connectTestDatabases()
             return false;
         }
     }
+    return true;
+}
+
+bool prepareNewTest(TTestWindowBase *form, bool &archiveEdit)
+{
+    if (!connectTestDatabases())
+        return false;
+    TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
+    form->TimerMessen->stop();
+    archiveEdit = false;
+    form->EditPrüfnummer->setText(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber);
+    const QDate today = Now().date();
+    form->EditPrüfdatum->setDate(today);
+    form->EditAuftragsDatum->setDate(today);
     return true;
 }
 

@@ -56,17 +56,8 @@ void resetWaterState()
 void THauptForm::ButtonWasserPrüfungClick()
 {
     TWasserPrufungHauptForm *form = WasserPrufungHauptForm;
-    if (!connectTestDatabases())
+    if (!prepareNewTest(form, ArchiveEdit.ArchiveEditWater))
         return;
-    TestRun.Steps.StepTesting = TestRun.Steps.StepSettling = false;
-    form->TimerMessen->stop();
-    form->findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
-        ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
-    ArchiveEdit.ArchiveEditWater = false;
-    form->EditPrüfnummer->setText(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber);
-    const QDate today = Now().date();
-    form->EditPrüfdatum->setDate(today);
-    form->EditAuftragsDatum->setDate(today);
     form->resetControlsForNewTest();
     resetWaterState();
     form->showPage(QStringLiteral("SheetStammdaten"));

@@ -213,25 +213,12 @@ void TGeneralinspektionForm::buildObjectPage(int n)
     }
     special.fit();
 
-    static const char *const backButtons[] = {"ButtonZurückZumSheet1", "ButtonZurückZumObjekt1",
-                                              "ButtonZurückZumObjekt2", "ButtonZurückZumObjekt3"};
-    static const char *const nextButtons[] = {"ButtonWeiterZurSchacht2OderMessung",
-                                              "ButtonWeiterZurSchacht3OderMessung",
-                                              "ButtonWeiterZurSchacht4OderMessung", "ButtonWeiterZurMessung2"};
     auto *buttons = new QWidget(grid);
     auto *buttonRow = new QGridLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    QPushButton *back = pageButton(buttons, buttonRow, QString::fromUtf8(backButtons[n - 1]),
-                                   n == 1 ? QStringLiteral("ZURÜCK") : QStringLiteral("zurück"), 0, 0, Qt::AlignLeft);
-    QPushButton *next = pageButton(buttons, buttonRow, QString::fromUtf8(nextButtons[n - 1]),
-                                   n == 1 ? QStringLiteral("WEITER") : QStringLiteral("Weiter"), 0, 1, Qt::AlignRight);
+    QPushButton *next = addObjectPageButtons(buttons, buttonRow, n, 0, 1, n == 1);
     layout->addWidget(buttons, 4, 0);
     layout->setRowStretch(5, 1);
-    connect(back, &QPushButton::clicked, this, [this, n] {
-        static const char *const previous[] = {"SheetStammdaten", "SheetObjekt", "SheetObjekt2Sonden",
-                                               "SheetObjekt3Sonden"};
-        showPage(QString::fromUtf8(previous[n - 1]));
-    });
     connect(next, &QPushButton::clicked, this, [this, n] { weiter(n); });
 
     for (const char *name : ObjectTexts) {
@@ -405,28 +392,14 @@ void TGeneralinspektionForm::buildEndPage()
 
 void TGeneralinspektionForm::buildMultiEndPage()
 {
-    QGridLayout *layout = nullptr;
-    QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
-    for (int probe = 1; probe <= 4; ++probe) {
-        auto *block = named<QWidget>(grid, numbered("GridSonde", probe));
-        auto *blockLayout = new QGridLayout(block);
-        blockLayout->setContentsMargins(0, 0, 0, 0);
-        blockLayout->setSpacing(4);
+    TRunTestWindow::buildMultiEndPage([this](QWidget *block, QGridLayout *layout, int probe) {
         buildSeparatorEndBlock(
-            block, blockLayout, probe, 0, [this](QWidget *panel, int p) { addPhotoSlots(panel, p, 40); },
+            block, layout, probe, 0, [this](QWidget *panel, int p) { addPhotoSlots(panel, p, 40); },
             [this](QLineEdit *edit) {
                 substituteTyped(edit);
                 touchField(edit);
             });
-        layout->addWidget(block, probe - 1, 0, 1, 2);
-    }
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
-                                       QStringLiteral("Protokoll erzeugen"), 4, 0, Qt::AlignLeft);
-    QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
-                                   1, Qt::AlignRight);
-    layout->setRowStretch(5, 1);
-    connect(protocol, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonProtokollErzeugenMehrSondenClick);
-    connect(done, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonFertigMehrSondenClick);
+    });
 }
 
 void TGeneralinspektionForm::buildTaringPage()

@@ -89,8 +89,7 @@ private:
 
 template <class W> W *TGeneralinspektionForm::objectControl(const char *name, int object) const
 {
-    const QString base = QString::fromUtf8(name);
-    return findChild<W *>(object == 1 ? base : base + QString::number(object));
+    return pageControl<W>(name, object);
 }
 
 extern TGeneralinspektionForm *GeneralinspektionForm;

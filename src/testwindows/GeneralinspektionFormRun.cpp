@@ -115,12 +115,8 @@ void TGeneralinspektionForm::weiter(int page)
         go->setEnabled(true);
         TouchKeyboard1->hide();
     }
-    if (DeviceLink.ProbeCount > page) {
-        calibrationNotice(page);
-        static const char *const next[] = {"SheetObjekt2Sonden", "SheetObjekt3Sonden", "SheetObjekt4Sonden"};
-        showPage(QString::fromUtf8(next[page - 1]));
+    if (showNextObjectPage(page))
         return;
-    }
     if (page == 1)
         startSingle();
     else
@@ -182,11 +178,7 @@ void TGeneralinspektionForm::startSingle()
 void TGeneralinspektionForm::startMulti(int probes)
 {
     resetStepsForStart(true);
-    for (int n = 1; n <= 4; ++n) {
-        TestRun.Probes[n].StartVolume = 0;
-        TestRun.Probes[n].WaterLoss = 0;
-        m_charts.at(n)->clear();
-    }
+    clearProbeRuns();
     if (probes == 4 && GlaettungForm)
         ShowModal(GlaettungForm);
     if (!DeviceLink.ProbesConnected) {
@@ -200,12 +192,7 @@ void TGeneralinspektionForm::startMulti(int probes)
 
 void TGeneralinspektionForm::startEngine()
 {
-    RunInputs inputs;
-    for (int n = 1; n <= 4; ++n)
-        inputs.TestSurface[n] = objectControl<QLineEdit>("EditPrüfoberfläche", n)->text();
-    inputs.PlannedSettlingTime = findChild<QLabel *>(QStringLiteral("PanelBeruhigungszeit"))->text();
-    inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
-    inputs.AllowedLossRate = AllowedLossRate;
+    RunInputs inputs = pageRunInputs();
     inputs.StandardIndex = ComboPrüfnorm->currentIndex();
     inputs.Refilling = objectControl<QComboBox>("ComboMitNachfüllen", 1)->currentIndex() == 0;
     inputs.RefillVolumeMl = objectControl<QLineEdit>("EditZulWasserverlustML", 1)->text();

@@ -187,24 +187,9 @@ void TKleinklaeranlagenForm::buildChamberPage(int chamber)
     }
     data.fit();
 
-    static const char *const backButtons[] = {"ButtonZurückZumSheet1", "ButtonZurückZumObjekt1",
-                                              "ButtonZurückZumObjekt2", "ButtonZurückZumObjekt3"};
-    static const char *const nextButtons[] = {"ButtonWeiterZurSchacht2OderMessung",
-                                              "ButtonWeiterZurSchacht3OderMessung",
-                                              "ButtonWeiterZurSchacht4OderMessung", "ButtonWeiterZurMessung2"};
-    QPushButton *back =
-        pageButton(grid, layout, QString::fromUtf8(backButtons[chamber - 1]),
-                   chamber == 1 ? QStringLiteral("ZURÜCK") : QStringLiteral("zurück"), 3, 0, Qt::AlignLeft);
-    QPushButton *next =
-        pageButton(grid, layout, QString::fromUtf8(nextButtons[chamber - 1]),
-                   chamber == 1 ? QStringLiteral("WEITER") : QStringLiteral("Weiter"), 3, 2, Qt::AlignRight);
+    // The back buttons of chambers 2 to 4 lead to the previous chamber, as in the water window.
+    QPushButton *next = addObjectPageButtons(grid, layout, chamber, 3, 2, chamber == 1);
     layout->setRowStretch(4, 1);
-    connect(back, &QPushButton::clicked, this, [this, chamber] {
-        // The back buttons of chambers 2 to 4 lead to the previous chamber, as in the water window.
-        static const char *const previous[] = {"SheetStammdaten", "SheetObjekt", "SheetObjekt2Sonden",
-                                               "SheetObjekt3Sonden"};
-        showPage(QString::fromUtf8(previous[chamber - 1]));
-    });
     connect(next, &QPushButton::clicked, this, [this, chamber] { weiter(chamber); });
 
     for (QLineEdit *edit : texts) {

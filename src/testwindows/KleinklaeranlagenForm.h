@@ -63,8 +63,7 @@ private:
 
 template <class W> W *TKleinklaeranlagenForm::chamberControl(const char *name, int chamber) const
 {
-    const QString base = QString::fromUtf8(name);
-    return findChild<W *>(chamber == 1 ? base : base + QString::number(chamber));
+    return pageControl<W>(name, chamber);
 }
 
 extern TKleinklaeranlagenForm *KleinklaeranlagenForm;

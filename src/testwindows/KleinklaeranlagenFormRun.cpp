@@ -114,12 +114,8 @@ void TKleinklaeranlagenForm::weiter(int page)
         showPage(QStringLiteral("SheetMessung"));
         return;
     }
-    if (DeviceLink.ProbeCount > page) {
-        calibrationNotice(page);
-        static const char *const next[] = {"SheetObjekt2Sonden", "SheetObjekt3Sonden", "SheetObjekt4Sonden"};
-        showPage(QString::fromUtf8(next[page - 1]));
+    if (showNextObjectPage(page))
         return;
-    }
     if (page == 1)
         startSingle();
     else
@@ -168,11 +164,7 @@ void TKleinklaeranlagenForm::startSingle()
 void TKleinklaeranlagenForm::startMulti(int probes)
 {
     resetStepsForStart();
-    for (int n = 1; n <= 4; ++n) {
-        TestRun.Probes[n].StartVolume = 0;
-        TestRun.Probes[n].WaterLoss = 0;
-        m_charts.at(n)->clear();
-    }
+    clearProbeRuns();
     if (!DeviceLink.ProbesConnected) {
         ShowMessage(NoProbe);
         return;
@@ -184,13 +176,8 @@ void TKleinklaeranlagenForm::startMulti(int probes)
 
 void TKleinklaeranlagenForm::startRun()
 {
-    RunInputs inputs;
-    for (int n = 1; n <= 4; ++n)
-        inputs.TestSurface[n] = chamberControl<QLineEdit>("EditPrüfoberfläche", n)->text();
-    inputs.PlannedSettlingTime = findChild<QLabel *>(QStringLiteral("PanelBeruhigungszeit"))->text();
-    inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
+    RunInputs inputs = pageRunInputs();
     inputs.Concrete = chamberControl<QComboBox>("ComboMaterialSchacht", 1)->currentIndex() == 1;
-    inputs.AllowedLossRate = AllowedLossRate;
     startEngine(inputs);
 }
 

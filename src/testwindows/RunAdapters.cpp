@@ -2,6 +2,7 @@
 
 #include "instruments/KellerBus.h"
 #include "reports/ChartModel.h"
+#include "testrun/ChartMarks.h"
 
 std::optional<double> KellerRunProbes::read(int address, int channel)
 {
@@ -13,28 +14,6 @@ std::optional<double> KellerRunProbes::read(int address, int channel)
         return std::nullopt;
     return value;
 }
-
-namespace {
-
-std::optional<ChartMarkRole> markRole(ChartRole role)
-{
-    switch (role) {
-    case ChartRole::RecordingStart:
-        return ChartMarkRole::RecordingStart;
-    case ChartRole::SettlingStart:
-        return ChartMarkRole::SettlingStart;
-    case ChartRole::TestStart:
-        return ChartMarkRole::TestStart;
-    case ChartRole::TestEnd:
-        return ChartMarkRole::TestEnd;
-    case ChartRole::Abort:
-        return ChartMarkRole::Abort;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 ChartModelRunSink::ChartModelRunSink(const QList<ChartModel *> &charts)
     : m_charts(charts)

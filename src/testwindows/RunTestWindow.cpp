@@ -5,6 +5,7 @@
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
+#include "common/Dimensioning.h"
 #include "common/ProbeInfo.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
@@ -306,6 +307,12 @@ void TRunTestWindow::buildEndPage()
 
 void TRunTestWindow::buildMultiEndPage()
 {
+    buildMultiEndPage(
+        [this](QWidget *block, QGridLayout *layout, int probe) { buildEndBlock(block, layout, probe, 0); });
+}
+
+void TRunTestWindow::buildMultiEndPage(const EndBlockBuilder &buildBlock)
+{
     QGridLayout *layout = nullptr;
     QWidget *grid = addPage(QStringLiteral("SheetEndeDerPrüfungMehrSonden"), QStringLiteral("GridPanel9"), &layout);
     for (int probe = 1; probe <= 4; ++probe) {
@@ -313,7 +320,7 @@ void TRunTestWindow::buildMultiEndPage()
         auto *blockLayout = new QGridLayout(block);
         blockLayout->setContentsMargins(0, 0, 0, 0);
         blockLayout->setSpacing(4);
-        buildEndBlock(block, blockLayout, probe, 0);
+        buildBlock(block, blockLayout, probe);
         layout->addWidget(block, probe - 1, 0, 1, 2);
     }
     QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
@@ -356,6 +363,57 @@ void TRunTestWindow::calibrationNotice(int probe)
     MessageDlg(QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +
                    QString::number(DeviceLink.ProbeSerialNumber[probe]) + QStringLiteral("\r\nist fällig"),
                MsgDlgType::Warning, mbOK);
+}
+
+QPushButton *TRunTestWindow::addObjectPageButtons(QWidget *parent, QGridLayout *layout, int page, int row,
+                                                  int nextColumn, bool loud)
+{
+    static const char *const backButtons[] = {"ButtonZurückZumSheet1", "ButtonZurückZumObjekt1",
+                                              "ButtonZurückZumObjekt2", "ButtonZurückZumObjekt3"};
+    static const char *const nextButtons[] = {"ButtonWeiterZurSchacht2OderMessung",
+                                              "ButtonWeiterZurSchacht3OderMessung",
+                                              "ButtonWeiterZurSchacht4OderMessung", "ButtonWeiterZurMessung2"};
+    QPushButton *back = pageButton(parent, layout, QString::fromUtf8(backButtons[page - 1]),
+                                   loud ? QStringLiteral("ZURÜCK") : QStringLiteral("zurück"), row, 0, Qt::AlignLeft);
+    QPushButton *next =
+        pageButton(parent, layout, QString::fromUtf8(nextButtons[page - 1]),
+                   loud ? QStringLiteral("WEITER") : QStringLiteral("Weiter"), row, nextColumn, Qt::AlignRight);
+    connect(back, &QPushButton::clicked, this, [this, page] {
+        static const char *const previous[] = {"SheetStammdaten", "SheetObjekt", "SheetObjekt2Sonden",
+                                               "SheetObjekt3Sonden"};
+        showPage(QString::fromUtf8(previous[page - 1]));
+    });
+    return next;
+}
+
+RunInputs TRunTestWindow::pageRunInputs() const
+{
+    RunInputs inputs;
+    for (int n = 1; n <= 4; ++n)
+        inputs.TestSurface[n] = pageControl<QLineEdit>("EditPrüfoberfläche", n)->text();
+    inputs.PlannedSettlingTime = findChild<QLabel *>(QStringLiteral("PanelBeruhigungszeit"))->text();
+    inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
+    inputs.AllowedLossRate = AllowedLossRate;
+    return inputs;
+}
+
+bool TRunTestWindow::showNextObjectPage(int page)
+{
+    if (DeviceLink.ProbeCount <= page)
+        return false;
+    calibrationNotice(page);
+    static const char *const next[] = {"SheetObjekt2Sonden", "SheetObjekt3Sonden", "SheetObjekt4Sonden"};
+    showPage(QString::fromUtf8(next[page - 1]));
+    return true;
+}
+
+void TRunTestWindow::clearProbeRuns()
+{
+    for (int n = 1; n <= 4; ++n) {
+        TestRun.Probes[n].StartVolume = 0;
+        TestRun.Probes[n].WaterLoss = 0;
+        m_charts.at(n)->clear();
+    }
 }
 
 void TRunTestWindow::startEngine(const RunInputs &inputs)

@@ -94,7 +94,29 @@ protected:
     void buildMultiRunPage(const MultiRunPageDesign &design);
     void buildEndPage();
     void buildMultiEndPage();
+    // The multi-probe end page with the block of each probe 1..4 laid out by `buildBlock`.
+    using EndBlockBuilder = std::function<void(QWidget *block, QGridLayout *layout, int probe)>;
+    void buildMultiEndPage(const EndBlockBuilder &buildBlock);
 
+    // The control of an object page: page 1 the plain name, 2..4 the name with the number.
+    template <class W> W *pageControl(const char *name, int page) const
+    {
+        const QString base = QString::fromUtf8(name);
+        return findChild<W *>(page == 1 ? base : base + QString::number(page));
+    }
+    // The run inputs every kind reads from its pages: the test surfaces, the planned times and
+    // the allowed loss rate.
+    RunInputs pageRunInputs() const;
+    // WEITER of object page `page` while more probes are connected: the next object page, after
+    // the calibration notice of its probe; false when `page` is the last one.
+    bool showNextObjectPage(int page);
+    // The start values and charts of every probe emptied for a multi-probe run.
+    void clearProbeRuns();
+    // The back and forward buttons of object page `page` (1..4) in `row` of `layout`, forward in
+    // `nextColumn`; back leads to the page before. `loud` gives them capital captions. Returns
+    // the forward button for the window's own checks.
+    QPushButton *addObjectPageButtons(QWidget *parent, QGridLayout *layout, int page, int row, int nextColumn,
+                                      bool loud);
     // Starts the engine with the window's inputs; the charts of the run are emptied by it.
     void startEngine(const RunInputs &inputs);
     // The probes the run reads; the same reader until the next start.

@@ -280,22 +280,8 @@ void TWasserPrufungHauptForm::buildObjectPage(int page)
             ->setReadOnly(true);
     data.fit();
 
-    static const char *const backButtons[] = {"ButtonZurückZumSheet1", "ButtonZurückZumObjekt1",
-                                              "ButtonZurückZumObjekt2", "ButtonZurückZumObjekt3"};
-    static const char *const nextButtons[] = {"ButtonWeiterZurSchacht2OderMessung",
-                                              "ButtonWeiterZurSchacht3OderMessung",
-                                              "ButtonWeiterZurSchacht4OderMessung", "ButtonWeiterZurMessung2"};
-    const bool loud = page == 1 || page == 4;
-    QPushButton *back = pageButton(grid, layout, QString::fromUtf8(backButtons[page - 1]),
-                                   loud ? QStringLiteral("ZURÜCK") : QStringLiteral("zurück"), row, 0, Qt::AlignLeft);
-    QPushButton *next = pageButton(grid, layout, QString::fromUtf8(nextButtons[page - 1]),
-                                   loud ? QStringLiteral("WEITER") : QStringLiteral("Weiter"), row, 2, Qt::AlignRight);
+    QPushButton *next = addObjectPageButtons(grid, layout, page, row, 2, page == 1 || page == 4);
     layout->setRowStretch(row + 1, 1);
-    connect(back, &QPushButton::clicked, this, [this, page] {
-        static const char *const previous[] = {"SheetStammdaten", "SheetObjekt", "SheetObjekt2Sonden",
-                                               "SheetObjekt3Sonden"};
-        showPage(QString::fromUtf8(previous[page - 1]));
-    });
     connect(next, &QPushButton::clicked, this, [this, page] {
         if (page == 1)
             ButtonWeiterZurSchacht2OderMessungClick();

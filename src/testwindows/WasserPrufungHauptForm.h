@@ -88,8 +88,7 @@ private:
 
 template <class W> W *TWasserPrufungHauptForm::objectControl(const char *name, int page) const
 {
-    const QString base = QString::fromUtf8(name);
-    return findChild<W *>(page == 1 ? base : base + QString::number(page));
+    return pageControl<W>(name, page);
 }
 
 extern TWasserPrufungHauptForm *WasserPrufungHauptForm;

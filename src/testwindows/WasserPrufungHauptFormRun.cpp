@@ -258,12 +258,7 @@ void TWasserPrufungHauptForm::prepareRun(bool multi)
 
 RunInputs TWasserPrufungHauptForm::runInputs(bool singleSource) const
 {
-    RunInputs inputs;
-    for (int n = 1; n <= 4; ++n)
-        inputs.TestSurface[n] = objectControl<QLineEdit>("EditPrüfoberfläche", n)->text();
-    inputs.PlannedSettlingTime = findChild<QLabel *>(QStringLiteral("PanelBeruhigungszeit"))->text();
-    inputs.PlannedTestTime = findChild<QLabel *>(QStringLiteral("PanelPrüfzeit"))->text();
-    inputs.AllowedLossRate = AllowedLossRate;
+    RunInputs inputs = pageRunInputs();
     inputs.StandardIndex = ComboPrüfnorm->currentIndex();
     inputs.SingleSource = singleSource;
     return inputs;
