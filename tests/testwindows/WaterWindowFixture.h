@@ -1,12 +1,12 @@
 #pragma once
 
+#include "testwindows/WasserPrufungHauptForm.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-
-class TWasserPrufungHauptForm;
 
 // Helpers that drive the water window by control name, as a user reaches the controls.
 namespace WaterWindow {
