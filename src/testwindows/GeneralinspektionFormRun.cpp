@@ -43,12 +43,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-
-const QString NoProbe = QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // WEITER of the object pages
 
@@ -157,20 +151,15 @@ void TGeneralinspektionForm::startSingle()
     if (HauptForm && HauptForm->TimerSonde1)
         HauptForm->TimerSonde1->stop();
     calibrationNotice(1);
-    if (DeviceLink.BoxConnected) {
-        ShowModal(MessenOderLesenFORM);
-        if (!TestRun.LiveMeasurementChosen) {
-            setItemIndex(objectControl<QComboBox>("ComboMitNachfüllen", 1), 1);
-            runLogic([](GeneralinspektionLogic &l) { l.Berechnen1(); });
-            // The logger window judges the import against object 1's allowed loss.
-            LoggerDatenEinlesenForm->PanelDruckabfallSOLL->setText(
-                findChild<QLabel *>(QStringLiteral("PanelDruckabfallSOLL"))->text());
-            BoxLogger.LoggerTestKind = QStringLiteral("GI");
-            ShowModal(LoggerDatenEinlesenForm);
-            showPage(QStringLiteral("SheetEndeDerPrüfung"));
-            return;
-        }
-    }
+    // The logger window judges the import against object 1's allowed loss, without refilling.
+    if (readLoggerInstead(
+            QStringLiteral("GI"),
+            [this] { return findChild<QLabel *>(QStringLiteral("PanelDruckabfallSOLL"))->text(); },
+            [this] {
+                setItemIndex(objectControl<QComboBox>("ComboMitNachfüllen", 1), 1);
+                runLogic([](GeneralinspektionLogic &l) { l.Berechnen1(); });
+            }))
+        return;
     startEngine();
     showPage(QStringLiteral("SheetMessung"));
 }

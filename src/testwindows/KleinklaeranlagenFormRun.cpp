@@ -42,12 +42,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-
-const QString NoProbe = QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // WEITER of the chamber pages
 
@@ -147,16 +141,8 @@ void TKleinklaeranlagenForm::startSingle()
     if (HauptForm && HauptForm->TimerSonde1)
         HauptForm->TimerSonde1->stop();
     calibrationNotice(1);
-    if (DeviceLink.BoxConnected) {
-        ShowModal(MessenOderLesenFORM);
-        if (!TestRun.LiveMeasurementChosen) {
-            BoxLogger.LoggerTestKind = QStringLiteral("KKA");
-            LoggerDatenEinlesenForm->PanelDruckabfallSOLL->setText(TextForms::formatFixed(AllowedLossRate, 2));
-            ShowModal(LoggerDatenEinlesenForm);
-            showPage(QStringLiteral("SheetEndeDerPrüfung"));
-            return;
-        }
-    }
+    if (readLoggerInstead(QStringLiteral("KKA"), [] { return TextForms::formatFixed(AllowedLossRate, 2); }))
+        return;
     startRun();
     showPage(QStringLiteral("SheetMessung"));
 }

@@ -4,6 +4,7 @@
 #include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
+#include "common/BoxLogger.h"
 #include "common/DeviceLink.h"
 #include "common/Dimensioning.h"
 #include "common/ProbeInfo.h"
@@ -11,8 +12,11 @@
 #include "data/Databases.h"
 #include "instruments/DeviceLinkServices.h"
 #include "instruments/DruckanzeigeForm.h"
+#include "instruments/LoggerDatenEinlesenForm.h"
+#include "instruments/MessenOderLesenFORM.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/Messages.h"
+#include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/ChartModel.h"
@@ -354,6 +358,26 @@ RunProbeReader *TRunTestWindow::probeReader()
     if (!m_probes)
         m_probes = std::make_unique<KellerRunProbes>(DeviceLinkServices ? &DeviceLinkServices->Bus : nullptr);
     return m_probes.get();
+}
+
+const QString TRunTestWindow::NoProbe =
+    QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
+
+bool TRunTestWindow::readLoggerInstead(const QString &kind, const std::function<QString()> &allowedLoss,
+                                       const std::function<void()> &beforeImport)
+{
+    if (!DeviceLink.BoxConnected)
+        return false;
+    ShowModal(MessenOderLesenFORM);
+    if (TestRun.LiveMeasurementChosen)
+        return false;
+    if (beforeImport)
+        beforeImport();
+    BoxLogger.LoggerTestKind = kind;
+    LoggerDatenEinlesenForm->PanelDruckabfallSOLL->setText(allowedLoss());
+    ShowModal(LoggerDatenEinlesenForm);
+    showPage(QStringLiteral("SheetEndeDerPrüfung"));
+    return true;
 }
 
 void TRunTestWindow::calibrationNotice(int probe)

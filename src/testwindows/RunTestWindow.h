@@ -124,6 +124,12 @@ protected:
     void handle(const RunOutcome &outcome);
     // The notice of a probe whose factory calibration is due (information only).
     void calibrationNotice(int probe);
+    // With the box connected, asks whether to measure live or to read the box's logger. For the
+    // logger, `beforeImport` runs, the import window opens for `kind` judged against the allowed
+    // loss `allowedLoss()` gives, and the end page follows: true then, and no run starts.
+    bool readLoggerInstead(const QString &kind, const std::function<QString()> &allowedLoss,
+                           const std::function<void()> &beforeImport = {});
+    static const QString NoProbe;
     // A kind's own actions; false for the actions the frame performs itself.
     virtual bool performOwn(const RunAction &action)
     {

@@ -46,8 +46,6 @@ std::function<bool(TWasserPrufungHauptForm *)> TWasserPrufungHauptForm::buildPro
 
 namespace {
 
-const QString NoProbe = QStringLiteral("Keine Sonde angeschlossen! Messung kann nicht gestartet werden.");
-
 // The four shaft standards whose test runs with one object page per probe.
 bool multiProbeStandard(int standard)
 {
@@ -283,17 +281,9 @@ void TWasserPrufungHauptForm::startSingle()
         WasserDruckVorfuellungFORM->start = {};
         return;
     }
-    if (DeviceLink.BoxConnected) {
-        ShowModal(MessenOderLesenFORM);
-        if (!TestRun.LiveMeasurementChosen) {
-            BoxLogger.LoggerTestKind = QStringLiteral("Wasser");
-            LoggerDatenEinlesenForm->PanelDruckabfallSOLL->setText(
-                findChild<QLabel *>(QStringLiteral("PanelDruckabfallSOLL"))->text());
-            ShowModal(LoggerDatenEinlesenForm);
-            showPage(QStringLiteral("SheetEndeDerPrüfung"));
-            return;
-        }
-    }
+    if (readLoggerInstead(QStringLiteral("Wasser"),
+                          [this] { return findChild<QLabel *>(QStringLiteral("PanelDruckabfallSOLL"))->text(); }))
+        return;
     startEngine(runInputs(true));
     showPage(QStringLiteral("SheetMessung"));
 }
