@@ -57,7 +57,7 @@ struct Fixture {
                       ChartTexts::markCaption(ChartMarkRole::RecordingStart), QStringLiteral("10:00:00"));
         chart.addMark(ChartMarkRole::TestStart, start.addSecs(300), 150.0,
                       ChartTexts::markCaption(ChartMarkRole::TestStart), QStringLiteral("10:05:00"));
-        chart.setLimitLine(start.addSecs(300), start.addSecs(3600), 149.6);
+        chart.setLimitLine({{start.addSecs(300), 149.6}, {start.addSecs(3600), 149.6}});
         for (int s = 0; s < 3600; ++s)
             chart.appendPoint(start.addSecs(s), 150.2 - 0.4 * s / 3600.0 + 0.01 * (s % 7));
         chart.addMark(ChartMarkRole::TestEnd, start.addSecs(3599), 149.8,

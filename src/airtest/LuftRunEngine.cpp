@@ -14,8 +14,8 @@
 #include "platform/Messages.h"
 #include "reports/LuftReport.h"
 #include "testrun/ChartMarks.h"
+#include "testrun/RunChartRules.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -33,19 +33,7 @@ const QString StartTestCaption = QStringLiteral("Prüfung starten");
 const QString NextCaption = QStringLiteral("Weiter");
 const QString PumpStatus = QStringLiteral("Messung läuft... bitte aufpumpen!");
 const QString AbortQuestion = QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?");
-constexpr qint64 MarginMs = 30 * 1000;
-
-// Whole mbar, halves to the even neighbour; the product is cleaned of binary noise first, so
-// that 50 + 50 × 0.11 is the 55.5 it is on paper.
-double roundHalfEven(long double x)
-{
-    x = std::round(x * 1e6L) / 1e6L;
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double r = std::nearbyint(x);
-    std::fesetround(mode);
-    return double(r);
-}
+constexpr qint64 MarginMs = RunChartRules::AirMarginMs;
 
 QString dottedDate(const QDate &date)
 {
@@ -60,18 +48,6 @@ LuftRunEngine::LuftRunEngine(AirDevices &devices, RunChartSink &charts, QSqlData
     , m_series(std::move(series))
     , m_airCase(airCase)
 {
-}
-
-double LuftRunEngine::minimumPressure(double testPressure, bool vacuum)
-{
-    const long double tp = testPressure;
-    return roundHalfEven(tp + tp * (vacuum ? 0.01L : 0.11L));
-}
-
-double LuftRunEngine::rangePoint(double testPressure)
-{
-    const long double tp = testPressure;
-    return roundHalfEven(tp + tp * 0.25L);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -166,7 +142,8 @@ RunOutcome LuftRunEngine::tick()
         m_text = TextForms::formatShortest(m_p);
         m_charts.appendPoint(0, ChartRole::Curve, m_now, m_p);
         if (!AirRun.TestPhaseStarted)
-            m_charts.appendPoint(0, ChartRole::LimitLine, m_now, minimumPressure(m_inputs.TestPressure, vacuum()));
+            m_charts.appendPoint(0, ChartRole::LimitLine, m_now,
+                                 RunChartRules::airPumpingTarget(m_inputs.TestPressure, vacuum()));
         setText(ReadingLabel, m_text + QStringLiteral(" mbar"));
         if (!m_inputs.JointSeries)
             act(RunActionKind::ForwardReading, m_text);
@@ -187,13 +164,13 @@ bool LuftRunEngine::readDevice()
         if (DeviceLink.KTV03Connected) {
             if (const auto text = m_devices.readKtv03())
                 LiveValues.RawReadingText = *text;
-            m_p = roundHalfEven(deviceText(LiveValues.RawReadingText));
+            m_p = TextForms::roundHalfEven(deviceText(LiveValues.RawReadingText));
         }
     } else if (DeviceLink.AirDeviceKTV02) {
-        m_p = roundHalfEven(deviceText(LiveValues.AirSerialReading));
+        m_p = TextForms::roundHalfEven(deviceText(LiveValues.AirSerialReading));
     } else if (!joint && DeviceLink.AirCaseConnected) {
         // The case's packets arrive all the time; a text that is not a number is a 0 here.
-        m_p = roundHalfEven(Ktv02Link::parseValueText(LiveValues.RawReadingText).value_or(0.0));
+        m_p = TextForms::roundHalfEven(Ktv02Link::parseValueText(LiveValues.RawReadingText).value_or(0.0));
     } else {
         const std::optional<double> value = m_devices.readGmh();
         if (!value) {
@@ -249,7 +226,7 @@ void LuftRunEngine::runSteps()
     if (steps.StepRecordStart)
         recordingStart();
     if (AirRun.Pumping) {
-        const double m = minimumPressure(m_inputs.TestPressure, vacuum());
+        const double m = RunChartRules::airPumpingTarget(m_inputs.TestPressure, vacuum());
         setCaption(RunButton, SettleCaption, vacuum() ? m_p < m : m_p > m);
     }
     if (AirRun.SettleRequested)
@@ -287,7 +264,7 @@ void LuftRunEngine::recordingStart()
     AirRun.Pumping = true;
     setText(SettlingPanel, TextForms::formatDuration(LuftZeit::sekunden(m_inputs.PlannedSettling).value_or(0)));
     setText(TestPanel, TextForms::formatDuration(LuftZeit::sekunden(m_inputs.PlannedTest).value_or(0)));
-    m_charts.appendPoint(0, ChartRole::Range, m_now, rangePoint(m_inputs.TestPressure));
+    m_charts.appendPoint(0, ChartRole::Range, m_now, RunChartRules::airRangeTop(m_inputs.TestPressure));
     AirRun.TestPhaseStarted = false;
 }
 
@@ -356,7 +333,8 @@ void LuftRunEngine::testStart()
     m_charts.appendPoint(0, ChartRole::LimitLine, m_now, line);
     m_charts.appendPoint(0, ChartRole::LimitLine, m_now.addSecs(planned), line);
     m_charts.clearSeries(0, ChartRole::Range);
-    m_charts.appendPoint(0, ChartRole::Range, m_recordingStart.addMSecs(-MarginMs), rangePoint(m_inputs.TestPressure));
+    m_charts.appendPoint(0, ChartRole::Range, m_recordingStart.addMSecs(-MarginMs),
+                         RunChartRules::airRangeTop(m_inputs.TestPressure));
     m_charts.appendPoint(0, ChartRole::Range, m_now.addSecs(planned).addMSecs(MarginMs), m_p);
     mark(ChartRole::TestStart, AirRun.TestStartTime);
     AirRun.TestPhaseStarted = true;

@@ -66,9 +66,6 @@ public:
     bool running() const { return m_running; }
     const RunView &view() const { return m_view; }
 
-    // Minimum pressure, chart range point: the table values rounded half to even.
-    static double minimumPressure(double testPressure, bool vacuum);
-    static double rangePoint(double testPressure);
     static bool isVacuumStandard(int standardIndex) { return standardIndex == 8 || standardIndex == 9; }
 
     static inline const QString SummaryForm = QStringLiteral("MuffeZusammenfassungForm");

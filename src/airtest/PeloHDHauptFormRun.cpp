@@ -19,6 +19,7 @@
 #include "reports/ChartModel.h"
 #include "reports/LuftReportOutput.h"
 #include "testrun/DialogSaveProgress.h"
+#include "testwindows/PhotoSlots.h"
 #include "testwindows/RunAdapters.h"
 #include "testwindows/RunViewApplier.h"
 
@@ -309,8 +310,10 @@ void TPeloHDHauptForm::ButtonProtokollErzeugenClick()
         TestRun.Probes[1].TestPassed = false;
     if (!storeTest())
         return;
-    ReportState.ReportForNewRecord = !archiveMode();
-    ReportErstellenRohr(fieldSource(), m_chart);
-    ReportState.ReportForNewRecord = false;
+    // The protocol shows the chart the technician saw and the photos of the slots.
+    ProtocolPictures pictures;
+    pictures.chart = m_chart->data();
+    pictures.photos = m_fotos->Picture;
+    ReportErstellenRohr(fieldSource(), ProtocolCompany::fromSettings(), pictures, m_chart);
     closeWindow();
 }

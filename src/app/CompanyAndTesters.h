@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SettingsOptions.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -9,9 +11,7 @@
 // function returns false with the database's text in `error` when its statement fails.
 namespace CompanyAndTesters {
 
-struct Company {
-    QString Firma, Strasse, PLZ, Ort, Telefon;
-};
+using Company = TCompany;
 
 // The first row of Firmendaten (empty fields when there is none).
 std::optional<Company> readCompany(const QSqlDatabase &db, QString *error);

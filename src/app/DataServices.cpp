@@ -23,7 +23,7 @@ void showCompanyData(const StoredCompanyData &company)
         EinstellungenForm->ShowLogo(company.Logo.image);
         break;
     case FetchedPicture::NoPicture:
-        EinstellungenForm->Image2->clear();
+        EinstellungenForm->ShowLogo(QImage());
         break;
     case FetchedPicture::Failed: // already reported; keep what the window shows
         break;

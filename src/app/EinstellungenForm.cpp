@@ -11,6 +11,7 @@
 #include "app/SettingsKeys.h"
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"
+#include "common/SettingsOptions.h"
 #include "data/Databases.h"
 #include "data/SQLAbfragen.h"
 #include "instruments/BTSettingsForm.h"
@@ -291,6 +292,15 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
     JvSelectDirectory1->setOption(QFileDialog::ShowDirsOnly);
     JvSelectDirectory1->setWindowTitle(QStringLiteral("Zielordner auswählen"));
 
+    // Every change of a control that other parts read reaches the options at once, also one made
+    // by code (the start-up showing the settings file) and one not yet saved.
+    for (QLineEdit *edit : {EditFirma, EditStraße, EditPLZ, EditOrt, EditTelefon, EditDurchmesserFreispiegelbehälter})
+        connect(edit, &QLineEdit::textChanged, this, &TEinstellungenForm::WriteOptions);
+    for (QComboBox *list : {ComboBox4, ComboBox5, ComboProtokolleSortieren, ComboObjekttypImDateinamen,
+                            ComboObjektVorDateinamen, ComboLuftpruefgeraet})
+        connect(list, &QComboBox::currentIndexChanged, this, &TEinstellungenForm::WriteOptions);
+    WriteOptions();
+
     connect(ComboBox4, &QComboBox::activated, this, [this] { ComboBox4Change(); });
     connect(ComboBox5, &QComboBox::activated, this, [this] { ComboBox5Change(); });
     connect(ComboDesign, &QComboBox::activated, this, [this] { ComboDesignChange(); });
@@ -452,10 +462,35 @@ void TEinstellungenForm::Button9Click()
 
 void TEinstellungenForm::ShowLogo(const QImage &logo)
 {
-    // The label keeps the picture at full size for the protocols and only shows it smaller.
-    Image2->setPixmap(QPixmap::fromImage(logo));
+    if (logo.isNull())
+        Image2->clear();
+    else
+        Image2->setPixmap(QPixmap::fromImage(logo));
     const QSize shown = logo.size().scaled(LogoBox, Qt::KeepAspectRatio);
     Image2->setFixedSize(shown.isEmpty() ? LogoBox : shown);
+    // The protocols print the logo at full size; the window only shows it smaller.
+    SettingsOptions.Logo = logo;
+}
+
+void TEinstellungenForm::OfferGps(bool tablet)
+{
+    ComboBox5->setEnabled(tablet);
+    Label5->setVisible(tablet);
+    Label8->setVisible(tablet);
+}
+
+void TEinstellungenForm::WriteOptions()
+{
+    const auto ja = [](const QComboBox *list) { return list->currentIndex() == 0; };
+    SettingsOptions.Company = {EditFirma->text(), EditStraße->text(), EditPLZ->text(), EditOrt->text(),
+                               EditTelefon->text()};
+    SettingsOptions.LogoChosen = ja(ComboBox4);
+    SettingsOptions.GpsChosen = ja(ComboBox5);
+    SettingsOptions.ProtocolPerOrderFolder = ja(ComboProtokolleSortieren);
+    SettingsOptions.ObjectTypeInPdfName = ja(ComboObjekttypImDateinamen);
+    SettingsOptions.PdfNamePrefixedWithObject = ja(ComboObjektVorDateinamen);
+    SettingsOptions.FreeLevelDiameter = EditDurchmesserFreispiegelbehälter->text();
+    SettingsOptions.AirDevice = ComboLuftpruefgeraet->currentIndex();
 }
 
 void TEinstellungenForm::Button10Click()

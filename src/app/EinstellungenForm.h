@@ -13,9 +13,9 @@ class QPushButton;
 class QScrollArea;
 class TTouchKeyboard;
 
-// The settings window. Created once; several of its controls are the running program's store
-// of the options they show (the start-up fills them from the settings file), and other windows
-// read them directly, also after "ABBRECHEN".
+// The settings window. Created once; the start-up fills its controls from the settings file.
+// The options other parts of the program use it writes into SettingsOptions on every change, so
+// they count at once, saved or not, also after "ABBRECHEN".
 class TEinstellungenForm : public QDialog {
     Q_OBJECT
 public:
@@ -40,7 +40,12 @@ public:
     void ButtonDatennbankOptimierenClick();
     void Action1Execute(); // fixed serial ports
 
-    // Shows a logo in Image2, which keeps it at full size.
+    // The GPS choice and the position lines are offered on tablets only.
+    void OfferGps(bool tablet);
+    // Writes what the window shows into SettingsOptions; every change of a control does so itself,
+    // the start-up calls it after filling the lists from the settings file without their signals.
+    void WriteOptions();
+    // Shows a logo in Image2 and makes it the protocols' logo; a null image shows none.
     void ShowLogo(const QImage &logo);
     // Refills the tester list from the database and selects the first tester.
     void RefillTesterList();

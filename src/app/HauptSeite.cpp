@@ -281,7 +281,6 @@ void THauptForm::FormShow()
     DetectTablet();
     CreateFolders();
     ReadSettingsFile();
-    SetProtocolSorting();
     SetAirDevice();
     StartGps();
     CheckForUpdatesAtStart();
@@ -370,18 +369,10 @@ void THauptForm::CreateFolders()
     AppSettings.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
-// Protocol folders per order and the object in the PDF name: each only for the choice "Ja".
-void THauptForm::SetProtocolSorting()
-{
-    ReportState.ProtocolPerOrderFolder = EinstellungenForm->ComboProtokolleSortieren->currentIndex() == 0;
-    ReportState.ObjectTypeInPdfName = EinstellungenForm->ComboObjekttypImDateinamen->currentIndex() == 0;
-    ReportState.PdfNamePrefixedWithObject = EinstellungenForm->ComboObjektVorDateinamen->currentIndex() == 0;
-}
-
 // The air device chosen in the settings window.
 void THauptForm::SetAirDevice()
 {
-    switch (EinstellungenForm->ComboLuftpruefgeraet->currentIndex()) {
+    switch (SettingsOptions.AirDevice) {
     case 0:
         DeviceLink.AirDeviceKTV02 = false;
         break;
@@ -400,11 +391,9 @@ void THauptForm::SetAirDevice()
 // GPS on tablets.
 void THauptForm::StartGps()
 {
+    EinstellungenForm->OfferGps(AppSettings.IsTablet);
     if (AppSettings.IsTablet) {
-        EinstellungenForm->ComboBox5->setEnabled(true);
-        EinstellungenForm->Label5->setVisible(true);
-        EinstellungenForm->Label8->setVisible(true);
-        if (EinstellungenForm->ComboBox5->currentIndex() == 0) {
+        if (SettingsOptions.GpsChosen) {
             if (LocationSensor1->switchOn()) {
                 DebugLog::add(QStringLiteral("GPS.........:+OK"));
             } else {
@@ -412,10 +401,6 @@ void THauptForm::StartGps()
                 DebugLog::add(QStringLiteral("GPS.........: not OK"));
             }
         }
-    } else {
-        EinstellungenForm->ComboBox5->setEnabled(false);
-        EinstellungenForm->Label5->setVisible(false);
-        EinstellungenForm->Label8->setVisible(false);
     }
 }
 

@@ -130,7 +130,6 @@ private:
     void ClearLinkFlagsAndSetCaptions();
     void DetectTablet();
     void CreateFolders();
-    void SetProtocolSorting();
     void SetAirDevice();
     void StartGps();
     void CheckForUpdatesAtStart();

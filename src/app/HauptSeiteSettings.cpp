@@ -39,6 +39,7 @@ void THauptForm::ReadSettingsFile()
     if (!m_settingsWriteError.isEmpty())
         MessageDlg(m_settingsWriteError, MsgDlgType::Error, mbOK);
 
+    EinstellungenForm->WriteOptions();
     Button2->setVisible(true);
     GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
 }

@@ -17,11 +17,6 @@ struct TArchiveEditMode {
 // Report options of the protocol being built.
 struct TReportState {
     bool PrintRequested = false;
-    bool ReportForNewRecord = false;
-    OneBased<bool, 4> ReportForProbe;
-    bool ProtocolPerOrderFolder = false;
-    bool PdfNamePrefixedWithObject = false; // object designation in front of the PDF name
-    bool ObjectTypeInPdfName = false;       // object type in front of the PDF name
 
     void reset();
 };

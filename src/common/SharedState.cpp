@@ -16,6 +16,7 @@ TProbeInfo ProbeInfo;
 TCustomerLookup CustomerLookup;
 TTesterLookup TesterLookup;
 TTarierungState Tarierung;
+TSettingsOptions SettingsOptions;
 
 OneBased<TShaftGeometry, 4> Shafts;
 OneBased<TPipeGeometry, 3> Pipes;
@@ -44,6 +45,7 @@ void TProbeInfo::reset() { *this = TProbeInfo(); }
 void TCustomerLookup::reset() { *this = TCustomerLookup(); }
 void TTesterLookup::reset() { *this = TTesterLookup(); }
 void TTarierungState::reset() { *this = TTarierungState(); }
+void TSettingsOptions::reset() { *this = TSettingsOptions(); }
 
 void resetDimensioning()
 {
@@ -81,5 +83,6 @@ void resetSharedState()
     CustomerLookup.reset();
     TesterLookup.reset();
     Tarierung.reset();
+    SettingsOptions.reset();
     resetDimensioning();
 }

@@ -9,6 +9,7 @@
 #include "common/LiveValues.h"
 #include "common/Lookups.h"
 #include "common/ProbeInfo.h"
+#include "common/SettingsOptions.h"
 #include "common/Tarierung.h"
 #include "common/TestRun.h"
 

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -116,6 +117,16 @@ qint64 hundredths(double value)
 double roundTo(double value, int decimals)
 {
     return roundHalfAway(value, decimals);
+}
+
+double roundHalfEven(long double value)
+{
+    value = std::round(value * 1e6L) / 1e6L;
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const long double rounded = std::nearbyint(value);
+    std::fesetround(mode);
+    return double(rounded);
 }
 
 QString boolText(bool value)

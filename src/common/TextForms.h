@@ -44,6 +44,9 @@ qint64 hundredths(double value);
 
 // Rounds half away from zero to the given number of decimals.
 double roundTo(double value, int decimals);
+// Rounds to a whole number with halves going to the even one; the value is cleaned of binary
+// noise first (to a millionth), so that 50 + 50 × 0.11 is the 55.5 it is on paper.
+double roundHalfEven(long double value);
 
 // Booleans and combo indexes ------------------------------------------------------------
 

@@ -13,6 +13,27 @@ ChartPoint point(const QDateTime &time, double mbar)
     return ChartPoint(double(time.toMSecsSinceEpoch()), mbar);
 }
 
+constexpr int MaxTimeIntervals = 6;
+
+// The smallest round step that divides [from, to] into at most MaxTimeIntervals, and the range
+// widened to whole steps counted from the local midnight, so ticks fall on times such as 10:05:00.
+void roundTimeRange(qint64 &from, qint64 &to, qint64 &step)
+{
+    static const qint64 steps[] = {1,   2,   5,    10,   15,   30,    60,    120,   300,
+                                   600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
+    const qint64 midnight = QDateTime(QDateTime::fromMSecsSinceEpoch(from).date(), QTime(0, 0)).toMSecsSinceEpoch();
+    for (const qint64 seconds : steps) {
+        step = seconds * 1000;
+        const qint64 first = midnight + qint64(std::floor(double(from - midnight) / double(step))) * step;
+        const qint64 last = midnight + qint64(std::ceil(double(to - midnight) / double(step))) * step;
+        if ((last - first) / step <= MaxTimeIntervals || seconds == 86400) {
+            from = first;
+            to = last;
+            return;
+        }
+    }
+}
+
 } // namespace
 
 ChartRanges ChartData::ranges() const
@@ -64,6 +85,7 @@ ChartRanges ChartData::ranges() const
     }
     r.timeFrom = qint64(std::floor(xMin));
     r.timeTo = qint64(std::ceil(xMax));
+    roundTimeRange(r.timeFrom, r.timeTo, r.timeStep);
     r.mbarFrom = yMin;
     r.mbarTo = yMax;
     return r;
@@ -117,9 +139,11 @@ void ChartModel::appendPoint(const QDateTime &time, double mbar)
     emit changed();
 }
 
-void ChartModel::setLimitLine(const QDateTime &from, const QDateTime &to, double mbar)
+void ChartModel::setLimitLine(const QList<QPair<QDateTime, double>> &points)
 {
-    m_data.limitLine = {point(from, mbar), point(to, mbar)};
+    m_data.limitLine.clear();
+    for (const auto &[time, mbar] : points)
+        m_data.limitLine.append(point(time, mbar));
     emit changed();
 }
 

@@ -32,8 +32,11 @@ struct ChartAxisRule {
 struct ChartRanges {
     qint64 timeFrom = 0; // ms since the epoch
     qint64 timeTo = 0;
+    qint64 timeStep = 0; // ms between the time axis's ticks, which stand at timeFrom, + step, ... timeTo
     double mbarFrom = 0.0;
     double mbarTo = 0.0;
+
+    int timeTickCount() const { return timeStep > 0 ? int((timeTo - timeFrom) / timeStep) + 1 : 2; }
 };
 
 // Everything one chart shows, as a value: the live view draws it on screen, the protocol
@@ -48,6 +51,8 @@ struct ChartData {
 
     // The ranges both views use: every point of every series (range points included) inside,
     // the pressure axis's fixed ends applied. An empty or flat range is widened so it can be drawn.
+    // The time axis reaches out to round times of day (a whole number of 1, 2, 5, 10, 15 or 30
+    // seconds or minutes, or of hours), so that its ticks name round times.
     ChartRanges ranges() const;
 };
 
@@ -79,8 +84,8 @@ public:
     const ChartData &data() const { return m_data; }
 
     void appendPoint(const QDateTime &time, double mbar);
-    // Replaces the limit line by a line from `from` to `to` at `mbar`.
-    void setLimitLine(const QDateTime &from, const QDateTime &to, double mbar);
+    // Replaces the limit line by the line through `points`.
+    void setLimitLine(const QList<QPair<QDateTime, double>> &points);
     void clearLimitLine();
     // Replaces the invisible range points.
     void setRangePoints(const QList<QPair<QDateTime, double>> &points);

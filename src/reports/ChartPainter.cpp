@@ -14,8 +14,6 @@ const QColor ChartPainter::LabelBackground(0xff, 0xff, 0xe1);
 
 namespace {
 
-constexpr int TimeTicks = 5;
-
 QFont chartFont(const QSizeF &canvas, bool bold = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -98,9 +96,10 @@ void ChartPainter::paint(QPainter &painter, const ChartData &data, const QSizeF 
         painter.drawText(QRectF(0, y - text, plot.left() - text * 0.6, text * 2), Qt::AlignRight | Qt::AlignVCenter,
                          TextForms::formatFixed(value, data.pressureDecimals));
     }
-    // Time axis: evenly spaced labels over the whole range, as the live view spaces them.
-    for (int i = 0; i < TimeTicks; ++i) {
-        const double ms = double(ranges.timeFrom) + double(ranges.timeTo - ranges.timeFrom) * i / (TimeTicks - 1);
+    // Time axis: a label at every round time of the range, as the live view places them.
+    const int timeTicks = ranges.timeTickCount();
+    for (int i = 0; i < timeTicks; ++i) {
+        const double ms = double(ranges.timeFrom) + double(ranges.timeTo - ranges.timeFrom) * i / (timeTicks - 1);
         const double x = map(ChartPoint(ms, ranges.mbarFrom)).x();
         painter.setPen(gridPen);
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));

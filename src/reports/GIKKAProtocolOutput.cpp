@@ -8,7 +8,7 @@
 #include "reports/GIProtocol.h"
 #include "reports/KKAProtocol.h"
 #include "reports/ProtocolFileName.h"
-#include "reports/ReportBeforePrint.h"
+#include "reports/ProtocolPictures.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
@@ -37,22 +37,32 @@ QString testerText(const RecordFieldSource &window)
 }
 
 // The single-test protocol goes to the printer when a print was asked for, else into its PDF.
-bool deliver(const ReportTemplate &report, const BeforePrintHandler &handler, const RecordFieldSource &window)
+bool deliver(ReportTemplate &report, ReportFamily family, const ProtocolCompany &company,
+             const ProtocolPictures &pictures, const RecordFieldSource &window)
 {
-    return complete(report) &&
-           DeliverProtocol(report, handler, GIKKAProtocol::singlePdfRequest(window), true) != ProtocolDelivery::Failed;
+    if (!complete(report))
+        return false;
+    PlaceProtocolPictures(report, family, pictures, company.logo);
+    return DeliverProtocol(report, GIKKAProtocol::singlePdfRequest(window), true) != ProtocolDelivery::Failed;
 }
 
-// Runs `build` for every probe of this run with its report flag set, and stops at the first
-// protocol that could not be written.
+// The protocol of one probe goes into its PDF.
+bool deliverProbe(ReportTemplate &report, ReportFamily family, const ProtocolCompany &company,
+                  const ProtocolPictures &pictures, const RecordFieldSource &window, int probe)
+{
+    if (!complete(report))
+        return false;
+    PlaceProtocolPictures(report, family, pictures, company.logo);
+    return ExportProtocolPdf(report, GIKKAProtocol::probePdfRequest(window, probe));
+}
+
+// Runs `build` for every probe of this run and stops at the first protocol that could not be
+// written.
 int forEachProbe(const std::function<bool(int)> &build)
 {
     int written = 0;
     for (int probe : GIKKAProtocol::probesOfThisRun()) {
-        ReportState.ReportForProbe[probe] = true;
-        const bool ok = build(probe);
-        ReportState.ReportForProbe[probe] = false;
-        if (!ok)
+        if (!build(probe))
             break;
         ++written;
     }
@@ -79,15 +89,10 @@ GIMeasuredValues measuredValues(const QString &table, std::optional<int> totalMi
     return values;
 }
 
-BeforePrintHandler separatorHandler(const QString &templateName)
-{
-    return templateName == QLatin1String("MantelschutzrohrREPORT") ? MantelschutzrohrREPORTBeforePrint
-                                                                   : GIReportBeforePrint;
-}
-
 } // namespace
 
-bool ReportErstellenGIPrufung(const RecordFieldSource &window)
+bool ReportErstellenGIPrufung(const RecordFieldSource &window, const ProtocolCompany &company,
+                              const ProtocolPictures &pictures)
 {
     const QString name = GIReportTemplateFor(window.itemIndex(QStringLiteral("ComboPrüfnorm")));
     std::optional<ReportTemplate> report = FreshProtocolTemplate(name);
@@ -95,14 +100,16 @@ bool ReportErstellenGIPrufung(const RecordFieldSource &window)
         return false;
     GIProtocolInput input;
     input.testerText = testerText(window);
+    input.company = company;
     input.measuredValues = measuredValues(TestRun.Probes[1].CurrentMeasurementTable,
                                           GITotalMinutes(window.text(QStringLiteral("EditPrüfzeitIST"))))
                                .rows;
     FillGIReport(*report, window, input);
-    return deliver(*report, separatorHandler(name), window);
+    return deliver(*report, ReportFamily::Separator, company, pictures, window);
 }
 
-int ReportErstellenGIPrufungMehrSonden(const RecordFieldSource &window)
+int ReportErstellenGIPrufungMehrSonden(const RecordFieldSource &window, const ProtocolCompany &company,
+                                       const ProbePictures &pictures)
 {
     const QString tester = testerText(window);
     // One test phase for all probes: its length counts the minutes of every probe's table.
@@ -114,31 +121,32 @@ int ReportErstellenGIPrufungMehrSonden(const RecordFieldSource &window)
         GIProtocolInput input;
         input.probe = probe;
         input.testerText = tester;
+        input.company = company;
         input.measuredValues = measuredValues(TestRun.Probes[probe].CurrentMeasurementTable, minutes).rows;
         FillGIReport(*report, window, input);
-        return complete(*report) &&
-               ExportProtocolPdf(*report, GIReportBeforePrint, GIKKAProtocol::probePdfRequest(window, probe));
+        return deliverProbe(*report, ReportFamily::Separator, company, pictures(probe), window, probe);
     });
 }
 
-bool ReportErstellenKKAPrufung(const RecordFieldSource &window)
+bool ReportErstellenKKAPrufung(const RecordFieldSource &window, const ProtocolCompany &company,
+                               const ProtocolPictures &pictures)
 {
     std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("KKAReport"));
     if (!report)
         return false;
-    FillKKAReport(*report, window, KKAProtocolInput{0, testerText(window)});
-    return deliver(*report, KKAReportBeforePrint, window);
+    FillKKAReport(*report, window, KKAProtocolInput{0, testerText(window), company});
+    return deliver(*report, ReportFamily::SmallPlant, company, pictures, window);
 }
 
-int ReportErstellenKKAPrufungMehrSonden(const RecordFieldSource &window)
+int ReportErstellenKKAPrufungMehrSonden(const RecordFieldSource &window, const ProtocolCompany &company,
+                                        const ProbePictures &pictures)
 {
     const QString tester = testerText(window);
     return forEachProbe([&](int probe) {
         std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("KKAReport"));
         if (!report)
             return false;
-        FillKKAReport(*report, window, KKAProtocolInput{probe, tester});
-        return complete(*report) &&
-               ExportProtocolPdf(*report, KKAReportBeforePrint, GIKKAProtocol::probePdfRequest(window, probe));
+        FillKKAReport(*report, window, KKAProtocolInput{probe, tester, company});
+        return deliverProbe(*report, ReportFamily::SmallPlant, company, pictures(probe), window, probe);
     });
 }

@@ -11,11 +11,6 @@ namespace GIKKAProtocol {
 
 namespace {
 
-QString settingsText(const RecordFieldSource &fields, const QString &control)
-{
-    return fields.text(SettingsWindow + control);
-}
-
 QString joined(const QString &first, const QString &second)
 {
     return first + QLatin1Char(' ') + second;
@@ -34,14 +29,13 @@ QString testerText(const RecordFieldSource &fields, const QSqlDatabase &mainData
     return name + QStringLiteral(" / ") + CompanyAndTesters::storedTesterType(mainDatabase, name);
 }
 
-void writeParties(ReportTemplate &report, const RecordFieldSource &fields)
+void writeParties(ReportTemplate &report, const RecordFieldSource &fields, const TCompany &company)
 {
     const auto text = [&fields](const char *control) { return fields.text(QString::fromUtf8(control)); };
-    report.setPlainText(QStringLiteral("Memo4"), settingsText(fields, QStringLiteral("EditFirma")));
-    report.setPlainText(QStringLiteral("Memo5"), settingsText(fields, QStringLiteral("EditStraße")));
-    report.setPlainText(QStringLiteral("Memo111"), joined(settingsText(fields, QStringLiteral("EditPLZ")),
-                                                          settingsText(fields, QStringLiteral("EditOrt"))));
-    report.setPlainText(QStringLiteral("Memo7"), settingsText(fields, QStringLiteral("EditTelefon")));
+    report.setPlainText(QStringLiteral("Memo4"), company.Firma);
+    report.setPlainText(QStringLiteral("Memo5"), company.Strasse);
+    report.setPlainText(QStringLiteral("Memo111"), joined(company.PLZ, company.Ort));
+    report.setPlainText(QStringLiteral("Memo7"), company.Telefon);
 
     report.setPlainText(QStringLiteral("Memo9"), text("EditBetreiberBezeichnung"));
     report.setPlainText(QStringLiteral("Memo10"), text("EditBetreiberStrasse"));
@@ -59,10 +53,9 @@ void writeParties(ReportTemplate &report, const RecordFieldSource &fields)
                         TextForms::formatDate(fields.date(QStringLiteral("EditAuftragsDatum"))));
 }
 
-void writeGps(ReportTemplate &report, const RecordFieldSource &fields)
+void writeGps(ReportTemplate &report)
 {
-    ProtocolTexts::writeGps(report, fields.itemIndex(SettingsWindow + QStringLiteral("ComboBox5")) == 0,
-                            LiveValues.GpsHorizontal, LiveValues.GpsVertical);
+    ProtocolTexts::writeGps(report, SettingsOptions.GpsChosen, LiveValues.GpsHorizontal, LiveValues.GpsVertical);
 }
 
 void writeRunAndPhotos(ReportTemplate &report, const RecordFieldSource &fields, int probe)
@@ -86,9 +79,9 @@ ProtocolPdfRequest singlePdfRequest(const RecordFieldSource &fields)
     ProtocolPdfRequest request;
     request.protocolFolder = AppSettings.ProtocolFolder;
     const QString order = fields.text(QStringLiteral("EditAuftragsnummer"));
-    if (ReportState.ProtocolPerOrderFolder)
+    if (SettingsOptions.ProtocolPerOrderFolder)
         request.orderSubfolder = order;
-    if (ReportState.ObjectTypeInPdfName)
+    if (SettingsOptions.ObjectTypeInPdfName)
         request.nameParts.append(fields.text(QStringLiteral("EditObjektart")));
     request.nameParts += ProtocolTexts::pdfNameParts(fields, 0);
     return request;

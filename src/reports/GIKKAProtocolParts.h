@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SettingsOptions.h"
 #include "reports/ProtocolFileName.h"
 
 #include <QList>
@@ -12,13 +13,9 @@ class ReportTemplate;
 // What the separator and small-plant protocols share: the address and result rows, the tester's
 // qualification, the probes a run had and the PDF names (the lines every protocol prints alike
 // are in ProtocolTexts). Every value comes from
-// the window's fields (a RecordFieldSource, so a stored record re-issues through the same code)
-// and from the program-wide run records.
+// the window's fields (a RecordFieldSource, so a stored record re-issues through the same code),
+// the program-wide run records and the settings' options.
 namespace GIKKAProtocol {
-
-// The settings window's controls are reached through the window's field source under this
-// instance name ("EinstellungenForm.EditFirma").
-inline const QString SettingsWindow = QStringLiteral("EinstellungenForm.");
 
 // The control of probe n when probe 1 uses `name` itself and probe n the name followed by n
 // ("EditObjektart", "EditObjektart3"). Probe 0 (a single-probe protocol) is `name`.
@@ -28,10 +25,10 @@ QString probeField(const QString &name, int probe);
 // shows the qualification some earlier look-up left behind. A name without a row ends in " / ".
 QString testerText(const RecordFieldSource &fields, const QSqlDatabase &mainDatabase);
 
-// Writes the company (settings window), client, site and order rows of page 1.
-void writeParties(ReportTemplate &report, const RecordFieldSource &fields);
+// Writes the company, client, site and order rows of page 1.
+void writeParties(ReportTemplate &report, const RecordFieldSource &fields, const TCompany &company);
 // The GPS row: label and position when the settings take the GPS signal, both empty otherwise.
-void writeGps(ReportTemplate &report, const RecordFieldSource &fields);
+void writeGps(ReportTemplate &report);
 // What both templates show alike of probe n's run (probe 1 for a single-probe protocol): start and
 // end reading and temperature, verdict, measuring device, and the photo captions.
 void writeRunAndPhotos(ReportTemplate &report, const RecordFieldSource &fields, int probe);

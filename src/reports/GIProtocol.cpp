@@ -5,6 +5,7 @@
 #include "data/MeasurementSeries.h"
 #include "reports/GIKKAProtocolParts.h"
 #include "reports/ProtocolTexts.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
 
@@ -116,7 +117,7 @@ void FillGIReport(ReportTemplate &report, const RecordFieldSource &fields, const
     for (const char *memo : {"Memo194", "Memo28", "Memo98", "Memo121"})
         set(memo, version);
 
-    GIKKAProtocol::writeParties(report, fields);
+    GIKKAProtocol::writeParties(report, fields, input.company);
 
     // Object.
     set("Memo26", objectText("EditObjektart"));
@@ -142,7 +143,7 @@ void FillGIReport(ReportTemplate &report, const RecordFieldSource &fields, const
 
     // Data after the test.
     set("Memo67", text(perProbe ? QStringLiteral("EditPrüfzeit%1").arg(probe) : QStringLiteral("EditPrüfzeitIST")));
-    GIKKAProtocol::writeGps(report, fields);
+    GIKKAProtocol::writeGps(report);
     GIKKAProtocol::writeRunAndPhotos(report, fields, probe);
 
     // Result.
@@ -198,5 +199,9 @@ void FillGIReport(ReportTemplate &report, const RecordFieldSource &fields, const
         };
         for (const auto &row : construction)
             set(row.memo, text(QString::fromUtf8(row.control)));
+        // The narrow frames of this page shrink what does not fit them, captions and values alike.
+        for (ReportObject &object : report.page(QStringLiteral("Page4"))->objects)
+            if (object.kind == ReportObjectKind::Memo)
+                ReportRenderer::shrinkToFit(object, 5.0);
     }
 }

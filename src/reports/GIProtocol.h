@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SettingsOptions.h"
+
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -42,6 +44,7 @@ std::optional<int> GITotalMinutes(const QString &actualTestTime);
 struct GIProtocolInput {
     int probe = 0;      // 0: the single-test protocol; 1..4: the protocol of that probe
     QString testerText; // tester and qualification, looked up for this build
+    TCompany company;   // "Auftragnehmer"
     QList<QMap<QString, QString>> measuredValues;
 };
 

@@ -38,7 +38,7 @@ void FillKKAReport(ReportTemplate &report, const RecordFieldSource &fields, cons
     set("Memo194", version);
     set("Memo28", version);
 
-    GIKKAProtocol::writeParties(report, fields);
+    GIKKAProtocol::writeParties(report, fields, input.company);
     set("Memo71", text(QStringLiteral("EditBetreiberAnscprechpartner")));
     set("Memo89", text(QStringLiteral("EditStandortAnsprechpartner")));
 
@@ -82,7 +82,7 @@ void FillKKAReport(ReportTemplate &report, const RecordFieldSource &fields, cons
     };
     set("Memo65", endPage("EditBeruhigungszeitIST", "EditBeruhigungszeit"));
     set("Memo67", endPage("EditPrüfzeitIST", "EditPrüfzeit"));
-    GIKKAProtocol::writeGps(report, fields);
+    GIKKAProtocol::writeGps(report);
     GIKKAProtocol::writeRunAndPhotos(report, fields, probe);
 
     // Result.

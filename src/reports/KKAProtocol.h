@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SettingsOptions.h"
+
 #include <QString>
 
 class RecordFieldSource;
@@ -11,6 +13,7 @@ class ReportTemplate;
 struct KKAProtocolInput {
     int probe = 0;      // 0: the single-test protocol; 1..4: the protocol of that probe's chamber
     QString testerText; // tester and qualification, looked up for this build
+    TCompany company;   // "Auftragnehmer"
 };
 
 // Writes the memos of a fresh KKAReport. A memo the rules leave unwritten (the concrete tank's

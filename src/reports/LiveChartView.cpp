@@ -116,6 +116,7 @@ void LiveChartView::modelChanged()
     const ChartRanges ranges = data.ranges();
     m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(ranges.timeFrom),
                          QDateTime::fromMSecsSinceEpoch(ranges.timeTo));
+    m_timeAxis->setTickCount(ranges.timeTickCount());
     m_pressureAxis->setRange(ranges.mbarFrom, ranges.mbarTo);
     const ChartTicks ticks = pressureTicks(ranges.mbarFrom, ranges.mbarTo);
     m_pressureAxis->setTickAnchor(ticks.first);

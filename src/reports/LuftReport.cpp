@@ -69,7 +69,8 @@ QString LuftTestDate(const RecordFieldSource &fields)
     return dateText(fields, QStringLiteral("EditPrüfdatum"));
 }
 
-void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run)
+void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,
+                         const TCompany &company)
 {
     auto text = [&fields](const char *field) { return fields.text(QString::fromUtf8(field)); };
     put(report, "Memo1", ProtocolTexts::numberLine(fields, 0));
@@ -77,9 +78,6 @@ void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields
 
     // Memos that print one field as it stands.
     static const std::pair<const char *, const char *> copies[] = {
-        {"Memo4", "EinstellungenForm.EditFirma"},
-        {"Memo5", "EinstellungenForm.EditStraße"},
-        {"Memo7", "EinstellungenForm.EditTelefon"},
         {"Memo9", "EditBetreiberBezeichnung"},
         {"Memo10", "EditBetreiberStrasse"},
         {"Memo12", "EditBetreiberTelefon"},
@@ -112,9 +110,12 @@ void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields
     };
     for (const auto &[memo, field] : copies)
         put(report, memo, text(field));
-    // Postcode and town of the company, the client and the site.
+    put(report, "Memo4", company.Firma);
+    put(report, "Memo5", company.Strasse);
+    put(report, "Memo7", company.Telefon);
+    put(report, "Memo111", joined(company.PLZ, company.Ort));
+    // Postcode and town of the client and the site.
     static const std::array<const char *, 3> towns[] = {
-        {"Memo111", "EinstellungenForm.EditPLZ", "EinstellungenForm.EditOrt"},
         {"Memo11", "EditBetreiberPLZ", "EditBetreiberOrt"},
         {"Memo16", "EditStandortPLZ", "EditStandortOrt"},
     };
@@ -135,9 +136,10 @@ void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields
     put(report, "Memo194", ProtocolTexts::versionLine(run.programVersion));
 }
 
-void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run)
+void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,
+                    const TCompany &company)
 {
-    FillAirReportCommon(report, fields, run);
+    FillAirReportCommon(report, fields, run, company);
     auto text = [&fields](const char *field) { return fields.text(QString::fromUtf8(field)); };
     putField(report, "Memo26", fields, "EditObjektart");
 
@@ -164,15 +166,15 @@ void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, con
     put(report, "Memo28", report.text(QStringLiteral("Memo194")));
 }
 
-ProtocolPdfRequest LuftReportPdfRequest(const RecordFieldSource &fields, const TReportState &state,
+ProtocolPdfRequest LuftReportPdfRequest(const RecordFieldSource &fields, const TSettingsOptions &options,
                                         const QString &protocolFolder)
 {
     ProtocolPdfRequest request;
     request.protocolFolder = protocolFolder;
     const QString order = fields.text(QStringLiteral("EditAuftragsnummer"));
-    if (state.ProtocolPerOrderFolder && !order.isEmpty())
+    if (options.ProtocolPerOrderFolder && !order.isEmpty())
         request.orderSubfolder = order;
-    if (state.PdfNamePrefixedWithObject)
+    if (options.PdfNamePrefixedWithObject)
         request.nameParts << fields.text(QStringLiteral("EditHaltungsbezeichnung"));
     request.nameParts << fields.text(QStringLiteral("EditPrüfnummer")) << LuftTestDate(fields)
                       << fields.text(QStringLiteral("ComboPrüfnorm"))

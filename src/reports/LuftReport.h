@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SettingsOptions.h"
 #include "reports/ChartModel.h"
 #include "reports/ProtocolFileName.h"
 #include "reports/ReportTemplate.h"
@@ -7,13 +8,11 @@
 #include <QString>
 
 class RecordFieldSource;
-struct TReportState;
 
 // The air protocol LuftReport, filled from the air window's fields (or a stored air record read
-// into a field source) and the run values. Controls of other windows are read as
-// "<instance>.<control>": the own company from "EinstellungenForm.EditFirma" and the like, the
-// air device from "HauptForm.SondeLuftHersteller", "HauptForm.SondeLuftTYP" and
-// "HauptForm.SondeLuftKalibriert".
+// into a field source), the run values and the company its caller hands over. Controls of other
+// windows are read as "<instance>.<control>": the air device from "HauptForm.SondeLuftHersteller",
+// "HauptForm.SondeLuftTYP" and "HauptForm.SondeLuftKalibriert".
 
 // The run values an air or joint protocol prints beside the window's fields.
 struct LuftReportRun {
@@ -40,16 +39,18 @@ QString LuftResultLine(bool aborted, bool passed);
 QString LuftTestDate(const RecordFieldSource &fields);
 
 // Writes every memo of both pages of LuftReport.
-void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run);
+void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,
+                    const TCompany &company);
 
-// Writes the memos that LuftReport and MuffenReport fill alike from the window (header, company,
-// client, site, order, the object fields both print, planned values, tester, device, footer).
-void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run);
+// Writes the memos that LuftReport and MuffenReport fill alike (header, company, client, site,
+// order, the object fields both print, planned values, tester, device, footer).
+void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,
+                         const TCompany &company);
 
 // Where the air protocol's PDF goes: the protocol folder, the order number as subfolder when that
 // option is on and an order number is given, the object designation in front when that option
 // is on, then test number, date, standard and client.
-ProtocolPdfRequest LuftReportPdfRequest(const RecordFieldSource &fields, const TReportState &state,
+ProtocolPdfRequest LuftReportPdfRequest(const RecordFieldSource &fields, const TSettingsOptions &options,
                                         const QString &protocolFolder);
 
 // The first line of a mark of the air chart (the second is its time).

@@ -4,7 +4,7 @@
 #include "data/Databases.h"
 #include "platform/Messages.h"
 #include "reports/LuftReport.h"
-#include "reports/ReportBeforePrint.h"
+#include "reports/ProtocolPictures.h"
 #include "reports/ReportOutput.h"
 #include "testrun/RecordFieldSource.h"
 
@@ -16,11 +16,10 @@ LuftProtocolOutcome fail(const QString &reason)
     return LuftProtocolOutcome::Failed;
 }
 
-// Prints or exports a filled protocol; `handler` is empty for pages prepared already.
-LuftProtocolOutcome output(const ReportTemplate &report, const BeforePrintHandler &handler,
-                           const ProtocolPdfRequest &request)
+// Prints or exports a filled protocol whose pictures are in place.
+LuftProtocolOutcome output(const ReportTemplate &report, const ProtocolPdfRequest &request)
 {
-    switch (DeliverProtocol(report, handler, request, true)) {
+    switch (DeliverProtocol(report, request, true)) {
     case ProtocolDelivery::Printed:
         return LuftProtocolOutcome::Printed;
     case ProtocolDelivery::Exported:
@@ -33,7 +32,8 @@ LuftProtocolOutcome output(const ReportTemplate &report, const BeforePrintHandle
 
 } // namespace
 
-LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, ChartModel *chart,
+LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, const ProtocolCompany &company,
+                                        const ProtocolPictures &pictures, ChartModel *windowChart,
                                         const std::function<void(const MuffenEndPage &)> &showJoint)
 {
     LookUpProtocolTester(fields);
@@ -41,17 +41,23 @@ LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, ChartMo
         std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("LuftReport"));
         if (!report)
             return LuftProtocolOutcome::Failed;
-        FillLuftReport(*report, fields, LuftReportRun::fromSharedState());
-        return output(*report, LuftReportBeforePrint,
-                      LuftReportPdfRequest(fields, ReportState, AppSettings.ProtocolFolder));
+        FillLuftReport(*report, fields, LuftReportRun::fromSharedState(), company);
+        PlaceProtocolPictures(*report, ReportFamily::Air, pictures, company.logo);
+        return output(*report, LuftReportPdfRequest(fields, SettingsOptions, AppSettings.ProtocolFolder));
     }
 
     MuffenBuild build;
     build.fields = &fields;
-    build.chart = chart;
+    build.company = company;
+    if (pictures.chart)
+        build.pressureAxis = pictures.chart->pressureAxis;
+    build.chart = windowChart;
     build.mainDb = Databases.SQLConnection1.database();
     build.seriesDb = Databases.SQLConnectionMessungen.database();
-    build.beforePrint = LuftReportBeforePrint;
+    // A joint page has no photo frames: its chart and the logo.
+    build.placePictures = [&company](ReportTemplate &page, const ChartData &chart) {
+        PlaceProtocolPictures(page, ReportFamily::Air, ProtocolPictures{chart, false, {}}, company.logo);
+    };
     build.showJoint = showJoint;
     const MuffenDocument document = BuildMuffenDocument(build);
     if (!document.error.isEmpty())
@@ -62,5 +68,5 @@ LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, ChartMo
                    MsgDlgType::Information, mbOK);
         return LuftProtocolOutcome::NoJoints;
     }
-    return output(*document.report, {}, MuffenReportPdfRequest(fields, AppSettings.ProtocolFolder));
+    return output(*document.report, MuffenReportPdfRequest(fields, AppSettings.ProtocolFolder));
 }

@@ -154,7 +154,8 @@ MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint)
     return page;
 }
 
-void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint)
+void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint,
+                      const TCompany &company)
 {
     LuftReportRun run = LuftReportRun::fromSharedState();
     run.testStartMbar = joint.row.startMbar;
@@ -164,7 +165,7 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
     run.pressureLoss = joint.pressureLoss;
     run.testAborted = joint.aborted;
     run.testPassed = joint.passed;
-    FillAirReportCommon(report, fields, run);
+    FillAirReportCommon(report, fields, run, company);
     put(report, "Memo26", joint.row.muffenBezeichnung);
     put(report, "Memo56", MuffenFlowDirection(joint.row.fliessrichtung));
     put(report, "Memo58", joint.row.meterzahl);
@@ -173,8 +174,8 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
     put(report, "Memo75", TextForms::formatShortest(joint.pressureLoss));
 }
 
-void DrawMuffenChart(ChartModel &chart, const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
-                     std::optional<double> allowedDrop, const QDate &day)
+ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
+                      std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis)
 {
     // Times of day from the recording start on; one earlier than that lies after midnight.
     auto at = [&](const QTime &time) {
@@ -182,8 +183,7 @@ void DrawMuffenChart(ChartModel &chart, const MuffenJoint &joint, const QList<Me
         return time < joint.recordingStart ? moment.addDays(1) : moment;
     };
     ChartData data;
-    data.pressureAxis = chart.data().pressureAxis;
-    data.pressureDecimals = chart.data().pressureDecimals;
+    data.pressureAxis = pressureAxis;
     auto point = [](const QDateTime &moment, double mbar) {
         return ChartPoint(double(moment.toMSecsSinceEpoch()), mbar);
     };
@@ -213,7 +213,7 @@ void DrawMuffenChart(ChartModel &chart, const MuffenJoint &joint, const QList<Me
         const double lowest = joint.testStartMbar - *allowedDrop;
         data.limitLine = {point(at(joint.testStart), lowest), point(at(joint.testEnd), lowest)};
     }
-    chart.setData(data);
+    return data;
 }
 
 ProtocolPdfRequest MuffenReportPdfRequest(const RecordFieldSource &fields, const QString &protocolFolder)
@@ -224,25 +224,6 @@ ProtocolPdfRequest MuffenReportPdfRequest(const RecordFieldSource &fields, const
                       << fields.text(QStringLiteral("ComboPrüfnorm"))
                       << fields.text(QStringLiteral("EditBetreiberBezeichnung"));
     return request;
-}
-
-void PrepareReportPages(ReportTemplate &report, const BeforePrintHandler &handler)
-{
-    if (!handler)
-        return;
-    auto prepare = [&handler](QList<ReportObject> &objects) {
-        for (ReportObject &object : objects)
-            handler(object);
-    };
-    for (ReportPage &page : report.pages()) {
-        prepare(page.objects);
-        for (ReportBand *band :
-             {page.pageHeader ? &*page.pageHeader : nullptr, page.pageFooter ? &*page.pageFooter : nullptr,
-              page.bandFooter ? &*page.bandFooter : nullptr,
-              page.dataBand ? static_cast<ReportBand *>(&*page.dataBand) : nullptr})
-            if (band)
-                prepare(band->objects);
-    }
 }
 
 MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
@@ -273,7 +254,7 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
             document.report.reset();
             return document;
         }
-        FillMuffenReport(*page, fields, *joint);
+        FillMuffenReport(*page, fields, *joint, build.company);
 
         QString seriesError;
         const QList<MeasurementSeries::Row> series =
@@ -283,9 +264,11 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
             document.report.reset();
             return document;
         }
+        const ChartData chart = MuffenChart(*joint, series, allowedDrop, day, build.pressureAxis);
         if (build.chart)
-            DrawMuffenChart(*build.chart, *joint, series, allowedDrop, day);
-        PrepareReportPages(*page, build.beforePrint);
+            build.chart->setData(chart);
+        if (build.placePictures)
+            build.placePictures(*page, chart);
 
         if (!document.report)
             document.report = std::move(page);

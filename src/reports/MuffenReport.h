@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/SettingsOptions.h"
 #include "data/MeasurementSeries.h"
+#include "reports/ChartModel.h"
 #include "reports/ProtocolFileName.h"
-#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 
 #include <QDate>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-class ChartModel;
 class RecordFieldSource;
 
 // The joint protocol: one MuffenReport page per stored joint of a joint series, each with the
@@ -93,14 +93,14 @@ struct MuffenEndPage {
 MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint);
 
 // Writes every memo of MuffenReport for one joint; the run values are those of the joint.
-void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint);
+void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint,
+                      const TCompany &company);
 
-// Redraws the air chart for one joint: the curve of its series, its marks, the invisible points
-// that widen the time axis and the line of the lowest allowed pressure over the test phase
-// (`allowedDrop` below the start pressure; none when not known). The pressure axis stays as the
-// run set it.
-void DrawMuffenChart(ChartModel &chart, const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
-                     std::optional<double> allowedDrop, const QDate &day);
+// The air chart of one joint: the curve of its series, its marks, the invisible points that widen
+// the time axis and the line of the lowest allowed pressure over the test phase (`allowedDrop`
+// below the start pressure; none when not known), on the pressure axis of the air chart.
+ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
+                      std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis);
 
 // Where the joint protocol's PDF goes: always the protocol folder itself, never an order
 // subfolder or the object prefix.
@@ -109,23 +109,22 @@ ProtocolPdfRequest MuffenReportPdfRequest(const RecordFieldSource &fields, const
 // Everything the joint protocol reads besides the stored rows.
 struct MuffenBuild {
     const RecordFieldSource *fields = nullptr;
-    ChartModel *chart = nullptr;                          // the air window's chart, redrawn per joint
-    QSqlDatabase mainDb;                                  // MuffenPrüfung
-    QSqlDatabase seriesDb;                                // the joints' measurement series
-    BeforePrintHandler beforePrint;                       // copies chart and logo while a page is prepared
+    TCompany company;           // the company block of every page
+    ChartAxisRule pressureAxis; // the pressure axis of the air chart
+    QSqlDatabase mainDb;        // MuffenPrüfung
+    QSqlDatabase seriesDb;      // the joints' measurement series
+    // Puts a joint's chart (and the logo) into the picture objects of that joint's page.
+    std::function<void(ReportTemplate &page, const ChartData &chart)> placePictures;
     std::function<void(const MuffenEndPage &)> showJoint; // the window follows the joint
+    ChartModel *chart = nullptr;                          // the air window's chart: follows each joint
 };
 
 struct MuffenDocument {
-    std::optional<ReportTemplate> report; // prepared: its pictures are in place
+    std::optional<ReportTemplate> report; // every page with its chart and logo in place
     int joints = 0;
     QString error; // set when the build failed; no document then
 };
 
-// Builds the document of the series that the fields name. No stored joint gives no document,
-// no error and `joints` 0.
+// Builds the document of the series that the fields name, each joint's page with the chart of
+// that joint. No stored joint gives no document, no error and `joints` 0.
 MuffenDocument BuildMuffenDocument(const MuffenBuild &build);
-
-// Runs `handler` over every object of every page now, as preparing the page for print does, and
-// keeps what it put in; the report can then be drawn without a handler.
-void PrepareReportPages(ReportTemplate &report, const BeforePrintHandler &handler);

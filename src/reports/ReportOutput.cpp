@@ -23,14 +23,13 @@ void showError(const QString &text)
 
 } // namespace
 
-bool ExportReportPdf(const ReportTemplate &report, const BeforePrintHandler &handler, const QString &path)
+bool ExportReportPdf(const ReportTemplate &report, const QString &path)
 {
     TJvProgressDialog progress;
     progress.setCaption(QStringLiteral("PDF Export"));
     progress.setText(QStringLiteral("Das Protokoll wird erstellt ..."));
     progress.show();
     ReportRenderer renderer(report);
-    renderer.setBeforePrint(handler);
     renderer.setProgress([&progress](int done, int total) {
         progress.setMaximum(total);
         progress.setPosition(done);
@@ -48,7 +47,7 @@ bool ExportReportPdf(const ReportTemplate &report, const BeforePrintHandler &han
     return true;
 }
 
-bool PrintReport(const ReportTemplate &report, const BeforePrintHandler &handler, bool askPrinter)
+bool PrintReport(const ReportTemplate &report, bool askPrinter)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
@@ -64,7 +63,6 @@ bool PrintReport(const ReportTemplate &report, const BeforePrintHandler &handler
         return false;
     }
     ReportRenderer renderer(report);
-    renderer.setBeforePrint(handler);
     QString error;
     if (!renderer.render(printer, &error)) {
         showError(QStringLiteral("Das Protokoll konnte nicht gedruckt werden: %1").arg(error));
@@ -94,25 +92,23 @@ std::optional<ReportTemplate> FreshProtocolTemplate(const QString &name)
     return report;
 }
 
-bool ExportProtocolPdf(const ReportTemplate &report, const BeforePrintHandler &handler,
-                       const ProtocolPdfRequest &request)
+bool ExportProtocolPdf(const ReportTemplate &report, const ProtocolPdfRequest &request)
 {
     const ProtocolPdfPath path = ProtocolPdfFile(request);
     if (!path.ok()) {
         ShowProtocolFailure(path.error);
         return false;
     }
-    return ExportReportPdf(report, handler, path.filePath);
+    return ExportReportPdf(report, path.filePath);
 }
 
-ProtocolDelivery DeliverProtocol(const ReportTemplate &report, const BeforePrintHandler &handler,
-                                 const ProtocolPdfRequest &request, bool askPrinter)
+ProtocolDelivery DeliverProtocol(const ReportTemplate &report, const ProtocolPdfRequest &request, bool askPrinter)
 {
     if (ReportState.PrintRequested) {
-        if (!PrintReport(report, handler, askPrinter))
+        if (!PrintReport(report, askPrinter))
             return ProtocolDelivery::Failed;
         ReportState.PrintRequested = false;
         return ProtocolDelivery::Printed;
     }
-    return ExportProtocolPdf(report, handler, request) ? ProtocolDelivery::Exported : ProtocolDelivery::Failed;
+    return ExportProtocolPdf(report, request) ? ProtocolDelivery::Exported : ProtocolDelivery::Failed;
 }

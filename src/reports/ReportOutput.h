@@ -8,16 +8,16 @@
 
 class RecordFieldSource;
 
-// Output of a filled protocol. Both show what went wrong in an error box and return false; the
+// Output of a filled protocol, its pictures in place. Both show what went wrong in an error box and return false; the
 // caller then leaves its state (the print request, for instance) as it was.
 
 // Writes the PDF to `path` (see WriteReportPdf) while a progress window shows the pages, then
 // opens it in the desktop's PDF viewer.
-bool ExportReportPdf(const ReportTemplate &report, const BeforePrintHandler &handler, const QString &path);
+bool ExportReportPdf(const ReportTemplate &report, const QString &path);
 
 // Prints on the default printer; with `askPrinter` the print dialog comes first, and Cancel
 // prints nothing.
-bool PrintReport(const ReportTemplate &report, const BeforePrintHandler &handler, bool askPrinter);
+bool PrintReport(const ReportTemplate &report, bool askPrinter);
 
 // The steps every protocol button shares. Failures show "Fehler beim Erstellen des Protokolls"
 // with the reason (or the output's own message).
@@ -33,12 +33,10 @@ QString LookUpProtocolTester(const RecordFieldSource &fields);
 std::optional<ReportTemplate> FreshProtocolTemplate(const QString &name);
 
 // Writes the PDF named by `request` into its folder and opens it.
-bool ExportProtocolPdf(const ReportTemplate &report, const BeforePrintHandler &handler,
-                       const ProtocolPdfRequest &request);
+bool ExportProtocolPdf(const ReportTemplate &report, const ProtocolPdfRequest &request);
 
 enum class ProtocolDelivery { Failed, Printed, Exported };
 
 // Prints when ReportState.PrintRequested is set (and clears it once printed), otherwise exports
 // the PDF as ExportProtocolPdf does. A failed print leaves the request set.
-ProtocolDelivery DeliverProtocol(const ReportTemplate &report, const BeforePrintHandler &handler,
-                                 const ProtocolPdfRequest &request, bool askPrinter);
+ProtocolDelivery DeliverProtocol(const ReportTemplate &report, const ProtocolPdfRequest &request, bool askPrinter);

@@ -2,47 +2,19 @@
 
 #include <cmath>
 
-namespace {
-
-// "Picture2" to "Picture5" are photos 1 to 4; 0 for any other name.
-int photoNumber(const QString &objectName)
-{
-    for (int photo = 1; photo <= 4; ++photo)
-        if (objectName == QStringLiteral("Picture%1").arg(photo + 1))
-            return photo;
-    return 0;
-}
-
-} // namespace
-
-PictureSource PictureSourceFor(ReportFamily family, const QString &objectName, const ReportPictureState &state)
+PictureSource PictureSourceFor(ReportFamily family, const QString &objectName)
 {
     if (objectName == QLatin1String("Logo"))
-        return state.logoChosen ? PictureSource{PictureSourceKind::Logo} : PictureSource{};
+        return {PictureSourceKind::Logo};
     if (family == ReportFamily::Taring)
         return {};
-
-    const bool chart =
-        objectName == (family == ReportFamily::Air ? QLatin1String("Picture1") : QLatin1String("Diagramm"));
-    const int photo = photoNumber(objectName);
-    if (!chart && photo == 0)
-        return {};
-
-    // A new record of a run with several probes is printed once per probe, with that probe's
-    // chart and photos; should several probe flags be set the highest wins. Every other
-    // protocol, and a new record whose probe count reads 0 (the device went away after the
-    // run), shows the window's single chart and photos.
-    int probe = 0;
-    if (family != ReportFamily::Air && state.reportForNewRecord && state.probeCount >= 2) {
-        for (int n = 1; n <= 4; ++n)
-            if (state.reportForProbe[n])
-                probe = n;
-        if (probe == 0)
-            return {};
-    }
-    if (chart)
-        return PictureSource{PictureSourceKind::Chart, probe, 0, probe == 0 ? 1.5 : 1.0};
-    return PictureSource{PictureSourceKind::Photo, probe, photo, 1.0};
+    if (objectName == (family == ReportFamily::Air ? QLatin1String("Picture1") : QLatin1String("Diagramm")))
+        return {PictureSourceKind::Chart};
+    // "Picture2" to "Picture5" are photos 1 to 4.
+    for (int photo = 1; photo <= 4; ++photo)
+        if (objectName == QStringLiteral("Picture%1").arg(photo + 1))
+            return {PictureSourceKind::Photo, photo};
+    return {};
 }
 
 double MmToReportUnits(double mm)

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "common/OneBased.h"
-
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 
-// The families of protocol templates; each has one before-print handler that fills its picture
-// objects.
+// The families of protocol templates; each names its picture objects alike.
 enum class ReportFamily {
     Water,      // WasserReport
     SmallPlant, // KKAReport
@@ -18,27 +15,21 @@ enum class ReportFamily {
 
 enum class PictureSourceKind { None, Chart, Photo, Logo };
 
-// What a picture object gets: nothing (it stays as it is), a chart, a photo or the logo. probe 0
-// means the window's single chart or photos, 1..4 those of a probe.
+// What a picture object shows: nothing of ours (it stays as it is), the chart, a photo or the logo.
 struct PictureSource {
     PictureSourceKind kind = PictureSourceKind::None;
-    int probe = 0;
-    int photo = 0;      // 1..4
-    double scale = 1.0; // chart canvas = object size x scale
+    int photo = 0; // 1..4
 
     bool operator==(const PictureSource &) const = default;
 };
 
-// The report state the handlers read at the moment an object is prepared.
-struct ReportPictureState {
-    bool reportForNewRecord = false;
-    OneBased<bool, 4> reportForProbe;
-    int probeCount = 0;
-    bool logoChosen = false; // "Verwende Logo:" stands at "Ja"
-};
+// Which picture the object named `objectName` of a template of `family` shows (exact names).
+PictureSource PictureSourceFor(ReportFamily family, const QString &objectName);
 
-// Which source the object named `objectName` of a template of `family` gets.
-PictureSource PictureSourceFor(ReportFamily family, const QString &objectName, const ReportPictureState &state);
+// The chart of a whole run is drawn on a canvas half again as large as its frame, so its texts
+// and lines come out at two thirds of their size; the chart of one probe at full size.
+inline constexpr double RunChartScale = 1.5;
+inline constexpr double ProbeChartScale = 1.0;
 
 // The report unit: a screen pixel at 96 per inch.
 double MmToReportUnits(double mm);

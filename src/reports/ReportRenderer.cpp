@@ -96,10 +96,18 @@ private:
         m_painter.setFont(memoFont(object));
         m_painter.setPen(object.color);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        int flags = int(object.alignment);
+        int flags = int(object.alignment) | Qt::TextDontClip;
         if (object.wordWrap)
             flags |= Qt::TextWordWrap;
-        m_painter.drawText(px(mm.adjusted(MemoGapX, MemoGapY, -MemoGapX, -MemoGapY)), flags, text);
+        // A line taller than a low memo keeps its ascenders and descenders: the text is cut at
+        // the memo's sides only, and above and below no further than that line reaches.
+        const QRectF inner = mm.adjusted(MemoGapX, MemoGapY, -MemoGapX, -MemoGapY);
+        const double lineMm = QFontMetricsF(m_painter.font(), m_painter.device()).height() / m_pxPerMm;
+        const double overhang = qMax(0.0, (lineMm - inner.height()) / 2);
+        m_painter.save();
+        m_painter.setClipRect(px(inner.adjusted(0, -overhang, 0, overhang)), Qt::IntersectClip);
+        m_painter.drawText(px(inner), flags, text);
+        m_painter.restore();
         drawBackgroundAndFrame(object, mm, false);
     }
 

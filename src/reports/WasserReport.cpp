@@ -34,10 +34,11 @@ public:
         pageOneResult();
         pageTwo();
         pageThree();
-        // Free texts shrink into their frames, down to a size still legible, so that nothing a
-        // technician typed is cut off the protocol.
-        for (const char *memo : {"Memo4", "Memo9", "Memo14", "Memo30", "Memo113", "Memo78", "Memo80", "Memo82",
-                                 "Memo85", "Memo129", "Memo130", "Memo131", "Memo132"})
+        // Free texts and the short value frames shrink into their frames, down to a size still
+        // legible, so that nothing a technician typed is cut off the protocol.
+        for (const char *memo :
+             {"Memo4",   "Memo9",   "Memo14",  "Memo30", "Memo113", "Memo78", "Memo80", "Memo82", "Memo85", "Memo129",
+              "Memo130", "Memo131", "Memo132", "Memo26", "Memo32",  "Memo39", "Memo43", "Memo55", "Memo95", "Memo105"})
             if (ReportObject *object = m_report.object(QString::fromLatin1(memo)))
                 ReportRenderer::shrinkToFit(*object, MinimumFontSize);
         if (!m_error.isEmpty() && error)
@@ -73,7 +74,7 @@ private:
     {
         set(QStringLiteral("Memo1"), headNumber());
         set(QStringLiteral("Memo2"), headDate());
-        const CompanyAndTesters::Company &company = m_context.company;
+        const TCompany &company = m_context.company;
         set(QStringLiteral("Memo4"), company.Firma);
         set(QStringLiteral("Memo5"), company.Strasse);
         set(QStringLiteral("Memo111"), company.PLZ + QLatin1Char(' ') + company.Ort);

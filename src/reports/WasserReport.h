@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/CompanyAndTesters.h"
 #include "common/Dimensioning.h"
 #include "common/OneBased.h"
 #include "common/TestRun.h"
 #include "reports/ProtocolFileName.h"
+#include "reports/ProtocolInputs.h"
 
 #include <QList>
 #include <QMap>
@@ -13,11 +13,11 @@
 class RecordFieldSource;
 class ReportTemplate;
 
-// Everything a water protocol shows that is not a control of the water window: the run, the
-// dimensioning, the settings, the report options and the window state a field source cannot
-// tell. CurrentWasserReportContext() (WasserReportOutput.h) gathers it for a build.
+// Everything a water protocol shows that is not a control of the water window: the company, the
+// run, the dimensioning, the settings, the report options and the window state a field source
+// cannot tell. CurrentWasserReportContext() (WasserReportOutput.h) gathers it for a build.
 struct WasserReportContext {
-    CompanyAndTesters::Company company;
+    ProtocolCompany company;
     bool gpsChosen = false; // "GPS" in the settings stands at "Ja"
     QString gpsHorizontal;
     QString gpsVertical;

@@ -1,25 +1,24 @@
 #include "reports/WasserReportOutput.h"
 
-#include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
-#include "reports/ReportBeforePrint.h"
+#include "reports/ProtocolPictures.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportTemplate.h"
 #include "standards/ZusatzSchaechte.h"
 #include "testrun/RecordFieldSource.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 namespace {
 
-// Prints or exports a filled protocol; `mayPrint` says whether a print request counts for it.
-bool output(const ReportTemplate &report, const ProtocolPdfRequest &request, bool mayPrint)
+// Prints or exports a filled protocol with its pictures; `mayPrint` says whether a print request
+// counts for it.
+bool output(ReportTemplate &report, const ProtocolPictures &pictures, const QImage &logo,
+            const ProtocolPdfRequest &request, bool mayPrint)
 {
+    PlaceProtocolPictures(report, ReportFamily::Water, pictures, logo);
     if (mayPrint)
-        return DeliverProtocol(report, WasserReportBeforePrint, request, false) != ProtocolDelivery::Failed;
-    return ExportProtocolPdf(report, WasserReportBeforePrint, request);
+        return DeliverProtocol(report, request, false) != ProtocolDelivery::Failed;
+    return ExportProtocolPdf(report, request);
 }
 
 } // namespace
@@ -35,21 +34,18 @@ QList<int> WasserRunProbes()
     return probes;
 }
 
-WasserReportContext CurrentWasserReportContext(const RecordFieldSource &fields, const WasserReportWindowState &window)
+WasserReportContext CurrentWasserReportContext(const RecordFieldSource &fields, const WasserReportWindowState &window,
+                                               const ProtocolCompany &company)
 {
     WasserReportContext context;
-    if (EinstellungenForm) {
-        context.company = {EinstellungenForm->EditFirma->text(), EinstellungenForm->EditStraße->text(),
-                           EinstellungenForm->EditPLZ->text(), EinstellungenForm->EditOrt->text(),
-                           EinstellungenForm->EditTelefon->text()};
-        context.gpsChosen = EinstellungenForm->ComboBox5->currentIndex() == 0;
-    }
+    context.company = company;
+    context.gpsChosen = SettingsOptions.GpsChosen;
     context.gpsHorizontal = LiveValues.GpsHorizontal;
     context.gpsVertical = LiveValues.GpsVertical;
     context.programVersion = AppSettings.ProgramVersionText;
     context.protocolFolder = AppSettings.ProtocolFolder;
-    context.protocolPerOrderFolder = ReportState.ProtocolPerOrderFolder;
-    context.pdfNamePrefixedWithObject = ReportState.PdfNamePrefixedWithObject;
+    context.protocolPerOrderFolder = SettingsOptions.ProtocolPerOrderFolder;
+    context.pdfNamePrefixedWithObject = SettingsOptions.PdfNamePrefixedWithObject;
 
     context.testerType = LookUpProtocolTester(fields);
 
@@ -80,7 +76,8 @@ WasserReportContext CurrentWasserReportContext(const RecordFieldSource &fields, 
     return context;
 }
 
-bool OutputWasserReport(const RecordFieldSource &fields, const WasserReportContext &context)
+bool OutputWasserReport(const RecordFieldSource &fields, const WasserReportContext &context,
+                        const ProtocolPictures &pictures)
 {
     std::optional<ReportTemplate> report = FreshProtocolTemplate(WasserReport::TemplateName);
     if (!report)
@@ -90,39 +87,39 @@ bool OutputWasserReport(const RecordFieldSource &fields, const WasserReportConte
         ShowProtocolFailure(error);
         return false;
     }
-    return output(*report, WasserReport::pdfRequest(fields, context), true);
+    return output(*report, pictures, context.company.logo, WasserReport::pdfRequest(fields, context), true);
 }
 
 bool OutputWasserProbeReports(const RecordFieldSource &fields, const WasserReportContext &context,
-                              const QList<int> &probes)
+                              const QList<int> &probes, const ProbePictures &pictures)
 {
     for (int probe : probes) {
         if (probe < 1 || probe > 4)
             continue;
-        ReportState.ReportForProbe.fill(false);
-        ReportState.ReportForProbe[probe] = true;
         bool made = false;
         if (std::optional<ReportTemplate> report = FreshProtocolTemplate(WasserReport::TemplateName)) {
             QString error;
             if (WasserReport::fillProbe(*report, fields, context, probe, &error))
-                made = output(*report, WasserReport::probePdfRequest(fields, context, probe), probe == 1);
+                made = output(*report, pictures(probe), context.company.logo,
+                              WasserReport::probePdfRequest(fields, context, probe), probe == 1);
             else
                 ShowProtocolFailure(error);
         }
-        ReportState.ReportForProbe[probe] = false;
         if (!made)
             return false;
     }
     return true;
 }
 
-bool ReportErstellenWasserPrufung(const RecordFieldSource &fields, const WasserReportWindowState &window)
+bool ReportErstellenWasserPrufung(const RecordFieldSource &fields, const WasserReportWindowState &window,
+                                  const ProtocolCompany &company, const ProtocolPictures &pictures)
 {
-    return OutputWasserReport(fields, CurrentWasserReportContext(fields, window));
+    return OutputWasserReport(fields, CurrentWasserReportContext(fields, window, company), pictures);
 }
 
 bool ReportErstellenWasserPrufungMehrSonden(const RecordFieldSource &fields, const WasserReportWindowState &window,
-                                            const QList<int> &probes)
+                                            const ProtocolCompany &company, const QList<int> &probes,
+                                            const ProbePictures &pictures)
 {
-    return OutputWasserProbeReports(fields, CurrentWasserReportContext(fields, window), probes);
+    return OutputWasserProbeReports(fields, CurrentWasserReportContext(fields, window, company), probes, pictures);
 }

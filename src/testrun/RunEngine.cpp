@@ -6,6 +6,7 @@
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "platform/Clock.h"
+#include "testrun/RunChartRules.h"
 
 #include <cmath>
 
@@ -22,7 +23,6 @@ const QString AbortedByUser = QStringLiteral("durch Anwender abgebrochen");
 const QString NotConnected = QStringLiteral("Nicht mit Sonde\r\nverbunden");
 const QString EndPage = QStringLiteral("SheetEndeDerPrüfung");
 const QString MultiEndPage = QStringLiteral("SheetEndeDerPrüfungMehrSonden");
-constexpr qint64 RangeMarginMs = 90 * 1000; // "00:01:30" on each side of the test phase
 
 QString numbered(const char *name, int slot)
 {
@@ -555,8 +555,8 @@ void RunEngine::singleTestStart()
         probe.StartVolume = waterColumn ? p * WaterColumnFactor : p * VolumeFactor * area;
 
     m_charts.clearSeries(0, ChartRole::Range);
-    m_charts.appendPoint(0, ChartRole::Range, m_now.addMSecs(-RangeMarginMs), p + 1);
-    m_charts.appendPoint(0, ChartRole::Range, plannedEnd.addMSecs(RangeMarginMs), p + 1);
+    m_charts.appendPoint(0, ChartRole::Range, m_now.addMSecs(-RunChartRules::TestPhaseMarginMs), p + 1);
+    m_charts.appendPoint(0, ChartRole::Range, plannedEnd.addMSecs(RunChartRules::TestPhaseMarginMs), p + 1);
     mark(0, ChartRole::TestStart, m_now, p, TestRun.TestStartTime);
     TestRun.Steps.StepTestStart = false;
     setText(QStringLiteral("PanelStartdruck"), probe.TestStartMbar);
@@ -814,8 +814,8 @@ void RunEngine::multiTestStart()
             m_charts.appendPoint(n, ChartRole::LimitLine, plannedEnd, p - *drop);
         }
         m_charts.clearSeries(n, ChartRole::Range);
-        m_charts.appendPoint(n, ChartRole::Range, m_now.addMSecs(-RangeMarginMs), p + rangeLift);
-        m_charts.appendPoint(n, ChartRole::Range, plannedEnd.addMSecs(RangeMarginMs), p + rangeLift);
+        m_charts.appendPoint(n, ChartRole::Range, m_now.addMSecs(-RunChartRules::TestPhaseMarginMs), p + rangeLift);
+        m_charts.appendPoint(n, ChartRole::Range, plannedEnd.addMSecs(RunChartRules::TestPhaseMarginMs), p + rangeLift);
         mark(n, ChartRole::TestStart, m_now, p, TestRun.TestStartTime);
         // Also with an allowed loss of 0, so that the verdict judges the loss actually measured.
         probe.StartVolume = p * VolumeFactor * area;
@@ -834,7 +834,7 @@ void RunEngine::multiTestEnd()
         const double p = reading(n);
         if (m_kind == RunKind::Separator) {
             m_charts.clearSeries(n, ChartRole::Range);
-            m_charts.appendPoint(n, ChartRole::Range, m_now.addSecs(60), p);
+            m_charts.appendPoint(n, ChartRole::Range, m_now.addMSecs(RunChartRules::SeparatorProbeEndMs), p);
         } else if (m_kind == RunKind::Water) {
             rangeAfterEnd(n, p);
         }
@@ -1053,11 +1053,9 @@ std::optional<double> RunEngine::allowedDrop(double allowedLoss, double p, doubl
 
 void RunEngine::separatorRange(int chart, double p)
 {
-    // From a twentieth of the test before its start to a tenth past its end.
-    const qint64 elapsedMs = testSeconds() * 1000;
     m_charts.clearSeries(chart, ChartRole::Range);
-    m_charts.appendPoint(chart, ChartRole::Range, m_now.addMSecs(-qint64(1.05 * elapsedMs)), p + 1);
-    m_charts.appendPoint(chart, ChartRole::Range, m_now.addMSecs(qint64(0.1 * elapsedMs)), p + 1);
+    for (const auto &[at, mbar] : RunChartRules::separatorRange(m_now, testSeconds() * 1000, p))
+        m_charts.appendPoint(chart, ChartRole::Range, at, mbar);
 }
 
 void RunEngine::separatorAxisAfterEnd(double p)
@@ -1071,12 +1069,9 @@ void RunEngine::separatorAxisAfterEnd(double p)
 
 void RunEngine::rangeAfterEnd(int chart, double p)
 {
-    // From a twentieth of the recording before its start to a tenth of the test past its end.
-    const qint64 recordingMs = m_recordingStart.isValid() ? m_recordingStart.msecsTo(m_now) : 0;
-    const qint64 testMs = testSeconds() * 1000;
     m_charts.clearSeries(chart, ChartRole::Range);
-    m_charts.appendPoint(chart, ChartRole::Range, m_now.addMSecs(-qint64(1.05 * recordingMs)), p + 1);
-    m_charts.appendPoint(chart, ChartRole::Range, m_now.addMSecs(qint64(0.1 * testMs)), p + 1);
+    for (const auto &[at, mbar] : RunChartRules::rangeAfterEnd(m_recordingStart, m_now, testSeconds() * 1000, p))
+        m_charts.appendPoint(chart, ChartRole::Range, at, mbar);
 }
 
 void RunEngine::limitLineAfterAbort(int chart, int slot)

@@ -2,7 +2,6 @@
 #include "testwindows/GeneralinspektionForm.h"
 
 #include "app/DebugLog.h"
-#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
@@ -210,10 +209,11 @@ void TGeneralinspektionForm::requestBoxValue()
 
 void TGeneralinspektionForm::makeSingleProtocol(const RecordFieldSource &fields)
 {
-    ReportErstellenGIPrufung(fields);
+    ReportErstellenGIPrufung(fields, ProtocolCompany::fromSettings(), protocolPictures(0));
 }
 
 void TGeneralinspektionForm::makeProbeProtocols(const RecordFieldSource &fields)
 {
-    ReportErstellenGIPrufungMehrSonden(fields);
+    ReportErstellenGIPrufungMehrSonden(fields, ProtocolCompany::fromSettings(),
+                                       [this](int probe) { return protocolPictures(probe); });
 }

@@ -1,7 +1,6 @@
 // The float taring of the separator window: its page, the readings, the verdict and the save.
 #include "testwindows/GeneralinspektionForm.h"
 
-#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
@@ -17,9 +16,10 @@
 #include "platform/Messages.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/ProtocolFileName.h"
-#include "reports/ReportBeforePrint.h"
+#include "reports/ProtocolPictures.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportTemplate.h"
+#include "reports/TaringProtocol.h"
 #include "testrun/FloatTaring.h"
 #include "testrun/RunPolicy.h"
 #include "testrun/RunPorts.h"
@@ -292,47 +292,46 @@ bool TGeneralinspektionForm::saveTaring()
         MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + templateError, MsgDlgType::Error, mbOK);
         return true;
     }
-    auto set = [&report](const char *memo, const QString &value) {
-        report->setPlainText(QString::fromUtf8(memo), value);
-    };
-    auto place = [](const QString &postcode, const QString &town) { return postcode + QStringLiteral(" ") + town; };
-    set("Memo1", QStringLiteral("Protokollnummer: ") + EditPrüfnummer->text());
-    set("Memo2", QStringLiteral("Prüfdatum: ") + dateText(EditPrüfdatum));
-    if (EinstellungenForm) {
-        set("Memo4", EinstellungenForm->EditFirma->text());
-        set("Memo5", EinstellungenForm->EditStraße->text());
-        set("Memo7", EinstellungenForm->EditTelefon->text());
-        set("Memo111", place(EinstellungenForm->EditPLZ->text(), EinstellungenForm->EditOrt->text()));
-    }
-    set("Memo9", clientText(1));
-    set("Memo10", clientText(2));
-    set("Memo12", clientText(6));
-    set("Memo11", place(clientText(3), clientText(4)));
-    set("Memo14", SiteFields[1]->text());
-    set("Memo15", SiteFields[2]->text());
-    set("Memo17", SiteFields[6]->text());
-    set("Memo16", place(SiteFields[3]->text(), SiteFields[4]->text()));
-    set("Memo19", EditAuftragsArt->text());
-    set("Memo21", EditAuftragsnummer->text());
-    set("Memo23", dateText(EditAuftragsDatum));
-    const char *const objectMemos[][2] = {
-        {"Memo26", "EditTarierungBezeichnung"},   {"Memo30", "EditTarierungHersteller"},
-        {"Memo32", "EditTarierungPrufzeichen"},   {"Memo39", "EditTarierungEinbaustelle"},
-        {"Memo35", "EditTarierungKomponent"},     {"Memo43", "EditTarierungWerkstoffe"},
-        {"Memo95", "EditTarierungBaujahr"},       {"Memo105", "EditTarierungSonstiges"},
-        {"Memo34", "EditTarierungSichtpruefung"}, {"Memo128", "EditTarierungDichteklasse"}};
-    for (const auto &memo : objectMemos)
-        set(memo[0], text(memo[1]));
-    set("Memo61", caption("LabelTarierungTemp"));
-    set("Memo57", m_taring->weightText());
-    set("Memo100", m_taring->volumeMlText());
-    set("Memo63", m_taring->densityTwoDecimalsText());
-    set("Memo76", caption("PanelErgebnis"));
-    set("Memo80", ComboPrüfer->currentText() + QStringLiteral(" / ") + TesterLookup.TesterType);
-    set("Memo82", ProbeInfo.ProbeMaker[1] + QStringLiteral(" / ") + ProbeInfo.ProbeType[1] +
-                      QStringLiteral(" / Kalibriert bis: ") + ProbeInfo.ProbeCalibratedUntil[1]);
-    set("Memo194", QStringLiteral("Prüfbericht erstellt mit PeloDP Ver. ") + AppSettings.ProgramVersionText +
-                       QStringLiteral(" - Software für Windows"));
+    TaringProtocolValues protocol;
+    protocol.testNumber = EditPrüfnummer->text();
+    protocol.testDate = dateText(EditPrüfdatum);
+    protocol.orderType = EditAuftragsArt->text();
+    protocol.orderNumber = EditAuftragsnummer->text();
+    protocol.orderDate = dateText(EditAuftragsDatum);
+    protocol.clientName = clientText(1);
+    protocol.clientStreet = clientText(2);
+    protocol.clientPostcode = clientText(3);
+    protocol.clientTown = clientText(4);
+    protocol.clientPhone = clientText(6);
+    protocol.siteName = SiteFields[1]->text();
+    protocol.siteStreet = SiteFields[2]->text();
+    protocol.sitePostcode = SiteFields[3]->text();
+    protocol.siteTown = SiteFields[4]->text();
+    protocol.sitePhone = SiteFields[6]->text();
+    protocol.designation = text("EditTarierungBezeichnung");
+    protocol.maker = text("EditTarierungHersteller");
+    protocol.approvalMark = text("EditTarierungPrufzeichen");
+    protocol.installationSite = text("EditTarierungEinbaustelle");
+    protocol.components = text("EditTarierungKomponent");
+    protocol.materials = text("EditTarierungWerkstoffe");
+    protocol.year = text("EditTarierungBaujahr");
+    protocol.other = text("EditTarierungSonstiges");
+    protocol.visualCheck = text("EditTarierungSichtpruefung");
+    protocol.densityClass = text("EditTarierungDichteklasse");
+    protocol.temperature = caption("LabelTarierungTemp");
+    protocol.weight = m_taring->weightText();
+    protocol.volume = m_taring->volumeMlText();
+    protocol.density = m_taring->densityTwoDecimalsText();
+    protocol.verdict = caption("PanelErgebnis");
+    protocol.testerName = ComboPrüfer->currentText();
+    protocol.testerType = TesterLookup.TesterType;
+    protocol.probeMaker = ProbeInfo.ProbeMaker[1];
+    protocol.probeType = ProbeInfo.ProbeType[1];
+    protocol.probeCalibratedUntil = ProbeInfo.ProbeCalibratedUntil[1];
+    protocol.programVersion = AppSettings.ProgramVersionText;
+    const ProtocolCompany company = ProtocolCompany::fromSettings();
+    FillTarierungProtokoll(*report, protocol, company);
+    PlaceProtocolPictures(*report, ReportFamily::Taring, {}, company.logo);
     if (!report->missingNames().isEmpty()) {
         MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\nDer Vorlage %1 fehlen: %2")
                        .arg(report->name(), report->missingNames().join(QStringLiteral(", "))),
@@ -341,6 +340,6 @@ bool TGeneralinspektionForm::saveTaring()
     }
     const QString path = taringPdfPath();
     if (!path.isEmpty())
-        ExportReportPdf(*report, TarierungProtokollBeforePrint, path);
+        ExportReportPdf(*report, path);
     return true;
 }

@@ -24,11 +24,21 @@ TKleinklaeranlagenForm *KleinklaeranlagenForm = nullptr;
 
 using RunWindowText::numbered;
 
-TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol = [](const RecordFieldSource &window) {
-    ReportErstellenKKAPrufung(window);
-};
-TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProbeProtocols =
-    [](const RecordFieldSource &window) { ReportErstellenKKAPrufungMehrSonden(window); };
+TKleinklaeranlagenForm::ProtocolBuilder TKleinklaeranlagenForm::buildProtocol =
+    [](const RecordFieldSource &window, const ProtocolCompany &company, const ProtocolPictures &pictures) {
+        ReportErstellenKKAPrufung(window, company, pictures);
+    };
+
+void TKleinklaeranlagenForm::makeSingleProtocol(const RecordFieldSource &fields)
+{
+    buildProtocol(fields, ProtocolCompany::fromSettings(), protocolPictures(0));
+}
+
+void TKleinklaeranlagenForm::makeProbeProtocols(const RecordFieldSource &fields)
+{
+    ReportErstellenKKAPrufungMehrSonden(fields, ProtocolCompany::fromSettings(),
+                                        [this](int probe) { return protocolPictures(probe); });
+}
 
 namespace {
 

@@ -39,16 +39,17 @@ public:
     // Runs a handler of the standards logic on the window's controls.
     void runLogic(const std::function<void(KleinklaeranlageLogic &)> &handler);
 
-    // The single protocol and the protocols per probe, built from the window's fields (with the
-    // settings, probe and water-addition windows added by their instance names); tests replace them.
-    using ProtocolBuilder = std::function<void(const RecordFieldSource &window)>;
+    // The single protocol, built from the window's fields (with the probe and water-addition
+    // windows added by their instance names), the settings' company and the window's pictures;
+    // tests replace it.
+    using ProtocolBuilder = std::function<void(const RecordFieldSource &window, const ProtocolCompany &company,
+                                               const ProtocolPictures &pictures)>;
     static ProtocolBuilder buildProtocol;
-    static ProtocolBuilder buildProbeProtocols;
 
 protected:
     bool performOwn(const RunAction &action) override;
-    void makeSingleProtocol(const RecordFieldSource &fields) override { buildProtocol(fields); }
-    void makeProbeProtocols(const RecordFieldSource &fields) override { buildProbeProtocols(fields); }
+    void makeSingleProtocol(const RecordFieldSource &fields) override;
+    void makeProbeProtocols(const RecordFieldSource &fields) override;
 
 private:
     void buildChamberPage(int chamber);

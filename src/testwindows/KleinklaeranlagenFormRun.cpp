@@ -2,7 +2,6 @@
 #include "testwindows/KleinklaeranlagenForm.h"
 
 #include "app/DebugLog.h"
-#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"

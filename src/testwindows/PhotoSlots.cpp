@@ -133,6 +133,7 @@ void TPhotoSlots::choose()
     showScaled(Image[m_current], pixmap);
     (*m_files)[m_current] = file;
     Bytes[m_current] = bytes;
+    Picture[m_current] = pixmap.toImage();
 }
 
 void TPhotoSlots::remove()
@@ -160,6 +161,7 @@ void TPhotoSlots::clearSlot(int slot)
     Image[slot]->clear();
     (*m_files)[slot].clear();
     Bytes[slot].clear();
+    Picture[slot] = QImage();
 }
 
 void TPhotoSlots::clearPictures()
@@ -182,4 +184,5 @@ void TPhotoSlots::setStoredPicture(int slot, const QByteArray &jpeg)
         showScaled(Image[slot], pixmap);
     (*m_files)[slot].clear();
     Bytes[slot].clear();
+    Picture[slot] = pixmap.toImage();
 }

@@ -4,6 +4,7 @@
 #include "common/PhotoFiles.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -53,6 +54,8 @@ public:
     OneBased<QLineEdit *, 4> Remark;
     // The contents of each chosen file, read when it was chosen; empty where no file was chosen.
     OneBased<QByteArray, 4> Bytes;
+    // Each slot's picture at full size, as the protocols print it (the slot shows it smaller).
+    OneBased<QImage, 4> Picture;
     QLabel *LabelNummer = nullptr;
     QPushButton *ButtonVor = nullptr;
     QPushButton *ButtonZurück = nullptr;

@@ -65,12 +65,10 @@ void ChartModelRunSink::appendPoint(int chart, ChartRole role, const QDateTime &
     case ChartRole::Curve:
         m->appendPoint(at, mbar);
         break;
-    case ChartRole::LimitLine: {
-        auto &points = m_limit[chart];
-        points.append({at, mbar});
-        m->setLimitLine(points.first().first, points.last().first, points.last().second);
+    case ChartRole::LimitLine:
+        m_limit[chart].append({at, mbar});
+        m->setLimitLine(m_limit[chart]);
         break;
-    }
     case ChartRole::Range:
         m_range[chart].append({at, mbar});
         m->setRangePoints(m_range[chart]);

@@ -1,7 +1,6 @@
 #include "testwindows/RunTestWindow.h"
 
 #include "app/DebugLog.h"
-#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
@@ -558,7 +557,6 @@ WindowFieldSource TRunTestWindow::fieldSource()
     fields.addDialog(QStringLiteral("WasserzugabeFORM"), WasserzugabeFORM);
     fields.addDialog(QStringLiteral("WasserzugabeMehrSondenFORM"), WasserzugabeMehrSondenFORM);
     fields.addDialog(QStringLiteral("Sonden_Form"), Sonden_Form);
-    fields.addDialog(QStringLiteral("EinstellungenForm"), EinstellungenForm);
     return fields;
 }
 
@@ -599,14 +597,23 @@ void TRunTestWindow::showAllProbeResults()
         findChild<QWidget *>(numbered("GridSonde", n))->setVisible(true);
 }
 
+ProtocolPictures TRunTestWindow::protocolPictures(int probe) const
+{
+    const int source = archiveMode() ? 0 : probe;
+    ProtocolPictures pictures;
+    if (const ChartModel *model = m_charts.value(source))
+        pictures.chart = model->data();
+    pictures.probeChart = source > 0;
+    if (const TPhotoSlots *slotSet = photos(source))
+        pictures.photos = slotSet->Picture;
+    return pictures;
+}
+
 void TRunTestWindow::ButtonProtokollErzeugenClick()
 {
     if (!storeOnce(true))
         return;
-    if (!archiveMode())
-        ReportState.ReportForNewRecord = true;
     makeSingleProtocol(fieldSource());
-    ReportState.ReportForNewRecord = false;
     closeWindow();
 }
 
@@ -622,13 +629,7 @@ void TRunTestWindow::ButtonProtokollErzeugenMehrSondenClick()
 {
     if (!storeOnce(false))
         return;
-    if (!archiveMode()) {
-        for (int n = 1; n <= 4; ++n)
-            ReportState.ReportForProbe[n] = false;
-        ReportState.ReportForNewRecord = true;
-    }
     makeProbeProtocols(fieldSource());
-    ReportState.ReportForNewRecord = false;
     showAllProbeResults();
     closeWindow();
 }

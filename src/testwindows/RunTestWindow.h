@@ -3,6 +3,7 @@
 // The placed panels' templates of the frame use it.
 #include <QLabel>
 
+#include "reports/ProtocolInputs.h"
 #include "testrun/RecordColumns.h"
 #include "testrun/RunOutcome.h"
 #include "testrun/RunPolicy.h"
@@ -47,6 +48,10 @@ public:
     virtual void ButtonProtokollErzeugenMehrSondenClick();
     virtual void ButtonFertigMehrSondenClick();
     ChartModel *chart(int n) const { return m_charts.value(n); }
+    // The pictures of a protocol at the end of a test: the run chart the technician saw and the
+    // photo slots, of the whole run (probe 0) or of probe n. A test reopened from the archive has
+    // only its single chart and photos, which then serve every protocol.
+    ProtocolPictures protocolPictures(int probe) const;
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
 

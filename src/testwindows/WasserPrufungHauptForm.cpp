@@ -1,8 +1,8 @@
 #include "testwindows/WasserPrufungHauptForm.h"
 
-#include "app/EinstellungenForm.h"
 #include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
+#include "common/SettingsOptions.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
@@ -362,8 +362,7 @@ void TWasserPrufungHauptForm::bindLogic(int page)
         connect(combo("ComboMaterialRohre"), &QComboBox::currentTextChanged, this,
                 [this] { runLogic([](FormState &f) { WasserGeometrie::ComboMaterialRohreChange(f); }); });
         onChoice(combo("ComboMessungFreispiegelbehälter"), [](FormState &f) {
-            WasserGeometrie::ComboMessungFreispiegelbehälterChange(
-                f, EinstellungenForm ? EinstellungenForm->EditDurchmesserFreispiegelbehälter->text() : QString());
+            WasserGeometrie::ComboMessungFreispiegelbehälterChange(f, SettingsOptions.FreeLevelDiameter);
         });
     }
     QStringList entries;

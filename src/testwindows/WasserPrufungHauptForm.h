@@ -58,11 +58,7 @@ public:
 
     TWasserPruefnorm Pruefnorm;
 
-    // The protocols; replaceable in tests. Default: the water protocol builders.
-    static std::function<bool(TWasserPrufungHauptForm *)> buildProtocol;
-    static std::function<bool(TWasserPrufungHauptForm *)> buildProbeProtocols;
     WasserReportWindowState reportWindowState() const;
-    WindowFieldSource fieldSourceForReport();
 
 protected:
     void afterShow() override;

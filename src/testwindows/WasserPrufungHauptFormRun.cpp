@@ -34,16 +34,6 @@
 
 using namespace RunWindowText;
 
-std::function<bool(TWasserPrufungHauptForm *)> TWasserPrufungHauptForm::buildProtocol =
-    [](TWasserPrufungHauptForm *form) {
-        return ReportErstellenWasserPrufung(form->fieldSourceForReport(), form->reportWindowState());
-    };
-std::function<bool(TWasserPrufungHauptForm *)> TWasserPrufungHauptForm::buildProbeProtocols =
-    [](TWasserPrufungHauptForm *form) {
-        return ReportErstellenWasserPrufungMehrSonden(form->fieldSourceForReport(), form->reportWindowState(),
-                                                      WasserRunProbes());
-    };
-
 namespace {
 
 // The four shaft standards whose test runs with one object page per probe.
@@ -101,11 +91,6 @@ WindowFieldSource TWasserPrufungHauptForm::fieldSource()
     WindowFieldSource fields = TRunTestWindow::fieldSource();
     fields.addDialog(QStringLiteral("FreieEingabeWasserForm"), FreieEingabeWasserForm);
     return fields;
-}
-
-WindowFieldSource TWasserPrufungHauptForm::fieldSourceForReport()
-{
-    return fieldSource();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -370,15 +355,13 @@ void TWasserPrufungHauptForm::ButtonQVLTResetClick()
 // ---------------------------------------------------------------------------------------------
 // End buttons
 
-// The protocols read the window itself, with its report fields and state.
-void TWasserPrufungHauptForm::makeSingleProtocol(const RecordFieldSource &)
+void TWasserPrufungHauptForm::makeSingleProtocol(const RecordFieldSource &fields)
 {
-    if (buildProtocol)
-        buildProtocol(this);
+    ReportErstellenWasserPrufung(fields, reportWindowState(), ProtocolCompany::fromSettings(), protocolPictures(0));
 }
 
-void TWasserPrufungHauptForm::makeProbeProtocols(const RecordFieldSource &)
+void TWasserPrufungHauptForm::makeProbeProtocols(const RecordFieldSource &fields)
 {
-    if (buildProbeProtocols)
-        buildProbeProtocols(this);
+    ReportErstellenWasserPrufungMehrSonden(fields, reportWindowState(), ProtocolCompany::fromSettings(),
+                                           WasserRunProbes(), [this](int probe) { return protocolPictures(probe); });
 }

@@ -5,6 +5,7 @@
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
+#include "testrun/RunChartRules.h"
 
 #include <QSqlQuery>
 
@@ -22,8 +23,8 @@ TEST(LuftRunThresholds, MinimumPressureAndRangePointRoundHalvesToEven)
                  {200, false, 222, 250}, {-100, true, -101, -125}, {-200, true, -202, -250}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tp);
-        EXPECT_EQ(LuftRunEngine::minimumPressure(c.tp, c.vacuum), c.minimum);
-        EXPECT_EQ(LuftRunEngine::rangePoint(c.tp), c.range);
+        EXPECT_EQ(RunChartRules::airPumpingTarget(c.tp, c.vacuum), c.minimum);
+        EXPECT_EQ(RunChartRules::airRangeTop(c.tp), c.range);
     }
 }
 

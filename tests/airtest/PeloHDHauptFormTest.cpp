@@ -1,4 +1,5 @@
 // The air test window through the main window's "Luft" button.
+#include "../reports/ProtocolLook.h"
 #include "../reports/RecordingShell.h"
 #include "DataTestFixture.h"
 #include "FakeClock.h"
@@ -79,6 +80,33 @@ void tippe(const char *name, const QString &keys)
     QTest::keyClicks(field, keys);
 }
 
+// The GMH instrument simulated on a pseudo-terminal, read through its serial link as the device
+// link reads it.
+struct SimulatedGmh final : ScriptedAirDevices {
+    GmhSimulator sim;
+    StreamPtyServer server{sim};
+    GmhLink link;
+
+    bool plugIn()
+    {
+        if (!server.plugIn())
+            return false;
+        qputenv("PELODP_COM_PORTS", QStringLiteral("8=%1").arg(server.slavePath()).toLocal8Bit());
+        // The simulator thread may answer late on a loaded machine; the instrument always answers here.
+        link.setReplyDeadlineMs(10000);
+        return link.GMH_OpenCom(8) == GmhLink::Ok;
+    }
+    std::optional<double> readGmh() override
+    {
+        qint16 priority = 0;
+        double value = 0;
+        qint32 integer = 0;
+        if (link.GMH_Transmit(1, GmhProtocol::ReadValue, priority, value, integer) < 0)
+            return std::nullopt;
+        return value;
+    }
+};
+
 class LuftFensterTest : public DataTest {
 protected:
     void SetUp() override
@@ -102,6 +130,7 @@ protected:
     void TearDown() override
     {
         setModalHook({});
+        setShellBackend(nullptr);
         TPhotoSlots::pickFile = {};
         DeviceLink = TDeviceLinkState();
         destroyAppWindows();
@@ -156,8 +185,19 @@ protected:
         waehle(form()->ComboKanalart, 1);
     }
 
+    // The protocols go into the home's protocol folder and to `shell`; the company and its logo
+    // stand in the settings window.
+    void protocolsToShell()
+    {
+        setShellBackend(&shell);
+        AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+        QDir().mkpath(AppSettings.ProtocolFolder);
+        ProtocolLook::setCompanyInSettingsWindow();
+    }
+
     int dialogOpened = 0;
     std::function<void(TFreieEingabeLuftform *)> freieEingabe;
+    RecordingShell shell;
 };
 
 } // namespace
@@ -528,31 +568,16 @@ TEST_F(LuftFensterTest, EndToEndStandardAndWidthGiveThePlannedValuesAndPackersCh
 }
 
 // "Luft", a pipe run against the GMH instrument simulated on a pseudo-terminal with a fake clock,
-// the result page, FERTIG, and the stored record with its measurement series.
-TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
+// the result page with two photos, PROTOKOLL ERZEUGEN, the stored record with its measurement
+// series and the protocol with the run's chart, the photos and the company.
+TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredWithItsProtocol)
 {
-    GmhSimulator sim;
-    StreamPtyServer server(sim);
-    ASSERT_TRUE(server.plugIn());
-    qputenv("PELODP_COM_PORTS", QStringLiteral("8=%1").arg(server.slavePath()).toLocal8Bit());
-    // The GMH instrument through its serial link, as the device link reads it.
-    struct SimulatedGmh final : ScriptedAirDevices {
-        GmhLink link;
-        std::optional<double> readGmh() override
-        {
-            qint16 priority = 0;
-            double value = 0;
-            qint32 integer = 0;
-            if (link.GMH_Transmit(1, GmhProtocol::ReadValue, priority, value, integer) < 0)
-                return std::nullopt;
-            return value;
-        }
-    } air;
-    // The simulator thread may answer late on a loaded machine; the instrument always answers here.
-    air.link.setReplyDeadlineMs(10000);
-    ASSERT_EQ(air.link.GMH_OpenCom(8), GmhLink::Ok);
+    SimulatedGmh air;
+    ASSERT_TRUE(air.plugIn());
+    GmhSimulator &sim = air.sim;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
     sim.setPressure(250.0);
+    protocolsToShell();
 
     launch([&] {
         zurSeite2(4); // DIN EN 1610 LD: 200 mbar
@@ -603,9 +628,13 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
         EXPECT_EQ(text("EditStartdruck"), QStringLiteral("250"));
         EXPECT_EQ(text("EditPrüfzeitIST"), QStringLiteral("01:30"));
         shot("ergebnis");
-        form()->ButtonFertig->click();
+        ProtocolLook::choosePhotos(form()->fotos(), 2, home.path());
+        form()->ButtonProtokollErzeugen->click();
         EXPECT_FALSE(form()->isVisible());
     });
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    ProtocolLook::expectRunProtocol(shell.opened.first(), 2);
+    EXPECT_TRUE(pdfText(shell.opened.first()).contains(QStringLiteral("Prüfung bestanden!")));
 
     // The window let go of the databases when it closed: look at the files.
     QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
@@ -623,6 +652,60 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
                                                   query.value(6).toString());
     EXPECT_EQ(rows.size(), 3 + 90 + 1) << "one row a tick (recording, settling, start, 90 s test), two at the end";
     EXPECT_FALSE(MuffenpruefungActive);
+}
+
+// A joint series against the simulated GMH: joint 1 stored by "Nächste Muffe", joint 2 by the end
+// of the series, and PROTOKOLL ERZEUGEN: one page per joint, each with the chart of its joint.
+TEST_F(LuftFensterTest, EndToEndAJointSeriesAgainstTheSimulatedGmhToItsProtocol)
+{
+    SimulatedGmh air;
+    ASSERT_TRUE(air.plugIn());
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    protocolsToShell();
+    launch([&] {
+        exec(QStringLiteral("INSERT INTO Muffenpacker (Dimension, \"Außendimension\") VALUES ('200', '150')"));
+        zurSeite2(6); // joint test LC: 100 mbar
+        ASSERT_TRUE(MuffenpruefungActive);
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&air] { return &air; };
+        int captures = 0, summaries = 0;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog == MuffenErfassenForm) {
+                ++captures;
+                MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
+                MuffenErfassenForm->ButtonMuffeerfassen->click();
+            } else if (dialog == MuffeZusammenfassungForm) {
+                ++summaries;
+                (summaries == 1 ? MuffeZusammenfassungForm->ButtonMuffeerfassen : MuffeZusammenfassungForm->Button1)
+                    ->click();
+            }
+            return 0;
+        });
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        form()->ButtonWeiterZurMessung->click();
+        for (const double end : {129.0, 125.0}) {
+            air.sim.setPressure(130.0);
+            tick();
+            form()->ButtonMessungGO->click(); // "Beruhigung starten"
+            tick();
+            form()->ButtonMessungGO->click(); // "Prüfung starten"
+            air.sim.setPressure(end);
+            for (int t = 0; t < 400 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+                tick();
+            form()->ButtonMessungGO->click(); // "Weiter": the joint's summary
+        }
+        EXPECT_EQ(summaries, 2);
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        form()->ButtonProtokollErzeugen->click();
+        EXPECT_FALSE(form()->isVisible());
+    });
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    ProtocolLook::expectRunProtocol(shell.opened.first(), 0, 2);
+    EXPECT_EQ(pdfText(shell.opened.first()).count(QLatin1Char('\f')), 2) << "one page per joint";
 }
 
 // A joint series through the air window: joint 1 tested and stored by "Nächste Muffe", joint 2
@@ -694,10 +777,7 @@ TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
 // stores it as aborted and not passed and opens its protocol.
 TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
 {
-    RecordingShell shell;
-    setShellBackend(&shell);
-    AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
-    QDir().mkpath(AppSettings.ProtocolFolder);
+    protocolsToShell();
     ScriptedAirDevices devices;
     devices.gmh = 250.0;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
@@ -729,7 +809,6 @@ TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
         form()->ButtonProtokollErzeugen->click();
         EXPECT_FALSE(form()->isVisible());
     });
-    setShellBackend(nullptr);
     QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT PrufungBestanden, PrufungAbgebrochen FROM RohrPrufung")));
     ASSERT_TRUE(query.next());

@@ -217,7 +217,7 @@ TEST_F(SettingsWindowTest, SavedOptionsTakeEffectAndAreShownAgainAfterARestart)
     EXPECT_EQ(w->ComboBox4->currentText(), QStringLiteral("Ja"));
     EXPECT_EQ(w->ComboProtokolleSortieren->currentText(), QStringLiteral("Ja"));
     EXPECT_EQ(w->ComboDesign->currentText(), QStringLiteral("Fusion"));
-    EXPECT_TRUE(ReportState.ProtocolPerOrderFolder);
+    EXPECT_TRUE(SettingsOptions.ProtocolPerOrderFolder);
     EXPECT_EQ(AppSettings.ReportNumberPrefix, QStringLiteral("KH-"));
 }
 
@@ -239,8 +239,8 @@ TEST_F(SettingsWindowTest, TheObjectOptionsOfThePdfNameAreSavedAndShapeTheNextPr
     const auto pdfNames = [&] {
         return QStringList{
             pdfName(GIKKAProtocol::singlePdfRequest(fields)),
-            pdfName(WasserReport::pdfRequest(fields, CurrentWasserReportContext(fields, {}))),
-            pdfName(LuftReportPdfRequest(fields, ReportState, AppSettings.ProtocolFolder)),
+            pdfName(WasserReport::pdfRequest(fields, CurrentWasserReportContext(fields, {}, {}))),
+            pdfName(LuftReportPdfRequest(fields, SettingsOptions, AppSettings.ProtocolFolder)),
         }
             .join(QStringLiteral(" | "))
             .toStdString();
@@ -285,7 +285,9 @@ TEST_F(SettingsWindowTest, TheObjectOptionsOfThePdfNameAreSavedAndShapeTheNextPr
     }
 }
 
-TEST_F(SettingsWindowTest, CancelWritesNothingAndTheShowingRestoresTheStoredTransferMode)
+// What the window shows counts for the rest of the program at once, saved or not: the file and
+// the database keep what was stored.
+TEST_F(SettingsWindowTest, CancelWritesNothingButItsShownOptionsCountAndTheStoredTransferModeReturns)
 {
     start();
     const QByteArray iniBefore = [&] {
@@ -303,8 +305,19 @@ TEST_F(SettingsWindowTest, CancelWritesNothingAndTheShowingRestoresTheStoredTran
     inSettings([] {
         EinstellungenForm->EditFirma->setText(QStringLiteral("Nicht gespeichert"));
         choose(EinstellungenForm->DatenUebertragungsart, QStringLiteral("USB-Konverter"));
+        choose(EinstellungenForm->ComboBox4, QStringLiteral("Ja"));
+        choose(EinstellungenForm->ComboBox5, QStringLiteral("Ja"));
+        choose(EinstellungenForm->ComboObjektVorDateinamen, QStringLiteral("Ja"));
+        EinstellungenForm->EditDurchmesserFreispiegelbehälter->setText(QStringLiteral("80"));
+        EXPECT_EQ(SettingsOptions.Company.Firma, QStringLiteral("Nicht gespeichert"));
         EinstellungenForm->Button1->click();
     });
+    EXPECT_EQ(SettingsOptions.Company.Firma, QStringLiteral("Nicht gespeichert"));
+    EXPECT_TRUE(SettingsOptions.LogoChosen);
+    EXPECT_TRUE(SettingsOptions.GpsChosen);
+    EXPECT_TRUE(SettingsOptions.PdfNamePrefixedWithObject);
+    EXPECT_FALSE(SettingsOptions.ProtocolPerOrderFolder);
+    EXPECT_EQ(SettingsOptions.FreeLevelDiameter, QStringLiteral("80"));
 
     EXPECT_TRUE(DeviceLink.TransferModeQVLT);
     EXPECT_FALSE(DeviceLink.TransferModeBox || DeviceLink.TransferModeUsb);

@@ -153,7 +153,7 @@ TEST_F(StartupTest, FirstStartWritesExactlyTheFirstStartKeysAndKeepsTheDesignVal
     EXPECT_EQ(EinstellungenForm->EditWasserHysterese->text(), QStringLiteral("3"));
     EXPECT_EQ(SchnittstelleVentrikFORM->ComboBox1->currentText(), QStringLiteral("COM1"));
     EXPECT_EQ(COMWaehlenFORM->ComboZNR->currentIndex(), 0);
-    EXPECT_FALSE(ReportState.ProtocolPerOrderFolder);
+    EXPECT_FALSE(SettingsOptions.ProtocolPerOrderFolder);
     EXPECT_FALSE(HauptForm->debug);
     EXPECT_TRUE(DebugFORM->isHidden());
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -484,7 +484,7 @@ TEST_F(StartupTest, StoredChoicesReachTheirControlsAndFlags)
 
     EXPECT_EQ(HauptForm->TimerSonde1->interval(), 4000);
     EXPECT_TRUE(DeviceLink.AirDeviceKTV03);
-    EXPECT_TRUE(ReportState.ProtocolPerOrderFolder);
+    EXPECT_TRUE(SettingsOptions.ProtocolPerOrderFolder);
     EXPECT_FALSE(AppSettings.UpdateCheckOnStart);
     EXPECT_EQ(EinstellungenForm->ComboBox6->currentText(), QStringLiteral("Österreich"));
     EXPECT_FALSE(EinstellungenForm->Image2->isHidden());
@@ -531,7 +531,7 @@ TEST_F(StartupTest, ValuesOutsideTheirChoicesSwitchNothingOn)
     writeIni("[System]\nKTV=9\nProtokollSort=7\nDebug=TRUE\nDesignInt=999\n[COM]\nZNR=21\n");
     start();
     EXPECT_EQ(EinstellungenForm->ComboProtokolleSortieren->currentIndex(), -1);
-    EXPECT_FALSE(ReportState.ProtocolPerOrderFolder);
+    EXPECT_FALSE(SettingsOptions.ProtocolPerOrderFolder);
     EXPECT_EQ(EinstellungenForm->ComboLuftpruefgeraet->currentIndex(), -1);
     EXPECT_FALSE(DeviceLink.AirDeviceKTV02 || DeviceLink.AirDeviceKTV03);
     EXPECT_EQ(HauptForm->TimerSonde1->interval(), 1000);

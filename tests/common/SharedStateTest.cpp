@@ -13,7 +13,7 @@ TEST(SharedState, ResetClearsEveryRecord)
     GIOpeningArea[2][3] = 0.5;
     AllowedLossRate = 0.15;
     SelectedProtocolId = QStringLiteral("17");
-    ReportState.ReportForProbe[3] = true;
+    ReportState.PrintRequested = true;
 
     resetSharedState();
 
@@ -25,7 +25,7 @@ TEST(SharedState, ResetClearsEveryRecord)
     EXPECT_EQ(GIOpeningArea[2][3], 0.0);
     EXPECT_EQ(AllowedLossRate, 0.0);
     EXPECT_TRUE(SelectedProtocolId.isEmpty());
-    EXPECT_FALSE(ReportState.ReportForProbe[3]);
+    EXPECT_FALSE(ReportState.PrintRequested);
     EXPECT_TRUE(TestRun.LiveMeasurementChosen);
 }
 

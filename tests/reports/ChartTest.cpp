@@ -28,7 +28,7 @@ void feedRun(ChartModel &model)
                   QStringLiteral("10:02:00"));
     model.addMark(ChartMarkRole::TestStart, at("10:05:00"), 150.0, markCaption(ChartMarkRole::TestStart),
                   QStringLiteral("10:05:00"));
-    model.setLimitLine(at("10:05:00"), at("10:20:00"), 149.6);
+    model.setLimitLine({{at("10:05:00"), 149.6}, {at("10:20:00"), 149.6}});
     model.setRangePoints({{at("10:03:30"), 151.0}, {at("10:21:30"), 151.0}});
     for (int s = 0; s <= 20 * 60; ++s)
         model.appendPoint(at("10:00:00").addSecs(s), 150.2 - 0.4 * s / 1200.0);
@@ -41,9 +41,13 @@ TEST(ChartModelTest, RangesTakeEveryPointAndTheAxisRule)
     ChartModel model;
     feedRun(model);
     ChartRanges r = model.data().ranges();
+    // The invisible range points widen the time axis to 10:21:30, which reaches out to round
+    // times: ticks every five minutes.
     EXPECT_EQ(r.timeFrom, at("10:00:00").toMSecsSinceEpoch());
-    EXPECT_EQ(r.timeTo, at("10:21:30").toMSecsSinceEpoch()); // the invisible range points widen it
-    EXPECT_DOUBLE_EQ(r.mbarFrom, 149.6);                     // the limit line is inside
+    EXPECT_EQ(r.timeTo, at("10:25:00").toMSecsSinceEpoch());
+    EXPECT_EQ(r.timeStep, 300000);
+    EXPECT_EQ(r.timeTickCount(), 6);
+    EXPECT_DOUBLE_EQ(r.mbarFrom, 149.6); // the limit line is inside
     EXPECT_DOUBLE_EQ(r.mbarTo, 151.0);
 
     struct Case {
@@ -71,6 +75,38 @@ TEST(ChartModelTest, RangesTakeEveryPointAndTheAxisRule)
     r = model.data().ranges();
     EXPECT_LT(r.timeFrom, r.timeTo);
     EXPECT_LT(r.mbarFrom, r.mbarTo);
+}
+
+TEST(ChartModelTest, TheTimeAxisTicksFallOnRoundTimes)
+{
+    struct Case {
+        const char *from, *to;
+        const char *first, *last;
+        qint64 stepSeconds;
+    } cases[] = {
+        {"09:59:45", "10:04:42", "09:59:00", "10:05:00", 60},   // a joint of five minutes
+        {"10:00:07", "10:00:31", "10:00:05", "10:00:35", 5},    // half a minute
+        {"10:03:10", "10:48:50", "10:00:00", "10:50:00", 600},  // three quarters of an hour
+        {"23:58:00", "00:03:00", "23:58:00", "00:03:00", 60},   // across midnight
+        {"08:00:00", "14:30:00", "08:00:00", "16:00:00", 7200}, // a working day
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        ChartData data;
+        const QDateTime from = at(c.from);
+        QDateTime to = at(c.to);
+        if (to < from)
+            to = to.addDays(1);
+        data.curve = {ChartPoint(double(from.toMSecsSinceEpoch()), 1.0),
+                      ChartPoint(double(to.toMSecsSinceEpoch()), 2.0)};
+        const ChartRanges r = data.ranges();
+        EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(r.timeFrom).time().toString(ChartTexts::TimeFormat),
+                  QString::fromLatin1(c.first));
+        EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(r.timeTo).time().toString(ChartTexts::TimeFormat),
+                  QString::fromLatin1(c.last));
+        EXPECT_EQ(r.timeStep, c.stepSeconds * 1000);
+        EXPECT_LE(r.timeTickCount(), 7);
+    }
 }
 
 TEST(ChartModelTest, MarkCaptionsAndLabels)
@@ -135,6 +171,7 @@ TEST(ChartViewTest, TheLiveViewFollowsTheModelWithTheSameRanges)
     const ChartRanges r = model.data().ranges();
     EXPECT_EQ(view.timeAxis()->min().toMSecsSinceEpoch(), r.timeFrom);
     EXPECT_EQ(view.timeAxis()->max().toMSecsSinceEpoch(), r.timeTo);
+    EXPECT_EQ(view.timeAxis()->tickCount(), r.timeTickCount());
     EXPECT_DOUBLE_EQ(view.pressureAxis()->min(), r.mbarFrom);
     EXPECT_DOUBLE_EQ(view.pressureAxis()->max(), r.mbarTo);
     EXPECT_EQ(view.curveSeries()->count(), 1201);

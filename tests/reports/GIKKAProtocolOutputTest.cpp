@@ -2,14 +2,12 @@
 #include "PdfTools.h"
 #include "RecordingShell.h"
 
-#include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/ChartModel.h"
 #include "reports/GIKKAProtocolOutput.h"
-#include "reports/ReportBeforePrint.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -20,32 +18,25 @@
 
 namespace {
 
-// A test window with a chart and four photos for the single probe and each of four probes; it
-// notes which probe's chart a protocol took.
-class PictureWindow final : public ReportPictureWindow {
-public:
-    PictureWindow()
+// The pictures a test window hands over for the single probe and each of four probes; it notes
+// which probe's pictures a protocol took.
+struct WindowPictures {
+    ProtocolPictures operator()(int probe)
     {
-        for (int probe = 0; probe <= 4; ++probe) {
-            charts[probe] = std::make_unique<ChartModel>();
-            charts[probe]->appendPoint(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), 1000.0);
-            charts[probe]->appendPoint(QDateTime(QDate(2026, 12, 17), QTime(10, 30)), 990.0 - probe);
+        taken.append(probe);
+        ChartModel chart;
+        chart.appendPoint(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), 1000.0);
+        chart.appendPoint(QDateTime(QDate(2026, 12, 17), QTime(10, 30)), 990.0 - probe);
+        ProtocolPictures pictures;
+        pictures.chart = chart.data();
+        pictures.probeChart = probe > 0;
+        for (int photo = 1; photo <= 4; ++photo) {
+            pictures.photos[photo] = QImage(40, 30, QImage::Format_RGB32);
+            pictures.photos[photo].fill(QColor::fromHsv((probe * 4 + photo) * 15, 200, 200));
         }
+        return pictures;
     }
-    const ChartModel *reportChart(int probe) const override
-    {
-        chartsTaken.append(probe);
-        return charts[probe].get();
-    }
-    QImage reportPhoto(int probe, int photo) const override
-    {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((probe * 4 + photo) * 15, 200, 200));
-        return image;
-    }
-
-    std::unique_ptr<ChartModel> charts[5];
-    mutable QList<int> chartsTaken;
+    QList<int> taken;
 };
 
 class GIKKAProtocolOutputTest : public GIKKAProtocolTest {
@@ -54,9 +45,6 @@ protected:
     {
         GIKKAProtocolTest::SetUp();
         setShellBackend(&shell);
-        setReportPictureWindow(ReportFamily::Separator, &window);
-        setReportPictureWindow(ReportFamily::SmallPlant, &window);
-        ReportState.ReportForNewRecord = true;
         DeviceLink.ProbeCount = 1;
         fields.texts.insert(QStringLiteral("EditPrüfnummer"), QStringLiteral("DP-12"));
         fields.texts.insert(QStringLiteral("EditObjektart"), QStringLiteral("Abscheider"));
@@ -67,8 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        setReportPictureWindow(ReportFamily::Separator, nullptr);
-        setReportPictureWindow(ReportFamily::SmallPlant, nullptr);
         setShellBackend(nullptr);
         GIKKAProtocolTest::TearDown();
     }
@@ -112,26 +98,40 @@ protected:
         return int(lines.size()) - 2;
     }
 
+public:
+    bool separator() { return ReportErstellenGIPrufung(fields, company, window(0)); }
+    bool smallPlant() { return ReportErstellenKKAPrufung(fields, company, window(0)); }
+    int separatorProbes()
+    {
+        return ReportErstellenGIPrufungMehrSonden(fields, company, [this](int probe) { return window(probe); });
+    }
+    int smallPlantProbes()
+    {
+        return ReportErstellenKKAPrufungMehrSonden(fields, company, [this](int probe) { return window(probe); });
+    }
+
+protected:
     RecordingShell shell;
-    PictureWindow window;
+    WindowPictures window;
+    ProtocolCompany company;
 };
 
 TEST_F(GIKKAProtocolOutputTest, SeparatorProtocolGoesIntoTheOrderFolderWithTheObjectType)
 {
-    ReportState.ProtocolPerOrderFolder = true;
-    ReportState.ObjectTypeInPdfName = true;
+    SettingsOptions.ProtocolPerOrderFolder = true;
+    SettingsOptions.ObjectTypeInPdfName = true;
     fields.indexes.insert(QStringLiteral("ComboMitNachfüllen"), 1);
     TestRun.Probes[1].CurrentMeasurementTable =
         MeasurementSeries::tableName(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
     createSeries(TestRun.Probes[1].CurrentMeasurementTable, 125);
 
-    ASSERT_TRUE(ReportErstellenGIPrufung(fields));
+    ASSERT_TRUE(separator());
 
     const QString pdf = protocolFolder + QStringLiteral("A-77/Abscheider_DP-12_17.12.2026_DIN 1999-100_Muster.pdf");
     EXPECT_EQ(shell.opened, QStringList{pdf});
     EXPECT_EQ(pageCount(pdf), 3);
     EXPECT_EQ(imageCount(pdf), 4); // the photos; the chart is drawn as vectors, the logo is off
-    EXPECT_EQ(window.chartsTaken, QList<int>{0});
+    EXPECT_EQ(window.taken, QList<int>{0});
     const QString text = pdfText(pdf);
     for (const char *expected :
          {"Protokoll der Abscheiderprüfung", "Protokollnummer: DP-12", "Prüfdatum: 17.12.2026", "Muster",
@@ -146,10 +146,10 @@ TEST_F(GIKKAProtocolOutputTest, SeparatorProtocolGoesIntoTheOrderFolderWithTheOb
 TEST_F(GIKKAProtocolOutputTest, ProtectivePipeAndShaftStructureProtocolsHaveTheirPages)
 {
     fields.indexes.insert(QStringLiteral("ComboPrüfnorm"), 6);
-    ASSERT_TRUE(ReportErstellenGIPrufung(fields));
+    ASSERT_TRUE(separator());
     fields.indexes.insert(QStringLiteral("ComboPrüfnorm"), 5);
     fields.texts.insert(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("Aufbau"));
-    ASSERT_TRUE(ReportErstellenGIPrufung(fields));
+    ASSERT_TRUE(separator());
 
     ASSERT_EQ(shell.opened.size(), 2);
     EXPECT_EQ(pageCount(shell.opened[0]), 3);
@@ -165,37 +165,36 @@ TEST_F(GIKKAProtocolOutputTest, ProtectivePipeAndShaftStructureProtocolsHaveThei
 TEST_F(GIKKAProtocolOutputTest, MissingSeriesIsShownAndTheProtocolStillDelivered)
 {
     TestRun.Probes[1].CurrentMeasurementTable = MeasurementSeries::tableName(QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
-    ASSERT_TRUE(ReportErstellenGIPrufung(fields));
+    ASSERT_TRUE(separator());
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-(")});
     EXPECT_EQ(shell.opened.size(), 1);
 }
 
 TEST_F(GIKKAProtocolOutputTest, PerProbeProtocolsForTheProbesOfThisRunOnly)
 {
-    ReportState.ProtocolPerOrderFolder = true;
-    ReportState.ObjectTypeInPdfName = true;
+    SettingsOptions.ProtocolPerOrderFolder = true;
+    SettingsOptions.ObjectTypeInPdfName = true;
     multiProbeRun({1, 3});
     struct Case {
         const char *what;
-        int (*build)(const RecordFieldSource &);
+        int (GIKKAProtocolOutputTest::*build)();
         int pages;
         const char *title;
         bool measuredValues;
     } cases[] = {
-        {"separator", ReportErstellenGIPrufungMehrSonden, 3, "Protokoll der Abscheiderprüfung", true},
-        {"small plant", ReportErstellenKKAPrufungMehrSonden, 2, "Protokoll der Dichtheitsprüfung mit Wasser", false},
+        {"separator", &GIKKAProtocolOutputTest::separatorProbes, 3, "Protokoll der Abscheiderprüfung", true},
+        {"small plant", &GIKKAProtocolOutputTest::smallPlantProbes, 2, "Protokoll der Dichtheitsprüfung mit Wasser",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         shell.opened.clear();
-        window.chartsTaken.clear();
-        EXPECT_EQ(c.build(fields), 2);
+        window.taken.clear();
+        EXPECT_EQ((this->*c.build)(), 2);
         EXPECT_EQ(shell.opened,
                   (QStringList{protocolFolder + QStringLiteral("DP-12-1_17.12.2026_DIN 1999-100_Muster.pdf"),
                                protocolFolder + QStringLiteral("DP-12-3_17.12.2026_DIN 1999-100_Muster.pdf")}));
-        EXPECT_EQ(window.chartsTaken, (QList<int>{1, 3}));
-        for (int probe = 1; probe <= 4; ++probe)
-            EXPECT_FALSE(ReportState.ReportForProbe[probe]);
+        EXPECT_EQ(window.taken, (QList<int>{1, 3}));
         ASSERT_EQ(shell.opened.size(), 2);
         const QString pdf = shell.opened[1];
         EXPECT_EQ(pageCount(pdf), c.pages);
@@ -213,7 +212,7 @@ TEST_F(GIKKAProtocolOutputTest, PerProbeProtocolsForTheProbesOfThisRunOnly)
 
 TEST_F(GIKKAProtocolOutputTest, SmallPlantProtocolNamesAndPages)
 {
-    ASSERT_TRUE(ReportErstellenKKAPrufung(fields));
+    ASSERT_TRUE(smallPlant());
     const QString pdf = protocolFolder + QStringLiteral("DP-12_17.12.2026_DIN 1999-100_Muster.pdf");
     EXPECT_EQ(shell.opened, QStringList{pdf});
     EXPECT_EQ(pageCount(pdf), 2);
@@ -232,10 +231,10 @@ TEST_F(GIKKAProtocolOutputTest, TypedTextsPrintAsTypedEvenWithPlaceholdersInThem
     fields.texts.insert(QStringLiteral("EditBemerkung"), QStringLiteral("Schacht [Page] geprüft"));
     fields.texts.insert(QStringLiteral("EditStandortBezeichnung"), QStringLiteral("Baustelle [TotalPages#]"));
     fields.texts.insert(QStringLiteral("EditBemerkungFoto1"), QStringLiteral("Foto [Page]"));
-    for (const bool separator : {false, true}) {
-        SCOPED_TRACE(separator ? "separator" : "small plant");
+    for (const bool isSeparator : {false, true}) {
+        SCOPED_TRACE(isSeparator ? "separator" : "small plant");
         shell.opened.clear();
-        ASSERT_TRUE(separator ? ReportErstellenGIPrufung(fields) : ReportErstellenKKAPrufung(fields));
+        ASSERT_TRUE(isSeparator ? separator() : smallPlant());
         ASSERT_EQ(shell.opened.size(), 1);
         const QString text = pdfText(shell.opened[0]);
         for (const char *typed : {"Schacht [Page] geprüft", "Baustelle [TotalPages#]", "Foto [Page]", "Seite 1 von"}) {
@@ -245,22 +244,22 @@ TEST_F(GIKKAProtocolOutputTest, TypedTextsPrintAsTypedEvenWithPlaceholdersInThem
     }
 }
 
-TEST_F(GIKKAProtocolOutputTest, LogoSwitchedOffIsNotPrintedOnTheNextProtocol)
+TEST_F(GIKKAProtocolOutputTest, TheCompanyAndItsLogoAreTheCallers)
 {
-    TEinstellungenForm settings;
-    EinstellungenForm = &settings;
-    QPixmap logo(300, 100);
-    logo.fill(Qt::blue);
-    settings.Image2->setPixmap(logo);
-    for (const int choice : {0, 1}) {
-        SCOPED_TRACE(choice);
+    company.Firma = QStringLiteral("Kanal Huber GmbH");
+    company.PLZ = QStringLiteral("50667");
+    company.Ort = QStringLiteral("Köln");
+    for (const bool withLogo : {true, false}) {
+        SCOPED_TRACE(withLogo);
         shell.opened.clear();
-        settings.ComboBox4->setCurrentIndex(choice);
-        ASSERT_TRUE(ReportErstellenKKAPrufung(fields));
+        company.logo = withLogo ? QImage(300, 100, QImage::Format_RGB32) : QImage();
+        ASSERT_TRUE(smallPlant());
         ASSERT_EQ(shell.opened.size(), 1);
-        EXPECT_EQ(imageCount(shell.opened[0]), choice == 0 ? 5 : 4); // the photos, and the logo for "Ja"
+        EXPECT_EQ(imageCount(shell.opened[0]), withLogo ? 5 : 4); // the photos, and the logo when given
+        const QString text = pdfText(shell.opened[0]);
+        EXPECT_TRUE(text.contains(QStringLiteral("Kanal Huber GmbH")));
+        EXPECT_TRUE(text.contains(QStringLiteral("50667 Köln")));
     }
-    EinstellungenForm = nullptr;
 }
 
 TEST_F(GIKKAProtocolOutputTest, PrintRequestWritesNoPdfAndStaysUntilSomethingIsPrinted)
@@ -271,8 +270,8 @@ TEST_F(GIKKAProtocolOutputTest, PrintRequestWritesNoPdfAndStaysUntilSomethingIsP
         return int(QDialog::Rejected);
     });
     ReportState.PrintRequested = true;
-    EXPECT_FALSE(ReportErstellenGIPrufung(fields));
-    EXPECT_FALSE(ReportErstellenKKAPrufung(fields));
+    EXPECT_FALSE(separator());
+    EXPECT_FALSE(smallPlant());
     setModalHook({});
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(ReportState.PrintRequested); // the print dialog was cancelled
@@ -281,14 +280,14 @@ TEST_F(GIKKAProtocolOutputTest, PrintRequestWritesNoPdfAndStaysUntilSomethingIsP
 
     // The per-probe protocols never print.
     multiProbeRun({4});
-    EXPECT_EQ(ReportErstellenKKAPrufungMehrSonden(fields), 1);
+    EXPECT_EQ(smallPlantProbes(), 1);
     EXPECT_EQ(pdfsInHome().size(), 1);
 }
 
 TEST_F(GIKKAProtocolOutputTest, HostileNamesStayInsideTheProtocolFolder)
 {
-    ReportState.ProtocolPerOrderFolder = true;
-    ReportState.ObjectTypeInPdfName = true;
+    SettingsOptions.ProtocolPerOrderFolder = true;
+    SettingsOptions.ObjectTypeInPdfName = true;
     multiProbeRun({2});
     const char *hostile[] = {"../../..", "..\\..\\Dokumente", "a/../../b", "\n/etc/passwd", ".."};
     for (const char *text : hostile) {
@@ -296,10 +295,10 @@ TEST_F(GIKKAProtocolOutputTest, HostileNamesStayInsideTheProtocolFolder)
              {"EditPrüfnummer", "EditObjektart", "EditAuftragsnummer", "ComboPrüfnorm", "EditBetreiberBezeichnung"})
             fields.texts.insert(QString::fromUtf8(field), QString::fromUtf8(text));
         SCOPED_TRACE(text);
-        EXPECT_TRUE(ReportErstellenGIPrufung(fields));
-        EXPECT_TRUE(ReportErstellenKKAPrufung(fields));
-        EXPECT_EQ(ReportErstellenGIPrufungMehrSonden(fields), 1);
-        EXPECT_EQ(ReportErstellenKKAPrufungMehrSonden(fields), 1);
+        EXPECT_TRUE(separator());
+        EXPECT_TRUE(smallPlant());
+        EXPECT_EQ(separatorProbes(), 1);
+        EXPECT_EQ(smallPlantProbes(), 1);
     }
     const QStringList pdfs = pdfsInHome();
     EXPECT_FALSE(pdfs.isEmpty());
@@ -317,13 +316,12 @@ TEST_F(GIKKAProtocolOutputTest, FailureIsShownAndStopsThePerProbeProtocols)
     AppSettings.ProtocolFolder = home.file(QStringLiteral("Datei/Protokolle/"));
     multiProbeRun({1, 3});
 
-    EXPECT_FALSE(ReportErstellenKKAPrufung(fields));
-    EXPECT_EQ(ReportErstellenGIPrufungMehrSonden(fields), 0);
+    EXPECT_FALSE(smallPlant());
+    EXPECT_EQ(separatorProbes(), 0);
     ASSERT_EQ(messages.texts().size(), 2); // one box per build: the per-probe build stops at probe 1
     for (const QString &text : messages.texts())
         EXPECT_TRUE(text.startsWith(QStringLiteral("Fehler beim Erstellen des Protokolls"))) << text.toStdString();
     EXPECT_TRUE(shell.opened.isEmpty());
-    EXPECT_FALSE(ReportState.ReportForProbe[1]);
 }
 
 } // namespace

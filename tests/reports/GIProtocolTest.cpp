@@ -21,6 +21,8 @@ protected:
         input.probe = probe;
         input.testerText = GIKKAProtocol::testerText(fields, Databases.SQLConnection1.database());
         input.measuredValues = rows;
+        input.company = {QStringLiteral("Firma"), QStringLiteral("Straße"), QStringLiteral("PLZ"),
+                         QStringLiteral("Ort"), QStringLiteral("Telefon")};
         FillGIReport(report, fields, input);
         return report;
     }
@@ -36,9 +38,9 @@ TEST_F(GIProtocolTest, SingleProtocolTakesEachMemoFromItsControl)
                             {"Memo64", "Protokollnummer: EditPrüfnummer"},
                             {"Memo2", "Prüfdatum: 17.12.2026"},
                             {"Memo65", "Prüfdatum: 17.12.2026"},
-                            {"Memo4", "EinstellungenForm.EditFirma"},
-                            {"Memo111", "EinstellungenForm.EditPLZ EinstellungenForm.EditOrt"},
-                            {"Memo7", "EinstellungenForm.EditTelefon"},
+                            {"Memo4", "Firma"},
+                            {"Memo111", "PLZ Ort"},
+                            {"Memo7", "Telefon"},
                             {"Memo9", "EditBetreiberBezeichnung"},
                             {"Memo11", "EditBetreiberPLZ EditBetreiberOrt"},
                             {"Memo16", "EditStandortPLZ EditStandortOrt"},
@@ -176,10 +178,10 @@ TEST_F(GIProtocolTest, ResultRowsFollowRefillingAbortAndGps)
 
     // The abort wins over the pass flag; GPS "Nein" empties the template's label too.
     TestRun.Steps.TestAborted = true;
-    fields.indexes.insert(QStringLiteral("EinstellungenForm.ComboBox5"), 1);
+    SettingsOptions.GpsChosen = false;
     ReportTemplate aborted = build(0);
     expectMemos(aborted, {{"Memo76", "Prüfung durch Anwender abgebrochen!"}, {"Memo99", ""}, {"Memo100", ""}});
-    fields.indexes.insert(QStringLiteral("EinstellungenForm.ComboBox5"), 0);
+    SettingsOptions.GpsChosen = true;
     ReportTemplate gps = build(0);
     expectMemos(gps, {{"Memo99", "GPS Koordinaten"}, {"Memo100", " / "}});
 }

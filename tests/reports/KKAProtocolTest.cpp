@@ -13,7 +13,11 @@ protected:
     ReportTemplate build(int probe = 0)
     {
         ReportTemplate report = fresh(QStringLiteral("KKAReport"));
-        FillKKAReport(report, fields, {probe, GIKKAProtocol::testerText(fields, Databases.SQLConnection1.database())});
+        FillKKAReport(report, fields,
+                      {probe,
+                       GIKKAProtocol::testerText(fields, Databases.SQLConnection1.database()),
+                       {QStringLiteral("Firma"), QStringLiteral("Straße"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
+                        QStringLiteral("Telefon")}});
         return report;
     }
 };
@@ -28,7 +32,7 @@ TEST_F(KKAProtocolTest, SingleProtocolOfAConcreteCylinderWithInletPipe)
                             {"Memo1", "Protokollnummer: EditPrüfnummer"},
                             {"Memo87", "Protokollnummer: EditPrüfnummer"},
                             {"Memo88", "Prüfdatum: 17.12.2026"},
-                            {"Memo4", "EinstellungenForm.EditFirma"},
+                            {"Memo4", "Firma"},
                             {"Memo71", "EditBetreiberAnscprechpartner"},
                             {"Memo89", "EditStandortAnsprechpartner"},
                             {"Memo16", "EditStandortPLZ EditStandortOrt"},

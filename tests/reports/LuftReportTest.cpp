@@ -12,7 +12,6 @@
 #include "reports/LuftReport.h"
 #include "reports/LuftReportOutput.h"
 #include "reports/MuffenReport.h"
-#include "reports/ReportBeforePrint.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <QDir>
@@ -31,6 +30,9 @@ QString normText(int index)
     return luftNormen().at(index).text;
 }
 
+const TCompany Company{QStringLiteral("Kanal Meier GmbH"), QStringLiteral("Hafenweg 3"), QStringLiteral("28195"),
+                       QStringLiteral("Bremen"), QStringLiteral("0421 555")};
+
 // The air window's fields as a filled-in pipe test shows them.
 MapFieldSource airWindow(int norm = TLuftPruefnorm::NormDin1986)
 {
@@ -39,11 +41,6 @@ MapFieldSource airWindow(int norm = TLuftPruefnorm::NormDin1986)
         {"EditPrüfnummer", "DP-7"},
         {"EditAuftragsnummer", "A-100"},
         {"EditAuftragsArt", "Neubau"},
-        {"EinstellungenForm.EditFirma", "Kanal Meier GmbH"},
-        {"EinstellungenForm.EditStraße", "Hafenweg 3"},
-        {"EinstellungenForm.EditPLZ", "28195"},
-        {"EinstellungenForm.EditOrt", "Bremen"},
-        {"EinstellungenForm.EditTelefon", "0421 555"},
         {"EditBetreiberBezeichnung", "Stadtwerke Nord"},
         {"EditBetreiberStrasse", "Ringstraße 1"},
         {"EditBetreiberPLZ", "26121"},
@@ -114,23 +111,23 @@ ReportTemplate filledLuftReport(const RecordFieldSource &fields, const LuftRepor
 {
     std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("LuftReport"));
     EXPECT_TRUE(report);
-    FillLuftReport(*report, fields, run);
+    FillLuftReport(*report, fields, run, Company);
     EXPECT_EQ(report->missingNames(), QStringList());
     return *report;
 }
 
 // The air window's pictures: its chart and four photos of distinct colours.
-class AirPictures : public ReportPictureWindow {
-public:
+struct AirPictures {
     ChartModel chart;
-    const ChartModel *reportChart(int probe) const override { return probe == 0 ? &chart : nullptr; }
-    QImage reportPhoto(int probe, int photo) const override
+    ProtocolPictures pictures() const
     {
-        if (probe != 0)
-            return {};
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv(photo * 60, 200, 200));
-        return image;
+        ProtocolPictures pictures;
+        pictures.chart = chart.data();
+        for (int photo = 1; photo <= 4; ++photo) {
+            pictures.photos[photo] = QImage(400, 300, QImage::Format_RGB32);
+            pictures.photos[photo].fill(QColor::fromHsv(photo * 60, 200, 200));
+        }
+        return pictures;
     }
 };
 
@@ -229,10 +226,10 @@ TEST(LuftReportTest, FileNamesAndFolders)
         SCOPED_TRACE(c.what);
         MapFieldSource fields = airWindow();
         fields.setText(QStringLiteral("EditAuftragsnummer"), QString::fromUtf8(c.order));
-        TReportState state;
-        state.ProtocolPerOrderFolder = c.perOrder;
-        state.PdfNamePrefixedWithObject = c.prefix;
-        const ProtocolPdfPath path = ProtocolPdfFile(LuftReportPdfRequest(fields, state, folder));
+        TSettingsOptions options;
+        options.ProtocolPerOrderFolder = c.perOrder;
+        options.PdfNamePrefixedWithObject = c.prefix;
+        const ProtocolPdfPath path = ProtocolPdfFile(LuftReportPdfRequest(fields, options, folder));
         ASSERT_TRUE(path.ok()) << path.error.toStdString();
         EXPECT_EQ(path.filePath, folder + c.expected);
         EXPECT_TRUE(QDir(path.folder).exists());
@@ -245,10 +242,10 @@ TEST(LuftReportTest, FileNamesAndFolders)
     hostile.setText(QStringLiteral("EditPrüfnummer"), QStringLiteral("../../x"));
     hostile.setText(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("a/b\\c\n.."));
     hostile.setText(QStringLiteral("EditHaltungsbezeichnung"), QStringLiteral(".."));
-    TReportState state;
-    state.PdfNamePrefixedWithObject = true;
+    TSettingsOptions options;
+    options.PdfNamePrefixedWithObject = true;
     for (const ProtocolPdfRequest &request :
-         {LuftReportPdfRequest(hostile, state, folder), MuffenReportPdfRequest(hostile, folder)}) {
+         {LuftReportPdfRequest(hostile, options, folder), MuffenReportPdfRequest(hostile, folder)}) {
         const ProtocolPdfPath path = ProtocolPdfFile(request);
         ASSERT_TRUE(path.ok());
         EXPECT_EQ(QFileInfo(path.filePath).absolutePath() + QLatin1Char('/'), folder) << path.filePath.toStdString();
@@ -280,6 +277,7 @@ class AirProtocol : public DataTest {
 protected:
     RecordingShell shell;
     AirPictures pictures;
+    ProtocolCompany company{Company, QImage()};
     MapFieldSource fields = airWindow();
     int seriesCount = 0;
 
@@ -295,11 +293,9 @@ protected:
         ASSERT_TRUE(
             tester.exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', 'Fachkundiger')")));
         setShellBackend(&shell);
-        setReportPictureWindow(ReportFamily::Air, &pictures);
     }
     void TearDown() override
     {
-        setReportPictureWindow(ReportFamily::Air, nullptr);
         setShellBackend(nullptr);
         setModalHook({});
         DataTest::TearDown();
@@ -403,15 +399,11 @@ TEST_F(AirProtocol, JointChartHasItsCurveMarksRangeAndLimit)
         row.pruefungAbgebrochen = TextForms::boolText(c.aborted);
         const auto joint = ParseMuffenRow(row);
         ASSERT_TRUE(joint);
-        ChartModel chart;
-        chart.setPressureAxis({true, false, 0.0, 150.0});
-        chart.appendPoint(QDateTime(TestDate, QTime(8, 0)), 5.0); // the previous joint's curve
         const QList<MeasurementSeries::Row> series = {
             MeasurementSeries::rowAt(QDateTime(TestDate, QTime(10, 0)), QStringLiteral("20")),
             MeasurementSeries::rowAt(QDateTime(TestDate, QTime(10, 3)), QStringLiteral("99,8"))};
-        DrawMuffenChart(chart, *joint, series, 15.0, TestDate);
+        const ChartData data = MuffenChart(*joint, series, 15.0, TestDate, {true, false, 0.0, 150.0});
 
-        const ChartData &data = chart.data();
         auto ms = [](int h, int m, int s = 0) {
             return double(QDateTime(TestDate, QTime(h, m, s)).toMSecsSinceEpoch());
         };
@@ -446,12 +438,11 @@ TEST(LuftReportTest, AJointAcrossMidnightKeepsItsTimesInOrder)
         *mbar = QStringLiteral("100");
     const auto joint = ParseMuffenRow(row);
     ASSERT_TRUE(joint);
-    ChartModel chart;
-    DrawMuffenChart(chart, *joint,
+    const ChartData data =
+        MuffenChart(*joint,
                     {MeasurementSeries::rowAt(QDateTime(TestDate, QTime(23, 59, 30)), QStringLiteral("100")),
                      MeasurementSeries::rowAt(QDateTime(TestDate, QTime(0, 1)), QStringLiteral("99"))},
-                    15.0, TestDate);
-    const ChartData &data = chart.data();
+                    15.0, TestDate, {});
     ASSERT_EQ(data.curve.size(), 2);
     EXPECT_EQ(data.curve[1].x() - data.curve[0].x(), 90000.0);
     EXPECT_EQ(data.limitLine[1].x() - data.limitLine[0].x(), 180000.0);
@@ -466,11 +457,14 @@ TEST_F(AirProtocol, AirProtocolPdfShowsTextsPhotosAndChart)
     TestRun.SettlingTimeActual = QStringLiteral("05:00");
     TestRun.TestDurationActual = TextForms::secondsToDayFraction(180);
     AirRun.PressureLoss = 1.5;
-    ReportState.ProtocolPerOrderFolder = true;
+    SettingsOptions.ProtocolPerOrderFolder = true;
     for (int s = 0; s <= 300; s += 10)
         pictures.chart.appendPoint(QDateTime(TestDate, QTime(10, 0).addSecs(s)), 100 - s / 100.0);
+    company.logo = QImage(300, 100, QImage::Format_RGB32);
+    company.logo.fill(Qt::darkBlue);
 
-    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::Exported);
+    EXPECT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart),
+              LuftProtocolOutcome::Exported);
     EXPECT_EQ(messages.texts(), QStringList());
     ASSERT_EQ(shell.opened.size(), 1);
     const QString pdf = shell.opened.first();
@@ -487,6 +481,7 @@ TEST_F(AirProtocol, AirProtocolPdfShowsTextsPhotosAndChart)
     const QStringList images =
         runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n')).mid(2);
     EXPECT_EQ(images.filter(QRegularExpression(QStringLiteral("^\\s+2\\s"))).size(), 4);
+    EXPECT_EQ(images.filter(QRegularExpression(QStringLiteral("^\\s+1\\s"))).size(), 1) << "the logo";
     const QImage page = pdfPageImage(pdf, 1, 50);
     const QRect curve = colourBox(page, ChartPainter::CurveColour);
     EXPECT_GT(curve.width(), page.width() / 2);
@@ -496,8 +491,8 @@ TEST_F(AirProtocol, AirProtocolPdfShowsTextsPhotosAndChart)
 TEST_F(AirProtocol, JointProtocolHasOnePagePerJointEachWithItsOwnCurve)
 {
     jointSeries();
-    ReportState.ProtocolPerOrderFolder = true; // never for joints
-    ReportState.PdfNamePrefixedWithObject = true;
+    SettingsOptions.ProtocolPerOrderFolder = true; // never for joints
+    SettingsOptions.PdfNamePrefixedWithObject = true;
     store({1, QStringLiteral("Muffe Nord"), 100.0, 99.0});
     store({3, QStringLiteral("Muffe Süd"), 120.0, 80.0, false, QStringLiteral("1")});
     store({2, QStringLiteral("Muffe Mitte"), 110.0, 109.5, true});
@@ -507,7 +502,8 @@ TEST_F(AirProtocol, JointProtocolHasOnePagePerJointEachWithItsOwnCurve)
         SCOPED_TRACE(build);
         shell.opened.clear();
         shown.clear();
-        EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart, [&](const MuffenEndPage &p) { shown.append(p); }),
+        EXPECT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart,
+                                      [&](const MuffenEndPage &p) { shown.append(p); }),
                   LuftProtocolOutcome::Exported);
         EXPECT_EQ(messages.texts(), QStringList());
         ASSERT_EQ(shell.opened.size(), 1);
@@ -561,7 +557,8 @@ TEST_F(AirProtocol, JointProtocolHasOnePagePerJointEachWithItsOwnCurve)
 TEST_F(AirProtocol, JointSeriesWithoutAStoredJointOrWithABrokenJointWritesNothing)
 {
     jointSeries();
-    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::NoJoints);
+    EXPECT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart),
+              LuftProtocolOutcome::NoJoints);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("keine Muffe gespeichert")));
 
@@ -570,7 +567,7 @@ TEST_F(AirProtocol, JointSeriesWithoutAStoredJointOrWithABrokenJointWritesNothin
     store({1, QStringLiteral("M1")});
     store({2, QStringLiteral("M2"), 100, 99, true, QStringLiteral("0"), QString()});
     ReportState.PrintRequested = true;
-    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::Failed);
+    EXPECT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart), LuftProtocolOutcome::Failed);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().type, MsgDlgType::Error);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("Fehler beim Erstellen des Protokolls")));
@@ -591,11 +588,12 @@ TEST_F(AirProtocol, APrintRequestPrintsOnceThenTheNextProtocolIsExported)
         printDialog->printer()->setOutputFileName(printed);
         return int(QDialog::Accepted);
     });
-    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::Printed);
+    EXPECT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart), LuftProtocolOutcome::Printed);
     EXPECT_FALSE(ReportState.PrintRequested);
     EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Seite 2 von 2")));
     EXPECT_TRUE(pdfs().isEmpty());
 
-    EXPECT_EQ(ReportErstellenRohr(fields, &pictures.chart), LuftProtocolOutcome::Exported);
+    EXPECT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart),
+              LuftProtocolOutcome::Exported);
     EXPECT_EQ(pdfs().size(), 1);
 }

@@ -1,81 +1,49 @@
 #include "TempHome.h"
 
-#include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
 #include "reports/ChartModel.h"
 #include "reports/ChartPainter.h"
-#include "reports/ReportBeforePrint.h"
+#include "reports/ProtocolPictures.h"
 #include "reports/ReportPictureRules.h"
+#include "reports/ReportTemplate.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QPixmap>
-#include <memory>
+#include <QBuffer>
+#include <QSqlField>
+#include <QSqlRecord>
 
 namespace {
 
-ReportPictureState state(bool newRecord, int probeCount, std::initializer_list<int> probes = {}, bool logo = false)
-{
-    ReportPictureState s;
-    s.reportForNewRecord = newRecord;
-    s.probeCount = probeCount;
-    for (int n : probes)
-        s.reportForProbe[n] = true;
-    s.logoChosen = logo;
-    return s;
-}
-
-PictureSource chart(int probe, double scale)
-{
-    return {PictureSourceKind::Chart, probe, 0, scale};
-}
-
-PictureSource photo(int probe, int n)
-{
-    return {PictureSourceKind::Photo, probe, n, 1.0};
-}
-
-TEST(ReportPictureRulesTest, WhichObjectGetsWhichChartPhotoOrLogo)
+TEST(ReportPictureRulesTest, WhichObjectGetsTheChartAPhotoOrTheLogo)
 {
     const PictureSource none;
+    const PictureSource chart{PictureSourceKind::Chart};
     const PictureSource logo{PictureSourceKind::Logo};
+    const auto photo = [](int n) { return PictureSource{PictureSourceKind::Photo, n}; };
     struct Case {
-        const char *what;
         ReportFamily family;
         const char *object;
-        ReportPictureState state;
         PictureSource expected;
     } cases[] = {
-        {"probe 3 of a four-probe run", ReportFamily::Water, "Diagramm", state(true, 4, {3}), chart(3, 1.0)},
-        {"its photos", ReportFamily::Water, "Picture2", state(true, 4, {3}), photo(3, 1)},
-        {"", ReportFamily::Water, "Picture5", state(true, 4, {3}), photo(3, 4)},
-        {"re-issued from the archive", ReportFamily::Water, "Diagramm", state(false, 4, {3}), chart(0, 1.5)},
-        {"", ReportFamily::Water, "Picture3", state(false, 4), photo(0, 2)},
-        {"new single-probe record", ReportFamily::SmallPlant, "Diagramm", state(true, 1), chart(0, 1.5)},
-        {"", ReportFamily::SmallPlant, "Picture4", state(true, 1, {2}), photo(0, 3)},
-        {"the highest probe flag wins", ReportFamily::Separator, "Diagramm", state(true, 4, {2, 4}), chart(4, 1.0)},
-        {"no probe flag", ReportFamily::Separator, "Diagramm", state(true, 3), none},
-        {"probe count 0 takes the single chart", ReportFamily::Water, "Diagramm", state(true, 0), chart(0, 1.5)},
-        {"logo choice Nein", ReportFamily::Water, "Logo", state(true, 1), none},
-        {"logo choice Ja", ReportFamily::Water, "Logo", state(true, 1, {}, true), logo},
-        {"air chart whatever the flags", ReportFamily::Air, "Picture1", state(true, 3, {2}), chart(0, 1.5)},
-        {"air photos", ReportFamily::Air, "Picture2", state(true, 3, {2}), photo(0, 1)},
-        {"air has no Diagramm", ReportFamily::Air, "Diagramm", state(false, 1), none},
-        {"water has no Picture1", ReportFamily::Water, "Picture1", state(false, 1), none},
-        {"taring: only the logo", ReportFamily::Taring, "Logo", state(false, 1, {}, true), logo},
-        {"", ReportFamily::Taring, "Diagramm", state(false, 1), none},
-        {"", ReportFamily::Taring, "Picture2", state(false, 1), none},
-        {"names are case-sensitive", ReportFamily::Water, "diagramm", state(false, 1), none},
-        {"", ReportFamily::Water, "Picture6", state(false, 1), none},
-        {"", ReportFamily::Water, "Memo1", state(false, 1), none},
+        {ReportFamily::Water, "Diagramm", chart},
+        {ReportFamily::SmallPlant, "Diagramm", chart},
+        {ReportFamily::Separator, "Diagramm", chart},
+        {ReportFamily::Water, "Picture2", photo(1)},
+        {ReportFamily::Separator, "Picture5", photo(4)},
+        {ReportFamily::Water, "Logo", logo},
+        {ReportFamily::Air, "Picture1", chart},
+        {ReportFamily::Air, "Picture3", photo(2)},
+        {ReportFamily::Air, "Diagramm", none},
+        {ReportFamily::Water, "Picture1", none},
+        {ReportFamily::Taring, "Logo", logo},
+        {ReportFamily::Taring, "Diagramm", none},
+        {ReportFamily::Taring, "Picture2", none},
+        {ReportFamily::Water, "diagramm", none},
+        {ReportFamily::Water, "Picture6", none},
+        {ReportFamily::Water, "Memo1", none},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " / " + c.object);
-        const PictureSource got = PictureSourceFor(c.family, QString::fromLatin1(c.object), c.state);
-        EXPECT_EQ(int(got.kind), int(c.expected.kind));
-        EXPECT_EQ(got.probe, c.expected.probe);
-        EXPECT_EQ(got.photo, c.expected.photo);
-        EXPECT_EQ(got.scale, c.expected.scale);
+        SCOPED_TRACE(c.object);
+        EXPECT_EQ(PictureSourceFor(c.family, QString::fromLatin1(c.object)), c.expected);
     }
 }
 
@@ -100,123 +68,101 @@ TEST(ReportPictureRulesTest, ChartCanvasSizesOfTheTemplates)
     EXPECT_EQ(ChartCanvasSize(QSizeF(25.4 * 2.5 / 96, 25.4 * 3.5 / 96), 1.0), QSize(2, 4));
 }
 
-// A test window with five charts (single and four probes) and twenty photos, each telling which
-// one it is: the chart by its first pressure, the photo by its width.
-class FakeWindow : public ReportPictureWindow {
-public:
-    FakeWindow()
-    {
-        for (int probe = 0; probe <= 4; ++probe) {
-            charts[probe] = std::make_unique<ChartModel>();
-            charts[probe]->appendPoint(QDateTime(QDate(2021, 3, 14), QTime(10, 0)), 100.0 + probe);
-        }
-    }
-    const ChartModel *reportChart(int probe) const override { return charts[probe].get(); }
-    QImage reportPhoto(int probe, int photo) const override
-    {
-        if (photo == 4)
-            return {}; // an empty slot
-        QImage image(10 * probe + photo, 5, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        return image;
-    }
-
-    std::unique_ptr<ChartModel> charts[5];
-};
-
-class ReportBeforePrintTest : public TempHomeTest {
-protected:
-    void SetUp() override
-    {
-        setReportPictureWindow(ReportFamily::Water, &window);
-        setReportPictureWindow(ReportFamily::Air, &window);
-    }
-    void TearDown() override
-    {
-        setReportPictureWindow(ReportFamily::Water, nullptr);
-        setReportPictureWindow(ReportFamily::Air, nullptr);
-    }
-
-    static ReportObject picture(const char *name, QSizeF mm)
-    {
-        ReportObject object;
-        object.kind = ReportObjectKind::Picture;
-        object.name = QString::fromLatin1(name);
-        object.rect = QRectF(QPointF(), mm);
-        return object;
-    }
-
-    static const ChartDrawing *drawing(const ReportObject &object)
-    {
-        return dynamic_cast<const ChartDrawing *>(object.picture.drawing.get());
-    }
-
-    FakeWindow window;
-};
-
-TEST_F(ReportBeforePrintTest, ThePerProbeProtocolShowsThatProbesChartAndPhotos)
+ChartData chartAt(double mbar)
 {
-    DeviceLink.ProbeCount = 4;
-    ReportState.ReportForNewRecord = true;
-    ReportState.ReportForProbe[3] = true;
-
-    ReportObject chart = picture("Diagramm", {191, 93});
-    WasserReportBeforePrint(chart);
-    ASSERT_TRUE(drawing(chart));
-    EXPECT_EQ(drawing(chart)->canvasSize(), QSizeF(722, 351));
-    EXPECT_EQ(drawing(chart)->data().curve.first().y(), 103.0);
-    ReportObject photo1 = picture("Picture2", {92, 85});
-    WasserReportBeforePrint(photo1);
-    EXPECT_EQ(photo1.picture.image.width(), 31);
-
-    // The same record from the archive: the single chart at one and a half times the size.
-    ReportState.ReportForNewRecord = false;
-    WasserReportBeforePrint(chart);
-    EXPECT_EQ(drawing(chart)->canvasSize(), QSizeF(1083, 527));
-    EXPECT_EQ(drawing(chart)->data().curve.first().y(), 100.0);
-    WasserReportBeforePrint(photo1);
-    EXPECT_EQ(photo1.picture.image.width(), 1);
-
-    // An empty photo slot empties the picture object.
-    ReportObject photo4 = picture("Picture5", {94, 82});
-    photo4.picture.image = QImage(4, 4, QImage::Format_RGB32);
-    WasserReportBeforePrint(photo4);
-    EXPECT_TRUE(photo4.picture.isEmpty());
+    ChartModel model;
+    model.appendPoint(QDateTime(QDate(2021, 3, 14), QTime(10, 0)), mbar);
+    return model.data();
 }
 
-TEST_F(ReportBeforePrintTest, EachPreparedPageKeepsTheChartAsItWasThen)
+QImage photo(int width)
 {
-    // A joint series: the air chart is redrawn before each joint's page.
-    ReportObject first = picture("Picture1", {189, 84});
-    LuftReportBeforePrint(first);
-    window.charts[0]->clear();
-    window.charts[0]->appendPoint(QDateTime(QDate(2021, 3, 14), QTime(11, 0)), 42.0);
-    ReportObject second = picture("Picture1", {189, 84});
-    LuftReportBeforePrint(second);
-    EXPECT_EQ(drawing(first)->data().curve.first().y(), 100.0);
-    EXPECT_EQ(drawing(second)->data().curve.first().y(), 42.0);
-    EXPECT_EQ(drawing(second)->canvasSize(), QSizeF(1071, 476));
+    QImage image(width, 5, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image;
 }
 
-TEST_F(ReportBeforePrintTest, TheLogoFollowsTheSettingsChoiceAtEachProtocol)
+const ReportObject &objectOf(ReportTemplate &report, const char *name)
 {
-    TEinstellungenForm settings;
-    EinstellungenForm = &settings;
-    QPixmap logo(300, 100);
-    logo.fill(Qt::blue);
-    settings.Image2->setPixmap(logo);
+    const ReportObject *object = report.object(QString::fromLatin1(name));
+    EXPECT_TRUE(object) << name;
+    return *object;
+}
 
-    settings.ComboBox4->setCurrentIndex(1); // "Nein"
-    ReportObject object = picture("Logo", {67, 21});
-    const QImage design(7, 7, QImage::Format_RGB32);
-    object.picture.image = design;
-    TarierungProtokollBeforePrint(object);
-    EXPECT_EQ(object.picture.image.size(), design.size()); // left as it was
+const ChartDrawing *drawing(const ReportObject &object)
+{
+    return dynamic_cast<const ChartDrawing *>(object.picture.drawing.get());
+}
 
-    settings.ComboBox4->setCurrentIndex(0); // "Ja", no restart needed
-    WasserReportBeforePrint(object);
-    EXPECT_EQ(object.picture.image.size(), QSize(300, 100));
-    EinstellungenForm = nullptr;
+TEST(ProtocolPicturesTest, TheRunChartAtOneAndAHalfTheProbeChartAtFullSizePhotosAndLogo)
+{
+    ProtocolPictures run;
+    run.chart = chartAt(100.0);
+    run.photos[1] = photo(11);
+    run.photos[2] = photo(12);
+    ProtocolPictures probe3 = run;
+    probe3.chart = chartAt(103.0);
+    probe3.probeChart = true;
+    const QImage logo = photo(300);
+
+    std::optional<ReportTemplate> single = ReportTemplates::fresh(QStringLiteral("WasserReport"));
+    std::optional<ReportTemplate> ofProbe = ReportTemplates::fresh(QStringLiteral("WasserReport"));
+    ASSERT_TRUE(single && ofProbe);
+    PlaceProtocolPictures(*single, ReportFamily::Water, run, logo);
+    PlaceProtocolPictures(*ofProbe, ReportFamily::Water, probe3, QImage());
+
+    ASSERT_TRUE(drawing(objectOf(*single, "Diagramm")));
+    EXPECT_EQ(drawing(objectOf(*single, "Diagramm"))->canvasSize(), QSizeF(1083, 527));
+    EXPECT_EQ(drawing(objectOf(*single, "Diagramm"))->data().curve.first().y(), 100.0);
+    ASSERT_TRUE(drawing(objectOf(*ofProbe, "Diagramm")));
+    EXPECT_EQ(drawing(objectOf(*ofProbe, "Diagramm"))->canvasSize(), QSizeF(722, 351));
+    EXPECT_EQ(drawing(objectOf(*ofProbe, "Diagramm"))->data().curve.first().y(), 103.0);
+    EXPECT_EQ(objectOf(*single, "Picture2").picture.image.width(), 11);
+    EXPECT_EQ(objectOf(*single, "Picture3").picture.image.width(), 12);
+    EXPECT_TRUE(objectOf(*single, "Picture4").picture.isEmpty()) << "an empty slot leaves its frame empty";
+    EXPECT_EQ(objectOf(*single, "Logo").picture.image.width(), 300);
+    EXPECT_TRUE(objectOf(*ofProbe, "Logo").picture.isEmpty());
+
+    // Without a chart the frame stays empty; the taring protocol takes only the logo.
+    std::optional<ReportTemplate> air = ReportTemplates::fresh(QStringLiteral("MuffenReport"));
+    std::optional<ReportTemplate> taring = ReportTemplates::fresh(QStringLiteral("TarierungProtokoll"));
+    ASSERT_TRUE(air && taring);
+    PlaceProtocolPictures(*air, ReportFamily::Air, {}, logo);
+    EXPECT_TRUE(objectOf(*air, "Picture1").picture.isEmpty());
+    PlaceProtocolPictures(*taring, ReportFamily::Taring, run, logo);
+    EXPECT_EQ(objectOf(*taring, "Logo").picture.image.width(), 300);
+}
+
+TEST(ProtocolPicturesTest, TheSettingsLogoCountsOnlyWhileItsChoiceIsJa)
+{
+    TempHome home;
+    SettingsOptions.Company.Firma = QStringLiteral("Kanal Huber GmbH");
+    SettingsOptions.Logo = photo(300);
+    SettingsOptions.LogoChosen = false;
+    EXPECT_TRUE(ProtocolCompany::fromSettings().logo.isNull());
+    EXPECT_EQ(ProtocolCompany::fromSettings().Firma, QStringLiteral("Kanal Huber GmbH"));
+    SettingsOptions.LogoChosen = true;
+    EXPECT_EQ(ProtocolCompany::fromSettings().logo.width(), 300);
+}
+
+TEST(ProtocolPicturesTest, StoredPhotosComeFromTheBildColumns)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo(21).save(&buffer, "JPEG"));
+    QSqlRecord record;
+    const QVariant values[] = {jpeg, QVariant(), QByteArray("no picture"), jpeg};
+    for (int n = 1; n <= 4; ++n) {
+        QSqlField field(QStringLiteral("Bild%1").arg(n), QMetaType(QMetaType::QByteArray));
+        field.setValue(values[n - 1]);
+        record.append(field);
+    }
+    const OneBased<QImage, 4> photos = StoredProtocolPhotos(record);
+    EXPECT_EQ(photos[1].width(), 21);
+    EXPECT_TRUE(photos[2].isNull());
+    EXPECT_TRUE(photos[3].isNull());
+    EXPECT_EQ(photos[4].width(), 21);
 }
 
 } // namespace

@@ -195,11 +195,11 @@ TEST_F(ReportRenderTest, AnExportedProtocolIsOpenedAndAFailureIsShownNotOpened)
     setShellBackend(&shell);
     ReportTemplate report = fresh();
     const QString pdf = home.file(QStringLiteral("DP-1.pdf"));
-    EXPECT_TRUE(ExportReportPdf(report, {}, pdf));
+    EXPECT_TRUE(ExportReportPdf(report, pdf));
     EXPECT_EQ(shell.opened, QStringList{pdf});
     EXPECT_TRUE(messages.shown().isEmpty());
 
-    EXPECT_FALSE(ExportReportPdf(report, {}, home.file(QStringLiteral("fehlt/DP-1.pdf"))));
+    EXPECT_FALSE(ExportReportPdf(report, home.file(QStringLiteral("fehlt/DP-1.pdf"))));
     EXPECT_EQ(shell.opened.size(), 1);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().type, MsgDlgType::Error);
@@ -222,14 +222,52 @@ TEST_F(ReportRenderTest, PrintingGoesThroughThePrintDialog)
         printDialog->printer()->setOutputFileName(printed); // a printer that writes a file
         return int(QDialog::Accepted);
     });
-    EXPECT_FALSE(PrintReport(report, {}, true));
+    EXPECT_FALSE(PrintReport(report, true));
     EXPECT_FALSE(QFile::exists(printed));
-    EXPECT_TRUE(PrintReport(report, {}, true));
+    EXPECT_TRUE(PrintReport(report, true));
     setModalHook({});
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("gedruckt")));
     EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Seite 3 von 3")));
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// A line taller than its memo (11.25 pt in 4 mm) keeps its descenders; a text wider than its
+// memo is still cut at the memo's side.
+TEST_F(ReportRenderTest, ALowMemoKeepsItsDescendersAndAWideOneIsCutAtItsSide)
+{
+    std::optional<ReportTemplate> report = ReportTemplate::fromXml(
+        "<report name='R'><page name='P' margins='10,10,10,10'>"
+        "<memo name='Address' rect='10,10,60,4' font='Arial' size='11.25' align='center middle' wrap='false'>"
+        "gpy gpy gpy</memo>"
+        "<memo name='Wide' rect='10,30,20,5' size='9' align='center middle' wrap='false'>"
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW</memo>"
+        "</page></report>");
+    ASSERT_TRUE(report);
+    const QImage page = pdfPageImage(write(*report), 1, 254); // ten pixels a millimetre
+    const QRect address = colourBox(page.copy(QRect(0, 150, page.width(), 100)), Qt::black).translated(0, 150);
+    ASSERT_FALSE(address.isEmpty());
+    EXPECT_GT(address.bottom(), 237) << "the descenders reach below the memo's inner edge at 23.7 mm";
+    EXPECT_LT(address.bottom(), 250) << "but not into the next line";
+    const QRect wide = colourBox(page.copy(QRect(0, 350, page.width(), 100)), Qt::black).translated(0, 350);
+    ASSERT_FALSE(wide.isEmpty());
+    EXPECT_GE(wide.left(), 204);
+    EXPECT_LE(wide.right(), 396) << "cut at the memo's sides (20.5 to 39.5 mm)";
+}
+
+// The company's logo keeps clear of the company's name below it, however wide it is.
+TEST(ReportTemplateTest, TheLogoFrameLeavesTheCompanyNameFree)
+{
+    for (const char *name : {"WasserReport", "KKAReport", "GIReport", "MantelschutzrohrREPORT", "LuftReport",
+                             "MuffenReport", "TarierungProtokoll"}) {
+        SCOPED_TRACE(name);
+        std::optional<ReportTemplate> report = ReportTemplates::fresh(QString::fromLatin1(name));
+        ASSERT_TRUE(report);
+        const ReportObject *logo = report->object(QStringLiteral("Logo"));
+        const ReportObject *company = report->object(QStringLiteral("Memo4"));
+        ASSERT_TRUE(logo && company);
+        EXPECT_LE(logo->rect.bottom(), company->rect.top());
+    }
 }
 
 TEST(ReportTemplateTest, BrokenTemplatesNameTheirLine)

@@ -4,14 +4,13 @@
 #include "TempHome.h"
 
 #include "app/CompanyAndTesters.h"
-#include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/DatabaseSchema.h"
 #include "data/Databases.h"
 #include "platform/Shell.h"
 #include "reports/ChartModel.h"
-#include "reports/ReportBeforePrint.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 #include "reports/WasserReport.h"
 #include "reports/WasserReportOutput.h"
@@ -105,8 +104,9 @@ MapFieldSource waterWindow()
 WasserReportContext testContext(const QString &protocolFolder)
 {
     WasserReportContext c;
-    c.company = {QStringLiteral("Dicht GmbH"), QStringLiteral("Werkstr. 1"), QStringLiteral("12345"),
-                 QStringLiteral("Musterstadt"), QStringLiteral("0123 456")};
+    c.company = {{QStringLiteral("Dicht GmbH"), QStringLiteral("Werkstr. 1"), QStringLiteral("12345"),
+                  QStringLiteral("Musterstadt"), QStringLiteral("0123 456")},
+                 QImage()};
     c.gpsChosen = true;
     c.gpsHorizontal = QStringLiteral("53,55");
     c.gpsVertical = QStringLiteral("9,99");
@@ -142,32 +142,25 @@ ReportTemplate freshWater()
     return report.value_or(ReportTemplate());
 }
 
-// Charts and photos of the window, each telling whose it is: the chart by its first pressure,
-// the photo by its width.
-class PictureWindow : public ReportPictureWindow {
-public:
-    PictureWindow()
+// The pictures a window hands over, each telling whose it is: the chart by its first pressure,
+// the photo by its width; the probes asked for are noted.
+struct WindowPictures {
+    ProtocolPictures operator()(int probe)
     {
-        for (int probe = 0; probe <= 4; ++probe) {
-            charts[probe] = std::make_unique<ChartModel>();
-            charts[probe]->appendPoint(QDateTime(QDate(2021, 3, 14), QTime(10, 0)), 100.0 + probe);
-            charts[probe]->appendPoint(QDateTime(QDate(2021, 3, 14), QTime(10, 30)), 90.0 + probe);
+        asked.append(probe);
+        ChartModel chart;
+        chart.appendPoint(QDateTime(QDate(2021, 3, 14), QTime(10, 0)), 100.0 + probe);
+        chart.appendPoint(QDateTime(QDate(2021, 3, 14), QTime(10, 30)), 90.0 + probe);
+        ProtocolPictures pictures;
+        pictures.chart = chart.data();
+        pictures.probeChart = probe > 0;
+        for (int photo = 1; photo <= 4; ++photo) {
+            pictures.photos[photo] = QImage(40 + 10 * probe + photo, 30, QImage::Format_RGB32);
+            pictures.photos[photo].fill(QColor(40 * photo, 120, 200));
         }
+        return pictures;
     }
-    const ChartModel *reportChart(int probe) const override
-    {
-        chartsAsked.append(probe);
-        return charts[probe].get();
-    }
-    QImage reportPhoto(int probe, int photo) const override
-    {
-        QImage image(40 + 10 * probe + photo, 30, QImage::Format_RGB32);
-        image.fill(QColor(40 * photo, 120, 200));
-        return image;
-    }
-
-    std::unique_ptr<ChartModel> charts[5];
-    mutable QList<int> chartsAsked;
+    QList<int> asked;
 };
 
 int pdfPages(const QString &pdf)
@@ -191,12 +184,12 @@ protected:
         QDir().mkpath(folder);
         context = testContext(folder);
         setShellBackend(&shell);
-        setReportPictureWindow(ReportFamily::Water, &pictures);
     }
-    void TearDown() override
+    void TearDown() override { setShellBackend(nullptr); }
+    bool output() { return OutputWasserReport(fields, context, pictures(0)); }
+    bool outputProbes(const QList<int> &probes)
     {
-        setReportPictureWindow(ReportFamily::Water, nullptr);
-        setShellBackend(nullptr);
+        return OutputWasserProbeReports(fields, context, probes, [this](int probe) { return pictures(probe); });
     }
 
     ReportTemplate filled(const MapFieldSource &fields, int probe = 0)
@@ -220,7 +213,7 @@ protected:
     MapFieldSource fields = waterWindow();
     ScriptedMessages messages;
     RecordingShell shell;
-    PictureWindow pictures;
+    WindowPictures pictures;
 };
 
 TEST_F(WasserReportTest, TheSingleProtocolCarriesItsTextsChartAndPhotosOnThreePages)
@@ -230,7 +223,7 @@ TEST_F(WasserReportTest, TheSingleProtocolCarriesItsTextsChartAndPhotosOnThreePa
     context.extraRows = {{{QStringLiteral("Bezeichnung"), QStringLiteral("Zusatzschacht Z7")},
                           {QStringLiteral("messflaeche"), QStringLiteral("1,25")},
                           {QStringLiteral("benetzteflaeche"), QStringLiteral("3,5")}}};
-    ASSERT_TRUE(OutputWasserReport(fields, context));
+    ASSERT_TRUE(output());
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 
     const QString pdf = folder + QStringLiteral("DP-17_14.03.2021_DWA-A 139 Schacht_Zavuzozira.pdf");
@@ -277,7 +270,7 @@ TEST_F(WasserReportTest, TheSingleProtocolCarriesItsTextsChartAndPhotosOnThreePa
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     // The four photos are raster images; the chart is drawn as vectors, the logo is off.
     EXPECT_EQ(pdfImageCount(pdf), 4);
-    EXPECT_EQ(pictures.chartsAsked, QList<int>{0});
+    EXPECT_EQ(pictures.asked, QList<int>{0});
 }
 
 TEST_F(WasserReportTest, TypedTextsPrintAsTypedEvenWithPlaceholdersInThem)
@@ -285,7 +278,7 @@ TEST_F(WasserReportTest, TypedTextsPrintAsTypedEvenWithPlaceholdersInThem)
     fields.setText(QStringLiteral("EditBemerkung"), QStringLiteral("Schacht [Page] geprüft"));
     fields.setText(QStringLiteral("EditStandortBezeichnung"), QStringLiteral("Baustelle [TotalPages#]"));
     fields.setText(QStringLiteral("EditBemerkungFoto2"), QStringLiteral("Foto [Page]"));
-    ASSERT_TRUE(OutputWasserReport(fields, context));
+    ASSERT_TRUE(output());
     ASSERT_EQ(shell.opened.size(), 1);
     const QString text = pdfText(shell.opened[0]);
     for (const char *typed : {"Schacht [Page] geprüft", "Baustelle [TotalPages#]", "Foto [Page]", "Seite 1 von"}) {
@@ -294,22 +287,16 @@ TEST_F(WasserReportTest, TypedTextsPrintAsTypedEvenWithPlaceholdersInThem)
     }
 }
 
-TEST_F(WasserReportTest, TheLogoPrintsOnlyWhileItIsChosen)
+TEST_F(WasserReportTest, TheLogoPrintsOnlyWhenTheCallerHandsOneOver)
 {
-    TEinstellungenForm settings;
-    EinstellungenForm = &settings;
-    QPixmap logo(300, 100);
-    logo.fill(Qt::darkBlue);
-    settings.Image2->setPixmap(logo);
     const QString pdf = folder + QStringLiteral("DP-17_14.03.2021_DWA-A 139 Schacht_Zavuzozira.pdf");
-
-    settings.ComboBox4->setCurrentIndex(0); // "Ja"
-    ASSERT_TRUE(OutputWasserReport(fields, context));
+    context.company.logo = QImage(300, 100, QImage::Format_RGB32);
+    context.company.logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(output());
     EXPECT_EQ(pdfImageCount(pdf), 5);
-    settings.ComboBox4->setCurrentIndex(1); // "Nein": the logo of the last protocol must not stay
-    ASSERT_TRUE(OutputWasserReport(fields, context));
+    context.company.logo = QImage(); // the logo of the last protocol must not stay
+    ASSERT_TRUE(output());
     EXPECT_EQ(pdfImageCount(pdf), 4);
-    EinstellungenForm = nullptr;
 }
 
 TEST_F(WasserReportTest, AnExportThatFailsIsShown)
@@ -319,7 +306,7 @@ TEST_F(WasserReportTest, AnExportThatFailsIsShown)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     context.protocolFolder = blocker.fileName() + QLatin1Char('/');
-    EXPECT_FALSE(OutputWasserReport(fields, context));
+    EXPECT_FALSE(output());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Fehler beim Erstellen des Protokolls")))
         << messages.texts().first().toStdString();
@@ -417,6 +404,25 @@ TEST_F(WasserReportTest, LongFreeTextsShrinkIntoTheirFrameShortOnesKeepTheDesign
     EXPECT_LT(remarks, designSize);
     EXPECT_GE(remarks, 5.0);
     EXPECT_LT(report.object(QStringLiteral("Memo9"))->fontSize, designSize);
+
+    // The 30 mm value frames of page 1 shrink a long value rather than cut it.
+    const std::pair<const char *, const char *> values[] = {
+        {"EditObjektart", "Memo26"},      {"EditAnfangsbezeichnung", "Memo32"},
+        {"EditEndbezeichnung", "Memo39"}, {"ComboMaterialSchacht", "Memo43"},
+        {"EditLage", "Memo95"},           {"ComboKanalart", "Memo105"},
+        {"EditSonstiges", "Memo55"}};
+    for (const auto &[field, memo] : values)
+        fields.setText(QString::fromUtf8(field), QStringLiteral("Mischwasser unter Bundesstraße"));
+    report = filled(fields);
+    for (const auto &[field, memo] : values) {
+        SCOPED_TRACE(memo);
+        ReportObject *object = report.object(QString::fromUtf8(memo));
+        const double shrunk = object->fontSize;
+        EXPECT_LT(shrunk, freshWater().object(QString::fromUtf8(memo))->fontSize);
+        EXPECT_GE(shrunk, 5.0);
+        ReportRenderer::shrinkToFit(*object, shrunk);
+        EXPECT_EQ(object->fontSize, shrunk) << "it fits at that size";
+    }
 }
 
 TEST_F(WasserReportTest, TheAnnexOfFurtherAreasShowsOnlyForAWettedAreaSum)
@@ -447,7 +453,7 @@ TEST_F(WasserReportTest, ASizeThatIsNotANumberStopsTheProtocolAndIsShown)
     EXPECT_EQ(error, TextForms::invalidNumberMessage(QString()));
 
     ReportState.PrintRequested = true;
-    EXPECT_FALSE(OutputWasserReport(fields, context));
+    EXPECT_FALSE(output());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Fehler beim Erstellen des Protokolls")));
     EXPECT_TRUE(ReportState.PrintRequested);
@@ -495,8 +501,8 @@ TEST_F(WasserReportTest, HostileNamesStayInsideTheProtocolFolder)
     for (const char *field : {"EditPrüfnummer", "EditAuftragsnummer", "ComboPrüfnorm", "EditBetreiberBezeichnung",
                               "EditHaltungsbezeichnung", "EditObjektart"})
         fields.setText(QString::fromUtf8(field), QStringLiteral("../../..\\..\\x/"));
-    ASSERT_TRUE(OutputWasserReport(fields, context));
-    ASSERT_TRUE(OutputWasserProbeReports(fields, context, {2}));
+    ASSERT_TRUE(output());
+    ASSERT_TRUE(outputProbes({2}));
     ASSERT_EQ(shell.opened.size(), 2);
     const QString root = QDir(folder).canonicalPath() + QLatin1Char('/');
     for (const QString &opened : shell.opened) {
@@ -510,14 +516,12 @@ TEST_F(WasserReportTest, HostileNamesStayInsideTheProtocolFolder)
 TEST_F(WasserReportTest, OneProtocolPerProbeOfTheRunWithThatProbesObjectAndPictures)
 {
     DeviceLink.ProbeCount = 3;
-    ReportState.ReportForNewRecord = true;
     context.probes[3].TestPassed = false;
-    ASSERT_TRUE(OutputWasserProbeReports(fields, context, {1, 3}));
+    ASSERT_TRUE(outputProbes({1, 3}));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(pdfsIn(folder), (QStringList{QStringLiteral("DP-17-1_14.03.2021_DWA-A 139 Schacht_Zavuzozira.pdf"),
                                            QStringLiteral("DP-17-3_14.03.2021_DWA-A 139 Schacht_Zavuzozira.pdf")}));
-    EXPECT_EQ(pictures.chartsAsked, (QList<int>{1, 3}));
-    EXPECT_EQ(ReportState.ReportForProbe[3], false);
+    EXPECT_EQ(pictures.asked, (QList<int>{1, 3}));
 
     const QString third = folder + QStringLiteral("DP-17-3_14.03.2021_DWA-A 139 Schacht_Zavuzozira.pdf");
     EXPECT_EQ(pdfPages(third), 2);
@@ -568,11 +572,10 @@ TEST_F(WasserReportTest, PerProbeMemoRules)
 TEST_F(WasserReportTest, APrintRequestWithoutAPrinterIsShownAndWritesNothing)
 {
     ReportState.PrintRequested = true;
-    EXPECT_FALSE(OutputWasserProbeReports(fields, context, {1, 2}));
+    EXPECT_FALSE(outputProbes({1, 2}));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(pdfsIn(folder).isEmpty());
     EXPECT_TRUE(ReportState.PrintRequested);
-    EXPECT_FALSE(ReportState.ReportForProbe[1]);
 }
 
 TEST_F(WasserReportTest, OnlyProbesMeasuredInThisRunGetProtocols)
@@ -600,16 +603,16 @@ TEST_F(WasserReportTest, TheQualificationIsLookedUpForTheTesterOfEachBuild)
                                       "VALUES ('DP-17', 'Z1', '2,5', '1'), ('DP-9', 'fremd', '7', '7')"));
 
     TesterLookup.TesterType = QStringLiteral("vom letzten Schreiber");
-    WasserReportContext gathered = CurrentWasserReportContext(fields, {});
+    WasserReportContext gathered = CurrentWasserReportContext(fields, {}, {});
     EXPECT_EQ(gathered.testerType, QStringLiteral("Fachkundiger"));
     EXPECT_EQ(gathered.wettedAreaExtra, 2.5);
     ASSERT_EQ(gathered.extraRows.size(), 1);
     EXPECT_EQ(gathered.extraRows.first().value(QStringLiteral("Bezeichnung")), QStringLiteral("Z1"));
 
     fields.setText(QStringLiteral("ComboPrüfer"), QStringLiteral("Max Roe"));
-    EXPECT_EQ(CurrentWasserReportContext(fields, {}).testerType, QStringLiteral("Sachkundiger"));
+    EXPECT_EQ(CurrentWasserReportContext(fields, {}, {}).testerType, QStringLiteral("Sachkundiger"));
     fields.setText(QStringLiteral("ComboPrüfer"), QStringLiteral("Unbekannt' OR '1'='1"));
-    EXPECT_EQ(CurrentWasserReportContext(fields, {}).testerType, QString());
+    EXPECT_EQ(CurrentWasserReportContext(fields, {}, {}).testerType, QString());
     EXPECT_EQ(TesterLookup.TesterType, QString());
     Databases.SQLConnection1.disconnect();
 }

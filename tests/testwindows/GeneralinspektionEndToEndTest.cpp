@@ -1,6 +1,7 @@
 // Separator tests and a float taring through the real main window against the simulated KELLER bus.
 #include "DeviceLinkTestRig.h"
 #include "PdfTools.h"
+#include "ProtocolLook.h"
 
 #include "app/HauptSeite.h"
 #include "app/SettingsFile.h"
@@ -12,6 +13,7 @@
 #include "data/IniFile.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "reports/GIProtocol.h"
 #include "standards/GeneralinspektionStandards.h"
 #include "testrun/RecordColumns.h"
 #include "testrun/WindowFieldSource.h"
@@ -86,6 +88,7 @@ protected:
             .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', 'Sachkundiger')"));
         Databases.SQLConnection1.disconnect();
         setShellBackend(&shell);
+        ProtocolLook::setCompanyInSettingsWindow();
         sim.removeProbe(3);
     }
     void TearDown() override
@@ -151,52 +154,63 @@ protected:
 
 } // namespace
 
-TEST_F(GIEndToEnd, OneProbeFromTheMainWindowToTheStoredRecord)
+// The regular standard and the protective pipe, whose protocol has a template of its own.
+TEST_F(GIEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
 {
-    sim.setPressure(1, 0.05f);
-    launch([&] {
-        EXPECT_EQ(form()->windowTitle(), QStringLiteral("PeloDP - Modul: Generalinspektion"));
-        fillMasterData(0); // "DIN 1999-100 Regelfall v. 2016-12"
-        click(QStringLiteral("ButtonWeiterZurSeite2"));
-        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
-        choose(QStringLiteral("ComboEinstieg1"), 0); // "rund"
-        QTest::keyClicks(control<QLineEdit>(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("8a00"));
-        EXPECT_EQ(text(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800")) << "digits only";
-        EXPECT_FALSE(text(QStringLiteral("EditPrüfoberfläche")).isEmpty()) << "dimensioned on each keystroke";
+    const struct {
+        int standard;
+        const char *title;
+    } cases[] = {{0, "Protokoll der Abscheiderprüfung"}, {GIProtectivePipeStandard, "Schutzrohrprüfung"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.standard);
+        shell.opened.clear();
+        AppSettings.ReportNumber = QStringLiteral("17");
+        sim.setPressure(1, 0.05f);
+        launch([&] {
+            EXPECT_EQ(form()->windowTitle(), QStringLiteral("PeloDP - Modul: Generalinspektion"));
+            fillMasterData(c.standard);
+            click(QStringLiteral("ButtonWeiterZurSeite2"));
+            ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+            choose(QStringLiteral("ComboEinstieg1"), 0); // "rund"
+            control<QLineEdit>(QStringLiteral("EditDurchmesserEinstieg1"))->clear();
+            QTest::keyClicks(control<QLineEdit>(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("8a00"));
+            EXPECT_EQ(text(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800")) << "digits only";
+            EXPECT_FALSE(text(QStringLiteral("EditPrüfoberfläche")).isEmpty()) << "dimensioned on each keystroke";
 
-        // A missing pre-fill choice stops the start.
-        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
-        EXPECT_EQ(messages.texts().last(), QStringLiteral("Bitte Vorfüllzeit auswählen!"));
-        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
-        choose(QStringLiteral("ComboVorfüllzeit"), 1);
-        choose(QStringLiteral("ComboMitNachfüllen"), 1);
-        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
-        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
-        EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
+            // A missing pre-fill choice stops the start.
+            choose(QStringLiteral("ComboVorfüllzeit"), -1);
+            click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+            EXPECT_EQ(messages.texts().last(), QStringLiteral("Bitte Vorfüllzeit auswählen!"));
+            EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+            choose(QStringLiteral("ComboVorfüllzeit"), 1);
+            choose(QStringLiteral("ComboMitNachfüllen"), 1);
+            click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+            ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+            EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
 
-        // The opening of 800 mm gives the half hour of test time after five minutes of settling.
-        EXPECT_EQ(text(QStringLiteral("EditPrüfzeit")), QStringLiteral("00:30:00"));
-        for (int second = 0; second < 2400 && form()->currentPageName() != QStringLiteral("SheetEndeDerPrüfung");
-             ++second) {
-            clock.advanceSeconds(1);
-            form()->TimerMessenTimer();
-            if (auto *go = control<QPushButton>(QStringLiteral("ButtonMessungGO")); go->isEnabled())
-                go->click();
-        }
-        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"))
-            << messages.texts().join(QLatin1Char('|')).toStdString() << " status "
-            << text(QStringLiteral("LabelMessungStatus")).toStdString() << " go "
-            << text(QStringLiteral("ButtonMessungGO")).toStdString() << " test "
-            << text(QStringLiteral("PanelPrüfzeit")).toStdString() << " settle "
-            << text(QStringLiteral("PanelBeruhigungszeit")).toStdString();
-        EXPECT_FALSE(text(QStringLiteral("LabelPrüfergebnis")).isEmpty());
-        click(QStringLiteral("ButtonPrüfungFertig"));
-        EXPECT_FALSE(form()->isVisible());
-    });
-    EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "polling again after the window closed";
-    EXPECT_TRUE(form()->missingRunControls().isEmpty())
-        << QStringList(form()->missingRunControls().values()).join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(count(QStringLiteral("GIPrufung")), 1);
+            for (int second = 0; second < 2400 && form()->currentPageName() != QStringLiteral("SheetEndeDerPrüfung");
+                 ++second) {
+                clock.advanceSeconds(1);
+                form()->TimerMessenTimer();
+                if (auto *go = control<QPushButton>(QStringLiteral("ButtonMessungGO")); go->isEnabled())
+                    go->click();
+            }
+            ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"))
+                << messages.texts().join(QLatin1Char('|')).toStdString() << " status "
+                << text(QStringLiteral("LabelMessungStatus")).toStdString();
+            EXPECT_FALSE(text(QStringLiteral("LabelPrüfergebnis")).isEmpty());
+            ProtocolLook::choosePhotos(form()->photos(0), 3, home.path());
+            click(QStringLiteral("ButtonProtokollErzeugen"));
+            EXPECT_FALSE(form()->isVisible());
+        });
+        EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "polling again after the window closed";
+        EXPECT_TRUE(form()->missingRunControls().isEmpty())
+            << QStringList(form()->missingRunControls().values()).join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(pdfText(shell.opened[0]).contains(QString::fromUtf8(c.title)));
+        ProtocolLook::expectRunProtocol(shell.opened[0], 3);
+    }
+    EXPECT_EQ(count(QStringLiteral("GIPrufung")), 2);
     QSqlQuery query(Databases.SQLConnection1.database());
     query.exec(QStringLiteral("SELECT Prufnummer FROM GIPrufung"));
     ASSERT_TRUE(query.next());
@@ -250,6 +264,11 @@ TEST_F(GIEndToEnd, FloatTaringToItsProtocolAndRecord)
     EXPECT_TRUE(content.contains(QStringLiteral("Schwimmerdichte OK")));
     EXPECT_TRUE(content.contains(QStringLiteral("7069 ml")));
     EXPECT_TRUE(content.contains(QStringLiteral("Max Prüfer / Sachkundiger")));
+    EXPECT_TRUE(content.contains(ProtocolLook::Company));
+    EXPECT_TRUE(content.contains(ProtocolLook::CompanyTown));
+    const QStringList images =
+        runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n')).mid(2);
+    EXPECT_EQ(images.filter(QRegularExpression(QStringLiteral("\\S"))).size(), 1) << "the logo";
 
     ASSERT_EQ(count(QStringLiteral("Tarierung")), 1);
     QSqlQuery query(Databases.SQLConnection1.database());

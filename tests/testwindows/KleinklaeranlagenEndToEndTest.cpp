@@ -1,5 +1,6 @@
 // A whole small-plant test through the real main window against the simulated KELLER bus.
 #include "KKAWindowFixture.h"
+#include "ProtocolLook.h"
 #include "TestWindowRig.h"
 
 #include "app/HauptSeite.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
@@ -37,8 +39,9 @@ protected:
         TestWindowRig::runToEnd(form(), runButton, endPage);
     }
 
-    // The main window's button, master data, `probes` chambers and the run, to FERTIG.
-    void runTest(int probes)
+    // The main window's button, master data, `probes` chambers and the run, to FERTIG, or with
+    // `photos` chosen per chamber to the protocol button.
+    void runTest(int probes, std::optional<int> photos = std::nullopt)
     {
         tick(); // the device search
         ASSERT_TRUE(DeviceLink.ProbesConnected);
@@ -68,7 +71,14 @@ protected:
             EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
             runToEnd(multi ? QStringLiteral("ButtonMessungGO2") : QStringLiteral("ButtonMessungGO"),
                      multi ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"));
-            click(multi ? QStringLiteral("ButtonFertigMehrSonden") : QStringLiteral("ButtonPrüfungFertig"));
+            if (photos) {
+                for (int probe = multi ? 1 : 0; probe <= (multi ? probes : 0); ++probe)
+                    ProtocolLook::choosePhotos(form()->photos(probe), *photos + probe, home.path());
+                click(multi ? QStringLiteral("ButtonProtokollErzeugenMehrSonden")
+                            : QStringLiteral("ButtonProtokollErzeugen"));
+            } else {
+                click(multi ? QStringLiteral("ButtonFertigMehrSonden") : QStringLiteral("ButtonPrüfungFertig"));
+            }
             EXPECT_FALSE(dialog->isVisible());
             ran = true;
             return 0;
@@ -109,10 +119,10 @@ protected:
 
 } // namespace
 
-TEST_F(KKAEndToEnd, OneProbeFromTheMainWindowToTheStoredRecord)
+TEST_F(KKAEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
 {
     sim.removeProbe(3);
-    runTest(1);
+    runTest(1, 2);
     const QList<Stored> rows = stored();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].number, QStringLiteral("17"));
@@ -120,6 +130,8 @@ TEST_F(KKAEndToEnd, OneProbeFromTheMainWindowToTheStoredRecord)
     EXPECT_GT(rows[0].seriesRows, 10);
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
     EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ProtocolLook::expectRunProtocol(shell.opened[0], 2);
 }
 
 // Water flowed in: the technician decides, and the record keeps the decision.
@@ -139,7 +151,7 @@ TEST_F(KKAEndToEnd, InflowIsDecidedByTheTechnician)
     EXPECT_EQ(rows[0].passed, QStringLiteral("0"));
 }
 
-TEST_F(KKAEndToEnd, TwoProbesStoreOneRecordPerChamber)
+TEST_F(KKAEndToEnd, TwoProbesStoreOneRecordAndOneProtocolPerChamber)
 {
     sim.removeProbe(3);
     KellerSimulator::Probe second;
@@ -147,14 +159,17 @@ TEST_F(KKAEndToEnd, TwoProbesStoreOneRecordPerChamber)
     second.serialNumber = 200002;
     second.pressureBar = 0.02f;
     sim.setProbe(2, second);
-    runTest(2);
+    runTest(2, 0);
     const QList<Stored> rows = stored();
     ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(shell.opened.size(), 2) << messages.texts().join(QLatin1Char('|')).toStdString();
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(rows[n - 1].number, QStringLiteral("17-%1").arg(n));
         EXPECT_TRUE(rows[n - 1].table.endsWith(QStringLiteral("_Sonde%1").arg(n)));
         EXPECT_GT(rows[n - 1].seriesRows, 3);
+        EXPECT_TRUE(QFileInfo(shell.opened[n - 1]).fileName().startsWith(QStringLiteral("17-%1_").arg(n)));
+        ProtocolLook::expectRunProtocol(shell.opened[n - 1], n); // probe n chose n photos
     }
 }
 

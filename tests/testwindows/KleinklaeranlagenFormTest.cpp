@@ -426,9 +426,10 @@ TEST_F(KKAWindowTest, EndButtonsStoreOnceAndBuildTheProtocol)
         fillMasterData();
         form()->showPage(QStringLiteral("SheetEndeDerPrüfung"));
         // A second press arriving while the first one still works does not store again.
-        TKleinklaeranlagenForm::buildProtocol = [&](const RecordFieldSource &window) {
+        TKleinklaeranlagenForm::buildProtocol = [&](const RecordFieldSource &window, const ProtocolCompany &,
+                                                    const ProtocolPictures &pictures) {
             EXPECT_EQ(window.text(QStringLiteral("EditPrüfnummer")), QStringLiteral("DP-17"));
-            EXPECT_TRUE(window.has(QStringLiteral("EinstellungenForm.EditFirma")));
+            EXPECT_TRUE(pictures.chart.has_value()) << "the window's run chart";
             click(QStringLiteral("ButtonProtokollErzeugen"));
         };
         click(QStringLiteral("ButtonProtokollErzeugen"));
@@ -436,7 +437,6 @@ TEST_F(KKAWindowTest, EndButtonsStoreOnceAndBuildTheProtocol)
     });
     EXPECT_EQ(storedRecords(), 1) << messages.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
-    EXPECT_FALSE(ReportState.ReportForNewRecord);
 
     // The window's own builder writes the protocol and hands it to the desktop to open.
     struct OpenedDocuments : ShellBackend {

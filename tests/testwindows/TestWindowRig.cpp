@@ -1,4 +1,5 @@
 #include "TestWindowRig.h"
+#include "ProtocolLook.h"
 #include "WindowDriver.h"
 
 #include "common/AppSettings.h"
@@ -6,6 +7,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "testwindows/RunTestWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -21,11 +23,16 @@ void TestWindowRig::SetUp()
     QSqlQuery(Databases.SQLConnection1.database())
         .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
     Databases.SQLConnection1.disconnect();
+    AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+    QDir().mkpath(AppSettings.ProtocolFolder);
+    setShellBackend(&shell);
+    ProtocolLook::setCompanyInSettingsWindow();
 }
 
 void TestWindowRig::TearDown()
 {
     setModalHook({});
+    setShellBackend(nullptr);
     DeviceLinkTestRig::TearDown();
 }
 

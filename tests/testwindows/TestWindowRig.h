@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceLinkTestRig.h"
+#include "RecordingShell.h"
 
 #include <QString>
 #include <functional>
@@ -8,8 +9,9 @@
 class TRunTestWindow;
 
 // The running program against the simulated devices with the main database of the template,
-// the settings file (report number 17) and the tester "Max Prüfer": for whole tests through the
-// main window into a test window.
+// the settings file (report number 17), the tester "Max Prüfer" and the company with its logo in
+// the settings window: for whole tests through the main window into a test window. The protocols
+// go into the home's protocol folder and are handed to `shell`.
 class TestWindowRig : public DeviceLinkTestRig {
 protected:
     void SetUp() override;
@@ -20,4 +22,5 @@ protected:
     void runToEnd(TRunTestWindow *window, const QString &runButton, const QString &endPage);
 
     std::function<void()> duringRun; // called before each second of the run
+    RecordingShell shell;
 };

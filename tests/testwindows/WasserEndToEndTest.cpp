@@ -1,5 +1,6 @@
 // Whole water tests through the real main window against the simulated KELLER bus.
 #include "DosingSimulator.h"
+#include "ProtocolLook.h"
 #include "StreamPtyServer.h"
 #include "TestWindowRig.h"
 #include "WaitUntil.h"
@@ -28,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeEdit>
@@ -41,23 +43,6 @@ constexpr int EN1610Schacht = 2;
 
 class WaterEndToEnd : public TestWindowRig {
 protected:
-    void SetUp() override
-    {
-        TestWindowRig::SetUp();
-        protocols = 0;
-        savedBuilder = TWasserPrufungHauptForm::buildProtocol;
-        TWasserPrufungHauptForm::buildProtocol = [this](TWasserPrufungHauptForm *) {
-            ++protocols;
-            newRecordDuringBuild = ReportState.ReportForNewRecord;
-            return true;
-        };
-    }
-    void TearDown() override
-    {
-        TWasserPrufungHauptForm::buildProtocol = savedBuilder;
-        TestWindowRig::TearDown();
-    }
-
     void runToEnd(const QString &runButton, const QString &endPage)
     {
         TestWindowRig::runToEnd(form(), runButton, endPage);
@@ -152,10 +137,7 @@ protected:
         return rows;
     }
 
-    std::function<bool(TWasserPrufungHauptForm *)> savedBuilder;
-    int protocols = 0;
     int specialDialogs = 0;
-    bool newRecordDuringBuild = false;
 };
 
 } // namespace
@@ -164,7 +146,8 @@ TEST_F(WaterEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
 {
     sim.removeProbe(3);
     runTest(
-        EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"));
+        EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"),
+        [this] { ProtocolLook::choosePhotos(form()->photos(0), 2, home.path()); });
     const QList<Stored> rows = stored();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].number, QStringLiteral("17"));
@@ -172,10 +155,10 @@ TEST_F(WaterEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
     EXPECT_EQ(rows[0].shaftHeight, QStringLiteral("1500"));
     EXPECT_GT(rows[0].seriesRows, 10);
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
-    EXPECT_EQ(protocols, 1);
-    EXPECT_TRUE(newRecordDuringBuild);
-    EXPECT_FALSE(ReportState.ReportForNewRecord);
     EXPECT_FALSE(text(QStringLiteral("EditPrüfzeitIST")).isEmpty());
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo(shell.opened[0]).fileName().startsWith(QStringLiteral("17_")));
+    ProtocolLook::expectRunProtocol(shell.opened[0], 2);
 }
 
 TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
@@ -193,10 +176,12 @@ TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
         return visible;
     };
     runTest(
-        EN1610Schacht, [] { shaftPages(2); }, 2, QStringLiteral("ButtonFertigMehrSonden"),
+        EN1610Schacht, [] { shaftPages(2); }, 2, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
         [&] {
             EXPECT_EQ(grids(), QList<bool>({true, true, false, false})) << "absent probes show no results";
             EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde1")), QStringLiteral("Prüfung bestanden"));
+            ProtocolLook::choosePhotos(form()->photos(1), 1, home.path());
+            ProtocolLook::choosePhotos(form()->photos(2), 3, home.path());
         });
     EXPECT_EQ(grids(), QList<bool>({true, true, true, true})) << "the next test shows every probe again";
     const QList<Stored> rows = stored();
@@ -207,7 +192,13 @@ TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
         EXPECT_TRUE(rows[n - 1].table.endsWith(QStringLiteral("_Sonde%1").arg(n)));
         EXPECT_GT(rows[n - 1].seriesRows, 3);
     }
-    EXPECT_EQ(protocols, 0);
+    // One protocol per probe, each with that probe's chart and photos.
+    ASSERT_EQ(shell.opened.size(), 2) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const int photos[] = {1, 3};
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_TRUE(QFileInfo(shell.opened[n - 1]).fileName().startsWith(QStringLiteral("17-%1_").arg(n)));
+        ProtocolLook::expectRunProtocol(shell.opened[n - 1], photos[n - 1]);
+    }
 }
 
 // A standard that is no shaft standard runs on probe 1 alone, whatever the probe count.

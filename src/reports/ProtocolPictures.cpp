@@ -1,0 +1,58 @@
+#include "reports/ProtocolPictures.h"
+
+#include "reports/ChartPainter.h"
+#include "reports/ReportTemplate.h"
+
+#include <QSqlRecord>
+#include <QVariant>
+#include <memory>
+
+OneBased<QImage, 4> StoredProtocolPhotos(const QSqlRecord &record)
+{
+    OneBased<QImage, 4> photos;
+    for (int n = 1; n <= 4; ++n) {
+        const QByteArray bytes = record.value(QStringLiteral("Bild%1").arg(n)).toByteArray();
+        if (!bytes.isEmpty())
+            photos[n].loadFromData(bytes);
+    }
+    return photos;
+}
+
+void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
+                           const QImage &logo)
+{
+    const auto place = [&](QList<ReportObject> &objects) {
+        for (ReportObject &object : objects) {
+            if (object.kind != ReportObjectKind::Picture)
+                continue;
+            const PictureSource source = PictureSourceFor(family, object.name);
+            switch (source.kind) {
+            case PictureSourceKind::None:
+                break;
+            case PictureSourceKind::Logo:
+                object.picture = ReportPicture{logo, nullptr};
+                break;
+            case PictureSourceKind::Photo:
+                object.picture = ReportPicture{pictures.photos[source.photo], nullptr};
+                break;
+            case PictureSourceKind::Chart: {
+                object.picture = ReportPicture{};
+                const double scale = pictures.probeChart ? ProbeChartScale : RunChartScale;
+                if (pictures.chart)
+                    object.picture.drawing =
+                        std::make_shared<ChartDrawing>(*pictures.chart, ChartCanvasSize(object.rect.size(), scale));
+                break;
+            }
+            }
+        }
+    };
+    for (ReportPage &page : report.pages()) {
+        place(page.objects);
+        for (ReportBand *band :
+             {page.pageHeader ? &*page.pageHeader : nullptr, page.pageFooter ? &*page.pageFooter : nullptr,
+              page.bandFooter ? &*page.bandFooter : nullptr,
+              page.dataBand ? static_cast<ReportBand *>(&*page.dataBand) : nullptr})
+            if (band)
+                place(band->objects);
+    }
+}

@@ -1,0 +1,328 @@
+#include "reports/StoredRunChart.h"
+
+#include "common/TextForms.h"
+#include "data/MeasurementSeries.h"
+#include "reports/LuftReport.h"
+#include "testrun/ChartMarks.h"
+#include "testrun/RunChartRules.h"
+#include "testrun/RunPolicy.h"
+
+#include <QRegularExpression>
+#include <QVariant>
+#include <cmath>
+
+namespace {
+
+using RunChartRules::TimedPoint;
+
+// A moment of the run as the record keeps it: its time of day and the pressure then.
+struct Moment {
+    QDateTime at;
+    double mbar = 0.0;
+    QString timeText;
+};
+
+struct Failure {
+    QString text;
+};
+
+ChartPoint point(const QDateTime &at, double mbar)
+{
+    return ChartPoint(double(at.toMSecsSinceEpoch()), mbar);
+}
+
+QList<ChartPoint> points(const QList<TimedPoint> &timed)
+{
+    QList<ChartPoint> result;
+    for (const auto &[at, mbar] : timed)
+        result.append(point(at, mbar));
+    return result;
+}
+
+// The probe whose series a per-probe row names; 0 for the series of a whole run.
+int probeOfSeries(const QString &table)
+{
+    static const QRegularExpression suffix(QStringLiteral("_Sonde([1-4])$"));
+    const QRegularExpressionMatch match = suffix.match(table);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+RunKind runKindOf(StoredRunKind kind)
+{
+    switch (kind) {
+    case StoredRunKind::SmallPlant:
+        return RunKind::SmallPlant;
+    case StoredRunKind::Separator:
+        return RunKind::Separator;
+    default:
+        return RunKind::Water;
+    }
+}
+
+// The columns of one kind's record that hold the moments of its run.
+struct MomentColumns {
+    const char *time;
+    const char *mbar;
+};
+struct RunColumns {
+    MomentColumns recording, settling, testStart, testEnd;
+    const char *table;
+};
+
+const RunColumns &columnsOf(StoredRunKind kind)
+{
+    static const RunColumns water{{"Start_Aufzeichnung", "Start_Mbar_Aufzeichnung"},
+                                  {"Start_Beruhigungszeit", "Start_Mbar_Beruhigung"},
+                                  {"Start_Prüfzeit", "Start_Mbar_Prufung"},
+                                  {"Ende_Prüfzeit", "Ende_Mbar_Prufung"},
+                                  "Messdaten_TableName"};
+    static const RunColumns separator{{"Start_Aufzeichnung", "Mbar_Aufzeichnung"},
+                                      {"Start_Beruhigungszeit", "Start_Mbar_Beruhigung"},
+                                      {"Start_Prüfzeit", "Start_Mbar_Prufung"},
+                                      {"Ende_Prüfzeit", "Ende_Mbar_Prufung"},
+                                      "Messdaten_TableName"};
+    static const RunColumns air{{"MessungVorbereitungsZeit", "VorbereitungMbar"},
+                                {"BeruhigungSTARTZeit", "BeruhigungStartMbar"},
+                                {"MessungStartZeit", "MbarSonde1Start"},
+                                {"MessungEndZeit", "MbarSonde1End"},
+                                "Messdateiname"};
+    switch (kind) {
+    case StoredRunKind::Separator:
+        return separator;
+    case StoredRunKind::AirPressure:
+    case StoredRunKind::AirVacuum:
+        return air;
+    default:
+        return water;
+    }
+}
+
+class Rebuild {
+public:
+    Rebuild(StoredRunKind kind, const QSqlRecord &record)
+        : m_kind(kind)
+        , m_record(record)
+        , m_columns(columnsOf(kind))
+        , m_air(kind == StoredRunKind::AirPressure || kind == StoredRunKind::AirVacuum)
+        , m_vacuum(kind == StoredRunKind::AirVacuum)
+    {
+    }
+
+    ChartData run(const QSqlDatabase &series)
+    {
+        const QString table = text(m_columns.table);
+        m_probe = m_air ? 0 : probeOfSeries(table);
+        QString error;
+        const QList<MeasurementSeries::Row> rows = MeasurementSeries::readRows(series, table, &error);
+        if (!error.isEmpty() || !MeasurementSeries::isValidTableName(table))
+            throw Failure{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt: %2").arg(table, error)};
+        findDay(rows);
+        curve(rows);
+        m_recording = moment(m_columns.recording);
+        m_settling = moment(m_columns.settling);
+        m_testStart = moment(m_columns.testStart);
+        m_testEnd = moment(m_columns.testEnd);
+        m_aborted = TextForms::parseBoolText(text("PrufungAbgebrochen"));
+        if (m_air)
+            airChart();
+        else
+            waterChart();
+        return m_data;
+    }
+
+private:
+    QString text(const char *column) const { return m_record.value(QString::fromUtf8(column)).toString(); }
+
+    double number(const QString &value, const char *column) const
+    {
+        const std::optional<double> parsed = TextForms::parseNumber(value);
+        if (!parsed)
+            throw Failure{QString::fromUtf8(column) + QStringLiteral(": ") + TextForms::invalidNumberMessage(value)};
+        return *parsed;
+    }
+    std::optional<double> optionalNumber(const char *column) const
+    {
+        const QString value = text(column);
+        if (value.trimmed().isEmpty())
+            return std::nullopt;
+        return number(value, column);
+    }
+
+    // The run's day: that of its first row (the record's test date when the series is empty).
+    void findDay(const QList<MeasurementSeries::Row> &rows)
+    {
+        if (!rows.isEmpty())
+            m_day = TextForms::parseDate(rows.first().Datum);
+        if (!m_day.isValid())
+            m_day = TextForms::parseDate(text("PrufDatum"));
+        const QString recordingStart = text(m_columns.recording.time);
+        m_recordingTime = TextForms::parseTime(recordingStart);
+    }
+
+    // A time of day of this run; one earlier than the recording start lies after midnight.
+    QDateTime at(const QTime &time) const
+    {
+        const QDateTime moment(m_day, time);
+        return m_recordingTime.isValid() && time < m_recordingTime ? moment.addDays(1) : moment;
+    }
+
+    std::optional<Moment> moment(const MomentColumns &columns) const
+    {
+        const QString time = text(columns.time);
+        const QString mbar = text(columns.mbar);
+        if (time.trimmed().isEmpty() || mbar.trimmed().isEmpty())
+            return std::nullopt;
+        const QTime parsed = TextForms::parseTime(time);
+        if (!parsed.isValid())
+            throw Failure{QString::fromUtf8(columns.time) + QStringLiteral(": \"") + time +
+                          QStringLiteral("\" ist keine gültige Zeit.")};
+        return Moment{at(parsed), number(mbar, columns.mbar), time};
+    }
+
+    void curve(const QList<MeasurementSeries::Row> &rows)
+    {
+        for (const MeasurementSeries::Row &row : rows) {
+            const QDate date = TextForms::parseDate(row.Datum);
+            const QTime time = TextForms::parseTime(row.Uhrzeit);
+            const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);
+            if (time.isValid() && mbar)
+                m_data.curve.append(point(QDateTime(date.isValid() ? date : m_day, time), *mbar));
+        }
+    }
+
+    void mark(ChartMarkRole role, const std::optional<Moment> &moment, const QString &caption)
+    {
+        if (moment)
+            m_data.marks.append({role, point(moment->at, moment->mbar), caption, moment->timeText});
+    }
+
+    qint64 testMs() const { return m_testStart && m_testEnd ? m_testStart->at.msecsTo(m_testEnd->at) : 0; }
+
+    void waterChart()
+    {
+        const RunPolicy &policy = runPolicy(runKindOf(m_kind));
+        const auto caption = [&](ChartRole role) { return policy.markLabel(m_probe, role); };
+        const bool separator = m_kind == StoredRunKind::Separator;
+        // A moment never taken has no mark: the separator's probes have no settling, for instance.
+        mark(ChartMarkRole::RecordingStart, m_recording, caption(ChartRole::RecordingStart));
+        mark(ChartMarkRole::SettlingStart, m_settling, caption(ChartRole::SettlingStart));
+        mark(ChartMarkRole::TestStart, m_testStart, caption(ChartRole::TestStart));
+        const ChartRole end = m_aborted ? ChartRole::Abort : ChartRole::TestEnd;
+        mark(*markRole(end), m_testEnd, caption(end));
+        if (!m_testEnd)
+            return;
+
+        // The lowest allowed pressure over the test phase run; a separator test with refilling
+        // that ran to its end draws none.
+        const std::optional<double> drop = optionalNumber("ToleranzMbar");
+        const bool refilling = separator && m_probe == 0 && text("MitNachfüllen") == QLatin1String("0");
+        if (m_testStart && drop && (m_aborted || !refilling)) {
+            const double level = m_testStart->mbar - *drop;
+            m_data.limitLine = {point(m_testStart->at, level), point(m_testEnd->at, level)};
+        }
+
+        const double pEnd = m_testEnd->mbar;
+        if (m_aborted) {
+            m_data.rangePoints =
+                points(separator ? RunChartRules::separatorRange(m_testEnd->at, testMs(), pEnd)
+                                 : RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pEnd));
+        } else if (separator && m_probe > 0) {
+            m_data.rangePoints = {point(m_testEnd->at.addMSecs(RunChartRules::SeparatorProbeEndMs), pEnd)};
+        } else if (m_testStart && (separator || (m_kind == StoredRunKind::SmallPlant && m_probe > 0))) {
+            // These runs keep the range they set at the test start around the test phase.
+            const double lift = m_probe > 0 ? 2.0 : 1.0;
+            const qint64 margin = RunChartRules::TestPhaseMarginMs;
+            m_data.rangePoints = {point(m_testStart->at.addMSecs(-margin), m_testStart->mbar + lift),
+                                  point(m_testEnd->at.addMSecs(margin), m_testStart->mbar + lift)};
+        } else {
+            m_data.rangePoints = points(RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pEnd));
+        }
+
+        if (separator && m_probe == 0) {
+            // The separator's single chart ends on a fixed axis around start and end pressure.
+            const double start = m_testStart ? m_testStart->mbar : 0.0;
+            m_data.pressureAxis = {false, false, 0.0, 0.0};
+            if (pEnd >= start + 0.1) {
+                m_data.pressureAxis.minimum = start - 0.5;
+                m_data.pressureAxis.maximum = pEnd + 0.2;
+            } else {
+                m_data.pressureAxis.minimum = pEnd - 0.2;
+                m_data.pressureAxis.maximum = start + 0.2;
+            }
+        }
+    }
+
+    QDateTime recordingStart() const { return m_recording ? m_recording->at : QDateTime(); }
+
+    void airChart()
+    {
+        const auto caption = [](ChartMarkRole role) { return LuftMarkCaption(role); };
+        mark(ChartMarkRole::RecordingStart, m_recording, caption(ChartMarkRole::RecordingStart));
+        mark(ChartMarkRole::SettlingStart, m_settling, caption(ChartMarkRole::SettlingStart));
+        mark(ChartMarkRole::TestStart, m_testStart, caption(ChartMarkRole::TestStart));
+        const ChartMarkRole end = m_aborted ? ChartMarkRole::Abort : ChartMarkRole::TestEnd;
+        mark(end, m_testEnd, caption(end));
+
+        // The vacuum axis ends at 0 and grows downwards; every other starts at 0.
+        m_data.pressureAxis = ChartAxisRule{};
+        if (m_vacuum)
+            m_data.pressureAxis.autoMaximum = false;
+        else
+            m_data.pressureAxis.autoMinimum = false;
+        if (!m_recording || !m_testEnd)
+            return;
+
+        const double testPressure = number(text("PrufdruckSOLL"), "PrufdruckSOLL");
+        const double tolerance = std::fabs(number(text("DruckabfallSOLL"), "DruckabfallSOLL"));
+        const std::optional<qint64> planned =
+            TextForms::parseDurationSeconds(QStringLiteral("00:") + text("PrufzeitSOLL"));
+        const double target = RunChartRules::airPumpingTarget(testPressure, m_vacuum);
+        const double rangeTop = RunChartRules::airRangeTop(testPressure);
+        const qint64 margin = RunChartRules::AirMarginMs;
+
+        // The pumping target up to the test start, then the allowed pressure over the planned
+        // test time.
+        if (m_testStart) {
+            const QDateTime plannedEnd = m_testStart->at.addSecs(planned.value_or(testMs() / 1000));
+            const double allowed = m_vacuum ? m_testStart->mbar + tolerance : m_testStart->mbar - tolerance;
+            m_data.limitLine = {point(m_recording->at, target), point(m_testStart->at, target),
+                                point(m_testStart->at, allowed), point(plannedEnd, allowed)};
+            if (m_aborted)
+                m_data.rangePoints = {point(m_recording->at.addMSecs(-margin), rangeTop),
+                                      point(plannedEnd.addMSecs(margin), m_testStart->mbar)};
+        } else {
+            m_data.limitLine = {point(m_recording->at, target), point(m_testEnd->at, target)};
+            m_data.rangePoints = {point(m_recording->at, rangeTop)};
+        }
+        // The end replaces the range; an abort adds its point to it.
+        if (!m_aborted)
+            m_data.rangePoints.clear();
+        m_data.rangePoints.append(point(m_testEnd->at.addMSecs(margin), m_testEnd->mbar));
+    }
+
+    StoredRunKind m_kind;
+    const QSqlRecord &m_record;
+    const RunColumns &m_columns;
+    bool m_air;
+    bool m_vacuum;
+    int m_probe = 0;
+    QDate m_day;
+    QTime m_recordingTime;
+    std::optional<Moment> m_recording, m_settling, m_testStart, m_testEnd;
+    bool m_aborted = false;
+    ChartData m_data;
+};
+
+} // namespace
+
+std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
+                                         QString *error)
+{
+    try {
+        return Rebuild(kind, record).run(series);
+    } catch (const Failure &failure) {
+        if (error)
+            *error = failure.text;
+        return std::nullopt;
+    }
+}

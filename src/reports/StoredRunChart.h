@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reports/ChartModel.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <optional>
+
+// The kinds of stored test whose chart is rebuilt; an air test is a pressure or a vacuum test by
+// its standard (the caller knows the standards: TLuftPruefnorm::istVakuum of its Prufnorm).
+enum class StoredRunKind { Water, SmallPlant, Separator, AirPressure, AirVacuum };
+
+// Rebuilds the chart the technician saw at the end of a stored test from `record` (every column
+// of its row of WasserPrufung, KKAPrufung, GIPrufung or RohrPrufung) and the rows of its
+// measurement series (Messdaten_TableName, for air Messdateiname) in `series`: the curve through
+// every row of the series, the marks of the recording start, settling start, test start and test
+// end or abort with their captions, the limit line, the invisible range points and the pressure
+// axis, each placed as the run placed it. The row of one probe of a multi-probe run (its series
+// named "..._Sonde<n>") gives the chart of that probe.
+//
+// A mark whose time or pressure was never taken (a test aborted before its settling) is left out;
+// nothing is returned, with the reason in `error`, when a stored time or pressure cannot be read
+// or the series cannot be read. A joint series has no chart of its own: its protocol draws each
+// joint from the stored joints.
+std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
+                                         QString *error = nullptr);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+
+// Where the runs put the limit line and the invisible range points of their charts. The live runs
+// and the rebuild of a stored test's chart both use these, so a protocol issued again from the
+// archive shows the chart the technician saw.
+namespace RunChartRules {
+
+using TimedPoint = QPair<QDateTime, double>;
+
+// Water, small-plant and separator runs: the range around the planned test phase ("00:01:30" on
+// each side), and the separator probe's point past the end of a multi-probe test.
+constexpr qint64 TestPhaseMarginMs = 90 * 1000;
+constexpr qint64 SeparatorProbeEndMs = 60 * 1000;
+// Air runs: half a minute before the recording and past the test.
+constexpr qint64 AirMarginMs = 30 * 1000;
+
+// From a twentieth of the recording before its start to a tenth of the test past its end, at
+// `p` + 1. A run without a recording start or test counts them as 0.
+QList<TimedPoint> rangeAfterEnd(const QDateTime &recordingStart, const QDateTime &end, qint64 testMs, double p);
+// From a twentieth of the test before its start to a tenth of it past its end, at `p` + 1.
+QList<TimedPoint> separatorRange(const QDateTime &end, qint64 testMs, double p);
+
+// The air run's pumping target drawn until the test starts: the test pressure plus 11 % (vacuum:
+// 1 %), in whole mbar, halves to the even neighbour.
+double airPumpingTarget(double testPressure, bool vacuum);
+// The height of the air chart's first range point: the test pressure plus a quarter.
+double airRangeTop(double testPressure);
+
+} // namespace RunChartRules

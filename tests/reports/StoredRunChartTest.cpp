@@ -1,0 +1,360 @@
+// The chart of a stored test, rebuilt from its record and series, against the chart the
+// technician saw at the end of the run: finished and aborted runs of every kind, with one probe
+// and with several, air pressure and vacuum.
+#include "FakeClock.h"
+#include "RecordTestFixture.h"
+#include "RunHarness.h"
+#include "ScriptedAirDevices.h"
+
+#include "airtest/LuftPruefnorm.h"
+#include "airtest/LuftRecordWriter.h"
+#include "airtest/LuftRunEngine.h"
+#include "common/SharedState.h"
+#include "common/TextForms.h"
+#include "data/Databases.h"
+#include "reports/ChartModel.h"
+#include "reports/StoredRunChart.h"
+#include "testrun/RunEngine.h"
+#include "testwindows/RunAdapters.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <memory>
+
+namespace {
+
+struct NoAirCase final : AirCaseLine {
+    bool send(const QByteArray &) override { return true; }
+    void pause(int) override {}
+};
+
+class StoredRunChartTest : public RecordTest {
+protected:
+    void SetUp() override
+    {
+        RecordTest::SetUp();
+        QString error;
+        ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
+        series = Databases.SQLConnectionMessungen.database();
+        for (int n = 0; n <= 4; ++n)
+            models.append(new ChartModel);
+        sink = std::make_unique<ChartModelRunSink>(models);
+        TestRun.reset();
+        for (int n = 1; n <= 4; ++n) {
+            DeviceLink.ProbeUpperLimitMbar[n] = 2000.0;
+            probes.celsius[n] = 12.34;
+        }
+    }
+    void TearDown() override
+    {
+        qDeleteAll(models);
+        RecordTest::TearDown();
+    }
+
+    bool offered(const QString &button) const
+    {
+        return view.value(button).enabled.value_or(false) &&
+               view.value(button).text.value_or(QString()) != QStringLiteral("Weiter");
+    }
+
+    // A water-based run on `present` probes (one: a single-probe run), the pressure falling after
+    // the test start, to its end or, with `abort`, aborted two seconds into the test.
+    void runWater(RunKind kind, const QList<int> &present, bool abort, bool refilling)
+    {
+        DeviceLink.ProbesConnected = DeviceLink.DeviceConnected = true;
+        DeviceLink.ProbeCount = int(present.size());
+        for (int n : present) {
+            DeviceLink.ProbePresent[n] = true;
+            probes.bar[n] = 0.1;
+            TestRun.Probes[n].AllowedLoss = kind == RunKind::Separator ? 0.0005 : 0.2;
+        }
+        RunInputs inputs = shortRun(QStringLiteral("00:00:03"), QStringLiteral("00:00:10"));
+        inputs.Refilling = refilling;
+        RunEngine engine(kind, probes, *sink, series);
+        view = engine.start(inputs).view;
+        int testTicks = 0;
+        for (int t = 0; t < 100 && engine.running(); ++t) {
+            clock.advanceSeconds(1);
+            view = engine.tick().view;
+            if (!TestRun.TestStartTime.isEmpty() && engine.running()) {
+                ++testTicks;
+                for (int n : present)
+                    probes.bar[n] = 0.1 - 0.00002 * testTicks * n;
+                if (abort && testTicks == 2) {
+                    view = engine.pressAbortButton().view;
+                    view = engine.answerAbort(RunEngine::AbortAnswer::Yes).view;
+                }
+            }
+            if (offered(engine.runButton()))
+                view = engine.pressRunButton().view;
+        }
+        ASSERT_FALSE(engine.running());
+        ASSERT_EQ(TestRun.Steps.TestAborted, abort);
+    }
+
+    // An air run of `standard` to its end or aborted during the test.
+    void runAir(int standard, bool abort)
+    {
+        const bool vacuum = TLuftPruefnorm::istVakuum(standard);
+        LuftRunInputs inputs;
+        inputs.TestPressure = vacuum ? -100.0 : 100.0;
+        inputs.PlannedSettling = QStringLiteral("00:02");
+        inputs.PlannedTest = QStringLiteral("00:08");
+        inputs.Tolerance = vacuum ? QStringLiteral("10") : QStringLiteral("15");
+        inputs.StandardIndex = standard;
+        DeviceLink.AirSerialDeviceConnected = true;
+        devices.gmh = vacuum ? -105.0 : 112.0;
+        LuftKoffer airCase{&caseLine};
+        LuftRunEngine engine(devices, *sink, series, airCase);
+        ChartAxisRule axis; // the window's axis after the standard was chosen
+        (vacuum ? axis.autoMaximum : axis.autoMinimum) = false;
+        models[0]->setPressureAxis(axis);
+        view = engine.start(inputs).view;
+        int testTicks = 0;
+        for (int t = 0; t < 100 && engine.running(); ++t) {
+            clock.advanceSeconds(1);
+            view = engine.tick().view;
+            if (AirRun.Testing) {
+                ++testTicks;
+                *devices.gmh += vacuum ? 0.5 : -0.5;
+                if (abort && testTicks == 3) {
+                    view = engine.pressAbortButton().view;
+                    view = engine.answerAbort(LuftRunEngine::AbortAnswer::Yes).view;
+                }
+            }
+            if (view.value(QStringLiteral("ButtonMessungGO")).text == QStringLiteral("Weiter"))
+                break; // the test ended; the window goes on to its result page
+            if (view.value(QStringLiteral("ButtonMessungGO")).enabled.value_or(false))
+                view = engine.pressRunButton().view;
+        }
+        ASSERT_FALSE(TestRun.Probes[1].TestEndMbar.isEmpty());
+        ASSERT_EQ(TestRun.Steps.TestAborted, abort);
+
+        for (const QString &name : LuftRecordWriter::fieldNames()) {
+            fields.setText(name, name);
+            fields.setItemIndex(name, indexFor(name));
+            fields.setDate(name, dateFor(name));
+        }
+        fields.setItemIndex(QStringLiteral("ComboPrüfnorm"), standard);
+        fields.setText(QStringLiteral("EditPrüfdruckSOLL"), TextForms::formatShortest(inputs.TestPressure));
+        fields.setText(QStringLiteral("EditToleranzZulässig"), inputs.Tolerance);
+        fields.setText(QStringLiteral("EditPrüfzeitSOLL"), inputs.PlannedTest);
+        ASSERT_EQ(LuftRecordWriter::saveNewTest(fields, progress, db).outcome, SaveOutcome::Stored);
+    }
+
+    // Every stored row of `table`, with all its columns.
+    QList<QSqlRecord> storedRows(const QString &table)
+    {
+        QList<QSqlRecord> rows;
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(table)));
+        while (query.next())
+            rows.append(query.record());
+        return rows;
+    }
+
+    // The rebuilt chart of `record` holds the live chart's marks, limit line, range points and
+    // axis, and a curve through every row of the stored series, each a point of the live curve.
+    void expectRebuiltAsSeen(StoredRunKind kind, const QSqlRecord &record, const ChartData &live, const QString &table)
+    {
+        QString error;
+        const std::optional<ChartData> rebuilt = RebuildRunChart(kind, record, series, &error);
+        ASSERT_TRUE(rebuilt) << error.toStdString();
+        ASSERT_EQ(rebuilt->marks.size(), live.marks.size());
+        for (qsizetype i = 0; i < live.marks.size(); ++i) {
+            SCOPED_TRACE(live.marks[i].label().toStdString());
+            EXPECT_EQ(rebuilt->marks[i].role, live.marks[i].role);
+            EXPECT_EQ(rebuilt->marks[i].point, live.marks[i].point);
+            EXPECT_EQ(rebuilt->marks[i].label(), live.marks[i].label());
+        }
+        expectSameLine(rebuilt->limitLine, simplified(live.limitLine), "limit line");
+        expectSameLine(rebuilt->rangePoints, live.rangePoints, "range points");
+        EXPECT_EQ(rebuilt->pressureAxis.autoMinimum, live.pressureAxis.autoMinimum);
+        EXPECT_EQ(rebuilt->pressureAxis.autoMaximum, live.pressureAxis.autoMaximum);
+        EXPECT_NEAR(rebuilt->pressureAxis.minimum, live.pressureAxis.minimum, 1e-9);
+        EXPECT_NEAR(rebuilt->pressureAxis.maximum, live.pressureAxis.maximum, 1e-9);
+        const QList<MeasurementSeries::Row> rows = MeasurementSeries::readRows(series, table);
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_EQ(rebuilt->curve.size(), rows.size());
+        for (const ChartPoint &point : rebuilt->curve)
+            EXPECT_TRUE(live.curve.contains(point)) << point.x() << " " << point.y();
+    }
+
+    // A line as it is drawn: points lying on the straight way between their neighbours left out
+    // (the air run adds its pumping target tick by tick).
+    static QList<ChartPoint> simplified(const QList<ChartPoint> &line)
+    {
+        QList<ChartPoint> result;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (i > 0 && i + 1 < line.size() && line[i - 1].y() == line[i].y() && line[i].y() == line[i + 1].y())
+                continue;
+            result.append(line[i]);
+        }
+        return result;
+    }
+    static void expectSameLine(const QList<ChartPoint> &rebuilt, const QList<ChartPoint> &live, const char *what)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(rebuilt.size(), live.size());
+        for (qsizetype i = 0; i < live.size(); ++i) {
+            EXPECT_EQ(rebuilt[i].x(), live[i].x()) << i;
+            // The separator's probe rows keep the allowed drop with three decimals.
+            EXPECT_NEAR(rebuilt[i].y(), live[i].y(), 0.0006) << i;
+        }
+    }
+
+    FakeClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)), 1000000u};
+    ScriptedProbes probes;
+    ScriptedAirDevices devices;
+    NoAirCase caseLine;
+    QSqlDatabase series;
+    QList<ChartModel *> models;
+    std::unique_ptr<ChartModelRunSink> sink;
+    RunView view;
+};
+
+TEST_F(StoredRunChartTest, TheRebuiltChartOfAWaterBasedTestIsTheOneSeenAtTheEndOfTheRun)
+{
+    const struct Case {
+        const char *what;
+        RecordKind record;
+        StoredRunKind kind;
+        RunKind run;
+        QList<int> probes;
+        bool abort;
+        bool refilling;
+    } cases[] = {
+        {"water", RecordKind::Water, StoredRunKind::Water, RunKind::Water, {1}, false, false},
+        {"water aborted", RecordKind::Water, StoredRunKind::Water, RunKind::Water, {1}, true, false},
+        {"water, two probes", RecordKind::Water, StoredRunKind::Water, RunKind::Water, {1, 2}, false, false},
+        {"water, two probes aborted", RecordKind::Water, StoredRunKind::Water, RunKind::Water, {1, 3}, true, false},
+        {"small plant", RecordKind::SmallPlant, StoredRunKind::SmallPlant, RunKind::SmallPlant, {1}, false, false},
+        {"small plant aborted",
+         RecordKind::SmallPlant,
+         StoredRunKind::SmallPlant,
+         RunKind::SmallPlant,
+         {1},
+         true,
+         false},
+        {"small plant, three probes",
+         RecordKind::SmallPlant,
+         StoredRunKind::SmallPlant,
+         RunKind::SmallPlant,
+         {1, 2, 3},
+         false,
+         false},
+        {"small plant, two probes aborted",
+         RecordKind::SmallPlant,
+         StoredRunKind::SmallPlant,
+         RunKind::SmallPlant,
+         {1, 2},
+         true,
+         false},
+        {"separator", RecordKind::Separator, StoredRunKind::Separator, RunKind::Separator, {1}, false, false},
+        {"separator refilled", RecordKind::Separator, StoredRunKind::Separator, RunKind::Separator, {1}, false, true},
+        {"separator aborted", RecordKind::Separator, StoredRunKind::Separator, RunKind::Separator, {1}, true, true},
+        {"separator, two probes",
+         RecordKind::Separator,
+         StoredRunKind::Separator,
+         RunKind::Separator,
+         {1, 2},
+         false,
+         false},
+        {"separator, two probes aborted",
+         RecordKind::Separator,
+         StoredRunKind::Separator,
+         RunKind::Separator,
+         {2, 4},
+         true,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM \"%1\"").arg(recordTable(c.record).table));
+        TestRun.reset();
+        DeviceLink.ProbePresent.fill(false);
+        for (ChartModel *model : models)
+            model->setData({});
+        clock.advanceSeconds(600);
+        runWater(c.run, c.probes, c.abort, c.refilling);
+        if (HasFatalFailure())
+            return;
+
+        fields = MapFieldSource();
+        fillFields(c.record);
+        for (int n = 1; n <= 4; ++n)
+            fields.setItemIndex(n == 1 ? QStringLiteral("ComboMitNachfüllen")
+                                       : QStringLiteral("ComboMitNachfüllen%1").arg(n),
+                                c.refilling ? 0 : 1);
+        ASSERT_EQ(save(c.record).outcome, SaveOutcome::Stored);
+        const QList<QSqlRecord> rows = storedRows(recordTable(c.record).table);
+        ASSERT_EQ(rows.size(), c.probes.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const int chart = c.probes.size() > 1 ? c.probes[i] : 0;
+            SCOPED_TRACE(chart);
+            expectRebuiltAsSeen(c.kind, rows[i], models[chart]->data(),
+                                rows[i].value(QStringLiteral("Messdaten_TableName")).toString());
+        }
+    }
+}
+
+TEST_F(StoredRunChartTest, TheRebuiltChartOfAnAirTestIsTheOneSeenAtTheEndOfTheRun)
+{
+    const struct Case {
+        const char *what;
+        int standard;
+        bool abort;
+    } cases[] = {
+        {"pressure", 4, false},
+        {"pressure aborted", 4, true},
+        {"vacuum", TLuftPruefnorm::NormDwaLEu, false},
+        {"vacuum aborted", TLuftPruefnorm::NormDwaLFu, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM RohrPrufung"));
+        TestRun.reset();
+        AirRun.reset();
+        clock.advanceSeconds(600);
+        runAir(c.standard, c.abort);
+        if (HasFatalFailure())
+            return;
+        const QList<QSqlRecord> rows = storedRows(QStringLiteral("RohrPrufung"));
+        ASSERT_EQ(rows.size(), 1);
+        const StoredRunKind kind =
+            TLuftPruefnorm::istVakuum(c.standard) ? StoredRunKind::AirVacuum : StoredRunKind::AirPressure;
+        expectRebuiltAsSeen(kind, rows[0], models[0]->data(),
+                            rows[0].value(QStringLiteral("Messdateiname")).toString());
+    }
+}
+
+TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
+{
+    QSqlRecord record;
+    const auto column = [&record](const char *name, const QString &value) {
+        QSqlField field(QString::fromUtf8(name), QMetaType(QMetaType::QString));
+        field.setValue(value);
+        record.append(field);
+    };
+    column("Messdaten_TableName", QStringLiteral("17-12-2026_10:00:00"));
+    column("Start_Aufzeichnung", QStringLiteral("10:00:00"));
+    column("Start_Mbar_Aufzeichnung", QStringLiteral("100"));
+    QString error;
+    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("17-12-2026_10:00:00"))) << error.toStdString();
+
+    ASSERT_TRUE(MeasurementSeries::createTable(series, QStringLiteral("17-12-2026_10:00:00"), true));
+    ASSERT_TRUE(MeasurementSeries::appendRow(
+        series, QStringLiteral("17-12-2026_10:00:00"),
+        MeasurementSeries::rowAt(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QStringLiteral("100")), true));
+    record.setValue(QStringLiteral("Start_Aufzeichnung"), QStringLiteral("zehn Uhr"));
+    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("zehn Uhr"))) << error.toStdString();
+
+    // A series name that is not of the generated form never reaches a statement.
+    record.setValue(QStringLiteral("Messdaten_TableName"), QStringLiteral("x\"; DROP TABLE y; --"));
+    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
+}
+
+} // namespace
