@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/SettingsOptions.h"
-#include "reports/ChartModel.h"
 #include "reports/ProtocolFileName.h"
 #include "reports/ReportTemplate.h"
+#include "testrun/ChartModel.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "common/SettingsOptions.h"
 #include "data/MeasurementSeries.h"
-#include "reports/ChartModel.h"
+#include "testrun/ChartModel.h"
 #include "reports/ProtocolFileName.h"
 #include "reports/ReportTemplate.h"
 

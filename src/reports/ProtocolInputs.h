@@ -2,7 +2,7 @@
 
 #include "common/OneBased.h"
 #include "common/SettingsOptions.h"
-#include "reports/ChartModel.h"
+#include "testrun/ChartModel.h"
 
 #include <QImage>
 #include <functional>

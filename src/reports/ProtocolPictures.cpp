@@ -1,6 +1,6 @@
 #include "reports/ProtocolPictures.h"
 
-#include "reports/ChartPainter.h"
+#include "reports/ChartDrawing.h"
 #include "reports/ReportTemplate.h"
 
 #include <QSqlRecord>

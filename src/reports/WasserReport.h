@@ -3,6 +3,7 @@
 #include "common/Dimensioning.h"
 #include "common/OneBased.h"
 #include "common/TestRun.h"
+#include "data/CompanyAndTesters.h"
 #include "reports/ProtocolFileName.h"
 #include "reports/ProtocolInputs.h"
 

@@ -6,8 +6,8 @@
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "platform/dialogs/ModalOpener.h"
-#include "reports/ChartModel.h"
 #include "reports/GIKKAProtocolOutput.h"
+#include "testrun/ChartModel.h"
 
 #include <QComboBox>
 #include <QDirIterator>

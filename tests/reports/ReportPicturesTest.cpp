@@ -1,11 +1,11 @@
 #include "TempHome.h"
 
 #include "common/SharedState.h"
-#include "reports/ChartModel.h"
-#include "reports/ChartPainter.h"
+#include "reports/ChartDrawing.h"
 #include "reports/ProtocolPictures.h"
 #include "reports/ReportPictureRules.h"
 #include "reports/ReportTemplate.h"
+#include "testrun/ChartModel.h"
 
 #include <QBuffer>
 #include <QSqlField>

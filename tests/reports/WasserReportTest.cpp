@@ -3,17 +3,17 @@
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
-#include "app/CompanyAndTesters.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "data/CompanyAndTesters.h"
 #include "data/DatabaseSchema.h"
 #include "data/Databases.h"
 #include "platform/Shell.h"
-#include "reports/ChartModel.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 #include "reports/WasserReport.h"
 #include "reports/WasserReportOutput.h"
+#include "testrun/ChartModel.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <QComboBox>
