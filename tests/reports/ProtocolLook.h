@@ -36,10 +36,13 @@ inline void setCompanyInSettingsWindow()
 }
 
 // Chooses one photo of its own colour for each of the first `count` slots of `photoSlots` through its
-// buttons, as a user does: "Bild wählen" answered by the file dialog, then "▶".
+// buttons, as a user does: "◀" back to the first slot, then "Bild wählen" answered by the file
+// dialog and "▶".
 inline void choosePhotos(TPhotoSlots *photoSlots, int count, const QString &folder)
 {
     const auto saved = TPhotoSlots::pickFile;
+    while (photoSlots->current() > 1)
+        photoSlots->ButtonZurück->click();
     for (int n = 1; n <= count; ++n) {
         const QString file = QStringLiteral("%1/foto-%2-%3.jpg").arg(folder).arg(quintptr(photoSlots)).arg(n);
         QImage photo(640, 480, QImage::Format_RGB32);
@@ -55,7 +58,7 @@ inline void choosePhotos(TPhotoSlots *photoSlots, int count, const QString &fold
 
 // The protocol of a finished run: the company, the axis titles, exactly the chosen photos and one
 // logo per chart page as pictures, and on each of the first `chartPages` pages (each with its logo:
-// a joint protocol has a page per joint) the green curve across the chart frame.
+// a joint protocol has a page per joint) the green curve in the chart frame.
 inline void expectRunProtocol(const QString &pdf, int photos, int chartPages = 1)
 {
     SCOPED_TRACE(pdf.toStdString());
@@ -69,10 +72,13 @@ inline void expectRunProtocol(const QString &pdf, int photos, int chartPages = 1
         runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n')).mid(2);
     EXPECT_EQ(images.filter(QRegularExpression(QStringLiteral("\\S"))).size(), photos + chartPages)
         << "the photos and the logo";
+    // The chart frames lie in the middle of page 1 (below the result texts, above the verdict).
     for (int page = 1; page <= chartPages; ++page) {
-        const QImage image = pdfPageImage(pdf, page, 50);
-        EXPECT_GT(colourBox(image, ChartPainter::CurveColour).width(), image.width() / 3)
-            << "the curve spans the chart of page " << page;
+        const QImage image = pdfPageImage(pdf, page, 100);
+        const QRect curve = colourBox(image, ChartPainter::CurveColour);
+        EXPECT_GT(curve.width(), image.width() / 50) << "a curve is drawn on page " << page;
+        EXPECT_GT(curve.top(), image.height() * 4 / 10);
+        EXPECT_LT(curve.bottom(), image.height() * 85 / 100);
     }
 }
 

@@ -89,6 +89,8 @@ protected:
         Databases.SQLConnection1.disconnect();
         setShellBackend(&shell);
         ProtocolLook::setCompanyInSettingsWindow();
+        // What the start-up adds to the separator's standards.
+        GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
         sim.removeProbe(3);
     }
     void TearDown() override
