@@ -51,6 +51,7 @@ void writeParties(ReportTemplate &report, const RecordFieldSource &fields, const
     report.setPlainText(QStringLiteral("Memo21"), text("EditAuftragsnummer"));
     report.setPlainText(QStringLiteral("Memo23"),
                         TextForms::formatDate(fields.date(QStringLiteral("EditAuftragsDatum"))));
+    ProtocolTexts::shrinkAddresses(report);
 }
 
 void writeGps(ReportTemplate &report)

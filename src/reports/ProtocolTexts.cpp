@@ -1,6 +1,7 @@
 #include "reports/ProtocolTexts.h"
 
 #include "common/TextForms.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
 
@@ -75,6 +76,14 @@ void writePhotoCaptions(ReportTemplate &report, const RecordFieldSource &fields,
         report.setPlainText(QStringLiteral("Memo%1").arg(128 + photo),
                             fields.text(probe > 0 ? QStringLiteral("EditBildBemerkungSonde%1_%2").arg(probe).arg(photo)
                                                   : QStringLiteral("EditBemerkungFoto%1").arg(photo)));
+}
+
+void shrinkAddresses(ReportTemplate &report)
+{
+    for (const char *memo : {"Memo4", "Memo5", "Memo111", "Memo7", "Memo9", "Memo10", "Memo11", "Memo12", "Memo14",
+                             "Memo15", "Memo16", "Memo17"})
+        if (ReportObject *object = report.object(QString::fromLatin1(memo)))
+            ReportRenderer::shrinkToFit(*object, 5.0);
 }
 
 } // namespace ProtocolTexts

@@ -33,6 +33,9 @@ QStringList pdfNameParts(const RecordFieldSource &fields, int probe);
 // The GPS row (Memo99, Memo100): label and position when the settings take the GPS signal, both
 // empty otherwise.
 void writeGps(ReportTemplate &report, bool chosen, const QString &horizontal, const QString &vertical);
+// The address lines of page 1 (company, client and site: Memo4, Memo5, Memo111, Memo7, Memo9 to
+// Memo12, Memo14 to Memo17) shrunk to their one line where a long name or place would not fit.
+void shrinkAddresses(ReportTemplate &report);
 // The four photo captions (Memo129 to Memo132): the window's own, or those of probe n.
 void writePhotoCaptions(ReportTemplate &report, const RecordFieldSource &fields, int probe);
 

@@ -186,7 +186,10 @@ void ReportRenderer::shrinkToFit(ReportObject &memo, double minimumSize)
         const QRectF needed =
             memo.wordWrap ? metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap | Qt::AlignLeft, memo.text)
                           : metrics.boundingRect(memo.text);
-        if (needed.width() <= width && needed.height() <= height)
+        // A memo lower than a line still holds one: drawMemo() lets its line reach out.
+        const qsizetype lines = qRound(needed.height() / metrics.lineSpacing());
+        const qsizetype room = qMax<qsizetype>(1, qsizetype(height / metrics.lineSpacing()));
+        if (needed.width() <= width && lines <= room)
             return;
     }
 }

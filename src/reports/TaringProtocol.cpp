@@ -55,4 +55,5 @@ void FillTarierungProtokoll(ReportTemplate &report, const TaringProtocolValues &
     };
     for (const auto &[memo, text] : memos)
         report.setPlainText(QString::fromLatin1(memo), text);
+    ProtocolTexts::shrinkAddresses(report);
 }

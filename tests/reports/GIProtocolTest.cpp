@@ -150,6 +150,26 @@ TEST_F(GIProtocolTest, StandardChoosesTemplateAndConstructionPage)
     }
 }
 
+// The narrow frames of the construction page: a caption or a value too wide for its frame is
+// shrunk until it fits, one that fits keeps the design size.
+TEST_F(GIProtocolTest, TheConstructionPageShrinksWhatDoesNotFitItsFrame)
+{
+    fields.texts.insert(QStringLiteral("EditDeckenplatteDurchmesser"), QStringLiteral("2400"));
+    fields.texts.insert(QStringLiteral("EditKonusOben"), QStringLiteral("1000000000000000000"));
+    ReportTemplate design = fresh(QStringLiteral("GIReport"));
+    ReportTemplate report = build(GIShaftStructureStandard);
+    for (const char *memo : {"Text97", "MemoKonusO"}) {
+        SCOPED_TRACE(memo);
+        ReportObject *object = report.object(QString::fromLatin1(memo));
+        const double shrunk = object->fontSize;
+        EXPECT_LT(shrunk, design.object(QString::fromLatin1(memo))->fontSize);
+        ReportRenderer::shrinkToFit(*object, shrunk);
+        EXPECT_EQ(object->fontSize, shrunk) << "it fits at that size";
+    }
+    EXPECT_EQ(report.object(QStringLiteral("MemoDeckenD"))->fontSize,
+              design.object(QStringLiteral("MemoDeckenD"))->fontSize);
+}
+
 TEST_F(GIProtocolTest, ResultRowsFollowRefillingAbortAndGps)
 {
     struct Case {

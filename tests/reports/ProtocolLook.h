@@ -9,8 +9,6 @@
 #include "testwindows/PhotoSlots.h"
 
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -62,9 +60,6 @@ inline void choosePhotos(TPhotoSlots *photoSlots, int count, const QString &fold
 inline void expectRunProtocol(const QString &pdf, int photos, int chartPages = 1)
 {
     SCOPED_TRACE(pdf.toStdString());
-    // For looking at: a copy in the folder PELODP_SCREENSHOTS names, when one is given.
-    if (const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS"); !folder.isEmpty())
-        QFile::copy(pdf, folder + QLatin1Char('/') + QFileInfo(pdf).fileName());
     const QString text = pdfText(pdf);
     for (const QString &expected : {QStringLiteral("Zeit"), QStringLiteral("Druck (mbar)"), Company, CompanyTown})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
