@@ -2,9 +2,9 @@
 
 #include "common/SettingsOptions.h"
 #include "data/MeasurementSeries.h"
-#include "testrun/ChartModel.h"
 #include "reports/ProtocolFileName.h"
 #include "reports/ReportTemplate.h"
+#include "testrun/ChartModel.h"
 
 #include <QDate>
 #include <QList>

@@ -6,14 +6,14 @@
 #include "RunHarness.h"
 #include "ScriptedAirDevices.h"
 
-#include "standards/LuftPruefnorm.h"
 #include "airtest/LuftRecordWriter.h"
 #include "airtest/LuftRunEngine.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
-#include "testrun/ChartModel.h"
 #include "reports/StoredRunChart.h"
+#include "standards/LuftPruefnorm.h"
+#include "testrun/ChartModel.h"
 #include "testrun/RunEngine.h"
 #include "testwindows/RunAdapters.h"
 
