@@ -195,7 +195,33 @@ protected:
         ProtocolLook::setCompanyInSettingsWindow();
     }
 
+    // In the open window: a joint series (LC, 100 mbar, packer for DN 200) read from `devices`; each
+    // capture takes its joint with its metres, each summary is answered by `atSummary`.
+    void jointSeriesOn(AirDevices *devices, const std::function<void()> &atSummary)
+    {
+        exec(QStringLiteral("INSERT INTO Muffenpacker (Dimension, \"Außendimension\") VALUES ('200', '150')"));
+        zurSeite2(6);
+        ASSERT_TRUE(MuffenpruefungActive);
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [devices] { return devices; };
+        captures = summaries = 0;
+        setModalHook([this, atSummary](QDialog *dialog) {
+            if (dialog == MuffenErfassenForm) {
+                ++captures;
+                MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
+                MuffenErfassenForm->ButtonMuffeerfassen->click();
+            } else if (dialog == MuffeZusammenfassungForm) {
+                ++summaries;
+                atSummary();
+            }
+            return 0;
+        });
+    }
+
     int dialogOpened = 0;
+    int captures = 0;
+    int summaries = 0;
     std::function<void(TFreieEingabeLuftform *)> freieEingabe;
     RecordingShell shell;
 };
@@ -663,24 +689,9 @@ TEST_F(LuftFensterTest, EndToEndAJointSeriesAgainstTheSimulatedGmhToItsProtocol)
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
     protocolsToShell();
     launch([&] {
-        exec(QStringLiteral("INSERT INTO Muffenpacker (Dimension, \"Außendimension\") VALUES ('200', '150')"));
-        zurSeite2(6); // joint test LC: 100 mbar
-        ASSERT_TRUE(MuffenpruefungActive);
-        objektFuellen("200");
-        DeviceLink.AirSerialDeviceConnected = true;
-        form()->airDevicesOverride = [&air] { return &air; };
-        int captures = 0, summaries = 0;
-        setModalHook([&](QDialog *dialog) {
-            if (dialog == MuffenErfassenForm) {
-                ++captures;
-                MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
-                MuffenErfassenForm->ButtonMuffeerfassen->click();
-            } else if (dialog == MuffeZusammenfassungForm) {
-                ++summaries;
-                (summaries == 1 ? MuffeZusammenfassungForm->ButtonMuffeerfassen : MuffeZusammenfassungForm->Button1)
-                    ->click();
-            }
-            return 0;
+        jointSeriesOn(&air, [this] {
+            (summaries == 1 ? MuffeZusammenfassungForm->ButtonMuffeerfassen : MuffeZusammenfassungForm->Button1)
+                ->click();
         });
         auto tick = [&] {
             clock.advanceSeconds(1);
@@ -716,24 +727,9 @@ TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
     devices.gmh = 130.0;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
     launch([&] {
-        exec(QStringLiteral("INSERT INTO Muffenpacker (Dimension, \"Außendimension\") VALUES ('200', '150')"));
-        zurSeite2(6); // joint test LC: 100 mbar
-        ASSERT_TRUE(MuffenpruefungActive);
-        objektFuellen("200");
-        DeviceLink.AirSerialDeviceConnected = true;
-        form()->airDevicesOverride = [&devices] { return &devices; };
-        int captures = 0, summaries = 0;
-        setModalHook([&](QDialog *dialog) {
-            if (dialog == MuffenErfassenForm) {
-                ++captures;
-                MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
-                MuffenErfassenForm->ButtonMuffeerfassen->click();
-            } else if (dialog == MuffeZusammenfassungForm) {
-                ++summaries;
-                EXPECT_EQ(MuffeZusammenfassungForm->LabelPrüfergebnis->text(), QStringLiteral("bestanden!"));
-                MuffeZusammenfassungForm->ButtonMuffeerfassen->click(); // "Nächste Muffe"
-            }
-            return 0;
+        jointSeriesOn(&devices, [] {
+            EXPECT_EQ(MuffeZusammenfassungForm->LabelPrüfergebnis->text(), QStringLiteral("bestanden!"));
+            MuffeZusammenfassungForm->ButtonMuffeerfassen->click(); // "Nächste Muffe"
         });
         auto tick = [&] {
             clock.advanceSeconds(1);
