@@ -1,5 +1,6 @@
 // A three-page protocol with a chart of 3,600 points and four 12-megapixel camera photos, written
 // as PDF. Goal: under 2 s per protocol, and a file under 10 MB.
+#include "common/PhotoDecoding.h"
 #include "reports/ChartModel.h"
 #include "reports/ChartPainter.h"
 #include "reports/PdfExport.h"
@@ -72,8 +73,9 @@ struct Fixture {
         return photos;
     }
 
-    // One protocol: a fresh template, memos, the chart and the photos, written as PDF.
-    qint64 writeProtocol(const QList<QImage> &photos)
+    // One protocol: a fresh template, memos, the chart and the photos, written as PDF. `photo`
+    // gives photo n (0..3) for a picture printed `mm` wide and high.
+    qint64 writeProtocol(const std::function<QImage(int n, const QSizeF &mm)> &photo)
     {
         std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("BenchReport"));
         report->setText(QStringLiteral("Memo1"), QStringLiteral("Protokollnummer: DP-17"));
@@ -89,7 +91,7 @@ struct Fixture {
                     std::make_shared<ChartDrawing>(chart.data(), ChartCanvasSize(object.rect.size(), 1.5));
             for (int n = 0; n < 4; ++n)
                 if (object.name == QStringLiteral("Picture%1").arg(n + 2))
-                    object.picture.image = photos[n];
+                    object.picture.image = photo(n, object.rect.size());
         });
         const QString pdf = dir.filePath(QStringLiteral("Protokoll.pdf"));
         if (!WriteReportPdf(renderer, pdf))
@@ -109,18 +111,21 @@ void BM_ProtocolPdf(benchmark::State &state)
     const QList<QImage> photos = fixture().decodedPhotos();
     qint64 size = 0;
     for (auto _ : state)
-        size = fixture().writeProtocol(photos);
+        size = fixture().writeProtocol([&](int n, const QSizeF &) { return photos[n]; });
     state.counters["pdf_MB"] = double(size) / 1e6;
     state.SetLabel("goal: < 2 s, pdf < 10 MB");
 }
 BENCHMARK(BM_ProtocolPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same with the four photos read from their JPEG files each time, as a re-issue loads them.
+// The same with the four photos read from their JPEG files each time, as a re-issue loads them:
+// each decoded at the size it is printed.
 void BM_ProtocolPdfWithPhotoLoading(benchmark::State &state)
 {
+    const QStringList &files = fixture().photoFiles;
     qint64 size = 0;
     for (auto _ : state)
-        size = fixture().writeProtocol(fixture().decodedPhotos());
+        size = fixture().writeProtocol(
+            [&](int n, const QSizeF &mm) { return decodePhoto(files[n], photoPixelsForPrint(mm)); });
     state.counters["pdf_MB"] = double(size) / 1e6;
     state.SetLabel("goal: < 2 s, pdf < 10 MB");
 }
