@@ -2,17 +2,96 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace TextForms {
 namespace {
 
+QChar separatorOf(const QString &format, QChar fallback)
+{
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\''))
+            return c;
+    }
+    return fallback;
+}
+
+// The default locale's forms as the functions below use them. Asking QLocale for them costs
+// more than the reading they serve (a box log reads a number and a time per row), so they are
+// taken once for each default locale.
+struct LocaleForms {
+    QLocale numbers; // the default locale with the program's number options
+    // The decimal point when the locale writes plain numbers as ASCII digits, "-" and one decimal
+    // point character; null otherwise.
+    QChar plainPoint;
+    QChar dateSeparator;
+    QChar timeSeparator;
+};
+
+LocaleForms formsOf(const QLocale &base)
+{
+    LocaleForms forms{base, QChar(), separatorOf(base.dateFormat(QLocale::ShortFormat), QLatin1Char('.')),
+                      separatorOf(base.timeFormat(QLocale::ShortFormat), QLatin1Char(':'))};
+    forms.numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    const QString point = base.decimalPoint();
+    if (base.zeroDigit() == QLatin1String("0") && base.negativeSign() == QLatin1String("-") && point.size() == 1 &&
+        !point.at(0).isDigit() && point.at(0) != QLatin1Char('-'))
+        forms.plainPoint = point.at(0);
+    return forms;
+}
+
+const LocaleForms &localeForms()
+{
+    thread_local QLocale base;
+    thread_local LocaleForms forms = formsOf(base);
+    const QLocale current;
+    if (current != base) {
+        base = current;
+        forms = formsOf(current);
+    }
+    return forms;
+}
+
 QLocale numberLocale()
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-    return locale;
+    return localeForms().numbers;
+}
+
+// A plain decimal ("-12,5": an optional minus, digits, and the decimal point followed by digits)
+// read without QLocale, which takes many times longer for the same value. Nothing for any other
+// form, which QLocale then reads.
+std::optional<double> plainDecimal(QStringView text, QChar point)
+{
+    char ascii[64];
+    if (point.isNull() || text.size() >= qsizetype(sizeof ascii))
+        return std::nullopt;
+    qsizetype length = 0;
+    bool pointSeen = false;
+    bool digitBefore = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ascii[length++] = char(c.unicode());
+            digitBefore = true;
+        } else if (c == QLatin1Char('-') && i == 0) {
+            ascii[length++] = '-';
+        } else if (c == point && !pointSeen && digitBefore) {
+            ascii[length++] = '.';
+            pointSeen = true;
+            digitBefore = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digitBefore)
+        return std::nullopt;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(ascii, ascii + length, value);
+    if (error != std::errc() || end != ascii + length || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // Half away from zero on the decimal value the user sees: a value that is a decimal half up
@@ -28,15 +107,6 @@ double roundHalfAway(double value, int decimals)
     const double tolerance = std::max(1.0, scaled) * 1e-12;
     const double rounded = fraction >= 0.5 - tolerance ? whole + 1.0 : whole;
     return std::copysign(rounded / scale, value);
-}
-
-QChar separatorOf(const QString &format, QChar fallback)
-{
-    for (const QChar c : format) {
-        if (!c.isLetter() && c != QLatin1Char('\''))
-            return c;
-    }
-    return fallback;
 }
 
 } // namespace
@@ -79,11 +149,14 @@ QString formatTemperature(double value)
 
 std::optional<double> parseNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    const LocaleForms &forms = localeForms();
+    if (const std::optional<double> plain = plainDecimal(trimmed, forms.plainPoint))
+        return plain;
     bool ok = false;
-    const double value = numberLocale().toDouble(trimmed, &ok);
+    const double value = forms.numbers.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -146,12 +219,12 @@ int parseComboIndex(const QString &text)
 
 QChar dateSeparator()
 {
-    return separatorOf(QLocale().dateFormat(QLocale::ShortFormat), QLatin1Char('.'));
+    return localeForms().dateSeparator;
 }
 
 QChar timeSeparator()
 {
-    return separatorOf(QLocale().timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+    return localeForms().timeSeparator;
 }
 
 QString formatDate(const QDate &date)

@@ -129,14 +129,25 @@ bool RowWriter::append(const Row &row, QString *error)
 {
     if (!isValid())
         return fail(error, m_error);
-    m_query.bindValue(0, row.Messwert);
-    m_query.bindValue(1, row.Uhrzeit);
-    m_query.bindValue(2, row.Datum);
+    bind(0, row.Messwert);
+    bind(1, row.Uhrzeit);
+    bind(2, row.Datum);
     if (m_withTemperature)
-        m_query.bindValue(3, row.Temperatur);
+        bind(3, row.Temperatur);
     if (!m_query.exec())
         return fail(error, m_query.lastError().text());
     return true;
+}
+
+void RowWriter::bind(int position, const QString &value)
+{
+    // A bound value stays bound from one execution to the next; binding costs more than comparing.
+    // A null text is bound as NULL, so it differs from an empty one here too.
+    std::optional<QString> &bound = m_bound[position];
+    if (bound && bound->isNull() == value.isNull() && *bound == value)
+        return;
+    m_query.bindValue(position, value);
+    bound = value;
 }
 
 bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool withTemperature, QString *error)

@@ -64,9 +64,13 @@ public:
     bool append(const Row &row, QString *error = nullptr);
 
 private:
+    void bind(int position, const QString &value);
+
     QSqlQuery m_query;
     bool m_withTemperature;
     QString m_error;
+    // What each parameter holds now; a log's rows mostly share their date and temperature.
+    std::optional<QString> m_bound[4];
 };
 
 // Every row of a series, in table order. An invalid name reads as no series (empty, no error);

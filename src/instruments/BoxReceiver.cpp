@@ -17,6 +17,10 @@ namespace {
 
 bool isEndMarker(const QString &text)
 {
+    // A row of numbers, dates and times holds no "t": the cheap look spares every row the search
+    // that ignores letter case.
+    if (!text.contains(QLatin1Char('t')) && !text.contains(QLatin1Char('T')))
+        return false;
     return text.contains(QStringLiteral("theend"), Qt::CaseInsensitive);
 }
 
@@ -86,6 +90,8 @@ QStringList BoxReceiver::splitFields(const QString &block)
 
 QString BoxReceiver::withLocaleDecimals(QString text) const
 {
+    if (!text.contains(QLatin1Char('.')))
+        return text;
     return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
@@ -174,12 +180,13 @@ void BoxReceiver::dataRow(const QString &text)
         endTransfer();
         return;
     }
-    const QStringList fields = splitFields(text);
+    QStringList fields = splitFields(text);
     QString *targets[] = {&BoxLogger.RowValue, &BoxLogger.RowTemperature, &BoxLogger.RowDate, &BoxLogger.RowTime};
     for (int i = 0; i < 4 && i < fields.size(); ++i)
-        *targets[i] = fields.at(i);
-    BoxLogger.RowValue = withLocaleDecimals(BoxLogger.RowValue);
-    BoxLogger.RowTemperature = withLocaleDecimals(BoxLogger.RowTemperature);
+        *targets[i] = std::move(fields[i]);
+    // Moved, not copied: the texts are changed in place.
+    BoxLogger.RowValue = withLocaleDecimals(std::move(BoxLogger.RowValue));
+    BoxLogger.RowTemperature = withLocaleDecimals(std::move(BoxLogger.RowTemperature));
     storeRow();
 }
 
@@ -191,8 +198,8 @@ void BoxReceiver::storeRow()
     const QString &time = BoxLogger.RowTime;
     const QString &value = BoxLogger.RowValue;
     if (m_importView) {
-        m_importView->addRow(time + QLatin1Char('|') + value,
-                             time + QLatin1Char('|') + value + QLatin1Char('|') + BoxLogger.RowTemperature);
+        const QString settlingEntry = time + QLatin1Char('|') + value;
+        m_importView->addRow(settlingEntry, settlingEntry + QLatin1Char('|') + BoxLogger.RowTemperature);
     }
     const QTime timeOfDay = TextForms::parseTime(time);
     const auto mbar = TextForms::parseNumber(value);

@@ -1,7 +1,9 @@
 #include "common/TextForms.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace TextForms;
 
@@ -92,6 +94,53 @@ TEST_P(NumberForms, FormatAndParse)
     EXPECT_FALSE(parseNumber(QStringLiteral("12abc")).has_value());
     EXPECT_FALSE(parseNumber(QStringLiteral("1’200")).has_value());
     EXPECT_DOUBLE_EQ(numberOr(QStringLiteral("x"), 7.0), 7.0);
+}
+
+// Plain decimals are read without QLocale; every text must still read as QLocale reads it, bit
+// for bit, and what QLocale refuses stays refused.
+TEST_P(NumberForms, ReadingAgreesWithTheLocale)
+{
+    QLocale locale = GetParam().locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    for (const std::string &text :
+         std::initializer_list<std::string>{"0",
+                                            "-0",
+                                            "7",
+                                            "007",
+                                            "-007,25",
+                                            "0,1",
+                                            "10,5",
+                                            "-4989,4",
+                                            "1,",
+                                            ",5",
+                                            "-,5",
+                                            "1,2,3",
+                                            "1.000",
+                                            "1.5",
+                                            "+5",
+                                            "1e3",
+                                            "1,5e3",
+                                            "-",
+                                            "--1",
+                                            "1-",
+                                            "0,30000000000000004",
+                                            "9007199254740993",
+                                            "12345678901234567890123456789012345678901234567890123456789012345",
+                                            "1" + std::string(400, '0'),
+                                            "1,23456789012345678901",
+                                            "١٢",
+                                            "1 5",
+                                            "12abc"}) {
+        const QString input = inLocale(text.c_str(), locale);
+        bool ok = false;
+        const double expected = locale.toDouble(input, &ok);
+        const std::optional<double> read = parseNumber(input);
+        ASSERT_EQ(read.has_value(), ok && std::isfinite(expected)) << text;
+        if (read) {
+            EXPECT_EQ(*read, expected) << text;
+            EXPECT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss),
