@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 
 #include <QLocale>
+#include <utility>
 
 const QString BoxReceiver::SynchronisedText = QStringLiteral("Status: Synchronisation abgeschlossen ...");
 
@@ -32,12 +33,14 @@ bool endsField(QChar c)
 } // namespace
 
 BoxReceiver::BoxReceiver(BoxTelnetLink &link, PollerView &view, ValueForwarder &forwarder, Timers timers,
-                         std::function<QSqlDatabase()> measurementDatabase)
+                         std::function<QSqlDatabase()> measurementDatabase,
+                         std::function<QSqlDatabase()> recordDatabase)
     : m_link(link)
     , m_view(view)
     , m_forwarder(forwarder)
     , m_timers(std::move(timers))
     , m_database(std::move(measurementDatabase))
+    , m_records(std::move(recordDatabase))
 {
 }
 
@@ -109,6 +112,8 @@ void BoxReceiver::handleMessages(const QStringList &messages)
         ipwTelnet1DataIn(message);
     if (transaction && !db.commit())
         db.rollback();
+    if (!m_keptApartNotice.isEmpty() && !BoxLogger.DataPending)
+        MessageDlg(std::exchange(m_keptApartNotice, QString()), MsgDlgType::Information, mbOK);
 }
 
 void BoxReceiver::ipwTelnet1DataIn(const QString &text)
@@ -224,11 +229,16 @@ bool BoxReceiver::createTable()
         breakTransfer(QStringLiteral("Ungültiger Name der Messreihe: ") + name);
         return false;
     }
-    m_writer.reset(); // no statement of ours may hold the table that is dropped
-    if (!MeasurementSeries::recreateImportTable(m_database(), name))
+    m_writer.reset(); // no statement of ours may hold a table that is dropped
+    const std::optional<QString> made = MeasurementSeries::createImportTable(m_database(), m_records(), name);
+    if (!made)
         return false;
-    m_table = name;
-    TestRun.Probes[1].CurrentMeasurementTable = name;
+    if (*made != name)
+        m_keptApartNotice = QStringLiteral("Die Messreihe \"%1\" gehört zu einer gespeicherten Prüfung und bleibt "
+                                           "erhalten.\r\nDie Loggerdaten wurden als Messreihe \"%2\" gespeichert.")
+                                .arg(name, *made);
+    m_table = *made;
+    TestRun.Probes[1].CurrentMeasurementTable = *made;
     TestRun.RecordingStartTime = BoxLogger.RowTime;
     TestRun.Probes[1].RecordingStartMbar = BoxLogger.RowValue;
     BoxLogger.TablePending = false;
@@ -256,6 +266,7 @@ void BoxReceiver::breakTransfer(const QString &message)
     BoxLogger.TablePending = false;
     m_writer.reset();
     m_link.setExpectingData(false);
+    m_keptApartNotice.clear(); // the message of the break says what counts
     // The rows that arrived stay stored, but no record may take the series for a complete one.
     if (dataBroken && !m_table.isEmpty() && TestRun.Probes[1].CurrentMeasurementTable == m_table)
         TestRun.Probes[1].CurrentMeasurementTable.clear();
@@ -286,6 +297,7 @@ bool BoxReceiver::requestLog(const QString &fileName, LoggerImportView &view)
         return false;
     m_importView = &view;
     m_table.clear();
+    m_keptApartNotice.clear();
     m_writer.reset();
     BoxLogger.DataPending = true;
     BoxLogger.TablePending = true;

@@ -186,7 +186,7 @@ void connectBox(THauptForm *form, TDeviceLinkServices &link)
     link.BoxReceive = std::make_unique<BoxReceiver>(
         *link.ipwTelnet1, *link.View, *link.Bluetooth,
         BoxReceiver::Timers{[form] { return form->TimerSonde1->isActive(); }, runTimerActive},
-        [] { return Databases.SQLConnectionMessungen.database(); });
+        [] { return Databases.SQLConnectionMessungen.database(); }, [] { return Databases.SQLConnection1.database(); });
     BoxReceiver *receiver = link.BoxReceive.get();
     link.ipwTelnet1->setMessageHandler([receiver](const QStringList &messages) { receiver->handleMessages(messages); });
     link.ipwTelnet1->setConnectionLostHandler([receiver] { receiver->connectionLost(); });

@@ -160,6 +160,43 @@ TEST_F(BoxLinkTest, ALogBecomesASeriesTableNamedAfterItsFirstRow)
     EXPECT_EQ(rig->rowCount(table), 2);
 }
 
+TEST_F(BoxLinkTest, ALogThatWouldReplaceAStoredTestsSeriesGoesToATableOfItsOwn)
+{
+    const QString table = QStringLiteral("12-08-2021_14:30:05");
+    rig->sim.addLog(QStringLiteral("first.log"), twoRowLog());
+    RecordingImportView first;
+    readLog(QStringLiteral("first.log"), first);
+    ASSERT_TRUE(first.complete);
+    QSqlQuery record(rig->records());
+    ASSERT_TRUE(
+        record.exec(QStringLiteral("INSERT INTO WasserPrufung (Messdaten_TableName) VALUES ('%1')").arg(table)));
+
+    // The box's clock was reset: its next log starts at the same moment.
+    BoxSimulator::Log again = twoRowLog();
+    again.rows = 3;
+    again.firstMbar = 20.5;
+    rig->sim.addLog(QStringLiteral("second.log"), again);
+    RecordingImportView second;
+    readLog(QStringLiteral("second.log"), second);
+    ASSERT_TRUE(second.complete);
+
+    const QString apart = table + QStringLiteral("_2");
+    const QList<MeasurementSeries::Row> kept = MeasurementSeries::readRows(rig->database(), table);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].Messwert, QStringLiteral("10,5"));
+    const QList<MeasurementSeries::Row> imported = MeasurementSeries::readRows(rig->database(), apart);
+    ASSERT_EQ(imported.size(), 3);
+    EXPECT_EQ(imported[0].Messwert, QStringLiteral("20,5"));
+    EXPECT_EQ(TestRun.Probes[1].CurrentMeasurementTable, apart);
+    EXPECT_EQ(second.settlingList.size(), 3);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().type, MsgDlgType::Information);
+    EXPECT_EQ(
+        messages.texts().first(),
+        QStringLiteral("Die Messreihe \"12-08-2021_14:30:05\" gehört zu einer gespeicherten Prüfung und bleibt "
+                       "erhalten.\r\nDie Loggerdaten wurden als Messreihe \"12-08-2021_14:30:05_2\" gespeichert."));
+}
+
 TEST_F(BoxLinkTest, RowsThatCannotBeReadAreSkippedTheWayTheyFail)
 {
     BoxSimulator::Log log;
