@@ -1,9 +1,9 @@
 // A three-page protocol with a chart of 3,600 points and four 12-megapixel camera photos, written
 // as PDF. Goal: under 2 s per protocol, and a file under 10 MB.
-#include "common/PhotoDecoding.h"
 #include "reports/ChartModel.h"
 #include "reports/ChartPainter.h"
 #include "reports/PdfExport.h"
+#include "reports/ReportPhotos.h"
 #include "reports/ReportPictureRules.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
@@ -73,9 +73,9 @@ struct Fixture {
         return photos;
     }
 
-    // One protocol: a fresh template, memos, the chart and the photos, written as PDF. `photo`
-    // gives photo n (0..3) for a picture printed `mm` wide and high.
-    qint64 writeProtocol(const std::function<QImage(int n, const QSizeF &mm)> &photo)
+    // One protocol: a fresh template, memos, the chart and the photos, written as PDF.
+    // `addPhotos` puts the photos into the template.
+    qint64 writeProtocol(const std::function<void(ReportTemplate &report)> &addPhotos)
     {
         std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("BenchReport"));
         report->setText(QStringLiteral("Memo1"), QStringLiteral("Protokollnummer: DP-17"));
@@ -84,14 +84,12 @@ struct Fixture {
             report->addRow(QStringLiteral("MasterData1"),
                            {{QStringLiteral("Bezeichnung"), QStringLiteral("Schacht %1").arg(n)},
                             {QStringLiteral("benetzteflaeche"), QStringLiteral("1,250")}});
+        addPhotos(*report);
         ReportRenderer renderer(*report);
         renderer.setBeforePrint([&](ReportObject &object) {
             if (object.name == QLatin1String("Diagramm"))
                 object.picture.drawing =
                     std::make_shared<ChartDrawing>(chart.data(), ChartCanvasSize(object.rect.size(), 1.5));
-            for (int n = 0; n < 4; ++n)
-                if (object.name == QStringLiteral("Picture%1").arg(n + 2))
-                    object.picture.image = photo(n, object.rect.size());
         });
         const QString pdf = dir.filePath(QStringLiteral("Protokoll.pdf"));
         if (!WriteReportPdf(renderer, pdf))
@@ -99,6 +97,12 @@ struct Fixture {
         return QFileInfo(pdf).size();
     }
 };
+
+// Photos 0..3 print in "Picture2" to "Picture5".
+QString pictureName(int n)
+{
+    return QStringLiteral("Picture%1").arg(n + 2);
+}
 
 Fixture &fixture()
 {
@@ -111,7 +115,10 @@ void BM_ProtocolPdf(benchmark::State &state)
     const QList<QImage> photos = fixture().decodedPhotos();
     qint64 size = 0;
     for (auto _ : state)
-        size = fixture().writeProtocol([&](int n, const QSizeF &) { return photos[n]; });
+        size = fixture().writeProtocol([&](ReportTemplate &report) {
+            for (int n = 0; n < 4; ++n)
+                report.setPicture(pictureName(n), ReportPicture{photos[n], nullptr});
+        });
     state.counters["pdf_MB"] = double(size) / 1e6;
     state.SetLabel("goal: < 2 s, pdf < 10 MB");
 }
@@ -121,11 +128,12 @@ BENCHMARK(BM_ProtocolPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 // each decoded at the size it is printed.
 void BM_ProtocolPdfWithPhotoLoading(benchmark::State &state)
 {
-    const QStringList &files = fixture().photoFiles;
+    QList<ReportPhoto> photos;
+    for (int n = 0; n < 4; ++n)
+        photos.append({pictureName(n), QByteArray(), fixture().photoFiles[n]});
     qint64 size = 0;
     for (auto _ : state)
-        size = fixture().writeProtocol(
-            [&](int n, const QSizeF &mm) { return decodePhoto(files[n], photoPixelsForPrint(mm)); });
+        size = fixture().writeProtocol([&](ReportTemplate &report) { placeReportPhotos(report, photos); });
     state.counters["pdf_MB"] = double(size) / 1e6;
     state.SetLabel("goal: < 2 s, pdf < 10 MB");
 }
