@@ -109,6 +109,30 @@ double roundHalfAway(double value, int decimals)
     return std::copysign(rounded / scale, value);
 }
 
+// "14:30:05" or "9:05" (one or two digits between the separators) read without splitting the
+// text: a box log reads a time per row. Nothing for any other form, which parseDurationSeconds
+// then reads.
+std::optional<qint64> plainTimeOfDay(QStringView text, QChar separator)
+{
+    int values[3] = {0, 0, 0};
+    int part = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits < 2) {
+            values[part] = values[part] * 10 + (c.unicode() - u'0');
+            ++digits;
+        } else if (c == separator && digits > 0 && part < 2) {
+            ++part;
+            digits = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part == 0 || digits == 0 || values[1] > 59 || values[2] > 59)
+        return std::nullopt;
+    return values[0] * 3600 + values[1] * 60 + values[2];
+}
+
 } // namespace
 
 QString formatShortest(double value)
@@ -271,7 +295,9 @@ QString formatTime(const QTime &time)
 
 QTime parseTime(const QString &text)
 {
-    const auto seconds = parseDurationSeconds(text);
+    std::optional<qint64> seconds = plainTimeOfDay(QStringView(text).trimmed(), localeForms().timeSeparator);
+    if (!seconds)
+        seconds = parseDurationSeconds(text);
     if (!seconds || *seconds >= 86400)
         return QTime();
     return QTime(0, 0).addSecs(static_cast<int>(*seconds));

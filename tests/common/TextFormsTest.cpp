@@ -197,6 +197,21 @@ TEST(TextForms, DatesAndTimes)
     }
 }
 
+// Plain times are read without splitting the text; every text must still give the time the
+// duration reading gives, and nothing where that reading refuses it.
+TEST(TextForms, TimesAgreeWithTheDurationReading)
+{
+    QLocale::setDefault(german.locale);
+    for (const char *text :
+         {"0:00",    "00:00:00", "9:5",      "9:05:7",   "23:59:59",   "24:00:00", "12:60:00", "12:00:60",
+          "1:2:3:4", ":00",      "00:",      "00::00",   " 14:30:05 ", "14 :30",   "+1:00",    "-0:00",
+          "001:00",  "1:002",    "99:59:59", "14.30.05", "",           "::",       "1:00:00x", "١:٠٠"}) {
+        const std::optional<qint64> seconds = parseDurationSeconds(QString::fromUtf8(text));
+        const QTime expected = seconds && *seconds < 86400 ? QTime(0, 0).addSecs(int(*seconds)) : QTime();
+        EXPECT_EQ(parseTime(QString::fromUtf8(text)), expected) << text;
+    }
+}
+
 TEST(TextForms, DayFractionsAndDurations)
 {
     QLocale::setDefault(german.locale);
