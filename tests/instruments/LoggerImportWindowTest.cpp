@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -174,6 +175,26 @@ TEST_F(LoggerImportWindowTest, TheEndOfATransferEvaluatesOncePerPickOfTheKind)
     EXPECT_EQ(testWindowText(GeneralinspektionForm, "EditWasserverlustIST"), QStringLiteral("510"));
     EXPECT_EQ(testWindowText(KleinklaeranlagenForm, "EditWasserverlustIST"), QStringLiteral("0,51"));
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The chart redraws its whole curve on every change: a change per row made a log of 10,000 rows
+// take a minute in the window, and 50,000 rows many more.
+TEST_F(LoggerImportWindowTest, ALongLogReachesTheCurveInBatchesAndWhole)
+{
+    BoxLogger.LoggerTestKind = QStringLiteral("Luft"); // no evaluation replaces the curve
+    BoxSimulator::Log log;
+    log.start = QDateTime(QDate(2021, 8, 12), QTime(6, 0, 0));
+    log.rows = 3000;
+    log.intervalSeconds = 1;
+    rig->sim.addLog(QStringLiteral("LOG_0001.TXT"), log);
+    showAndList();
+    QSignalSpy changes(form->chartModel(), &ChartModel::changed);
+    read(0);
+    EXPECT_LT(changes.count(), 30);
+    const ChartData &chart = form->chartModel()->data();
+    ASSERT_EQ(chart.curve.size(), 3000);
+    EXPECT_EQ(chart.curve.last().x(), QDateTime(QDate(2021, 8, 12), QTime(6, 49, 59)).toMSecsSinceEpoch());
+    EXPECT_NEAR(chart.curve.last().y(), -289.4, 1e-9);
 }
 
 TEST_F(LoggerImportWindowTest, AnUnreadableSurfaceIsToldOnceAndTheTransferStillEnds)
