@@ -176,11 +176,13 @@ RowWriter::RowWriter(const QSqlDatabase &db, const QString &name, bool withTempe
         m_error = invalidName(name);
         return;
     }
+    // Named placeholders: Qt finds a named one by a look-up, a numbered one by formatting its name.
     const QString statement =
         withTemperature
             ? QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\", \"Temperatur\") "
-                             "VALUES (?, ?, ?, ?)")
-            : QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\") VALUES (?, ?, ?)");
+                             "VALUES (:Messwert, :Uhrzeit, :Datum, :Temperatur)")
+            : QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\") "
+                             "VALUES (:Messwert, :Uhrzeit, :Datum)");
     if (!m_query.prepare(statement.arg(*quoted)))
         m_error = m_query.lastError().text();
 }
@@ -206,7 +208,9 @@ void RowWriter::bind(int position, const QString &value)
     std::optional<QString> &bound = m_bound[position];
     if (bound && bound->isNull() == value.isNull() && *bound == value)
         return;
-    m_query.bindValue(position, value);
+    static const QString placeholders[] = {QStringLiteral(":Messwert"), QStringLiteral(":Uhrzeit"),
+                                           QStringLiteral(":Datum"), QStringLiteral(":Temperatur")};
+    m_query.bindValue(placeholders[position], value);
     bound = value;
 }
 

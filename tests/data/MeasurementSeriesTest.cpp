@@ -136,6 +136,31 @@ TEST_F(SeriesTest, ImportReplacesATableOfTheSameNameAndAMissingTableReadsEmpty)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The writer binds only what changed from the row before: every row must still hold its own.
+TEST_F(SeriesTest, EachRowOfAWriterHoldsItsOwnValues)
+{
+    const QString name = importTableName(QDate(2021, 8, 12), QStringLiteral("23:59:55"));
+    ASSERT_TRUE(createTable(db, name, true));
+    RowWriter writer(db, name, true);
+    ASSERT_TRUE(writer.isValid()) << writer.error().toStdString();
+    const QList<Row> written = {
+        {"10,5", "23:59:55", "12.08.2021", "21,5"},    {"10,4", "23:59:59", "12.08.2021", "21,5"},
+        {"10,3", "00:00:03", "13.08.2021", "21,6"},    {"10,2", "00:00:07", "13.08.2021", ""},
+        {"10,1", "00:00:11", "13.08.2021", QString()}, {"10,0", "00:00:15", "13.08.2021", "21,6"}};
+    for (const Row &row : written)
+        ASSERT_TRUE(writer.append(row));
+    const QList<Row> stored = readRows(db, name);
+    ASSERT_EQ(stored.size(), written.size());
+    for (int i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(stored[i].Messwert, written[i].Messwert) << i;
+        EXPECT_EQ(stored[i].Uhrzeit, written[i].Uhrzeit) << i;
+        EXPECT_EQ(stored[i].Datum, written[i].Datum) << i;
+        EXPECT_EQ(stored[i].Temperatur, written[i].Temperatur) << i;
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT group_concat(Temperatur IS NULL, '') FROM \"%1\"").arg(name)),
+              QStringLiteral("000010"));
+}
+
 // A box whose clock was reset starts a second log at the same date and time as the first: the
 // series a stored test names must survive, for every kind of test that names a series.
 TEST_F(SeriesTest, ImportNeverDropsASeriesThatAStoredTestNames)
