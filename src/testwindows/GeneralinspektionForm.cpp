@@ -6,10 +6,10 @@
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
-#include "reports/ChartModel.h"
-#include "reports/LiveChartView.h"
 #include "standards/GeneralinspektionStandards.h"
+#include "testrun/ChartModel.h"
 #include "testrun/FloatTaring.h"
+#include "testrun/LiveChartView.h"
 #include "testrun/RunEngine.h"
 #include "testwindows/GIObjektDatenForm1.h"
 #include "testwindows/PhotoSlots.h"
@@ -49,7 +49,7 @@ TGeneralinspektionForm::TGeneralinspektionForm(QWidget *parent)
                             QStringLiteral("PeloDP - Modul: Generalinspektion"), QStringLiteral("MODUL: GI"),
                             QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
                             TestWindowLayout::Window::Separator, &ArchiveEdit.ArchiveEditGI,
-                            QStringLiteral("GIPrufung"), QStringLiteral("GIID")},
+                            QStringLiteral("GIPrufung"), QStringLiteral("GIID"), StatusLabel::GIWindow},
                      RunKind::Separator, RecordKind::Separator, parent)
     , m_taring(std::make_unique<FloatTaring>())
 {

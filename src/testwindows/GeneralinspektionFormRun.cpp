@@ -1,11 +1,10 @@
 // Start of a measurement, the run and the end buttons of the separator window.
 #include "testwindows/GeneralinspektionForm.h"
 
-#include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
-#include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/Dimensioning.h"
 #include "common/ProbeInfo.h"
@@ -13,6 +12,7 @@
 #include "common/TextForms.h"
 #include "data/Databases.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
 #include "instruments/MessenOderLesenFORM.h"
@@ -22,9 +22,9 @@
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "platform/dialogs/TouchKeyboard.h"
-#include "reports/ChartModel.h"
 #include "reports/GIKKAProtocolOutput.h"
 #include "standards/GeneralinspektionStandards.h"
+#include "testrun/ChartModel.h"
 #include "testrun/DialogSaveProgress.h"
 #include "testrun/RunEngine.h"
 #include "testrun/TestRecordWriter.h"
@@ -148,8 +148,7 @@ void TGeneralinspektionForm::startSingle()
         ShowMessage(NoProbe);
         return;
     }
-    if (HauptForm && HauptForm->TimerSonde1)
-        HauptForm->TimerSonde1->stop();
+    deviceStatus().switchPolling(false);
     calibrationNotice(1);
     // The logger window judges the import against object 1's allowed loss, without refilling.
     if (readLoggerInstead(

@@ -5,10 +5,10 @@
 #include "platform/Messages.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
-#include "reports/ChartModel.h"
 #include "reports/GIKKAProtocolOutput.h"
-#include "reports/LiveChartView.h"
 #include "standards/KleinklaeranlageStandards.h"
+#include "testrun/ChartModel.h"
+#include "testrun/LiveChartView.h"
 #include "testrun/RunEngine.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunAdapters.h"
@@ -55,7 +55,8 @@ TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
     : TRunTestWindow(Design{QStringLiteral("KleinklaeranlagenForm"), QStringLiteral("PeloDP - Modul: Kleinkläranlagen"),
                             QStringLiteral("MODUL: KKA ALG"), QStringLiteral("LabelNormÜberschrift"),
                             QStringLiteral("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::SmallPlant,
-                            &ArchiveEdit.ArchiveEditKKA, QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},
+                            &ArchiveEdit.ArchiveEditKKA, QStringLiteral("KKAPrufung"), QStringLiteral("KKAID"),
+                            StatusLabel::KKAWindow},
                      RunKind::SmallPlant, RecordKind::SmallPlant, parent)
 {
     EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);

@@ -1,11 +1,10 @@
 // Start of a measurement, the run and the end buttons of the small-plant window.
 #include "testwindows/KleinklaeranlagenForm.h"
 
-#include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
-#include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/Dimensioning.h"
 #include "common/ProbeInfo.h"
@@ -13,6 +12,7 @@
 #include "common/TextForms.h"
 #include "data/Databases.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
 #include "instruments/MessenOderLesenFORM.h"
@@ -21,8 +21,8 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
-#include "reports/ChartModel.h"
 #include "standards/KleinklaeranlageStandards.h"
+#include "testrun/ChartModel.h"
 #include "testrun/DialogSaveProgress.h"
 #include "testrun/RunEngine.h"
 #include "testrun/TestRecordWriter.h"
@@ -138,8 +138,7 @@ void TKleinklaeranlagenForm::startSingle()
         ShowMessage(NoProbe);
         return;
     }
-    if (HauptForm && HauptForm->TimerSonde1)
-        HauptForm->TimerSonde1->stop();
+    deviceStatus().switchPolling(false);
     calibrationNotice(1);
     if (readLoggerInstead(QStringLiteral("KKA"), [] { return TextForms::formatFixed(AllowedLossRate, 2); }))
         return;

@@ -1,10 +1,9 @@
 #include "testwindows/RunTestWindow.h"
 
-#include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
-#include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/Dimensioning.h"
 #include "common/ProbeInfo.h"
@@ -19,9 +18,9 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
-#include "reports/ChartModel.h"
-#include "reports/LiveChartView.h"
+#include "testrun/ChartModel.h"
 #include "testrun/DialogSaveProgress.h"
+#include "testrun/LiveChartView.h"
 #include "testrun/RunEngine.h"
 #include "testrun/TestRecordWriter.h"
 #include "testrun/WindowFieldSource.h"
@@ -378,6 +377,31 @@ bool TRunTestWindow::readLoggerInstead(const QString &kind, const std::function<
     ShowModal(LoggerDatenEinlesenForm);
     showPage(QStringLiteral("SheetEndeDerPrüfung"));
     return true;
+}
+
+QString TRunTestWindow::loggerTestSurface() const
+{
+    const auto *surface = findChild<QLineEdit *>(QStringLiteral("EditPrüfoberfläche"));
+    return surface ? surface->text() : QString();
+}
+
+void TRunTestWindow::showLoggerResult(const QList<LoggerEvaluation::ControlText> &controls)
+{
+    for (const LoggerEvaluation::ControlText &control : controls) {
+        QWidget *target = findChild<QWidget *>(control.name);
+        if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+            edit->setText(control.text);
+        } else if (auto *label = qobject_cast<QLabel *>(target)) {
+            label->setText(control.text);
+        } else {
+            // A control the window lacks would otherwise lose the result without a trace.
+            DebugLog::add(QStringLiteral("Logger-Auswertung ohne Feld.........: ") + objectName() + QLatin1Char('.') +
+                          control.name);
+            continue;
+        }
+        if (control.colour.isValid())
+            setTextColour(target, control.colour);
+    }
 }
 
 void TRunTestWindow::calibrationNotice(int probe)

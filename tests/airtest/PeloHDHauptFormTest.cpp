@@ -14,18 +14,18 @@
 #include "airtest/PeloHDHauptForm.h"
 #include "app/AppWindows.h"
 #include "app/HauptSeite.h"
-#include "app/SettingsFile.h"
-#include "app/SettingsKeys.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
 #include "data/MeasurementSeries.h"
+#include "data/SettingsFile.h"
+#include "data/SettingsKeys.h"
 #include "instruments/GmhLink.h"
 #include "instruments/GmhProtocol.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
-#include "reports/ChartModel.h"
+#include "testrun/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunViewApplier.h"
 
@@ -202,7 +202,7 @@ TEST_F(LuftFensterTest, TheLauncherStartsAnEmptyTestWhateverTheWindowHeldBefore)
         // The client of the previous test stays; the lists are filled on show.
         EXPECT_EQ(text("EditBetreiberBezeichnung"), QStringLiteral("Letzter Kunde"));
         EXPECT_EQ(text("ComboPrüfer"), QStringLiteral("Max Prüfer"));
-        EXPECT_EQ(HauptForm->findChild<QLineEdit *>(QStringLiteral("SondeLuftHersteller"))->text(),
+        EXPECT_EQ(form()->fieldSource().text(QStringLiteral("HauptForm.SondeLuftHersteller")),
                   QStringLiteral("Greisinger"));
     });
     EXPECT_TRUE(opened);
