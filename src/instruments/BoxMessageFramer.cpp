@@ -1,6 +1,6 @@
 #include "instruments/BoxMessageFramer.h"
 
-#include "app/DebugLog.h"
+#include "common/DebugLog.h"
 
 namespace {
 

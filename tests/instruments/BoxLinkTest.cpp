@@ -2,8 +2,8 @@
 // logs into series tables, and a box that misbehaves on the way.
 #include "BoxTestRig.h"
 
-#include "app/DebugLog.h"
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"

@@ -1,6 +1,6 @@
 // The pieces of the box link that need no peer: the Telnet filter, the message framing and the
 // field split of the box's messages.
-#include "app/DebugLog.h"
+#include "common/DebugLog.h"
 #include "instruments/BoxMessageFramer.h"
 #include "instruments/BoxReceiver.h"
 #include "instruments/TelnetFilter.h"
