@@ -9,6 +9,7 @@
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
+#include "platform/dialogs/SingleLineFields.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     installQtTranslations(app);
+    keepSingleLineFieldsOnOneLine(app);
 
     QtMessagePresenter presenter(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
     setMessagePresenter(&presenter);

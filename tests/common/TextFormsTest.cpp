@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 using namespace TextForms;
@@ -243,6 +244,30 @@ TEST(TextForms, DayFractionsAndDurations)
 
     EXPECT_EQ(formatMinutesSeconds(3725), QStringLiteral("02:05"));
     EXPECT_EQ(formatMinutesSeconds(-125), QStringLiteral("02:05"));
+}
+
+// Separator dimensions typed by the user reach these with any size; none may overflow.
+TEST(TextForms, DurationsOutOfRangeAreNoDurations)
+{
+    QLocale::setDefault(german.locale);
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("66666666666666666:00")).has_value());
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("2562047788015215:30:08")).has_value());
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("99999999999999999999:00")).has_value());
+    EXPECT_FALSE(timeToDayFraction(QStringLiteral("66666666666666666:00")).has_value());
+    EXPECT_EQ(parseDurationSeconds(QStringLiteral("2562047788015215:30:07")), std::numeric_limits<qint64>::max());
+
+    for (const double fraction : {1e300, -1e300, std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::lowest(), -9223372036854775808.0 / 86400000.0,
+                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(fraction);
+        EXPECT_EQ(dayFractionToSeconds(fraction), 0);
+        EXPECT_EQ(dayFractionToTime(fraction), QStringLiteral("00:00:00"));
+    }
+    EXPECT_EQ(dayFractionToSeconds(1e6), qint64(86400) * 1000000);
+    EXPECT_EQ(dayFractionToSeconds(-1e6), -qint64(86400) * 1000000);
+
+    EXPECT_EQ(formatDuration(std::numeric_limits<qint64>::min()), QStringLiteral("2562047788015215:30:08"));
+    EXPECT_EQ(formatMinutesSeconds(std::numeric_limits<qint64>::min()), QStringLiteral("30:08"));
 }
 
 TEST(TextForms, EverySecondOfADaySurvivesItsDayFraction)

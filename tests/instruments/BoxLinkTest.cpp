@@ -3,6 +3,7 @@
 #include "BoxTestRig.h"
 
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
@@ -276,6 +277,28 @@ TEST_F(BoxLinkTest, MessagesSplitOrJoinedArriveWhole)
     plain.link.sendValueRequest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !plain.view.main.isEmpty(); }, 5000));
     EXPECT_EQ(plain.view.main, QStringLiteral("123,45 mbar"));
+}
+
+TEST_F(BoxLinkTest, APeerThatFloodsWithoutALineEndIsDroppedAndTheNextAnswerArrives)
+{
+    DebugLog::clear();
+    BoxRig box(home.file(QStringLiteral("flooding.db")));
+    box.sim.setGreeting(QByteArray(8 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(box.connect());
+    // The answer to the first request may still belong to the flood's line; a later one gets through.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box.link.sendValueRequest();
+            return !box.view.main.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(box.view.main, QStringLiteral("123,45 mbar"));
+    // One line per dropped message (a loaded machine may pause inside the flood and cut it in two).
+    const QStringList lines = DebugLog::lines();
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString &line : lines)
+        EXPECT_EQ(line, QStringLiteral("Box-Nachricht über 4096 Bytes verworfen........."));
+    DebugLog::clear();
 }
 
 TEST_F(BoxLinkTest, OptionNegotiationIsRefusedByteForByte)

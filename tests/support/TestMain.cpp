@@ -1,6 +1,7 @@
 #include "TempHome.h"
 
 #include "platform/dialogs/FormBinder.h"
+#include "platform/dialogs/SingleLineFields.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    keepSingleLineFieldsOnOneLine(app);
     // A window that lacks a control its logic uses fails the test that shows it.
     FormBinder::setMissingControlHandler([](const QWidget *window, const QString &name) {
         ADD_FAILURE() << "window " << window->objectName().toStdString() << " has no control " << name.toStdString();
