@@ -1,5 +1,6 @@
 #include "reports/PdfExport.h"
 
+#include "common/SystemErrors.h"
 #include "platform/Clock.h"
 #include "reports/ReportRenderer.h"
 
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -37,12 +37,12 @@ QByteArray pdfText(const QString &text)
 // Qt's PDF writer has no author and names itself as producer. An incremental update (a new
 // document-information object, an xref section for it and a trailer pointing back to the old
 // one) gives the file the protocol's own properties without touching what Qt wrote.
-bool appendDocumentInfo(QFile &file, const PdfDocumentInfo &info, QString *error)
+bool appendDocumentInfo(QFileDevice &file, const PdfDocumentInfo &info, QString *error)
 {
     const qint64 size = file.size();
     const qint64 tailSize = qMin<qint64>(size, 4096);
     if (!file.seek(size - tailSize)) {
-        *error = file.errorString();
+        *error = SystemErrors::fileErrorText(file);
         return false;
     }
     const QString tail = QString::fromLatin1(file.read(tailSize));
@@ -71,8 +71,8 @@ bool appendDocumentInfo(QFile &file, const PdfDocumentInfo &info, QString *error
     update += "trailer\n<<\n/Size " + QByteArray::number(objectNumber.toLongLong() + 1) + "\n/Root " +
               rootMatch.captured(1).toLatin1() + " R\n/Info " + objectNumber + " 0 R\n/Prev " +
               trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
-    if (!file.seek(size) || file.write(update) != update.size()) {
-        *error = file.errorString();
+    if (!file.seek(size) || file.write(update) != update.size() || !file.flush()) {
+        *error = SystemErrors::fileErrorText(file);
         return false;
     }
     return true;
@@ -96,23 +96,44 @@ bool WriteReportPdf(const ReportRenderer &renderer, const QString &path, QString
     // A short name of its own: the protocol's name may already use all 255 bytes a name can have.
     QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".pdf-export.XXXXXX.part")));
     if (!temporary.open())
-        return fail(temporary.errorString());
-    {
-        QPdfWriter writer(&temporary);
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
-        writer.setTitle(info.title);
-        writer.setCreator(info.creator);
-        if (!renderer.render(writer, &failure))
-            return fail(failure);
-    }
-    if (!appendDocumentInfo(temporary, info, &failure))
+        return fail(SystemErrors::fileErrorText(temporary));
+    if (!WriteReportPdfInto(renderer, temporary, &failure, info))
         return fail(failure);
-    if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
-        return fail(temporary.errorString());
+    if (::fsync(temporary.handle()) != 0)
+        return fail(SystemErrors::fileErrorText(errno));
     temporary.close();
     // rename(2) replaces an existing protocol of the same name in one step.
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(SystemErrors::fileErrorText(errno));
     temporary.setAutoRemove(false);
+    return true;
+}
+
+bool WriteReportPdfInto(const ReportRenderer &renderer, QFileDevice &file, QString *error, const PdfDocumentInfo &info)
+{
+    QString failure;
+    {
+        QPdfWriter writer(&file);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        writer.setTitle(info.title);
+        writer.setCreator(info.creator);
+        if (!renderer.render(writer, &failure)) {
+            if (error)
+                *error = failure;
+            return false;
+        }
+    }
+    // The PDF writer does not look at its device's errors; a write that failed on the way, or
+    // the buffered rest that fails now, leaves the file short.
+    if (file.error() != QFileDevice::NoError || !file.flush()) {
+        if (error)
+            *error = SystemErrors::fileErrorText(file);
+        return false;
+    }
+    if (!appendDocumentInfo(file, info, &failure)) {
+        if (error)
+            *error = failure;
+        return false;
+    }
     return true;
 }
