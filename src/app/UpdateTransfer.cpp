@@ -174,7 +174,8 @@ void UpdateTransfer::readAvailable()
 {
     if (!m_reply || !m_error.isEmpty())
         return;
-    const QByteArray chunk = m_reply->read(m_maxBytes - m_received + 1);
+    // One byte beyond the limit is enough to know; read() allocates the size it is asked for.
+    const QByteArray chunk = m_reply->read(qMin(m_reply->bytesAvailable(), m_maxBytes - m_received + 1));
     m_received += chunk.size();
     if (m_received > m_maxBytes) {
         fail(tooLarge(m_maxBytes));
