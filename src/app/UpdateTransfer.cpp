@@ -121,6 +121,7 @@ void UpdateTransfer::begin(QNetworkAccessManager *manager, const QUrl &url, Redi
         QMetaObject::invokeMethod(this, &UpdateTransfer::finish, Qt::QueuedConnection);
         return;
     }
+    m_requested = url;
     QNetworkRequest request(url);
     request.setTransferTimeout(transferTimeout);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects == Redirects::SameHost
@@ -155,8 +156,9 @@ void UpdateTransfer::checkRedirect(const QUrl &target)
 {
     if (!m_reply || !m_error.isEmpty())
         return;
-    const QUrl from = m_reply->url();
-    const QUrl to = from.resolved(target);
+    // Against the address first asked for: the reply's own address already follows the redirect.
+    const QUrl &from = m_requested;
+    const QUrl to = m_reply->url().resolved(target);
     const bool sameHost = to.host().compare(from.host(), Qt::CaseInsensitive) == 0;
     const bool downgrade = from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
                            to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;

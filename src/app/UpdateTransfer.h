@@ -90,6 +90,7 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QTemporaryFile> m_file;
+    QUrl m_requested;
     QByteArray m_data;
     QString m_error;
     qint64 m_received = 0;

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "reports/ReportRenderer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -37,15 +38,10 @@ QByteArray pdfText(const QString &text)
 // Qt's PDF writer has no author and names itself as producer. An incremental update (a new
 // document-information object, an xref section for it and a trailer pointing back to the old
 // one) gives the file the protocol's own properties without touching what Qt wrote.
-bool appendDocumentInfo(QFileDevice &file, const PdfDocumentInfo &info, QString *error)
+bool appendDocumentInfo(QByteArray &pdf, const PdfDocumentInfo &info, QString *error)
 {
-    const qint64 size = file.size();
-    const qint64 tailSize = qMin<qint64>(size, 4096);
-    if (!file.seek(size - tailSize)) {
-        *error = SystemErrors::fileErrorText(file);
-        return false;
-    }
-    const QString tail = QString::fromLatin1(file.read(tailSize));
+    const qint64 size = pdf.size();
+    const QString tail = QString::fromLatin1(pdf.right(4096));
     static const QRegularExpression trailerPattern(
         QStringLiteral("trailer\\s*<<(.*)>>\\s*startxref\\s*(\\d+)\\s*%%EOF\\s*$"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -71,9 +67,25 @@ bool appendDocumentInfo(QFileDevice &file, const PdfDocumentInfo &info, QString 
     update += "trailer\n<<\n/Size " + QByteArray::number(objectNumber.toLongLong() + 1) + "\n/Root " +
               rootMatch.captured(1).toLatin1() + " R\n/Info " + objectNumber + " 0 R\n/Prev " +
               trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
-    if (!file.seek(size) || file.write(update) != update.size() || !file.flush()) {
-        *error = SystemErrors::fileErrorText(file);
-        return false;
+    pdf += update;
+    return true;
+}
+
+// Writes all of `bytes` to the open file `fd`; a failed write says its reason.
+bool writeAll(int fd, const QByteArray &bytes, QString *error)
+{
+    const char *at = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            *error = SystemErrors::fileErrorText(written < 0 ? errno : EIO);
+            return false;
+        }
+        at += written;
+        left -= written;
     }
     return true;
 }
@@ -111,9 +123,13 @@ bool WriteReportPdf(const ReportRenderer &renderer, const QString &path, QString
 
 bool WriteReportPdfInto(const ReportRenderer &renderer, QFileDevice &file, QString *error, const PdfDocumentInfo &info)
 {
+    // The PDF writer does not look at its device's errors, and QFile keeps no reason for a
+    // short write. So the document is made in memory and written with writes of our own.
     QString failure;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         writer.setTitle(info.title);
         writer.setCreator(info.creator);
@@ -123,14 +139,9 @@ bool WriteReportPdfInto(const ReportRenderer &renderer, QFileDevice &file, QStri
             return false;
         }
     }
-    // The PDF writer does not look at its device's errors; a write that failed on the way, or
-    // the buffered rest that fails now, leaves the file short.
-    if (file.error() != QFileDevice::NoError || !file.flush()) {
-        if (error)
-            *error = SystemErrors::fileErrorText(file);
-        return false;
-    }
-    if (!appendDocumentInfo(file, info, &failure)) {
+    QByteArray pdf = buffer.data();
+    buffer.close();
+    if (!appendDocumentInfo(pdf, info, &failure) || !writeAll(file.handle(), pdf, &failure)) {
         if (error)
             *error = failure;
         return false;

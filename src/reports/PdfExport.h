@@ -19,8 +19,7 @@ struct PdfDocumentInfo {
 bool WriteReportPdf(const ReportRenderer &renderer, const QString &path, QString *error = nullptr,
                     const PdfDocumentInfo &info = PdfDocumentInfo());
 
-// Draws the report as a PDF into `file`, opened for reading and writing and empty. Every write
-// is checked: a full disk or another failure of the file gives its reason in `error` (the full
-// disk in German), never a half-written PDF taken for a whole one.
+// Draws the report as a PDF into `file`, open for writing and empty. A failed write gives its
+// reason in `error` (a full disk in German), never a half-written PDF taken for a whole one.
 bool WriteReportPdfInto(const ReportRenderer &renderer, QFileDevice &file, QString *error,
                         const PdfDocumentInfo &info = PdfDocumentInfo());

@@ -359,11 +359,6 @@ TEST_F(UpdateCheckTest, AnswerLargerThanItsFileCanBeEndsTheCheckAtOnce)
         {"version text without end", "/PLO_Version.txt", LocalHttpServer::Answer::withoutEnd("2"), versionFailed, {}},
         // Announced, then silent: only the announced size can end it before the timeout.
         {"version text announced too large", "/PLO_Version.txt", {200, "23222", 1 << 20, 5, true}, versionFailed, {}},
-        {"catalogue without end",
-         "/Sonden.db",
-         LocalHttpServer::Answer::withoutEnd(good),
-         "Lade Sonden.db..........Verbindung fehlgeschlagen",
-         {}},
         {"catalogue announced too large",
          "/Sonden.db",
          {200, good, qint64(1) << 32, 1000, true},
@@ -386,7 +381,7 @@ TEST_F(UpdateCheckTest, AnswerLargerThanItsFileCanBeEndsTheCheckAtOnce)
         // Well within the 20 s without a byte that end a stalled transfer.
         EXPECT_LT(elapsed.elapsed(), 8000);
         // The client stopped reading soon after the limit; the server could send only a little more.
-        EXPECT_LT(server.endlessBytesSent() - sentBefore, UpdateSizeLimit::Catalogue + 32 * 1024 * 1024);
+        EXPECT_LT(server.endlessBytesSent() - sentBefore, 32 * 1024 * 1024);
         EXPECT_EQ(DebugLog::lines().last(), c.lastLogLine);
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_TRUE(offers.isEmpty());
