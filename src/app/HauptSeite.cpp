@@ -708,3 +708,13 @@ void THauptForm::JvAppInstances1CmdLineReceived()
 {
     ShowMessage(QStringLiteral("PeloDP läuft bereits!"));
 }
+
+void THauptForm::OtherCopyDoesNotAnswer()
+{
+    MessageDlg(QStringLiteral("PeloDP läuft bereits, antwortet aber nicht.\r\n"
+                              "Ein bereits gestartetes PeloDP verwendet den Einstellungsordner\r\n%1\r\n"
+                              "Warten Sie, bis es wieder reagiert, oder beenden Sie es, und starten Sie PeloDP "
+                              "dann erneut.")
+                   .arg(QDir::toNativeSeparators(QDir::cleanPath(settingsFolderPath()))),
+               MsgDlgType::Error, mbOK);
+}
