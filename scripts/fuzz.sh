@@ -11,26 +11,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-./scripts/install-deps.sh
-./scripts/clang-toolchain.sh
+./scripts/install-deps.sh clang
 
 drivers=("$@")
 if [ ${#drivers[@]} -eq 0 ]; then
     drivers=(keller_frames gmh_blocks ktv02_blocks dosing_packets box_stream settings_file report_templates names)
 fi
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
-    -DPELODP_BUILD_TESTS=OFF -DPELODP_BUILD_FUZZERS=ON "${launcher[@]}" >/dev/null
-find build-fuzz -path '*_autogen/timestamp' -delete 2>/dev/null || true
-targets=()
-for d in "${drivers[@]}"; do targets+=("fuzz_$d"); done
-cmake --build build-fuzz -j "${PELODP_JOBS:-$(nproc)}" --target "${targets[@]}"
+targets=""
+for d in "${drivers[@]}"; do targets+=" fuzz_$d"; done
+PELODP_BUILD_DIR=build-fuzz PELODP_TARGETS="$targets" ./scripts/build.sh -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" -DPELODP_BUILD_TESTS=OFF -DPELODP_BUILD_FUZZERS=ON
 
 export QT_QPA_PLATFORM=offscreen
 export PELODP_BOX_ADDRESS=127.0.0.1:2323

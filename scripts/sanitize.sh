@@ -6,20 +6,11 @@
 # PELODP_JOBS sets the number of parallel compile and test jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-./scripts/clang-toolchain.sh
+./scripts/install-deps.sh clang
 
-jobs=${PELODP_JOBS:-$(nproc)}
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
-    -DPELODP_BUILD_TESTS=ON "${launcher[@]}" >/dev/null
-find build-sanitize -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build build-sanitize -j "$jobs"
+PELODP_BUILD_DIR=build-sanitize ./scripts/build.sh -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" -DPELODP_BUILD_TESTS=ON
 
 export QT_QPA_PLATFORM=offscreen
 export PELODP_BOX_ADDRESS=127.0.0.1:2323
@@ -28,4 +19,4 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:detect_stack
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd build-sanitize
 # Everything runs several times slower under the sanitizers.
-ctest --output-on-failure --timeout 900 -j "$jobs" "$@"
+ctest --output-on-failure --timeout 900 -j "${PELODP_JOBS:-$(nproc)}" "$@"
