@@ -3,6 +3,7 @@
 #include "app/DataServices.h"
 #include "app/DebugFORM.h"
 #include "app/HauptSeite.h"
+#include "common/TextForms.h"
 #include "instruments/DeviceLinkServices.h"
 
 #include "platform/QtTranslations.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     useSessionBusOnlyWhereItExists();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
+    TextForms::setUpProgramLocale();
     installQtTranslations(app);
 
     // A second copy on the same data hands its command line to the running one and ends at once.

@@ -9,8 +9,6 @@
 #include "instruments/PollerView.h"
 #include "platform/Messages.h"
 
-#include <QLocale>
-
 const QString BoxReceiver::SynchronisedText = QStringLiteral("Status: Synchronisation abgeschlossen ...");
 
 namespace {
@@ -84,11 +82,6 @@ QStringList BoxReceiver::splitFields(const QString &block)
     return fields;
 }
 
-QString BoxReceiver::withLocaleDecimals(QString text) const
-{
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
 void BoxReceiver::handleMessages(const QStringList &messages)
 {
     // Rows of a transfer come by the thousand; one commit per read instead of one per row keeps
@@ -108,11 +101,11 @@ void BoxReceiver::handleMessages(const QStringList &messages)
 void BoxReceiver::ipwTelnet1DataIn(const QString &text)
 {
     if (m_timers.pollingEnabled()) {
-        LiveValues.RawReadingText = withLocaleDecimals(text);
+        LiveValues.RawReadingText = TextForms::fromDeviceDecimals(text);
         liveValueWhilePolling(splitFields(LiveValues.RawReadingText));
     }
     if (m_timers.runEnabled()) {
-        LiveValues.RawReadingText = withLocaleDecimals(text);
+        LiveValues.RawReadingText = TextForms::fromDeviceDecimals(text);
         liveValueDuringRun(splitFields(LiveValues.RawReadingText));
     }
     if (BoxLogger.ListPending)
@@ -178,8 +171,8 @@ void BoxReceiver::dataRow(const QString &text)
     QString *targets[] = {&BoxLogger.RowValue, &BoxLogger.RowTemperature, &BoxLogger.RowDate, &BoxLogger.RowTime};
     for (int i = 0; i < 4 && i < fields.size(); ++i)
         *targets[i] = fields.at(i);
-    BoxLogger.RowValue = withLocaleDecimals(BoxLogger.RowValue);
-    BoxLogger.RowTemperature = withLocaleDecimals(BoxLogger.RowTemperature);
+    BoxLogger.RowValue = TextForms::fromDeviceDecimals(BoxLogger.RowValue);
+    BoxLogger.RowTemperature = TextForms::fromDeviceDecimals(BoxLogger.RowTemperature);
     storeRow();
 }
 

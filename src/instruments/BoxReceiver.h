@@ -85,7 +85,6 @@ private:
     bool createTable();
     void endTransfer();
     void breakTransfer(const QString &message);
-    QString withLocaleDecimals(QString text) const;
 
     BoxTelnetLink &m_link;
     PollerView &m_view;

@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/SerialNameSpace.h"
 
-#include <QLocale>
 #include <exception>
 
 const QString DevicePoller::NoValue = QStringLiteral("-,- mbar");
@@ -19,12 +18,10 @@ namespace {
 const QString Mbar = QStringLiteral(" mbar");
 const QString AirHeading = QStringLiteral("Aktueller Messwert Luftdruck:");
 
-// A device's value text with "." as decimal point, read with the locale's separator.
+// A device's value text with "." as decimal point.
 std::optional<double> parseDeviceNumber(const QString &text)
 {
-    QString local = text;
-    local.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return TextForms::parseNumber(local);
+    return TextForms::parseNumber(TextForms::fromDeviceDecimals(text));
 }
 
 QString wholeMbar(double value)

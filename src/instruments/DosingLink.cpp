@@ -10,7 +10,6 @@
 #include "platform/SerialNameSpace.h"
 
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QRegularExpression>
 #include <stdexcept>
 #include <utility>
@@ -255,8 +254,7 @@ void DosingLink::ComDataPacket1Packet(const QString &text)
         LiveValues.RawReadingText = text;
     if (!DeviceLink.QVLTConnected)
         return;
-    QString local = text;
-    local.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    const QString local = TextForms::fromDeviceDecimals(text);
     LiveValues.RawReadingText = local;
     const QStringList fields = packetFields(local);
     if (!fields.isEmpty() && !fields.at(0).isEmpty())

@@ -1,9 +1,9 @@
 #include "TempHome.h"
 
 #include "common/SharedState.h"
+#include "common/TextForms.h"
 
 #include <QDir>
-#include <QLocale>
 #include <cstdlib>
 
 TempHome::TempHome()
@@ -16,6 +16,6 @@ TempHome::TempHome()
     qunsetenv("XDG_DOCUMENTS_DIR");
     qunsetenv("XDG_DESKTOP_DIR");
     QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
     resetSharedState();
 }
