@@ -7,6 +7,7 @@
 #include "data/Databases.h"
 #include "data/MeasurementSeries.h"
 #include "instruments/DeviceLinkServices.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
@@ -269,7 +270,7 @@ void TLoggerDatenEinlesenForm::addRow(const QString &settlingEntry, const QStrin
 
 void TLoggerDatenEinlesenForm::addCurvePoint(const QTime &time, double mbar)
 {
-    m_chart->appendPoint(QDateTime(m_lastRowDate.isValid() ? m_lastRowDate : QDate::currentDate(), time), mbar);
+    m_chart->appendPoint(QDateTime(m_lastRowDate.isValid() ? m_lastRowDate : Date(), time), mbar);
 }
 
 void TLoggerDatenEinlesenForm::dataTransferComplete()
