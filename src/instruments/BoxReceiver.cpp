@@ -1,6 +1,7 @@
 #include "instruments/BoxReceiver.h"
 
 #include "common/BoxLogger.h"
+#include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
@@ -286,6 +287,10 @@ bool BoxReceiver::requestLog(const QString &fileName, LoggerImportView &view)
 
 void BoxReceiver::connectionLost()
 {
+    // Whoever reads the box from now on (the polling, a run) finds it gone instead of going on
+    // with its last value.
+    DeviceLink.BoxConnected = false;
+    DeviceLink.DeviceConnected = false;
     if (!BoxLogger.ListPending && !BoxLogger.DataPending)
         return;
     breakTransfer(BoxLogger.DataPending

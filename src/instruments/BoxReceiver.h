@@ -66,7 +66,7 @@ public:
     bool requestDirectory(LoggerImportView &view);
     // "|RD" + name + "|": the rows of one log into a new series table.
     bool requestLog(const QString &fileName, LoggerImportView &view);
-    // The link went down: a transfer in progress is broken off.
+    // The link went down: the box counts as not connected, and a transfer in progress is broken off.
     void connectionLost();
 
     // The box's field split: fields end at "|" and at characters up to the blank; a run of

@@ -4,10 +4,10 @@
 #include "app/SettingsFile.h"
 #include "common/DeviceLink.h"
 #include "data/Databases.h"
-#include "instruments/COMWaehlenFORM.h"
 #include "instruments/BTSettingsForm.h"
 #include "instruments/BluetoothForwarder.h"
 #include "instruments/BluezBluetooth.h"
+#include "instruments/COMWaehlenFORM.h"
 #include "instruments/MainWindowPollerView.h"
 #include "instruments/SchnittstelleVentrikFORM.h"
 #include "platform/dialogs/ModalOpener.h"
@@ -69,6 +69,8 @@ void keepWindowAlive()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool runTimerActive();
+
 // The dosing device and the air test case on ComPort1, with the main window's buttons.
 void connectComPort(THauptForm *form, TDeviceLinkServices &link)
 {
@@ -99,6 +101,7 @@ void connectComPort(THauptForm *form, TDeviceLinkServices &link)
         form->TimerSonde1->start();
     };
     hooks.whileWaiting = keepWindowAlive;
+    hooks.runMeasuring = runTimerActive;
     auto port = std::make_unique<DosingLink>(*link.View, std::move(hooks));
     link.ComPort1 = port.get();
     link.Dosing = std::move(port);
