@@ -10,6 +10,7 @@
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
+#include "platform/dialogs/WindowsToFront.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     TextForms::setUpProgramLocale();
+    bringShownWindowsToFront();
     installQtTranslations(app);
 
     // A second copy on the same data hands its command line to the running one and ends at once.
