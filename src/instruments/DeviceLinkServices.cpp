@@ -1,9 +1,9 @@
 #include "instruments/DeviceLinkServices.h"
 
 #include "app/HauptSeite.h"
-#include "app/SettingsFile.h"
 #include "common/DeviceLink.h"
 #include "data/Databases.h"
+#include "data/SettingsFile.h"
 #include "instruments/BTSettingsForm.h"
 #include "instruments/BluetoothForwarder.h"
 #include "instruments/BluezBluetooth.h"
