@@ -135,6 +135,27 @@ std::optional<qint64> plainTimeOfDay(QStringView text, QChar separator)
 
 } // namespace
 
+QLocale programLocale(const QLocale &system)
+{
+    // The forms of the language and country, not single LC_* variables that may say otherwise.
+    QLocale locale = system.language() == QLocale::German
+                         ? QLocale(system.language(), system.script(), system.territory())
+                         : QLocale(QLocale::German, QLocale::Germany);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+void setUpProgramLocale(const QLocale &system)
+{
+    QLocale::setDefault(programLocale(system));
+}
+
+QString fromDeviceDecimals(const QString &text)
+{
+    QString local = text;
+    return local.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
 QString formatShortest(double value)
 {
     if (!std::isfinite(value))

@@ -10,9 +10,11 @@ using namespace TextForms;
 
 namespace {
 
+// A system the program may run on, and the decimal separator its records are written with.
 struct LocaleCase {
     const char *name;
-    QLocale locale;
+    QLocale system;
+    QChar decimalPoint;
 };
 
 void PrintTo(const LocaleCase &c, std::ostream *os)
@@ -20,27 +22,30 @@ void PrintTo(const LocaleCase &c, std::ostream *os)
     *os << c.name;
 }
 
-const LocaleCase german{"de_DE", QLocale(QLocale::German, QLocale::Germany)};
-const LocaleCase swiss{"de_CH", QLocale(QLocale::German, QLocale::Switzerland)};
+const LocaleCase german{"de_DE", QLocale(QLocale::German, QLocale::Germany), QLatin1Char(',')};
+const LocaleCase swiss{"de_CH", QLocale(QLocale::German, QLocale::Switzerland), QLatin1Char('.')};
+const LocaleCase american{"en_US", QLocale(QLocale::English, QLocale::UnitedStates), QLatin1Char(',')};
+const LocaleCase plain{"C", QLocale::c(), QLatin1Char(',')};
 
-// Writes the expected text with "," and swaps in the locale's decimal separator.
-QString inLocale(const char *germanText, const QLocale &locale)
+// Writes the expected text with "," and swaps in the separator of the case.
+QString inLocale(const char *germanText, const LocaleCase &c)
 {
     QString text = QString::fromUtf8(germanText);
-    text.replace(QLatin1Char(','), locale.decimalPoint());
+    text.replace(QLatin1Char(','), c.decimalPoint);
     return text;
 }
 
+// Every conversion after the program's own set-up on that system.
 class NumberForms : public ::testing::TestWithParam<LocaleCase> {
 protected:
-    void SetUp() override { QLocale::setDefault(GetParam().locale); }
+    void SetUp() override { setUpProgramLocale(GetParam().system); }
 };
 
 } // namespace
 
 TEST_P(NumberForms, FormatAndParse)
 {
-    const QLocale &locale = GetParam().locale;
+    const LocaleCase &locale = GetParam();
     struct Case {
         const char *form;
         double value;
@@ -87,6 +92,8 @@ TEST_P(NumberForms, FormatAndParse)
         EXPECT_EQ(actual, inLocale(c.expected, locale)) << c.form << " " << c.value;
     }
 
+    EXPECT_EQ(parseNumber(inLocale("0,40", locale)), 0.4);
+    EXPECT_EQ(fromDeviceDecimals(QStringLiteral("98.76|22.5")), inLocale("98,76|22,5", locale));
     EXPECT_EQ(parseNumber(inLocale("12,5", locale)), 12.5);
     EXPECT_EQ(parseNumber(inLocale(" -0,75 ", locale)), -0.75);
     EXPECT_EQ(parseNumber(QStringLiteral("42")), 42.0);
@@ -145,15 +152,16 @@ TEST_P(NumberForms, ReadingAgreesWithTheLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss),
+INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss, american, plain),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextForms, GermanRefusesGroupedAndDotDecimals)
 {
-    QLocale::setDefault(german.locale);
+    setUpProgramLocale(german.system);
     EXPECT_FALSE(parseNumber(QStringLiteral("1.200")).has_value());
     EXPECT_FALSE(parseNumber(QStringLiteral("1.200,5")).has_value());
     EXPECT_EQ(parseNumber(QStringLiteral("1200,5")), 1200.5);
-    QLocale::setDefault(swiss.locale);
+    setUpProgramLocale(swiss.system);
     EXPECT_EQ(parseNumber(QStringLiteral("1.5")), 1.5);
     EXPECT_FALSE(parseNumber(QStringLiteral("1,5")).has_value());
 }
@@ -186,10 +194,11 @@ TEST(TextForms, BooleansAndComboIndexes)
 
 TEST(TextForms, DatesAndTimes)
 {
-    for (const LocaleCase &lc : {german, swiss}) {
-        QLocale::setDefault(lc.locale);
+    for (const LocaleCase &lc : {german, swiss, american, plain}) {
+        setUpProgramLocale(lc.system);
         EXPECT_EQ(formatDate(QDate(2026, 3, 7)), QStringLiteral("07.03.2026")) << lc.name;
         EXPECT_EQ(parseDate(QStringLiteral("7.3.2026")), QDate(2026, 3, 7)) << lc.name;
+        EXPECT_EQ(parseDate(QStringLiteral("17.12.2027")), QDate(2027, 12, 17)) << lc.name;
         EXPECT_FALSE(parseDate(QStringLiteral("31.02.2026")).isValid()) << lc.name;
         EXPECT_EQ(formatTime(QTime(9, 5, 3)), QStringLiteral("09:05:03")) << lc.name;
         EXPECT_EQ(parseTime(QStringLiteral("23:59:59")), QTime(23, 59, 59)) << lc.name;
@@ -215,7 +224,7 @@ TEST(TextForms, TimesAgreeWithTheDurationReading)
 
 TEST(TextForms, DayFractionsAndDurations)
 {
-    QLocale::setDefault(german.locale);
+    setUpProgramLocale(german.system);
     struct Case {
         qint64 seconds;
         const char *text;
@@ -272,7 +281,7 @@ TEST(TextForms, DurationsOutOfRangeAreNoDurations)
 
 TEST(TextForms, EverySecondOfADaySurvivesItsDayFraction)
 {
-    QLocale::setDefault(german.locale);
+    setUpProgramLocale(german.system);
     int wrong = 0;
     for (qint64 second = 0; second < 86400 && wrong < 5; ++second) {
         // As a clock time is stored, and as a test time in hours arrives (hours / 24).

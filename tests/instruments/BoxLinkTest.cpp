@@ -7,6 +7,7 @@
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/KellerBus.h"
@@ -96,7 +97,7 @@ TEST_F(BoxLinkTest, DuringARunTheValueIsSmoothedAndNotShown)
 
 TEST_F(BoxLinkTest, NumbersFollowTheLocaleDecimalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    TextForms::setUpProgramLocale(QLocale(QLocale::German, QLocale::Switzerland)); // a Swiss system
     rig->receiver->ipwTelnet1DataIn(QStringLiteral("98.76|22.5"));
     EXPECT_EQ(rig->view.main, QStringLiteral("98.76 mbar"));
     rig->pollingEnabled = false;
@@ -390,14 +391,19 @@ TEST_F(BoxLinkTest, ABoxThatVanishesMidTransferBreaksItOffAndIsSearchedAgain)
     }
 }
 
+// The box counts as gone for whoever reads it next: a run that reads the box ends instead of
+// going on with the last value.
 TEST_F(BoxLinkTest, AnUnansweredValueRequestCountsAsALostBox)
 {
+    DeviceLink.BoxConnected = DeviceLink.DeviceConnected = true;
     rig->sim.setSilent(true);
     rig->link.setSilenceLimitMs(100);
     rig->link.sendValueRequest();
     QTest::qWait(150);
     rig->link.sendValueRequest();
     EXPECT_FALSE(rig->link.isConnected());
+    EXPECT_FALSE(DeviceLink.BoxConnected);
+    EXPECT_FALSE(DeviceLink.DeviceConnected);
 }
 
 TEST(BoxLinkConnect, AnAbsentBoxDoesNotHoldUpTheCaller)
