@@ -16,12 +16,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TProtokolleAnsehenForm *ProtokolleAnsehenForm = nullptr;
 
@@ -318,12 +320,44 @@ void TProtokolleAnsehenForm::reject()
 void AutoSizeGridColumns(QTableView *grid)
 {
     const QFontMetrics metrics(grid->font());
+    // Laying a text out to measure it is slow for thousands of records. The sum of its
+    // characters' advances is quick and, as kerning and ligatures tighten a text, not less than
+    // its width: the texts are measured from the largest sum down until no sum is left that could
+    // beat the widest text measured.
+    std::array<int, 256> latin;
+    latin.fill(-1);
+    QHash<QChar, int> others;
+    const auto advance = [&](QChar c) {
+        if (c.unicode() < 256) {
+            int &cached = latin[c.unicode()];
+            if (cached < 0)
+                cached = metrics.horizontalAdvance(c);
+            return cached;
+        }
+        auto it = others.constFind(c);
+        if (it == others.cend())
+            it = others.insert(c, metrics.horizontalAdvance(c));
+        return *it;
+    };
     const QAbstractItemModel *model = grid->model();
     const int rows = model->rowCount();
     for (int column = 0; column < model->columnCount(); ++column) {
+        QList<std::pair<int, QString>> texts;
+        texts.reserve(rows);
+        for (int row = 0; row < rows; ++row) {
+            QString text = model->index(row, column).data().toString();
+            int sum = 0;
+            for (const QChar c : std::as_const(text))
+                sum += advance(c);
+            texts.append({sum, std::move(text)});
+        }
+        std::sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
         int widest = metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
-        for (int row = 0; row < rows; ++row)
-            widest = std::max(widest, metrics.horizontalAdvance(model->index(row, column).data().toString()));
+        for (const auto &[sum, text] : std::as_const(texts)) {
+            if (sum <= widest)
+                break;
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
         grid->setColumnWidth(column, std::max(150, widest) + 10);
     }
 }
