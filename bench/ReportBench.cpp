@@ -1,11 +1,11 @@
 // A three-page protocol with a chart of 3,600 points and four 12-megapixel camera photos, written
 // as PDF. Goal: under 2 s per protocol, and a file under 10 MB.
-#include "reports/ChartModel.h"
-#include "reports/ChartPainter.h"
+#include "reports/ChartDrawing.h"
 #include "reports/PdfExport.h"
 #include "reports/ReportPictureRules.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
+#include "testrun/ChartModel.h"
 
 #include <QApplication>
 #include <QFileInfo>

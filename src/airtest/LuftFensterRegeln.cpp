@@ -1,8 +1,8 @@
 #include "airtest/LuftFensterRegeln.h"
 
-#include "airtest/LuftZeit.h"
 #include "common/AirRun.h"
 #include "common/TextForms.h"
+#include "standards/LuftZeit.h"
 
 namespace LuftFensterRegeln {
 

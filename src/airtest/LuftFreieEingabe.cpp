@@ -1,10 +1,10 @@
 #include "airtest/LuftFreieEingabe.h"
 
-#include "airtest/LuftPruefnorm.h"
-#include "airtest/LuftZeit.h"
 #include "common/AirRun.h"
 #include "common/TextForms.h"
 #include "platform/Messages.h"
+#include "standards/LuftPruefnorm.h"
+#include "standards/LuftZeit.h"
 
 namespace LuftFreieEingabe {
 namespace {

@@ -1,6 +1,5 @@
 #include "airtest/LuftRunEngine.h"
 
-#include "airtest/LuftZeit.h"
 #include "common/AirRun.h"
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"
@@ -13,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "reports/LuftReport.h"
+#include "standards/LuftZeit.h"
 #include "testrun/ChartMarks.h"
 
 #include <cfenv>

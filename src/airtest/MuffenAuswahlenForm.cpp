@@ -1,7 +1,7 @@
 #include "airtest/MuffenAuswahlenForm.h"
 
 #include "airtest/MuffenListe.h"
-#include "airtest/MuffenSerie.h"
+#include "airtest/MuffenSerieLaden.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "airtest/MuffenSerie.h"
+#include "testrun/MuffenSerie.h"
 
 #include <QDialog>
 #include <functional>

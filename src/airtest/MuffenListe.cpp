@@ -1,8 +1,8 @@
 #include "airtest/MuffenListe.h"
 
-#include "airtest/MuffenSerie.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
+#include "testrun/MuffenSerie.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "airtest/LuftPruefnorm.h"
+#include "standards/LuftPruefnorm.h"
 
 #include <QList>
 #include <QSqlDatabase>

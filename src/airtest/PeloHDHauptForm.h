@@ -1,7 +1,7 @@
 #pragma once
 
-#include "airtest/LuftPruefnorm.h"
 #include "airtest/LuftRunEngine.h"
+#include "standards/LuftPruefnorm.h"
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/TestWindowBase.h"
 

@@ -1,7 +1,7 @@
 #include "app/DebugFORM.h"
 
-#include "app/DebugLog.h"
 #include "app/HauptSeite.h"
+#include "common/DebugLog.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
 

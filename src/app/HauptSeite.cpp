@@ -3,15 +3,15 @@
 #include "airtest/PeloHDHauptForm.h"
 #include "app/AppFolders.h"
 #include "app/DebugFORM.h"
-#include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
-#include "app/SettingsFile.h"
-#include "app/SettingsKeys.h"
+#include "common/DebugLog.h"
 #include "common/ProgramVersion.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
+#include "data/SettingsFile.h"
+#include "data/SettingsKeys.h"
 #include "instruments/BTSettingsForm.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/PeloBOXForm.h"
@@ -708,4 +708,14 @@ void THauptForm::LocationSensor1SensorRemoved()
 void THauptForm::JvAppInstances1CmdLineReceived()
 {
     ShowMessage(QStringLiteral("PeloDP läuft bereits!"));
+}
+
+void THauptForm::OtherCopyDoesNotAnswer()
+{
+    MessageDlg(QStringLiteral("PeloDP läuft bereits, antwortet aber nicht.\r\n"
+                              "Ein bereits gestartetes PeloDP verwendet den Einstellungsordner\r\n%1\r\n"
+                              "Warten Sie, bis es wieder reagiert, oder beenden Sie es, und starten Sie PeloDP "
+                              "dann erneut.")
+                   .arg(QDir::toNativeSeparators(QDir::cleanPath(settingsFolderPath()))),
+               MsgDlgType::Error, mbOK);
 }

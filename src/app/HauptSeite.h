@@ -76,6 +76,9 @@ public:
     void LocationSensor1SensorRemoved();
     // Another copy of the program was started.
     void JvAppInstances1CmdLineReceived();
+    // Before any window exists: another copy holds the settings folder but did not take this
+    // copy's command line, so this one cannot run.
+    static void OtherCopyDoesNotAnswer();
     // The polling timer's tick (the device link's poller).
     void TimerSonde1Timer();
     // Click handler of the probe selection boxes: the box clicked becomes the only one checked.

@@ -1,8 +1,8 @@
 #include "app/NeuerPruferForm.h"
 
-#include "app/CompanyAndTesters.h"
 #include "app/EinstellungenForm.h"
 #include "common/AppSettings.h"
+#include "data/CompanyAndTesters.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"

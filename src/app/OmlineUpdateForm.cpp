@@ -2,9 +2,9 @@
 
 #include "app/HauptSeite.h"
 #include "app/InstallerDownload.h"
-#include "app/SettingsFile.h"
 #include "app/UpdateTransfer.h"
 #include "common/AppSettings.h"
+#include "data/SettingsFile.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/NamedWidgets.h"

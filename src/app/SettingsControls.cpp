@@ -1,6 +1,6 @@
 #include "app/SettingsControls.h"
 
-#include "app/DebugLog.h"
+#include "common/DebugLog.h"
 #include "platform/dialogs/NamedWidgets.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/UpdateCheck.h"
 
-#include "app/DebugLog.h"
 #include "app/UpdateTransfer.h"
 #include "common/AppSettings.h"
+#include "common/DebugLog.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
 

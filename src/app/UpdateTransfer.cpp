@@ -1,6 +1,6 @@
 #include "app/UpdateTransfer.h"
 
-#include "app/SettingsFile.h"
+#include "data/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -20,13 +20,20 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     installQtTranslations(app);
 
-    // A second copy on the same data hands its command line to the running one and ends at once.
-    SingleInstance instance(settingsFolderPath());
-    if (!instance.start(QApplication::arguments()))
-        return 0;
-
     QtMessagePresenter presenter(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
     setMessagePresenter(&presenter);
+
+    // A second copy on the same data hands its command line to the running one and ends at once.
+    SingleInstance instance(settingsFolderPath());
+    switch (instance.start(QApplication::arguments())) {
+    case SingleInstance::Start::Running:
+        break;
+    case SingleInstance::Start::HandedOver:
+        return 0;
+    case SingleInstance::Start::NoAnswer:
+        THauptForm::OtherCopyDoesNotAnswer();
+        return 1;
+    }
 
     logMissingControls();
     createAppWindows();

@@ -1,6 +1,6 @@
 #include "instruments/BTSettingsForm.h"
 
-#include "app/SettingsFile.h"
+#include "data/SettingsFile.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
 

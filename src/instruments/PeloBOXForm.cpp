@@ -1,7 +1,7 @@
 #include "instruments/PeloBOXForm.h"
 
-#include "app/SettingsFile.h"
 #include "common/DeviceLink.h"
+#include "data/SettingsFile.h"
 #include "instruments/BoxTelnetLink.h"
 #include "instruments/DeviceLinkServices.h"
 #include "platform/Clock.h"

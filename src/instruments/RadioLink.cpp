@@ -1,6 +1,6 @@
 #include "instruments/RadioLink.h"
 
-#include "app/DebugLog.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 
 #include <QStringList>

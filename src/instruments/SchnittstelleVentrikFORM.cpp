@@ -1,7 +1,7 @@
 #include "instruments/SchnittstelleVentrikFORM.h"
 
-#include "app/SettingsFile.h"
 #include "common/AppSettings.h"
+#include "data/SettingsFile.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
 

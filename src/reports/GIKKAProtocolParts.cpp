@@ -1,8 +1,8 @@
 #include "reports/GIKKAProtocolParts.h"
 
-#include "app/CompanyAndTesters.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "data/CompanyAndTesters.h"
 #include "reports/ProtocolTexts.h"
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"

@@ -1,9 +1,9 @@
 #include "reports/LuftReport.h"
 
-#include "airtest/LuftPruefnorm.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "reports/ProtocolTexts.h"
+#include "standards/LuftPruefnorm.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <array>

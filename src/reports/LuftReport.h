@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/ChartModel.h"
 #include "reports/ProtocolFileName.h"
 #include "reports/ReportTemplate.h"
+#include "testrun/ChartModel.h"
 
 #include <QString>
 

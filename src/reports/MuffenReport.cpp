@@ -1,11 +1,11 @@
 #include "reports/MuffenReport.h"
 
-#include "airtest/MuffenSerie.h"
+#include "testrun/MuffenSerie.h"
 
 #include "common/SharedState.h"
 #include "common/TextForms.h"
-#include "reports/ChartModel.h"
 #include "reports/LuftReport.h"
+#include "testrun/ChartModel.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <QSqlError>

@@ -1,10 +1,10 @@
 #include "reports/ReportBeforePrint.h"
 
-#include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
+#include "common/DebugLog.h"
 #include "common/SharedState.h"
-#include "reports/ChartModel.h"
-#include "reports/ChartPainter.h"
+#include "reports/ChartDrawing.h"
+#include "testrun/ChartModel.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "reports/ReportOutput.h"
 
-#include "app/CompanyAndTesters.h"
 #include "common/SharedState.h"
+#include "data/CompanyAndTesters.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"

@@ -1,6 +1,6 @@
 #include "reports/ReportTemplate.h"
 
-#include "app/DebugLog.h"
+#include "common/DebugLog.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/CompanyAndTesters.h"
 #include "common/Dimensioning.h"
 #include "common/OneBased.h"
 #include "common/TestRun.h"
+#include "data/CompanyAndTesters.h"
 #include "reports/ProtocolFileName.h"
 
 #include <QList>

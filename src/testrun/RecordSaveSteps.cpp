@@ -1,8 +1,8 @@
 #include "testrun/RecordSaveSteps.h"
 
-#include "app/SettingsFile.h"
 #include "common/SharedState.h"
 #include "data/DatabaseSchema.h"
+#include "data/SettingsFile.h"
 #include "platform/Messages.h"
 #include "testrun/RecordFieldSource.h"
 

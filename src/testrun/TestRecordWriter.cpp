@@ -1,9 +1,9 @@
 #include "testrun/TestRecordWriter.h"
 
-#include "app/SettingsFile.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/DatabaseSchema.h"
+#include "data/SettingsFile.h"
 #include "platform/Messages.h"
 #include "testrun/RecordFieldSource.h"
 #include "testrun/RecordSaveSteps.h"

@@ -1,11 +1,11 @@
 // Start of a measurement, the run and the end buttons of the separator window.
 #include "testwindows/GeneralinspektionForm.h"
 
-#include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/Dimensioning.h"
 #include "common/ProbeInfo.h"
@@ -22,9 +22,9 @@
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "platform/dialogs/TouchKeyboard.h"
-#include "reports/ChartModel.h"
 #include "reports/GIKKAProtocolOutput.h"
 #include "standards/GeneralinspektionStandards.h"
+#include "testrun/ChartModel.h"
 #include "testrun/DialogSaveProgress.h"
 #include "testrun/RunEngine.h"
 #include "testrun/TestRecordWriter.h"

@@ -1,11 +1,11 @@
 // Start of a measurement, the run and the end buttons of the small-plant window.
 #include "testwindows/KleinklaeranlagenForm.h"
 
-#include "app/DebugLog.h"
 #include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/Dimensioning.h"
 #include "common/ProbeInfo.h"
@@ -21,8 +21,8 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
-#include "reports/ChartModel.h"
 #include "standards/KleinklaeranlageStandards.h"
+#include "testrun/ChartModel.h"
 #include "testrun/DialogSaveProgress.h"
 #include "testrun/RunEngine.h"
 #include "testrun/TestRecordWriter.h"

@@ -1,8 +1,8 @@
 #include "testwindows/RunAdapters.h"
 
 #include "instruments/KellerBus.h"
-#include "reports/ChartModel.h"
 #include "testrun/ChartMarks.h"
+#include "testrun/ChartModel.h"
 
 std::optional<double> KellerRunProbes::read(int address, int channel)
 {

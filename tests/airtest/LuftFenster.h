@@ -3,8 +3,8 @@
 #include "ScriptedMessages.h"
 
 #include "airtest/LuftFreieEingabe.h"
-#include "airtest/LuftPruefnorm.h"
 #include "common/FormState.h"
+#include "standards/LuftPruefnorm.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

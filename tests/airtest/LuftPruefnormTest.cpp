@@ -1,7 +1,7 @@
 #include "LuftFenster.h"
 
-#include "airtest/LuftZeit.h"
 #include "common/AirRun.h"
+#include "standards/LuftZeit.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "airtest/MuffeZusammenfassungForm.h"
 #include "airtest/MuffenAuswahlenForm.h"
 #include "airtest/MuffenErfassenForm.h"
+#include "airtest/MuffenSerieLaden.h"
 #include "common/AirRun.h"
 #include "common/AppSettings.h"
 #include "common/TestRun.h"

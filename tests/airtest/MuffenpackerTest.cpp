@@ -1,13 +1,13 @@
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
-#include "airtest/LuftPruefnorm.h"
 #include "airtest/MuffenpackerForm.h"
 #include "airtest/MuffenpackerTabelle.h"
 #include "common/AirRun.h"
 #include "common/AppSettings.h"
 #include "data/DatabaseSchema.h"
 #include "data/Databases.h"
+#include "standards/LuftPruefnorm.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -12,6 +12,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,44 +64,176 @@ private:
 
 } // namespace
 
+// A copy of the program, started as the user starts it.
+class ProgramCopy : public QProcess {
+public:
+    explicit ProgramCopy(const QStringList &arguments = {})
+    {
+        setProgram(QStringLiteral(PELODP_PROGRAM));
+        setArguments(arguments);
+        setProcessChannelMode(QProcess::ForwardedChannels);
+        start();
+    }
+    ~ProgramCopy() override
+    {
+        kill();
+        waitForFinished(10000);
+    }
+};
+
+using Start = SingleInstance::Start;
+
 TEST_F(TempHomeTest, ASecondCopyHandsOverAndTheRunningOneSaysItIsRunning)
 {
     ScriptedMessages messages;
-    const QString key = settingsFolderPath();
-    SingleInstance running(key);
-    ASSERT_TRUE(running.start({QStringLiteral("pelodp")}));
+    SingleInstance running(settingsFolderPath());
+    ASSERT_EQ(running.start({QStringLiteral("pelodp")}), Start::Running);
     createAppWindows();
     QObject::connect(&running, &SingleInstance::otherCopyStarted, HauptForm,
                      [] { HauptForm->JvAppInstances1CmdLineReceived(); });
     QSignalSpy spy(&running, &SingleInstance::otherCopyStarted);
 
-    SingleInstance second(key);
-    EXPECT_FALSE(second.start({QStringLiteral("pelodp"), QStringLiteral("--egal")}));
-    ASSERT_TRUE(spy.wait(5000));
-    EXPECT_EQ(spy.first().first().toStringList(), QStringList({QStringLiteral("pelodp"), QStringLiteral("--egal")}));
+    ProgramCopy second({QStringLiteral("--egal")});
+    ASSERT_TRUE(spy.wait(20000));
+    EXPECT_EQ(spy.first().first().toStringList().mid(1), QStringList{QStringLiteral("--egal")});
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy ends at once";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("PeloDP läuft bereits!")});
     EXPECT_TRUE(messages.shown().first().plain);
     destroyAppWindows();
 }
 
-TEST_F(TempHomeTest, ACopyThatDiedDoesNotBlockTheNextStart)
+TEST_F(TempHomeTest, ACopyEndedBySignalKeepsNoLaterCopyFromRunningWhetherTheSettingsFolderTakesFilesOrNot)
 {
-    const QString key = settingsFolderPath();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Takes the lock and the socket, then dies without cleaning up.
-        SingleInstance dying(key);
-        ::_exit(dying.start({}) ? (::kill(::getpid(), SIGKILL), 1) : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not get the lock";
+    ASSERT_TRUE(obeyFilePermissions());
+    ASSERT_TRUE(startedProgramsObeyFilePermissions());
+    const QString folder = QDir::cleanPath(settingsFolderPath());
+    const QString ini = folder + QStringLiteral("/PeloDP.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto allowWrites = [&](bool allow) {
+        QFile::setPermissions(folder,
+                              QFile::ReadOwner | QFile::ExeOwner | (allow ? QFile::WriteOwner : QFile::Permissions()));
+    };
+    // Settings of an earlier run that lack one air-test-case key, which the start-up adds.
+    const auto writeSettingsLackingDac200 = [&] {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[System]\nBerichtsnummer=4\nCal1=01.02.2020\nCal2=01.02.2021\nDAC10=12\nDAC50=55\nDAC100=110\n"
+                   "Debug=false\n[Update]\nOnStart=0\n");
+    };
+    const auto runsWithRepairedSettings = [&](QProcess &copy) {
+        const auto repaired = [&] {
+            QFile file(ini);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("\nDAC200=220\n");
+        };
+        return QTest::qWaitFor([&] { return repaired() || copy.state() == QProcess::NotRunning; }, 30000) &&
+               copy.state() == QProcess::Running && repaired();
+    };
 
-    SingleInstance next(key);
-    EXPECT_TRUE(next.start({}));
-    SingleInstance third(key);
-    EXPECT_FALSE(third.start({})) << "the new copy holds the lock again";
+    struct Case {
+        const char *name;
+        bool terminate; // SIGTERM, else SIGKILL
+        bool folderWritable;
+    };
+    for (const Case &c : {Case{"SIGKILL, writable", false, true}, Case{"SIGKILL, read-only", false, false},
+                          Case{"SIGTERM, writable", true, true}, Case{"SIGTERM, read-only", true, false}}) {
+        SCOPED_TRACE(c.name);
+        allowWrites(true);
+        writeSettingsLackingDac200();
+        {
+            ProgramCopy ended;
+            ASSERT_TRUE(runsWithRepairedSettings(ended));
+            c.terminate ? ended.terminate() : ended.kill();
+            ASSERT_TRUE(ended.waitForFinished(10000));
+            ASSERT_EQ(ended.exitStatus(), QProcess::CrashExit);
+        }
+        ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/PeloDP.lock"))) << "the ended copy left its lock";
+
+        writeSettingsLackingDac200();
+        allowWrites(c.folderWritable);
+        ProgramCopy next;
+        EXPECT_TRUE(runsWithRepairedSettings(next));
+        // It is the one running copy: a further start hands over to it and ends.
+        ProgramCopy further;
+        ASSERT_TRUE(further.waitForFinished(20000));
+        EXPECT_EQ(further.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(further.exitCode(), 0);
+        EXPECT_EQ(next.state(), QProcess::Running);
+    }
+    allowWrites(true);
+}
+
+TEST_F(TempHomeTest, ALockHeldByACopyThatDoesNotAnswerIsReportedWithTheSettingsFolder)
+{
+    ScriptedMessages messages;
+    const QString key = settingsFolderPath();
+    ASSERT_TRUE(QDir().mkpath(key));
+    // A copy that hangs, whose connections the system still accepts; and one that holds the
+    // lock without a socket (a copy whose socket was cleared away).
+    for (const bool listens : {true, false}) {
+        SCOPED_TRACE(listens ? "hanging copy" : "copy without socket");
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t owner = ::fork();
+        ASSERT_GE(owner, 0);
+        if (owner == 0) {
+            SingleInstance hanging(key);
+            QLockFile lock(key + QStringLiteral("PeloDP.lock"));
+            const bool holds = listens ? hanging.start({}) == Start::Running : lock.tryLock(0);
+            if (!holds || ::write(pipeEnds[1], "x", 1) != 1)
+                ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        char ready = 0;
+        ASSERT_EQ(::read(pipeEnds[0], &ready, 1), 1) << "the owner did not get the lock";
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+
+        SingleInstance next(key);
+        EXPECT_EQ(next.start({}), Start::NoAnswer);
+        THauptForm::OtherCopyDoesNotAnswer();
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("PeloDP läuft bereits, antwortet aber nicht.\r\n"
+                                             "Ein bereits gestartetes PeloDP verwendet den Einstellungsordner\r\n") +
+                              home.path() +
+                              QStringLiteral("/.config/Velkamo/PeloDP\r\nWarten Sie, bis es wieder reagiert, oder "
+                                             "beenden Sie es, und starten Sie PeloDP dann erneut.")});
+        EXPECT_EQ(messages.shown().value(0).type, MsgDlgType::Error);
+        messages.clear();
+        ::kill(owner, SIGKILL);
+        ASSERT_EQ(::waitpid(owner, nullptr, 0), owner);
+    }
+}
+
+TEST_F(TempHomeTest, ACopyThatDiedDoesNotBlockTheNextStartEvenWhereTheFolderKeepsItsLock)
+{
+    ASSERT_TRUE(obeyFilePermissions());
+    const QString key = settingsFolderPath();
+    ASSERT_TRUE(QDir().mkpath(key));
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "read-only");
+        QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Takes the lock and the socket, then dies without cleaning up.
+            SingleInstance dying(key);
+            ::_exit(dying.start({}) == Start::Running ? (::kill(::getpid(), SIGKILL), 1) : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not get the lock";
+        if (!writable)
+            QFile::setPermissions(key, QFile::ReadOwner | QFile::ExeOwner);
+
+        SingleInstance next(key);
+        EXPECT_EQ(next.start({}), Start::Running);
+        SingleInstance third(key);
+        EXPECT_NE(third.start({}), Start::Running) << "the new copy holds the lock again";
+    }
+    QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(TempHomeTest, TwoCopiesOnTheSameDataNeverBothRunWhateverTheirRuntimeAndTemporaryFolders)
@@ -115,13 +249,13 @@ TEST_F(TempHomeTest, TwoCopiesOnTheSameDataNeverBothRunWhateverTheirRuntimeAndTe
     };
     useFolders("a");
     SingleInstance running(settingsFolderPath());
-    ASSERT_TRUE(running.start({}));
+    ASSERT_EQ(running.start({}), Start::Running);
     useFolders("b");
     SingleInstance second(settingsFolderPath());
-    EXPECT_FALSE(second.start({}));
+    EXPECT_NE(second.start({}), Start::Running);
     // Another set of data is another installation: it runs beside the first.
     SingleInstance other(home.file(QStringLiteral("andere Daten")));
-    EXPECT_TRUE(other.start({}));
+    EXPECT_EQ(other.start({}), Start::Running);
 }
 
 TEST_F(TempHomeTest, ASettingsFolderThatTakesNoNewFileStillKeepsTheSecondCopyOff)
@@ -131,9 +265,17 @@ TEST_F(TempHomeTest, ASettingsFolderThatTakesNoNewFileStillKeepsTheSecondCopyOff
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     SingleInstance running(folder);
-    ASSERT_TRUE(running.start({}));
+    ASSERT_EQ(running.start({}), Start::Running);
     SingleInstance second(folder);
-    EXPECT_FALSE(second.start({}));
+    EXPECT_NE(second.start({}), Start::Running);
+
+    // With no folder that takes a lock at all, a copy still runs rather than not at all.
+    const QString tmp = home.file(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_TRUE(QFile::setPermissions(tmp, QFile::ReadOwner | QFile::ExeOwner));
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    SingleInstance lockless(folder);
+    EXPECT_EQ(lockless.start({}), Start::Running);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

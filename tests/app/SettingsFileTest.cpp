@@ -1,8 +1,8 @@
 #include "TempHome.h"
 
-#include "app/SettingsFile.h"
 #include "common/AppSettings.h"
 #include "data/IniFile.h"
+#include "data/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "app/AppWindows.h"
 #include "app/DebugFORM.h"
-#include "app/DebugLog.h"
+#include "common/DebugLog.h"
 #include "data/Databases.h"
 #include "platform/dialogs/FormBinder.h"
 #include "standards/GIObjektDatenLogic.h"

@@ -4,7 +4,7 @@
 #include "ScriptedMessages.h"
 #include "StreamPtyServer.h"
 #include "WaitUntil.h"
-#include "app/DebugLog.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/Lookups.h"

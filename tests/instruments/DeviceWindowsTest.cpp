@@ -3,8 +3,8 @@
 
 #include "app/AppWindows.h"
 #include "app/HauptSeite.h"
-#include "app/SettingsFile.h"
 #include "common/TestRun.h"
+#include "data/SettingsFile.h"
 #include "instruments/COMWaehlenFORM.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/MessenOderLesenFORM.h"

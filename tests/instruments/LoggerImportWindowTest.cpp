@@ -7,7 +7,7 @@
 #include "common/TestRun.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
 #include "platform/dialogs/ModalOpener.h"
-#include "reports/ChartModel.h"
+#include "testrun/ChartModel.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"

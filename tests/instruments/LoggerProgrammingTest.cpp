@@ -3,9 +3,9 @@
 #include "BoxTestRig.h"
 #include "FakeClock.h"
 
-#include "app/SettingsFile.h"
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"
+#include "data/SettingsFile.h"
 #include "instruments/LoggerProgramming.h"
 #include "instruments/PeloBOXForm.h"
 

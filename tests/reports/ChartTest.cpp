@@ -1,8 +1,8 @@
 #include "TempHome.h"
 
-#include "reports/ChartModel.h"
-#include "reports/ChartPainter.h"
-#include "reports/LiveChartView.h"
+#include "testrun/ChartModel.h"
+#include "testrun/ChartPainter.h"
+#include "testrun/LiveChartView.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,9 +7,9 @@
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "platform/dialogs/ModalOpener.h"
-#include "reports/ChartModel.h"
 #include "reports/GIKKAProtocolOutput.h"
 #include "reports/ReportBeforePrint.h"
+#include "testrun/ChartModel.h"
 
 #include <QComboBox>
 #include <QDirIterator>

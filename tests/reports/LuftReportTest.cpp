@@ -1,18 +1,18 @@
 #include "DataTestFixture.h"
 #include "PdfTools.h"
 
-#include "airtest/LuftPruefnorm.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
-#include "reports/ChartModel.h"
-#include "reports/ChartPainter.h"
 #include "reports/LuftReport.h"
 #include "reports/LuftReportOutput.h"
 #include "reports/MuffenReport.h"
 #include "reports/ReportBeforePrint.h"
+#include "standards/LuftPruefnorm.h"
+#include "testrun/ChartModel.h"
+#include "testrun/ChartPainter.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
-#include "reports/ChartModel.h"
-#include "reports/ChartPainter.h"
+#include "reports/ChartDrawing.h"
 #include "reports/ReportBeforePrint.h"
 #include "reports/ReportPictureRules.h"
+#include "testrun/ChartModel.h"
 
 #include <QComboBox>
 #include <QLabel>

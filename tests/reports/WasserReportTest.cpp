@@ -3,18 +3,18 @@
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
-#include "app/CompanyAndTesters.h"
 #include "app/EinstellungenForm.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "data/CompanyAndTesters.h"
 #include "data/DatabaseSchema.h"
 #include "data/Databases.h"
 #include "platform/Shell.h"
-#include "reports/ChartModel.h"
 #include "reports/ReportBeforePrint.h"
 #include "reports/ReportTemplate.h"
 #include "reports/WasserReport.h"
 #include "reports/WasserReportOutput.h"
+#include "testrun/ChartModel.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <QComboBox>

@@ -1,7 +1,9 @@
 #include "FileAccess.h"
 
 #include <csignal>
+#include <initializer_list>
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -18,6 +20,16 @@ bool obeyFilePermissions()
     data[0].effective &= ~overrides;
     data[0].permitted &= ~overrides;
     return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+bool startedProgramsObeyFilePermissions()
+{
+    // Out of the bounding set, no program started later can hold them.
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+            return ::geteuid() != 0; // without root the programs never get them anyway
+    }
+    return true;
 }
 
 int inChildWithFileSizeLimit(long limitBytes, int (*body)(void *), void *context)

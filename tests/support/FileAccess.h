@@ -7,6 +7,10 @@
 // Returns false when they could not be dropped.
 bool obeyFilePermissions();
 
+// The same for the programs this process starts from now on, which as root would otherwise
+// get the overrides back when they start. Returns false when that could not be arranged.
+bool startedProgramsObeyFilePermissions();
+
 // Runs `body` in a child process with a file size limit of `limitBytes` (a full disk in
 // small), and returns the child's exit code, or -1 when it did not exit normally.
 int inChildWithFileSizeLimit(long limitBytes, int (*body)(void *), void *context);

@@ -2,8 +2,8 @@
 // from the description of the records (not from the writer's tables).
 #include "RecordTestFixture.h"
 
-#include "app/SettingsFile.h"
 #include "common/SharedState.h"
+#include "data/SettingsFile.h"
 
 #include <QFile>
 #include <QSet>

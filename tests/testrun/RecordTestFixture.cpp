@@ -1,10 +1,10 @@
 #include "RecordTestFixture.h"
 
-#include "app/SettingsFile.h"
-#include "app/SettingsKeys.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
+#include "data/SettingsFile.h"
+#include "data/SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "testwindows/KleinklaeranlagenForm.h"
 
-#include "app/SettingsFile.h"
-#include "app/SettingsKeys.h"
 #include "common/AppSettings.h"
 #include "data/IniFile.h"
+#include "data/SettingsFile.h"
+#include "data/SettingsKeys.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

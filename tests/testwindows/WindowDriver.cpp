@@ -1,9 +1,9 @@
 #include "WindowDriver.h"
 
-#include "app/SettingsFile.h"
-#include "app/SettingsKeys.h"
 #include "common/AppSettings.h"
 #include "data/IniFile.h"
+#include "data/SettingsFile.h"
+#include "data/SettingsKeys.h"
 
 #include <QComboBox>
 #include <QDir>

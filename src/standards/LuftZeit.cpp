@@ -1,4 +1,4 @@
-#include "airtest/LuftZeit.h"
+#include "standards/LuftZeit.h"
 
 #include "common/TextForms.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ChartModel.h"
+#include "testrun/ChartModel.h"
 
 #include <QtCharts/QChartView>
 

@@ -1,10 +1,10 @@
-#include "airtest/LuftPruefnorm.h"
+#include "standards/LuftPruefnorm.h"
 
-#include "airtest/LuftZeit.h"
 #include "common/AirRun.h"
 #include "common/TextForms.h"
 #include "platform/Messages.h"
 #include "standards/Feld.h"
+#include "standards/LuftZeit.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "app/CompanyAndTesters.h"
+#include "data/CompanyAndTesters.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
-#include "reports/LiveChartView.h"
+#include "testrun/LiveChartView.h"
 
-#include "reports/ChartPainter.h"
+#include "testrun/ChartPainter.h"
 
 #include <QGraphicsItem>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "app/SettingsFile.h"
+#include "data/SettingsFile.h"
 
-#include "app/SettingsKeys.h"
 #include "common/AppSettings.h"
+#include "data/SettingsKeys.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/SettingsKeys.h"
+#include "data/SettingsKeys.h"
 
 #include "data/IniFile.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "reports/ChartModel.h"
-#include "reports/ReportTemplate.h"
+#include "testrun/ChartModel.h"
 
 #include <QColor>
 #include <QRectF>
@@ -26,21 +25,4 @@ public:
     static void paintMark(QPainter &painter, const QPointF &at, const QString &label, const QRectF &bounds);
     // Pixel size of the texts of a chart on a canvas of `canvas` units.
     static int textPixelSize(const QSizeF &canvas);
-};
-
-// A chart frozen as it stood when a protocol was prepared, drawn into the protocol as vectors.
-class ChartDrawing : public VectorDrawing {
-public:
-    ChartDrawing(ChartData data, QSize canvas)
-        : m_data(std::move(data))
-        , m_canvas(canvas)
-    {
-    }
-    QSizeF canvasSize() const override { return QSizeF(m_canvas); }
-    void paint(QPainter &painter) const override { ChartPainter::paint(painter, m_data, canvasSize()); }
-    const ChartData &data() const { return m_data; }
-
-private:
-    ChartData m_data;
-    QSize m_canvas;
 };

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "testrun/RunOutcome.h"
-#include "testrun/RunPorts.h"
-
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -10,7 +7,7 @@
 #include <optional>
 
 // The joints of a joint series in table MuffenPrüfung of "PeloDP.db": storing the joint just
-// tested, listing the joints of a test and loading one of them back into the air window.
+// tested and listing the joints of a test (MuffenSerieLaden loads one back into the air window).
 // Every value goes into the statements as a bound parameter.
 namespace MuffenSerie {
 
@@ -34,12 +31,5 @@ struct MuffeZeile {
 };
 // The joints stored under `key`, in the database's order; nothing (with the reason) on an error.
 std::optional<QList<MuffeZeile>> listJoints(const QSqlDatabase &db, const QString &key, QString *error);
-
-// Loads joint `nummer` of `key` into AirRun and TestRun, draws its series from `series` into
-// chart 0 and returns the texts of the selection window (names with "MuffenAuswahlenForm." in
-// front) and of the air window's result panels and fields. `tolerance` is the allowed drop of
-// the test (EditToleranzZulässig). Nothing (with the reason) when no such joint can be read.
-std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &series, const QString &key,
-                                 const QString &nummer, double tolerance, RunChartSink &chart, QString *error);
 
 } // namespace MuffenSerie

@@ -1,4 +1,4 @@
-#include "reports/ChartModel.h"
+#include "testrun/ChartModel.h"
 
 #include "platform/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "reports/ChartPainter.h"
+#include "testrun/ChartPainter.h"
 
 #include "common/TextForms.h"
 
