@@ -272,3 +272,35 @@ TEST_F(ArchiveWindowTest, ADatabaseErrorIsShownAndTheGridKept)
     EXPECT_FALSE(form->GridModel->hasRecords());
     EXPECT_TRUE(SelectedProtocolId.isEmpty());
 }
+
+// The window with records of every kind, one picture per kind; only when a folder is given.
+TEST_F(ArchiveWindowTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "PELODP_SCREENSHOTS not set";
+    const char *const sites[] = {"Hafen Nord, Kaistraße 5", "Altstadt", "Gewerbegebiet Süd, Halle 3",
+                                 "Autohaus Nord", "Werkhof der Stadtwerke"};
+    const char *const objects[] = {"Haltung", "Schacht", "Kleinkläranlage", "Abscheider", "Koaleszenz-3"};
+    for (int kind = 0; kind < 5; ++kind)
+        for (int n = 1; n <= 12; ++n)
+            insert(kind, QStringLiteral("DP-%1").arg(100 + 12 * kind + n), QString::fromUtf8(sites[n % 5]),
+                   QString::fromUtf8(objects[kind]));
+    form->move(138, 60); // centred on a 1366 x 768 screen
+    show();
+    for (int kind = 0; kind < 5; ++kind) {
+        form->ComboPrüfungAnzeigen->setCurrentIndex(kind);
+        if (kind == 1) {
+            clickCell(2, 1);
+            QTest::qWait(20);
+            form->grab().save(QStringLiteral("%1/archiv-gewaehlt.png").arg(folder));
+            form->EditSuchfeld->setText(QStringLiteral("Nord"));
+            QTest::qWait(20);
+            form->grab().save(QStringLiteral("%1/archiv-suche.png").arg(folder));
+            form->ComboPrüfungAnzeigen->setCurrentIndex(0);
+            form->ComboPrüfungAnzeigen->setCurrentIndex(1);
+        }
+        QTest::qWait(20);
+        form->grab().save(QStringLiteral("%1/archiv-%2.png").arg(folder).arg(kind));
+    }
+}
