@@ -1,6 +1,7 @@
 #include "TempHome.h"
 
 #include "common/SharedState.h"
+#include "instruments/DeviceStatusModel.h"
 
 #include <QDir>
 #include <QLocale>
@@ -18,4 +19,5 @@ TempHome::TempHome()
     QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     resetSharedState();
+    deviceStatus().reset();
 }
