@@ -185,3 +185,10 @@ void TPhotoSlots::setStoredPicture(int slot, const QByteArray &jpeg)
     (*m_files)[slot].clear();
     Bytes[slot].clear();
 }
+
+void TPhotoSlots::setStoredPicture(int slot, const QImage &picture)
+{
+    showScaled(Image[slot], QPixmap::fromImage(picture));
+    (*m_files)[slot].clear();
+    Bytes[slot].clear();
+}

@@ -1,4 +1,5 @@
 // Whole water tests through the real main window against the simulated KELLER bus.
+#include "ArchiveView.h"
 #include "DosingSimulator.h"
 #include "StreamPtyServer.h"
 #include "TestWindowRig.h"
@@ -238,6 +239,12 @@ TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
         EXPECT_GT(rows[n - 1].seriesRows, 3);
     }
     EXPECT_EQ(protocols, 0);
+
+    // The archive lists both, the newest first.
+    const QList<QStringList> archived = archiveRows(1);
+    ASSERT_EQ(archived.size(), 2);
+    EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17-2", "17.12.2026"}));
+    EXPECT_EQ(archived[1].mid(1, 2), QStringList({"17-1", "17.12.2026"}));
 }
 
 // A standard that is no shaft standard runs on probe 1 alone, whatever the probe count.
