@@ -188,7 +188,8 @@ void TPhotoSlots::setStoredPicture(int slot, const QByteArray &jpeg)
 
 void TPhotoSlots::setStoredPicture(int slot, const QImage &picture)
 {
-    showScaled(Image[slot], QPixmap::fromImage(picture));
+    Image[slot]->setPixmap(
+        QPixmap::fromImage(picture).scaled(Image[slot]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     (*m_files)[slot].clear();
     Bytes[slot].clear();
 }

@@ -108,7 +108,7 @@ TEST_P(NumberForms, FormatAndParse)
 // for bit, and what QLocale refuses stays refused.
 TEST_P(NumberForms, ReadingAgreesWithTheLocale)
 {
-    QLocale locale = GetParam().locale;
+    QLocale locale; // the program's forms after its set-up on this system
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     for (const std::string &text :
          std::initializer_list<std::string>{"0",
@@ -139,7 +139,7 @@ TEST_P(NumberForms, ReadingAgreesWithTheLocale)
                                             "١٢",
                                             "1 5",
                                             "12abc"}) {
-        const QString input = inLocale(text.c_str(), locale);
+        const QString input = inLocale(text.c_str(), GetParam());
         bool ok = false;
         const double expected = locale.toDouble(input, &ok);
         const std::optional<double> read = parseNumber(input);
@@ -151,7 +151,6 @@ TEST_P(NumberForms, ReadingAgreesWithTheLocale)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss),
 INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss, american, plain),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -211,7 +210,7 @@ TEST(TextForms, DatesAndTimes)
 // duration reading gives, and nothing where that reading refuses it.
 TEST(TextForms, TimesAgreeWithTheDurationReading)
 {
-    QLocale::setDefault(german.locale);
+    setUpProgramLocale(german.system);
     for (const char *text :
          {"0:00",    "00:00:00", "9:5",      "9:05:7",   "23:59:59",   "24:00:00", "12:60:00", "12:00:60",
           "1:2:3:4", ":00",      "00:",      "00::00",   " 14:30:05 ", "14 :30",   "+1:00",    "-0:00",
@@ -258,7 +257,7 @@ TEST(TextForms, DayFractionsAndDurations)
 // Separator dimensions typed by the user reach these with any size; none may overflow.
 TEST(TextForms, DurationsOutOfRangeAreNoDurations)
 {
-    QLocale::setDefault(german.locale);
+    setUpProgramLocale(german.system);
     EXPECT_FALSE(parseDurationSeconds(QStringLiteral("66666666666666666:00")).has_value());
     EXPECT_FALSE(parseDurationSeconds(QStringLiteral("2562047788015215:30:08")).has_value());
     EXPECT_FALSE(parseDurationSeconds(QStringLiteral("99999999999999999999:00")).has_value());

@@ -246,6 +246,8 @@ TEST_F(LoggerImportWindowTest, APointWithoutARowDateStandsOnTheProgramsToday)
     FakeClock clock(QDateTime(QDate(2031, 5, 6), QTime(9, 0, 0)));
     LoggerImportView &view = *form;
     view.addCurvePoint(QTime(10, 0, 0), 100.0);
+    // Points are drawn in batches.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->chartModel()->data().curve.isEmpty(); }, 5000));
     const QList<ChartPoint> curve = form->chartModel()->data().curve;
     ASSERT_EQ(curve.size(), 1);
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(curve.first().x())), QDateTime(QDate(2031, 5, 6), QTime(10, 0, 0)));
