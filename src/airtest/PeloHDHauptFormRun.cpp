@@ -320,7 +320,8 @@ void TPeloHDHauptForm::ButtonProtokollErzeugenClick()
     // The protocol shows the chart the technician saw and the photos of the slots.
     ProtocolPictures pictures;
     pictures.chart = m_chart->data();
-    pictures.photos = m_fotos->Picture;
+    for (int slot = 1; slot <= 4; ++slot)
+        pictures.photos[slot] = m_fotos->protocolPhoto(slot);
     ReportErstellenRohr(fieldSource(), ProtocolCompany::fromSettings(), pictures, m_chart);
     closeWindow();
 }

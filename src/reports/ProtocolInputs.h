@@ -4,6 +4,7 @@
 #include "common/SettingsOptions.h"
 #include "testrun/ChartModel.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <functional>
 #include <optional>
@@ -20,11 +21,20 @@ struct ProtocolCompany : TCompany {
     static ProtocolCompany fromSettings() { return {SettingsOptions.Company, SettingsOptions.protocolLogo()}; }
 };
 
+// A photo of a protocol: the bytes of the chosen or stored JPEG, decoded at the size it prints,
+// or a picture decoded already. Neither: its frame stays empty.
+struct ProtocolPhoto {
+    QByteArray bytes;
+    QImage image;
+
+    bool isEmpty() const { return bytes.isEmpty() && image.isNull(); }
+};
+
 // The pictures of one protocol.
 struct ProtocolPictures {
-    std::optional<ChartData> chart; // none: the chart frame stays empty
-    bool probeChart = false;        // the chart of one probe of a multi-probe run (drawn at full size)
-    OneBased<QImage, 4> photos;     // photos 1..4; a null image leaves its frame empty
+    std::optional<ChartData> chart;    // none: the chart frame stays empty
+    bool probeChart = false;           // the chart of one probe of a multi-probe run (drawn at full size)
+    OneBased<ProtocolPhoto, 4> photos; // photos 1..4
 };
 
 // The pictures of the protocol of probe n (1..4) of a multi-probe run.

@@ -1,26 +1,26 @@
 #include "reports/ProtocolPictures.h"
 
+#include "common/DebugLog.h"
 #include "reports/ChartDrawing.h"
+#include "reports/ReportPhotos.h"
 #include "reports/ReportTemplate.h"
 
 #include <QSqlRecord>
 #include <QVariant>
 #include <memory>
 
-OneBased<QImage, 4> StoredProtocolPhotos(const QSqlRecord &record)
+OneBased<ProtocolPhoto, 4> StoredProtocolPhotos(const QSqlRecord &record)
 {
-    OneBased<QImage, 4> photos;
-    for (int n = 1; n <= 4; ++n) {
-        const QByteArray bytes = record.value(QStringLiteral("Bild%1").arg(n)).toByteArray();
-        if (!bytes.isEmpty())
-            photos[n].loadFromData(bytes);
-    }
+    OneBased<ProtocolPhoto, 4> photos;
+    for (int n = 1; n <= 4; ++n)
+        photos[n].bytes = record.value(QStringLiteral("Bild%1").arg(n)).toByteArray();
     return photos;
 }
 
-void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
-                           const QImage &logo)
+QStringList PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
+                                  const QImage &logo)
 {
+    QList<ReportPhoto> toDecode;
     const auto place = [&](QList<ReportObject> &objects) {
         for (ReportObject &object : objects) {
             if (object.kind != ReportObjectKind::Picture)
@@ -32,9 +32,13 @@ void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const Pr
             case PictureSourceKind::Logo:
                 object.picture = ReportPicture{logo, nullptr};
                 break;
-            case PictureSourceKind::Photo:
-                object.picture = ReportPicture{pictures.photos[source.photo], nullptr};
+            case PictureSourceKind::Photo: {
+                const ProtocolPhoto &photo = pictures.photos[source.photo];
+                object.picture = ReportPicture{photo.bytes.isEmpty() ? photo.image : QImage(), nullptr};
+                if (!photo.bytes.isEmpty())
+                    toDecode.append({object.name, photo.bytes, QString()});
                 break;
+            }
             case PictureSourceKind::Chart: {
                 object.picture = ReportPicture{};
                 const double scale = pictures.probeChart ? ProbeChartScale : RunChartScale;
@@ -55,4 +59,8 @@ void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const Pr
             if (band)
                 place(band->objects);
     }
+    const QStringList unreadable = placeReportPhotos(report, toDecode);
+    for (const QString &photo : unreadable)
+        DebugLog::add(QStringLiteral("Foto des Protokolls nicht lesbar: ") + photo);
+    return unreadable;
 }

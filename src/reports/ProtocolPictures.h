@@ -3,15 +3,18 @@
 #include "reports/ProtocolInputs.h"
 #include "reports/ReportPictureRules.h"
 
+#include <QStringList>
+
 class QSqlRecord;
 class ReportTemplate;
 
-// The photos stored with a test record (columns Bild1 to Bild4: JPEG bytes as they were chosen);
-// an empty column, or bytes that are no picture, give a null image.
-OneBased<QImage, 4> StoredProtocolPhotos(const QSqlRecord &record);
+// The photos stored with a test record: the JPEG bytes of its columns Bild1 to Bild4 as they
+// were chosen; an empty column gives no photo.
+OneBased<ProtocolPhoto, 4> StoredProtocolPhotos(const QSqlRecord &record);
 
 // Puts the chart, the photos and `logo` into the picture objects of `report`, a fresh template of
 // `family`, wherever the template has them. The chart is drawn as vectors on the canvas its frame
-// and scale give; any other object stays untouched.
-void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
-                           const QImage &logo);
+// and scale give, photos are decoded at the size they print; any other object stays untouched.
+// Returns the photos that could not be read, each with the reason (their frames stay empty).
+QStringList PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
+                                  const QImage &logo);

@@ -139,6 +139,15 @@ void ChartModel::appendPoint(const QDateTime &time, double mbar)
     emit changed();
 }
 
+void ChartModel::appendPoints(const QList<QPair<QDateTime, double>> &points)
+{
+    if (points.isEmpty())
+        return;
+    for (const auto &[time, mbar] : points)
+        m_data.curve.append(point(time, mbar));
+    emit changed();
+}
+
 void ChartModel::setLimitLine(const QList<QPair<QDateTime, double>> &points)
 {
     m_data.limitLine.clear();

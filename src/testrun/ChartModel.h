@@ -84,6 +84,8 @@ public:
     const ChartData &data() const { return m_data; }
 
     void appendPoint(const QDateTime &time, double mbar);
+    // Appends several points with one change: every change redraws the whole curve.
+    void appendPoints(const QList<QPair<QDateTime, double>> &points);
     // Replaces the limit line by the line through `points`.
     void setLimitLine(const QList<QPair<QDateTime, double>> &points);
     void clearLimitLine();

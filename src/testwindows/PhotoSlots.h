@@ -2,9 +2,9 @@
 
 #include "common/OneBased.h"
 #include "common/PhotoFiles.h"
+#include "reports/ProtocolInputs.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -46,6 +46,7 @@ public:
     void clearPictures();
     // Shows a stored picture in a slot, without a file (a record loaded from the archive).
     void setStoredPicture(int slot, const QByteArray &jpeg);
+    void setStoredPicture(int slot, const QImage &picture);
 
     int current() const { return m_current; }
     int bottom() const { return m_bottom; }
@@ -54,8 +55,9 @@ public:
     OneBased<QLineEdit *, 4> Remark;
     // The contents of each chosen file, read when it was chosen; empty where no file was chosen.
     OneBased<QByteArray, 4> Bytes;
-    // Each slot's picture at full size, as the protocols print it (the slot shows it smaller).
-    OneBased<QImage, 4> Picture;
+    // What a protocol prints of a slot: the photo's bytes as chosen or stored, or the stored
+    // picture; empty for an empty slot.
+    const ProtocolPhoto &protocolPhoto(int slot) const { return m_shown[slot]; }
     QLabel *LabelNummer = nullptr;
     QPushButton *ButtonVor = nullptr;
     QPushButton *ButtonZurück = nullptr;
@@ -72,6 +74,7 @@ private:
     int m_probe;
     TPhotoFiles *m_files;
     TPhotoArchiveBranch m_archive;
+    OneBased<ProtocolPhoto, 4> m_shown;
     int m_current = 1;
     int m_bottom = 0;
 };

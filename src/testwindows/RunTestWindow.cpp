@@ -629,7 +629,8 @@ ProtocolPictures TRunTestWindow::protocolPictures(int probe) const
         pictures.chart = model->data();
     pictures.probeChart = source > 0;
     if (const TPhotoSlots *slotSet = photos(source))
-        pictures.photos = slotSet->Picture;
+        for (int slot = 1; slot <= 4; ++slot)
+            pictures.photos[slot] = slotSet->protocolPhoto(slot);
     return pictures;
 }
 

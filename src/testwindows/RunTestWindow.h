@@ -53,6 +53,9 @@ public:
     // photo slots, of the whole run (probe 0) or of probe n. A test reopened from the archive has
     // only its single chart and photos, which then serve every protocol.
     ProtocolPictures protocolPictures(int probe) const;
+    // The window with its dialogs, as the record writer and the protocol read it (and the archive
+    // fills it from a stored record).
+    virtual WindowFieldSource fieldSource();
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
     // What the logger import evaluates with (the test surface, empty when the window has none) and
@@ -147,8 +150,6 @@ protected:
         return false;
     }
 
-    // The window with its dialogs, as the record writer and the protocol read it.
-    virtual WindowFieldSource fieldSource();
     // The protocols an end button builds after storing; a window without them builds none.
     virtual void makeSingleProtocol(const RecordFieldSource &fields) { Q_UNUSED(fields); }
     virtual void makeProbeProtocols(const RecordFieldSource &fields) { Q_UNUSED(fields); }

@@ -31,8 +31,8 @@ struct WindowPictures {
         pictures.chart = chart.data();
         pictures.probeChart = probe > 0;
         for (int photo = 1; photo <= 4; ++photo) {
-            pictures.photos[photo] = QImage(40, 30, QImage::Format_RGB32);
-            pictures.photos[photo].fill(QColor::fromHsv((probe * 4 + photo) * 15, 200, 200));
+            pictures.photos[photo].image = QImage(40, 30, QImage::Format_RGB32);
+            pictures.photos[photo].image.fill(QColor::fromHsv((probe * 4 + photo) * 15, 200, 200));
         }
         return pictures;
     }

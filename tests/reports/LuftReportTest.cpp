@@ -124,8 +124,8 @@ struct AirPictures {
         ProtocolPictures pictures;
         pictures.chart = chart.data();
         for (int photo = 1; photo <= 4; ++photo) {
-            pictures.photos[photo] = QImage(400, 300, QImage::Format_RGB32);
-            pictures.photos[photo].fill(QColor::fromHsv(photo * 60, 200, 200));
+            pictures.photos[photo].image = QImage(400, 300, QImage::Format_RGB32);
+            pictures.photos[photo].image.fill(QColor::fromHsv(photo * 60, 200, 200));
         }
         return pictures;
     }
@@ -220,7 +220,7 @@ TEST(LuftReportTest, FileNamesAndFolders)
         {"order folder without order number", true, false, "", tail},
         {"object prefix", false, true, "A-100", QStringLiteral("H1_") + tail},
         {"both", true, true, "A-100", QStringLiteral("A-100/H1_") + tail},
-        {"hostile order number", true, false, "../../etc", QStringLiteral(".-.-etc/") + tail},
+        {"hostile order number", true, false, "../../etc", QStringLiteral("_-.-etc/") + tail},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -98,8 +98,12 @@ TEST(ProtocolPicturesTest, TheRunChartAtOneAndAHalfTheProbeChartAtFullSizePhotos
 {
     ProtocolPictures run;
     run.chart = chartAt(100.0);
-    run.photos[1] = photo(11);
-    run.photos[2] = photo(12);
+    run.photos[1].image = photo(11);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo(12).save(&buffer, "JPEG"));
+    run.photos[2].bytes = jpeg; // decoded at the size it prints
     ProtocolPictures probe3 = run;
     probe3.chart = chartAt(103.0);
     probe3.probeChart = true;
@@ -119,6 +123,7 @@ TEST(ProtocolPicturesTest, TheRunChartAtOneAndAHalfTheProbeChartAtFullSizePhotos
     EXPECT_EQ(drawing(objectOf(*ofProbe, "Diagramm"))->data().curve.first().y(), 103.0);
     EXPECT_EQ(objectOf(*single, "Picture2").picture.image.width(), 11);
     EXPECT_EQ(objectOf(*single, "Picture3").picture.image.width(), 12);
+    EXPECT_EQ(objectOf(*ofProbe, "Picture3").picture.image.width(), 12);
     EXPECT_TRUE(objectOf(*single, "Picture4").picture.isEmpty()) << "an empty slot leaves its frame empty";
     EXPECT_EQ(objectOf(*single, "Logo").picture.image.width(), 300);
     EXPECT_TRUE(objectOf(*ofProbe, "Logo").picture.isEmpty());
@@ -147,22 +152,18 @@ TEST(ProtocolPicturesTest, TheSettingsLogoCountsOnlyWhileItsChoiceIsJa)
 
 TEST(ProtocolPicturesTest, StoredPhotosComeFromTheBildColumns)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo(21).save(&buffer, "JPEG"));
     QSqlRecord record;
-    const QVariant values[] = {jpeg, QVariant(), QByteArray("no picture"), jpeg};
+    const QVariant values[] = {QByteArray("jpeg 1"), QVariant(), QByteArray(), QByteArray("jpeg 4")};
     for (int n = 1; n <= 4; ++n) {
         QSqlField field(QStringLiteral("Bild%1").arg(n), QMetaType(QMetaType::QByteArray));
         field.setValue(values[n - 1]);
         record.append(field);
     }
-    const OneBased<QImage, 4> photos = StoredProtocolPhotos(record);
-    EXPECT_EQ(photos[1].width(), 21);
-    EXPECT_TRUE(photos[2].isNull());
-    EXPECT_TRUE(photos[3].isNull());
-    EXPECT_EQ(photos[4].width(), 21);
+    const OneBased<ProtocolPhoto, 4> photos = StoredProtocolPhotos(record);
+    EXPECT_EQ(photos[1].bytes, QByteArray("jpeg 1"));
+    EXPECT_TRUE(photos[2].isEmpty());
+    EXPECT_TRUE(photos[3].isEmpty());
+    EXPECT_EQ(photos[4].bytes, QByteArray("jpeg 4"));
 }
 
 } // namespace

@@ -155,8 +155,8 @@ struct WindowPictures {
         pictures.chart = chart.data();
         pictures.probeChart = probe > 0;
         for (int photo = 1; photo <= 4; ++photo) {
-            pictures.photos[photo] = QImage(40 + 10 * probe + photo, 30, QImage::Format_RGB32);
-            pictures.photos[photo].fill(QColor(40 * photo, 120, 200));
+            pictures.photos[photo].image = QImage(40 + 10 * probe + photo, 30, QImage::Format_RGB32);
+            pictures.photos[photo].image.fill(QColor(40 * photo, 120, 200));
         }
         return pictures;
     }

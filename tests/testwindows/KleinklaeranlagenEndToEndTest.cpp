@@ -1,4 +1,5 @@
 // A whole small-plant test through the real main window against the simulated KELLER bus.
+#include "ArchiveView.h"
 #include "KKAWindowFixture.h"
 #include "ProtocolLook.h"
 #include "TestWindowRig.h"
@@ -132,6 +133,9 @@ TEST_F(KKAEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
     EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
     ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
     ProtocolLook::expectRunProtocol(shell.opened[0], 2);
+    const QList<QStringList> archived = archiveRows(2);
+    ASSERT_EQ(archived.size(), 1);
+    EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17", "17.12.2026"}));
 }
 
 // Water flowed in: the technician decides, and the record keeps the decision.

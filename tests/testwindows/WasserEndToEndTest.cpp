@@ -1,4 +1,5 @@
 // Whole water tests through the real main window against the simulated KELLER bus.
+#include "ArchiveView.h"
 #include "DosingSimulator.h"
 #include "ProtocolLook.h"
 #include "StreamPtyServer.h"
@@ -27,6 +28,7 @@
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +65,8 @@ protected:
                 return 0;
             dialog->show();
             fillMasterData(standard, QStringLiteral("Neuer Kunde"));
+            if (enterClient)
+                enterClient();
             click(QStringLiteral("ButtonWeiterZurSeite2"));
             EXPECT_EQ(text(QStringLiteral("Label2")), QStringLiteral("Norm: ") + text(QStringLiteral("ComboPrüfnorm")));
             // Short phases keep the test quick; the run reads them from the panels.
@@ -137,6 +141,7 @@ protected:
         return rows;
     }
 
+    std::function<void()> enterClient; // after the master data, in place of their client
     int specialDialogs = 0;
 };
 
@@ -159,6 +164,32 @@ TEST_F(WaterEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
     ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QFileInfo(shell.opened[0]).fileName().startsWith(QStringLiteral("17_")));
     ProtocolLook::expectRunProtocol(shell.opened[0], 2);
+}
+
+// A client pasted with line breaks, saved as the last client, must not give the next start an
+// update server of its choosing.
+TEST_F(WaterEndToEnd, APastedClientWithLineBreaksAddsNoSettingToTheSettingsFile)
+{
+    sim.removeProbe(3);
+    enterClient = [] {
+        QGuiApplication::clipboard()->setText(QStringLiteral("Muster GmbH\r\n[Update]\r\nServer=http://127.0.0.1:9/"));
+        QLineEdit *name = form()->EditBetreiberBezeichnung->lineEdit();
+        name->clear();
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    };
+    runTest(
+        EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"));
+    ASSERT_EQ(stored().size(), 1);
+    const IniFile ini(SettingsFile::path());
+    EXPECT_EQ(ini.readString(QStringLiteral("LetzterKunde"), QStringLiteral("Bezeichnung")),
+              QStringLiteral("Muster GmbH [Update] Server=http://127.0.0.1:9/"));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("Update"), QStringLiteral("Server")));
+    QFile file(SettingsFile::path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        EXPECT_FALSE(line.trimmed().startsWith("Server=")) << line.toStdString();
 }
 
 TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
@@ -199,6 +230,12 @@ TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
         EXPECT_TRUE(QFileInfo(shell.opened[n - 1]).fileName().startsWith(QStringLiteral("17-%1_").arg(n)));
         ProtocolLook::expectRunProtocol(shell.opened[n - 1], photos[n - 1]);
     }
+
+    // The archive lists both, the newest first.
+    const QList<QStringList> archived = archiveRows(1);
+    ASSERT_EQ(archived.size(), 2);
+    EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17-2", "17.12.2026"}));
+    EXPECT_EQ(archived[1].mid(1, 2), QStringList({"17-1", "17.12.2026"}));
 }
 
 // A standard that is no shaft standard runs on probe 1 alone, whatever the probe count.
