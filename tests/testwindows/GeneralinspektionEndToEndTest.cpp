@@ -220,8 +220,9 @@ TEST_F(GIEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("17"));
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
     const QList<QStringList> archived = archiveRows(3);
-    ASSERT_EQ(archived.size(), 1);
-    EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17", "17.12.2026"}));
+    ASSERT_EQ(archived.size(), 2) << "one record per standard";
+    for (const QStringList &row : archived)
+        EXPECT_EQ(row.mid(1, 2), QStringList({"17", "17.12.2026"}));
 }
 
 TEST_F(GIEndToEnd, FloatTaringToItsProtocolAndRecord)
