@@ -4,7 +4,6 @@
 #include "airtest/LuftFensterRegeln.h"
 #include "airtest/LuftFreieEingabe.h"
 #include "airtest/MuffenpackerTabelle.h"
-#include "app/HauptSeite.h"
 #include "common/AirRun.h"
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
@@ -12,6 +11,7 @@
 #include "common/TestRun.h"
 #include "data/SettingsFile.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
@@ -64,7 +64,7 @@ FormState freieEingaben()
 TPeloHDHauptForm::TPeloHDHauptForm(QWidget *parent)
     : TTestWindowBase(Design{n("PeloHDHauptForm"), n("PeloDP - Modul: Luft"), n("MODUL: LUFT"), n("Label12"),
                              n("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::Water,
-                             &ArchiveEdit.ArchiveEditAir, n("RohrPrufung"), n("RohrID")},
+                             &ArchiveEdit.ArchiveEditAir, n("RohrPrufung"), n("RohrID"), StatusLabel::LuftWindow},
                       parent)
 {
     Label12 = LabelNorm;
@@ -464,8 +464,7 @@ void TPeloHDHauptForm::ButtonWeiterZurMessungClick()
         MessageDlg(n("Kein Messgerät angeschlossen! Messung kann nicht gestartet werden."), MsgDlgType::Warning, mbOK);
         return;
     }
-    if (HauptForm && HauptForm->TimerSonde1)
-        HauptForm->TimerSonde1->stop();
+    deviceStatus().switchPolling(false);
     if (DeviceLinkServices && DeviceLinkServices->Poller &&
         DeviceLinkServices->Poller->AirCatalogue.KalibrierungAbgelaufenLuft)
         MessageDlg(n("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n") +

@@ -5,6 +5,9 @@
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/TestWindowBase.h"
 
+#include <array>
+#include <optional>
+
 class AirDevices;
 class ChartModel;
 class ChartModelRunSink;
@@ -89,6 +92,10 @@ public:
 
     // The launcher's reset of the window's controls for a new test.
     void resetControlsForNewTest();
+    // The air probe of this test as the probe window showed it when the test began. Records and
+    // protocols read it as "HauptForm.SondeLuftHersteller", "HauptForm.SondeLuftTYP" and
+    // "HauptForm.SondeLuftKalibriert", where the main window once held it.
+    void setAirProbe(const QString &maker, const QString &type, const QString &calibratedUntil);
 
     // The photo slots of the result page, and the contents of the chosen photos (read when chosen).
     TPhotoSlots *fotos() const { return m_fotos; }
@@ -128,6 +135,8 @@ private:
 
     TPhotoSlots *m_fotos = nullptr;
     ChartModel *m_chart = nullptr;
+    // Set by the first launch: until then the fields are missing, as a field nobody filled is.
+    std::optional<std::array<QString, 3>> m_airProbe;
     std::unique_ptr<ChartModelRunSink> m_sink;
     std::unique_ptr<DosingAirCaseLine> m_caseLine;
     LuftKoffer m_koffer;

@@ -4,7 +4,6 @@
 #include "airtest/MuffenAuswahlenForm.h"
 #include "airtest/MuffenErfassenForm.h"
 #include "airtest/PeloHDHauptForm.h"
-#include "app/HauptSeite.h"
 #include "common/AirRun.h"
 #include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
@@ -84,9 +83,17 @@ QString TPeloHDHauptForm::jointKey() const
 WindowFieldSource TPeloHDHauptForm::fieldSource()
 {
     WindowFieldSource fields(this);
-    if (HauptForm)
-        fields.addDialog(QStringLiteral("HauptForm"), HauptForm);
+    if (m_airProbe) {
+        fields.addText(QStringLiteral("HauptForm.SondeLuftHersteller"), (*m_airProbe)[0]);
+        fields.addText(QStringLiteral("HauptForm.SondeLuftTYP"), (*m_airProbe)[1]);
+        fields.addText(QStringLiteral("HauptForm.SondeLuftKalibriert"), (*m_airProbe)[2]);
+    }
     return fields;
+}
+
+void TPeloHDHauptForm::setAirProbe(const QString &maker, const QString &type, const QString &calibratedUntil)
+{
+    m_airProbe = {maker, type, calibratedUntil};
 }
 
 void TPeloHDHauptForm::makeEngine()

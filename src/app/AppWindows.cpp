@@ -56,6 +56,33 @@ template <class T> void create(T *&instance, QWidget *parent = nullptr)
     });
 }
 
+// The logger import's results go to the test window of the kind it evaluated.
+TRunTestWindow *loggerTestWindow(LoggerEvaluation::Kind kind)
+{
+    switch (kind) {
+    case LoggerEvaluation::Kind::Wasser:
+        return WasserPrufungHauptForm;
+    case LoggerEvaluation::Kind::KKA:
+        return KleinklaeranlagenForm;
+    case LoggerEvaluation::Kind::GI:
+        return GeneralinspektionForm;
+    }
+    return nullptr;
+}
+
+void connectLoggerImport()
+{
+    LoggerDatenEinlesenForm->TestSurface = [](LoggerEvaluation::Kind kind) {
+        const TRunTestWindow *window = loggerTestWindow(kind);
+        return window ? window->loggerTestSurface() : QString();
+    };
+    QObject::connect(LoggerDatenEinlesenForm, &TLoggerDatenEinlesenForm::testWindowResult, LoggerDatenEinlesenForm,
+                     [](LoggerEvaluation::Kind kind, const QList<LoggerEvaluation::ControlText> &controls) {
+                         if (TRunTestWindow *window = loggerTestWindow(kind))
+                             window->showLoggerResult(controls);
+                     });
+}
+
 } // namespace
 
 void createAppWindows()
@@ -104,6 +131,7 @@ void createAppWindows()
     create(SchnittstelleVentrikFORM);
     create(WasserDruckVorfuellungFORM);
     create(DebugFORM);
+    connectLoggerImport();
 }
 
 void destroyAppWindows()

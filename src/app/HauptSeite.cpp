@@ -13,8 +13,10 @@
 #include "data/SettingsFile.h"
 #include "data/SettingsKeys.h"
 #include "instruments/BTSettingsForm.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/PeloBOXForm.h"
+#include "instruments/StatusLabels.h"
 #include "platform/LocationSensor.h"
 #include "platform/Messages.h"
 #include "platform/SpecialFolders.h"
@@ -97,6 +99,15 @@ THauptForm::THauptForm(QWidget *parent)
     TimerSonde1->setObjectName(QStringLiteral("TimerSonde1"));
     TimerSonde1->setInterval(1000);
     connect(TimerSonde1, &QTimer::timeout, this, &THauptForm::TimerSonde1Timer);
+    // The device link and the test windows switch the polling through the device status.
+    connect(&deviceStatus(), &DeviceStatusModel::pollingSwitched, TimerSonde1, [this](bool on) {
+        if (on)
+            TimerSonde1->start();
+        else
+            TimerSonde1->stop();
+    });
+    connect(&deviceStatus(), &DeviceStatusModel::pollingIntervalChanged, TimerSonde1,
+            [this](int milliseconds) { TimerSonde1->setInterval(milliseconds); });
 
     LocationSensor1 = new LocationSensor(this);
     LocationSensor1->setObjectName(QStringLiteral("LocationSensor1"));
@@ -139,6 +150,9 @@ THauptForm::THauptForm(QWidget *parent)
     LabelMbarAnzeige->setMinimumHeight(70);
     displayLayout->addWidget(Label8);
     displayLayout->addWidget(LabelMbarAnzeige);
+    LabelMbarAnzeige->setText(deviceStatus().mainDisplay());
+    connect(&deviceStatus(), &DeviceStatusModel::headingChanged, Label8, &QLabel::setText);
+    connect(&deviceStatus(), &DeviceStatusModel::mainDisplayChanged, LabelMbarAnzeige, &QLabel::setText);
     CreateProbeBoxes(display);
     layout->addWidget(display);
 
@@ -151,10 +165,11 @@ THauptForm::THauptForm(QWidget *parent)
     };
     const QString statusNames[] = {QStringLiteral("LabelStatusWasser"), QStringLiteral("LabelStatusLuftSonde"),
                                    QStringLiteral("LabelStatusPeloBox_Funk")};
+    const StatusLabel statusShown[] = {StatusLabel::Wasser, StatusLabel::LuftSonde, StatusLabel::PeloBoxFunk};
     for (int row = 0; row < 3; ++row) {
         status->addWidget(new QLabel(statusRows[row].first, central), row, 0);
         QLabel *label = named<QLabel>(central, statusNames[row]);
-        label->setText(QStringLiteral("suche ..."));
+        showDeviceStatus(label, statusShown[row]);
         *statusRows[row].second = label;
         status->addWidget(label, row, 1);
     }
@@ -585,7 +600,7 @@ void THauptForm::FormClose()
 void THauptForm::StopPolling()
 {
     TimerSonde1->stop();
-    LabelMbarAnzeige->setText(QStringLiteral("Wird beendet..."));
+    deviceStatus().setMainDisplay(QStringLiteral("Wird beendet..."));
 }
 
 // The radio air device is let go before its library ends.

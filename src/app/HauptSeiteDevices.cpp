@@ -2,6 +2,7 @@
 #include "app/HauptSeite.h"
 
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,7 +23,14 @@ void THauptForm::CreateProbeBoxes(QWidget *display)
         CheckSonde[n] = box;
         row->addWidget(box);
         connect(box, &QCheckBox::clicked, this, [this, box] { SondenAuswählen(box); });
+        // The polling reads the choice from the device status, and shows the boxes of the probes found.
+        deviceStatus().setProbeBoxChecked(n, box->isChecked());
+        connect(box, &QCheckBox::toggled, this, [n](bool on) { deviceStatus().setProbeBoxChecked(n, on); });
     }
+    connect(&deviceStatus(), &DeviceStatusModel::probeBoxVisibilityChanged, this, [this](int probe, bool visible) {
+        if (probe >= 1 && probe <= 4)
+            CheckSonde[probe]->setVisible(visible);
+    });
     ButtonQVLTFuellen = new QPushButton(QStringLiteral("ENTLÜFTEN / FÜLLEN"), display);
     ButtonQVLTFuellen->setObjectName(QStringLiteral("ButtonQVLTFuellen"));
     ButtonQVLTReset = new QPushButton(QStringLiteral("BEFÜLLUNG RESET"), display);
@@ -31,6 +39,7 @@ void THauptForm::CreateProbeBoxes(QWidget *display)
     for (QPushButton *button : {ButtonQVLTFuellen, ButtonQVLTReset}) {
         button->setVisible(false);
         row->addWidget(button);
+        connect(&deviceStatus(), &DeviceStatusModel::dosingButtonsVisibilityChanged, button, &QWidget::setVisible);
     }
     row->addStretch();
     static_cast<QBoxLayout *>(display->layout())->addLayout(row);

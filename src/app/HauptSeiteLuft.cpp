@@ -24,20 +24,6 @@
 
 namespace {
 
-// The air probe's data for the air records and protocols: fields of the main window, read by
-// name ("HauptForm.SondeLuftHersteller"), created with the first air test.
-void setMainWindowField(const char *name, const QString &text)
-{
-    const QString objectName = QString::fromUtf8(name);
-    auto *field = HauptForm->findChild<QLineEdit *>(objectName);
-    if (!field) {
-        field = new QLineEdit(HauptForm);
-        field->setObjectName(objectName);
-        field->hide();
-    }
-    field->setText(text);
-}
-
 void resetAirState()
 {
     TestRun.Steps.StepAwaitSettle = false;
@@ -106,9 +92,8 @@ void THauptForm::ButtonLuftPrüfungClick()
     form->EditPrüfdatum->setDate(today);
     form->EditAuftragsDatum->setDate(today);
 
-    setMainWindowField("SondeLuftHersteller", Sonden_Form->EditHerstellerLuft->text());
-    setMainWindowField("SondeLuftTYP", Sonden_Form->EditTypLuft->text());
-    setMainWindowField("SondeLuftKalibriert", Sonden_Form->EditKaliBisLuft->text());
+    form->setAirProbe(Sonden_Form->EditHerstellerLuft->text(), Sonden_Form->EditTypLuft->text(),
+                      Sonden_Form->EditKaliBisLuft->text());
     if (Sonden_Form->EditKaliBisLuft->text().isEmpty() && !DeviceLink.AirCaseConnected)
         MessageDlg(QStringLiteral("Die Sonden-Kalibrierungsdaten fehlen.\r\nBei Verwendung des Meßgerätes "
                                   "\"KTV03\", starten Sie bitte PeloDP und Meßgerät neu!"),

@@ -2,9 +2,9 @@
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
 #include "app/DebugFORM.h"
+#include "app/DeviceLinkWiring.h"
 #include "app/HauptSeite.h"
 #include "common/TextForms.h"
-#include "instruments/DeviceLinkServices.h"
 
 #include "platform/QtTranslations.h"
 #include "platform/SessionBus.h"

@@ -12,11 +12,9 @@
 
 #include <memory>
 
-class THauptForm;
-
 // The device link of the running program: the probe bus, the links of the other devices, the
 // probe catalogue and the polling tick, with the windows as its view. Created once after the
-// windows; HauptForm's polling timer ticks it.
+// windows (connectDeviceLink of the main window); HauptForm's polling timer ticks it.
 struct TDeviceLinkServices {
     TDeviceLinkServices();
     ~TDeviceLinkServices();
@@ -47,10 +45,3 @@ struct TDeviceLinkServices {
 };
 
 extern TDeviceLinkServices *DeviceLinkServices;
-
-// Creates DeviceLinkServices for the main window and fills its start-up and shut-down services:
-// the start-up asks for the Bluetooth adapter and the paired devices, the start message starts the
-// radio device link and enables the polling, the shut-down closes the ports and ends the radio link.
-// `bluetooth` replaces the platform's Bluetooth (tests).
-void connectDeviceLink(THauptForm *form, std::unique_ptr<BluetoothTransport> bluetooth = nullptr);
-void disconnectDeviceLink();

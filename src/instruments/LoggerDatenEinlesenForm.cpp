@@ -1,7 +1,6 @@
 #include "instruments/LoggerDatenEinlesenForm.h"
 
 #include "common/BoxLogger.h"
-#include "common/DebugLog.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
@@ -13,15 +12,11 @@
 #include "platform/dialogs/NamedWidgets.h"
 #include "testrun/ChartModel.h"
 #include "testrun/LiveChartView.h"
-#include "testwindows/GeneralinspektionForm.h"
-#include "testwindows/KleinklaeranlagenForm.h"
-#include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,17 +65,6 @@ TLoggerDatenEinlesenForm::TLoggerDatenEinlesenForm(QWidget *parent)
     setWindowTitle(QStringLiteral("PeloBOX Logger Daten einlesen"));
     Box = [] { return DeviceLinkServices ? DeviceLinkServices->BoxReceive.get() : nullptr; };
     MeasurementDatabase = [] { return Databases.SQLConnectionMessungen.database(); };
-    TestWindow = [](Kind kind) -> QWidget * {
-        switch (kind) {
-        case Kind::Wasser:
-            return WasserPrufungHauptForm;
-        case Kind::KKA:
-            return KleinklaeranlagenForm;
-        case Kind::GI:
-            return GeneralinspektionForm;
-        }
-        return nullptr;
-    };
 
     auto *layout = new QHBoxLayout(this);
 
@@ -375,7 +359,6 @@ const QList<LogRow> &TLoggerDatenEinlesenForm::storedRows()
 void TLoggerDatenEinlesenForm::evaluate(Kind kind)
 {
     ++m_evaluations;
-    QWidget *testWindow = TestWindow ? TestWindow(kind) : nullptr;
     Input in;
     in.kind = kind;
     in.rows = storedRows();
@@ -383,9 +366,8 @@ void TLoggerDatenEinlesenForm::evaluate(Kind kind)
     in.settlingStart = {TestRun.SettlingStartTime, TestRun.Probes[1].SettlingStartMbar, m_settlingDate};
     in.testStart = {TestRun.TestStartTime, TestRun.Probes[1].TestStartMbar, m_testStartDate};
     in.testEnd = {TestRun.TestEndTime, TestRun.Probes[1].TestEndMbar, m_testEndDate};
-    if (const auto *surface =
-            testWindow ? testWindow->findChild<QLineEdit *>(QStringLiteral("EditPrüfoberfläche")) : nullptr)
-        in.testSurface = surface->text();
+    if (TestSurface)
+        in.testSurface = TestSurface(kind);
     in.allowedLoss = TestRun.Probes[1].AllowedLoss;
     in.plannedTestTime = TestRun.PlannedTestTime;
 
@@ -406,32 +388,10 @@ void TLoggerDatenEinlesenForm::evaluate(Kind kind)
         if (control.colour.isValid())
             setColour(label, control.colour);
     }
-    applyToTestWindow(kind, result.testWindow);
+    emit testWindowResult(kind, result.testWindow);
     result.applyTo(TestRun);
     if (!result.error.isEmpty())
         report(result.error);
-}
-
-void TLoggerDatenEinlesenForm::applyToTestWindow(Kind kind, const QList<ControlText> &controls)
-{
-    QWidget *window = TestWindow ? TestWindow(kind) : nullptr;
-    if (!window)
-        return;
-    for (const ControlText &control : controls) {
-        QWidget *target = window->findChild<QWidget *>(control.name);
-        if (auto *edit = qobject_cast<QLineEdit *>(target)) {
-            edit->setText(control.text);
-        } else if (auto *label = qobject_cast<QLabel *>(target)) {
-            label->setText(control.text);
-        } else {
-            // A control the test window lacks would otherwise lose the result without a trace.
-            DebugLog::add(QStringLiteral("Logger-Auswertung ohne Feld.........: ") + window->objectName() +
-                          QLatin1Char('.') + control.name);
-            continue;
-        }
-        if (control.colour.isValid())
-            setColour(target, control.colour);
-    }
 }
 
 void TLoggerDatenEinlesenForm::report(const QString &error)

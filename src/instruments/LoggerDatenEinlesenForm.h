@@ -18,7 +18,8 @@ class QPushButton;
 // The import of a box logger recording: lists the logs on the box, reads one into a series table
 // and evaluates the test between the three rows the technician picks. Every pick evaluates the
 // whole test again from the stored table, so the results always match the picks. The results go
-// to this window, to the test window of `BoxLogger.LoggerTestKind` and to `TestRun`.
+// to this window, to `TestRun` and, through testWindowResult, to the test window of
+// `BoxLogger.LoggerTestKind`.
 class TLoggerDatenEinlesenForm : public QDialog, public LoggerImportView {
     Q_OBJECT
 public:
@@ -28,8 +29,8 @@ public:
     // What the window works with; the program's own unless a test sets others.
     std::function<BoxReceiver *()> Box;
     std::function<QSqlDatabase()> MeasurementDatabase;
-    // The test window that receives the results of an evaluation of `kind`.
-    std::function<QWidget *(LoggerEvaluation::Kind kind)> TestWindow;
+    // The test surface ("EditPrüfoberfläche") of the test window of `kind`; empty when it has none.
+    std::function<QString(LoggerEvaluation::Kind kind)> TestSurface;
 
     // The opening test window's part: the kind of test and its allowed loss, then the window,
     // modal. "Wasser", "KKA" or "GI".
@@ -76,6 +77,10 @@ public:
     QLabel *PanelPrüfergebnis = nullptr;
     LiveChartView *Chart1 = nullptr;
 
+signals:
+    // After every evaluation: the texts (and colours) for the controls of the test window of `kind`.
+    void testWindowResult(LoggerEvaluation::Kind kind, const QList<LoggerEvaluation::ControlText> &controls);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -88,7 +93,6 @@ private:
     // The evaluation of the current kind; `fromSettlingList`: the separator has none to run.
     void runEvaluation(bool fromSettlingList);
     void evaluate(LoggerEvaluation::Kind kind);
-    void applyToTestWindow(LoggerEvaluation::Kind kind, const QList<LoggerEvaluation::ControlText> &controls);
     void report(const QString &error);
     const QList<LoggerEvaluation::LogRow> &storedRows();
 

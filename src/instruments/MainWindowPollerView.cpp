@@ -1,108 +1,50 @@
 #include "instruments/MainWindowPollerView.h"
 
-#include "airtest/PeloHDHauptForm.h"
-#include "app/HauptSeite.h"
 #include "instruments/COMWaehlenFORM.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/PeloBOXForm.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/Messages.h"
-#include "testwindows/GeneralinspektionForm.h"
-#include "testwindows/KleinklaeranlagenForm.h"
-#include "testwindows/WasserPrufungHauptForm.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
-namespace {
-
-const QColor Red(0xFF, 0, 0);
-
-std::optional<QColor> colourOf(StatusColour colour)
+MainWindowPollerView::MainWindowPollerView(DeviceStatusModel &model)
+    : m_model(model)
 {
-    switch (colour) {
-    case StatusColour::Green:
-        return QColor(0, 0x80, 0);
-    case StatusColour::Red:
-        return Red;
-    case StatusColour::BrightGreen:
-        return QColor(0, 0xFF, 0);
-    case StatusColour::Kept:
-        break;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-MainWindowPollerView::MainWindowPollerView(THauptForm *form)
-    : m_form(form)
-{
-}
-
-QLabel *MainWindowPollerView::label(StatusLabel which) const
-{
-    switch (which) {
-    case StatusLabel::Wasser:
-        return m_form->LabelStatusWasser;
-    case StatusLabel::LuftSonde:
-        return m_form->LabelStatusLuftSonde;
-    case StatusLabel::PeloBoxFunk:
-        return m_form->LabelStatusPeloBox_Funk;
-    case StatusLabel::WasserWindow:
-        return WasserPrufungHauptForm ? WasserPrufungHauptForm->Label4 : nullptr;
-    case StatusLabel::KKAWindow:
-        return KleinklaeranlagenForm ? KleinklaeranlagenForm->Label4 : nullptr;
-    case StatusLabel::GIWindow:
-        return GeneralinspektionForm ? GeneralinspektionForm->Label4 : nullptr;
-    case StatusLabel::LuftWindow:
-        return PeloHDHauptForm ? PeloHDHauptForm->Label4 : nullptr;
-    }
-    return nullptr;
 }
 
 void MainWindowPollerView::setStatus(StatusLabel which, const QString &text, StatusColour colour)
 {
-    QLabel *target = label(which);
-    if (!target)
-        return;
-    target->setText(text);
-    if (const std::optional<QColor> c = colourOf(colour)) {
-        QPalette palette = target->palette();
-        palette.setColor(QPalette::WindowText, *c);
-        target->setPalette(palette);
-    }
+    m_model.setStatus(which, text, colour);
 }
 
 QString MainWindowPollerView::statusText(StatusLabel which) const
 {
-    const QLabel *target = label(which);
-    return target ? target->text() : QString();
+    return m_model.statusText(which);
 }
 
 bool MainWindowPollerView::statusIsRed(StatusLabel which) const
 {
-    const QLabel *target = label(which);
-    return target && target->palette().color(QPalette::WindowText) == Red;
+    return m_model.statusIsRed(which);
 }
 
 void MainWindowPollerView::setHeading(const QString &text)
 {
-    m_form->Label8->setText(text);
+    m_model.setHeading(text);
 }
 
 void MainWindowPollerView::setMainDisplay(const QString &text)
 {
-    m_form->LabelMbarAnzeige->setText(text);
+    m_model.setMainDisplay(text);
 }
 
 QString MainWindowPollerView::mainDisplay() const
 {
-    return m_form->LabelMbarAnzeige->text();
+    return m_model.mainDisplay();
 }
 
 void MainWindowPollerView::setFloatingDisplay(const QString &text)
@@ -113,12 +55,12 @@ void MainWindowPollerView::setFloatingDisplay(const QString &text)
 
 bool MainWindowPollerView::probeBoxChecked(int probe) const
 {
-    return m_form->CheckSonde[probe]->isChecked();
+    return m_model.probeBoxChecked(probe);
 }
 
 void MainWindowPollerView::setProbeBoxVisible(int probe, bool visible)
 {
-    m_form->CheckSonde[probe]->setVisible(visible);
+    m_model.setProbeBoxVisible(probe, visible);
 }
 
 void MainWindowPollerView::setDeviceSerialNumber(int group, const QString &serialNumber)
@@ -164,12 +106,12 @@ void MainWindowPollerView::setBoxTransferEnabled(bool enabled)
 
 void MainWindowPollerView::setPollingInterval(int milliseconds)
 {
-    m_form->TimerSonde1->setInterval(milliseconds);
+    m_model.setPollingInterval(milliseconds);
 }
 
 void MainWindowPollerView::stopPolling()
 {
-    m_form->TimerSonde1->stop();
+    m_model.switchPolling(false);
 }
 
 void MainWindowPollerView::reportError(const QString &text)

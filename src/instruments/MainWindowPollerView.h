@@ -2,15 +2,14 @@
 
 #include "instruments/PollerView.h"
 
-class QLabel;
-class THauptForm;
+class DeviceStatusModel;
 
-// The polling tick's view onto the real windows: the main window, the Label4 of the four test
-// windows, the floating display, the probe information window, the fixed-port window and the box
-// settings window.
+// The polling tick's view onto the real windows: the device status model, which the main window
+// and the four test windows observe, and the device windows themselves: the floating display, the
+// probe information window, the fixed-port window and the box settings window.
 class MainWindowPollerView final : public PollerView {
 public:
-    explicit MainWindowPollerView(THauptForm *form);
+    explicit MainWindowPollerView(DeviceStatusModel &model);
 
     void setStatus(StatusLabel label, const QString &text, StatusColour colour) override;
     QString statusText(StatusLabel label) const override;
@@ -30,7 +29,5 @@ public:
     void reportError(const QString &text) override;
 
 private:
-    QLabel *label(StatusLabel which) const;
-
-    THauptForm *m_form;
+    DeviceStatusModel &m_model;
 };

@@ -25,13 +25,20 @@ QWidget *WindowFieldSource::find(const QString &name) const
     return dialog ? dialog->findChild<QWidget *>(name.mid(dot + 1)) : nullptr;
 }
 
+void WindowFieldSource::addText(const QString &name, const QString &text)
+{
+    m_texts.insert(name, text);
+}
+
 bool WindowFieldSource::has(const QString &name) const
 {
-    return find(name) != nullptr;
+    return m_texts.contains(name) || find(name) != nullptr;
 }
 
 QString WindowFieldSource::text(const QString &name) const
 {
+    if (const auto fixed = m_texts.constFind(name); fixed != m_texts.cend())
+        return *fixed;
     QWidget *widget = find(name);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text();

@@ -15,6 +15,8 @@ public:
     // Makes the controls of `dialog` reachable as "<instanceName>.<control>"
     // ("WasserzugabeFORM.EditWasserzugabe").
     void addDialog(const QString &instanceName, QWidget *dialog);
+    // A text the window holds outside its controls, read under `name` like an edit's text.
+    void addText(const QString &name, const QString &text);
 
     bool has(const QString &name) const override;
     QString text(const QString &name) const override;
@@ -26,4 +28,5 @@ private:
 
     QWidget *m_window;
     QMap<QString, QWidget *> m_dialogs;
+    QMap<QString, QString> m_texts;
 };

@@ -49,7 +49,7 @@ TGeneralinspektionForm::TGeneralinspektionForm(QWidget *parent)
                             QStringLiteral("PeloDP - Modul: Generalinspektion"), QStringLiteral("MODUL: GI"),
                             QStringLiteral("LabelNormÜberschrift"), QStringLiteral("EditBetreiberAnscprechpartner"),
                             TestWindowLayout::Window::Separator, &ArchiveEdit.ArchiveEditGI,
-                            QStringLiteral("GIPrufung"), QStringLiteral("GIID")},
+                            QStringLiteral("GIPrufung"), QStringLiteral("GIID"), StatusLabel::GIWindow},
                      RunKind::Separator, RecordKind::Separator, parent)
     , m_taring(std::make_unique<FloatTaring>())
 {

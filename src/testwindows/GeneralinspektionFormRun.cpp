@@ -2,7 +2,6 @@
 #include "testwindows/GeneralinspektionForm.h"
 
 #include "app/EinstellungenForm.h"
-#include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
 #include "common/DebugLog.h"
@@ -13,6 +12,7 @@
 #include "common/TextForms.h"
 #include "data/Databases.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
 #include "instruments/MessenOderLesenFORM.h"
@@ -148,8 +148,7 @@ void TGeneralinspektionForm::startSingle()
         ShowMessage(NoProbe);
         return;
     }
-    if (HauptForm && HauptForm->TimerSonde1)
-        HauptForm->TimerSonde1->stop();
+    deviceStatus().switchPolling(false);
     calibrationNotice(1);
     // The logger window judges the import against object 1's allowed loss, without refilling.
     if (readLoggerInstead(

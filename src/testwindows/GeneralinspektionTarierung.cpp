@@ -2,7 +2,6 @@
 #include "testwindows/GeneralinspektionForm.h"
 
 #include "app/EinstellungenForm.h"
-#include "app/HauptSeite.h"
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
@@ -12,6 +11,7 @@
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/Messages.h"
@@ -51,8 +51,7 @@ void TGeneralinspektionForm::startTaring()
         ShowMessage(QStringLiteral("Keine Sonde angeschlossen! Keine Tarierung möglich..."));
         return;
     }
-    if (HauptForm && HauptForm->TimerSonde1)
-        HauptForm->TimerSonde1->stop();
+    deviceStatus().switchPolling(false);
     calibrationNotice(1);
     if (!archiveMode())
         EditBetreiberBezeichnungChange();
@@ -129,8 +128,7 @@ void TGeneralinspektionForm::TimerTarierungTimer()
             TimerTarierung->stop();
             DeviceLink.ProbesConnected = false;
             DeviceLink.DeviceConnected = false;
-            if (HauptForm && HauptForm->TimerSonde1)
-                HauptForm->TimerSonde1->start();
+            deviceStatus().switchPolling(true);
             ShowMessage(QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen ..."));
             showPage(QStringLiteral("SheetStammdaten"));
             return;
@@ -186,8 +184,7 @@ void TGeneralinspektionForm::TimerTarierungTimer()
              {"Panelh1", "Panelh2", "PanelDichtedesSchwimmers", "PanelGewichtdesSchwimmers", "PanelErgebnis"})
             label(panel)->setEnabled(false);
         findChild<QWidget *>(QStringLiteral("PanelDichteLeichtflüssigkeit"))->setEnabled(false);
-        if (HauptForm && HauptForm->TimerSonde1)
-            HauptForm->TimerSonde1->stop();
+        deviceStatus().switchPolling(false);
         TimerTarierung->start();
         ShowMessage(QStringLiteral("Ein Fehler ist aufgetreten!\r\nHaben Sie den Schwimmer untergetaucht?\r\nBitte "
                                    "starten Sie die Messung erneut!"));

@@ -55,7 +55,8 @@ TKleinklaeranlagenForm::TKleinklaeranlagenForm(QWidget *parent)
     : TRunTestWindow(Design{QStringLiteral("KleinklaeranlagenForm"), QStringLiteral("PeloDP - Modul: Kleinkläranlagen"),
                             QStringLiteral("MODUL: KKA ALG"), QStringLiteral("LabelNormÜberschrift"),
                             QStringLiteral("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::SmallPlant,
-                            &ArchiveEdit.ArchiveEditKKA, QStringLiteral("KKAPrufung"), QStringLiteral("KKAID")},
+                            &ArchiveEdit.ArchiveEditKKA, QStringLiteral("KKAPrufung"), QStringLiteral("KKAID"),
+                            StatusLabel::KKAWindow},
                      RunKind::SmallPlant, RecordKind::SmallPlant, parent)
 {
     EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);

@@ -2,7 +2,6 @@
 #include "testwindows/KleinklaeranlagenForm.h"
 
 #include "app/EinstellungenForm.h"
-#include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
 #include "common/DebugLog.h"
@@ -13,6 +12,7 @@
 #include "common/TextForms.h"
 #include "data/Databases.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
 #include "instruments/MessenOderLesenFORM.h"
@@ -138,8 +138,7 @@ void TKleinklaeranlagenForm::startSingle()
         ShowMessage(NoProbe);
         return;
     }
-    if (HauptForm && HauptForm->TimerSonde1)
-        HauptForm->TimerSonde1->stop();
+    deviceStatus().switchPolling(false);
     calibrationNotice(1);
     if (readLoggerInstead(QStringLiteral("KKA"), [] { return TextForms::formatFixed(AllowedLossRate, 2); }))
         return;

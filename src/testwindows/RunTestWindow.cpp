@@ -1,7 +1,6 @@
 #include "testwindows/RunTestWindow.h"
 
 #include "app/EinstellungenForm.h"
-#include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
 #include "common/DebugLog.h"
@@ -378,6 +377,31 @@ bool TRunTestWindow::readLoggerInstead(const QString &kind, const std::function<
     ShowModal(LoggerDatenEinlesenForm);
     showPage(QStringLiteral("SheetEndeDerPrüfung"));
     return true;
+}
+
+QString TRunTestWindow::loggerTestSurface() const
+{
+    const auto *surface = findChild<QLineEdit *>(QStringLiteral("EditPrüfoberfläche"));
+    return surface ? surface->text() : QString();
+}
+
+void TRunTestWindow::showLoggerResult(const QList<LoggerEvaluation::ControlText> &controls)
+{
+    for (const LoggerEvaluation::ControlText &control : controls) {
+        QWidget *target = findChild<QWidget *>(control.name);
+        if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+            edit->setText(control.text);
+        } else if (auto *label = qobject_cast<QLabel *>(target)) {
+            label->setText(control.text);
+        } else {
+            // A control the window lacks would otherwise lose the result without a trace.
+            DebugLog::add(QStringLiteral("Logger-Auswertung ohne Feld.........: ") + objectName() + QLatin1Char('.') +
+                          control.name);
+            continue;
+        }
+        if (control.colour.isValid())
+            setTextColour(target, control.colour);
+    }
 }
 
 void TRunTestWindow::calibrationNotice(int probe)

@@ -3,6 +3,7 @@
 // The placed panels' templates of the frame use it.
 #include <QLabel>
 
+#include "instruments/LoggerEvaluation.h"
 #include "testrun/RecordColumns.h"
 #include "testrun/RunOutcome.h"
 #include "testrun/RunPolicy.h"
@@ -49,6 +50,10 @@ public:
     ChartModel *chart(int n) const { return m_charts.value(n); }
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
+    // What the logger import evaluates with (the test surface, empty when the window has none) and
+    // the texts and colours its evaluation gives this window's controls.
+    QString loggerTestSurface() const;
+    void showLoggerResult(const QList<LoggerEvaluation::ControlText> &controls);
 
     // Replaces the probes the run reads (tests); empty: the device link's KELLER bus.
     static std::function<RunProbeReader *()> probeReaderOverride;

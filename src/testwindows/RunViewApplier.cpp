@@ -1,7 +1,7 @@
 #include "testwindows/RunViewApplier.h"
 
-#include "app/HauptSeite.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "platform/Messages.h"
 #include "testwindows/RunSounds.h"
@@ -96,7 +96,7 @@ bool performSharedRunAction(const RunAction &action, QTimer *runTimer)
         switchTimer(runTimer, action.on);
         return true;
     case RunActionKind::PollingTimer:
-        switchTimer(HauptForm ? HauptForm->TimerSonde1 : nullptr, action.on);
+        deviceStatus().switchPolling(action.on);
         return true;
     case RunActionKind::ForwardReading:
         if (DruckanzeigeForm)

@@ -1,12 +1,13 @@
 #include "testwindows/TestWindowBase.h"
 
-#include "app/HauptSeite.h"
 #include "common/AppSettings.h"
 #include "common/DebugLog.h"
 #include "common/Lookups.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
+#include "instruments/StatusLabels.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ScreenSaverRefusal.h"
 #include "platform/dialogs/TouchKeyboard.h"
@@ -164,7 +165,7 @@ void TTestWindowBase::buildHeader()
     statusCaption->setText(QStringLiteral("Status Wasserdrucksonde: "));
     row->addWidget(statusCaption);
     Label4 = named<QLabel>(Panel1, QStringLiteral("Label4"));
-    Label4->setText(QStringLiteral("nicht verbunden"));
+    showDeviceStatus(Label4, m_design.statusLabel);
     row->addWidget(Label4);
 }
 
@@ -556,8 +557,7 @@ void TTestWindowBase::FormClose()
     for (int slot = 1; slot <= 4; ++slot)
         TestRun.TestPhotoFiles[slot].clear();
     TimerMessen->stop();
-    if (HauptForm && HauptForm->TimerSonde1)
-        HauptForm->TimerSonde1->start();
+    deviceStatus().switchPolling(true);
     TouchKeyboard1->hide();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/OneBased.h"
+#include "instruments/PollerView.h"
 #include "testwindows/TestWindowLayout.h"
 
 #include <QDialog>
@@ -65,6 +66,7 @@ public:
         bool *archiveEdit = nullptr; // the window's flag in ArchiveEdit
         QString recordTable;         // where the archive branch of the photo delete works
         QString recordKey;
+        StatusLabel statusLabel = StatusLabel::WasserWindow; // what Label4 shows of the device status
     };
 
     static const QStringList PageNames;

@@ -1,7 +1,7 @@
 #include "testwindows/WasserDruckVorfuellungFORM.h"
 
-#include "app/HauptSeite.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DosingLink.h"
 #include "platform/dialogs/NamedWidgets.h"
 
@@ -60,6 +60,7 @@ TWasserDruckVorfuellungFORM::TWasserDruckVorfuellungFORM(QWidget *parent)
     layout->addWidget(LabelSollDruck, 2, 1);
     layout->addWidget(new QLabel(QStringLiteral("AKT. PRÜFDRUCK:"), this), 3, 0);
     LabelISTDruck = valueLabel(this, QStringLiteral("LabelISTDruck"), QStringLiteral("0 mbar"));
+    connect(&deviceStatus(), &DeviceStatusModel::prefillPressureChanged, LabelISTDruck, &QLabel::setText);
     layout->addWidget(LabelISTDruck, 3, 1);
 
     ButtonQVLTFuellen = named<QPushButton>(this, QStringLiteral("ButtonQVLTFuellen"));
@@ -108,8 +109,7 @@ void TWasserDruckVorfuellungFORM::Button1Click()
 void TWasserDruckVorfuellungFORM::scGPCharGlyphButton4Click()
 {
     QDialog::reject();
-    if (HauptForm && HauptForm->TimerSonde1)
-        HauptForm->TimerSonde1->start();
+    deviceStatus().switchPolling(true);
 }
 
 void TWasserDruckVorfuellungFORM::reject()

@@ -3,6 +3,7 @@
 #include "app/EinstellungenForm.h"
 #include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
+#include "instruments/DeviceStatusModel.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
@@ -62,7 +63,8 @@ TWasserPrufungHauptForm::TWasserPrufungHauptForm(QWidget *parent)
     : TRunTestWindow(Design{QStringLiteral("WasserPrufungHauptForm"), QStringLiteral("PeloDP - Modul: Wasser"),
                             QStringLiteral("MODUL: WASSER"), QStringLiteral("Label2"),
                             QStringLiteral("EditBetreiberAnsprechpartner"), TestWindowLayout::Window::Water,
-                            &ArchiveEdit.ArchiveEditWater, QStringLiteral("WasserPrufung"), QStringLiteral("WasserID")},
+                            &ArchiveEdit.ArchiveEditWater, QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"),
+                            StatusLabel::WasserWindow},
                      RunKind::Water, RecordKind::Water, parent)
 {
     EditBetreiberAnsprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
@@ -103,7 +105,7 @@ void TWasserPrufungHauptForm::BerechnenWerte(int page)
 
 void TWasserPrufungHauptForm::buildHeaderButtons()
 {
-    // Shown by the device link while the dosing device is connected.
+    // Shown while the dosing device is connected.
     auto *row = static_cast<QHBoxLayout *>(Panel1->layout());
     ButtonQVLTFuellen = named<QPushButton>(Panel1, QStringLiteral("ButtonQVLTFuellen"));
     ButtonQVLTFuellen->setText(QStringLiteral("ENTLÜFTEN / FÜLLEN"));
@@ -114,6 +116,7 @@ void TWasserPrufungHauptForm::buildHeaderButtons()
     for (QPushButton *button : {ButtonQVLTFuellen, ButtonQVLTReset}) {
         button->setVisible(false);
         row->insertWidget(2, button);
+        connect(&deviceStatus(), &DeviceStatusModel::dosingButtonsVisibilityChanged, button, &QWidget::setVisible);
     }
     connect(ButtonQVLTFuellen, &QPushButton::pressed, this, &TWasserPrufungHauptForm::ButtonQVLTFuellenMouseDown);
     connect(ButtonQVLTFuellen, &QPushButton::released, this, &TWasserPrufungHauptForm::ButtonQVLTFuellenMouseUp);

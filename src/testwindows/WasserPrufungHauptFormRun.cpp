@@ -1,7 +1,6 @@
 // Start of a measurement, the run and the end buttons of the water window.
 #include "testwindows/WasserPrufungHauptForm.h"
 
-#include "app/HauptSeite.h"
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
 #include "common/DeviceLink.h"
@@ -10,6 +9,7 @@
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
 #include "instruments/MessenOderLesenFORM.h"
 #include "platform/Messages.h"
@@ -63,16 +63,6 @@ bool refuse(bool missing, const QString &warning)
     if (missing)
         warn(warning);
     return missing;
-}
-
-void pollingTimer(bool on)
-{
-    if (!HauptForm || !HauptForm->TimerSonde1)
-        return;
-    if (on)
-        HauptForm->TimerSonde1->start();
-    else
-        HauptForm->TimerSonde1->stop();
 }
 
 // The number in a test-surface field; an entry that is no number is reported and stops the click.
@@ -229,7 +219,7 @@ void TWasserPrufungHauptForm::ButtonWeiterZurSchacht2OderMessungClick()
     screenRule();
     if (DeviceLink.ProbeCount > 1 && multiProbeStandard(standard)) {
         calibrationNotice(1);
-        pollingTimer(true);
+        deviceStatus().switchPolling(true);
         showPage(QStringLiteral("SheetObjekt2Sonden"));
         return;
     }
@@ -269,7 +259,7 @@ void TWasserPrufungHauptForm::startSingle()
         ShowMessage(NoProbe);
         return;
     }
-    pollingTimer(false);
+    deviceStatus().switchPolling(false);
     calibrationNotice(1);
     if (DeviceLink.QVLTConnected) {
         const double height = TextForms::numberOr(objectControl<QLineEdit>("EditSchachthöhe", 1)->text(), 0.0);

@@ -202,7 +202,7 @@ TEST_F(LuftFensterTest, TheLauncherStartsAnEmptyTestWhateverTheWindowHeldBefore)
         // The client of the previous test stays; the lists are filled on show.
         EXPECT_EQ(text("EditBetreiberBezeichnung"), QStringLiteral("Letzter Kunde"));
         EXPECT_EQ(text("ComboPrüfer"), QStringLiteral("Max Prüfer"));
-        EXPECT_EQ(HauptForm->findChild<QLineEdit *>(QStringLiteral("SondeLuftHersteller"))->text(),
+        EXPECT_EQ(form()->fieldSource().text(QStringLiteral("HauptForm.SondeLuftHersteller")),
                   QStringLiteral("Greisinger"));
     });
     EXPECT_TRUE(opened);

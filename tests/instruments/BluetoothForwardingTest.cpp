@@ -7,6 +7,7 @@
 #include "TempHome.h"
 
 #include "app/AppWindows.h"
+#include "app/DeviceLinkWiring.h"
 #include "app/HauptSeite.h"
 #include "data/IniFile.h"
 #include "instruments/BTSettingsForm.h"

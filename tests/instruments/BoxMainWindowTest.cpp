@@ -4,6 +4,7 @@
 #include "BoxTestRig.h"
 
 #include "app/AppWindows.h"
+#include "app/DeviceLinkWiring.h"
 #include "app/HauptSeite.h"
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"

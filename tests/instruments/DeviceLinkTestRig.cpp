@@ -2,6 +2,7 @@
 #include "FakeBluetooth.h"
 
 #include "app/AppWindows.h"
+#include "app/DeviceLinkWiring.h"
 #include "app/HauptSeite.h"
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"

@@ -8,6 +8,7 @@
 #include "data/Databases.h"
 #include "instruments/COMWaehlenFORM.h"
 #include "instruments/DeviceLinkServices.h"
+#include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/Sonden_Form.h"
 #include "testwindows/GeneralinspektionForm.h"
@@ -290,7 +291,7 @@ TEST_F(DeviceLinkTestRig, TheSearchFollowsTransferModeAirDeviceAndFixedPort)
         DeviceLink.TransferModeBox = c.box;
         DeviceLink.TransferModeUsb = !c.box;
         DeviceLink.AirDeviceKTV02 = c.ktv02;
-        HauptForm->LabelStatusLuftSonde->setText(QStringLiteral("suche ..."));
+        deviceStatus().setStatus(StatusLabel::LuftSonde, QStringLiteral("suche ..."), StatusColour::Kept);
         COMWaehlenFORM->ComboZNR->setCurrentIndex(c.fixedPort);
         qputenv("PELODP_SERIALCOMM", c.serialComm.toLocal8Bit());
         qputenv("PELODP_COM_PORTS", c.comPorts.toLocal8Bit());

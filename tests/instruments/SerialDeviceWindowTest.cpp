@@ -6,6 +6,7 @@
 #include "StreamPtyServer.h"
 #include "WaitUntil.h"
 #include "app/AppWindows.h"
+#include "app/DeviceLinkWiring.h"
 #include "app/HauptSeite.h"
 #include "common/AppSettings.h"
 #include "common/DebugLog.h"

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "instruments/DeviceStatusModel.h"
 
 #include <QDir>
 #include <cstdlib>
@@ -18,4 +19,5 @@ TempHome::TempHome()
     QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
     TextForms::setUpProgramLocale();
     resetSharedState();
+    deviceStatus().reset();
 }
