@@ -67,8 +67,9 @@ void BM_ImportLogOf50000Rows(benchmark::State &state)
     BoxTelnetLink link;
     RecordingPollerView view;
     NullValueForwarder forwarder;
-    BoxReceiver receiver(link, view, forwarder, {[] { return false; }, [] { return false; }},
-                         [] { return Databases.SQLConnectionMessungen.database(); });
+    BoxReceiver receiver(
+        link, view, forwarder, {[] { return false; }, [] { return false; }},
+        [] { return Databases.SQLConnectionMessungen.database(); }, [] { return Databases.SQLConnection1.database(); });
     link.setMessageHandler([&](const QStringList &messages) { receiver.handleMessages(messages); });
     link.setConnectionLostHandler([&] { receiver.connectionLost(); });
     link.connectToBox();

@@ -5,11 +5,13 @@
 #include "app/DeviceLinkWiring.h"
 #include "app/HauptSeite.h"
 #include "common/TextForms.h"
+#include "instruments/DeviceLinkServices.h"
 
 #include "platform/QtTranslations.h"
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
+#include "platform/dialogs/SingleLineFields.h"
 #include "platform/dialogs/WindowsToFront.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
     TextForms::setUpProgramLocale();
     bringShownWindowsToFront();
     installQtTranslations(app);
+    keepSingleLineFieldsOnOneLine(app);
 
     QtMessagePresenter presenter(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
     setMessagePresenter(&presenter);

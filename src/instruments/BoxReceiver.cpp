@@ -10,12 +10,18 @@
 #include "instruments/PollerView.h"
 #include "platform/Messages.h"
 
+#include <utility>
+
 const QString BoxReceiver::SynchronisedText = QStringLiteral("Status: Synchronisation abgeschlossen ...");
 
 namespace {
 
 bool isEndMarker(const QString &text)
 {
+    // A row of numbers, dates and times holds no "t": the cheap look spares every row the search
+    // that ignores letter case.
+    if (!text.contains(QLatin1Char('t')) && !text.contains(QLatin1Char('T')))
+        return false;
     return text.contains(QStringLiteral("theend"), Qt::CaseInsensitive);
 }
 
@@ -27,12 +33,14 @@ bool endsField(QChar c)
 } // namespace
 
 BoxReceiver::BoxReceiver(BoxTelnetLink &link, PollerView &view, ValueForwarder &forwarder, Timers timers,
-                         std::function<QSqlDatabase()> measurementDatabase)
+                         std::function<QSqlDatabase()> measurementDatabase,
+                         std::function<QSqlDatabase()> recordDatabase)
     : m_link(link)
     , m_view(view)
     , m_forwarder(forwarder)
     , m_timers(std::move(timers))
     , m_database(std::move(measurementDatabase))
+    , m_records(std::move(recordDatabase))
 {
 }
 
@@ -97,6 +105,8 @@ void BoxReceiver::handleMessages(const QStringList &messages)
         ipwTelnet1DataIn(message);
     if (transaction && !db.commit())
         db.rollback();
+    if (!m_keptApartNotice.isEmpty() && !BoxLogger.DataPending)
+        MessageDlg(std::exchange(m_keptApartNotice, QString()), MsgDlgType::Information, mbOK);
 }
 
 void BoxReceiver::ipwTelnet1DataIn(const QString &text)
@@ -168,10 +178,10 @@ void BoxReceiver::dataRow(const QString &text)
         endTransfer();
         return;
     }
-    const QStringList fields = splitFields(text);
+    QStringList fields = splitFields(text);
     QString *targets[] = {&BoxLogger.RowValue, &BoxLogger.RowTemperature, &BoxLogger.RowDate, &BoxLogger.RowTime};
     for (int i = 0; i < 4 && i < fields.size(); ++i)
-        *targets[i] = fields.at(i);
+        *targets[i] = std::move(fields[i]);
     BoxLogger.RowValue = TextForms::fromDeviceDecimals(BoxLogger.RowValue);
     BoxLogger.RowTemperature = TextForms::fromDeviceDecimals(BoxLogger.RowTemperature);
     storeRow();
@@ -185,8 +195,8 @@ void BoxReceiver::storeRow()
     const QString &time = BoxLogger.RowTime;
     const QString &value = BoxLogger.RowValue;
     if (m_importView) {
-        m_importView->addRow(time + QLatin1Char('|') + value,
-                             time + QLatin1Char('|') + value + QLatin1Char('|') + BoxLogger.RowTemperature);
+        const QString settlingEntry = time + QLatin1Char('|') + value;
+        m_importView->addRow(settlingEntry, settlingEntry + QLatin1Char('|') + BoxLogger.RowTemperature);
     }
     const QTime timeOfDay = TextForms::parseTime(time);
     const auto mbar = TextForms::parseNumber(value);
@@ -211,11 +221,16 @@ bool BoxReceiver::createTable()
         breakTransfer(QStringLiteral("Ungültiger Name der Messreihe: ") + name);
         return false;
     }
-    m_writer.reset(); // no statement of ours may hold the table that is dropped
-    if (!MeasurementSeries::recreateImportTable(m_database(), name))
+    m_writer.reset(); // no statement of ours may hold a table that is dropped
+    const std::optional<QString> made = MeasurementSeries::createImportTable(m_database(), m_records(), name);
+    if (!made)
         return false;
-    m_table = name;
-    TestRun.Probes[1].CurrentMeasurementTable = name;
+    if (*made != name)
+        m_keptApartNotice = QStringLiteral("Die Messreihe \"%1\" gehört zu einer gespeicherten Prüfung und bleibt "
+                                           "erhalten.\r\nDie Loggerdaten wurden als Messreihe \"%2\" gespeichert.")
+                                .arg(name, *made);
+    m_table = *made;
+    TestRun.Probes[1].CurrentMeasurementTable = *made;
     TestRun.RecordingStartTime = BoxLogger.RowTime;
     TestRun.Probes[1].RecordingStartMbar = BoxLogger.RowValue;
     BoxLogger.TablePending = false;
@@ -243,6 +258,7 @@ void BoxReceiver::breakTransfer(const QString &message)
     BoxLogger.TablePending = false;
     m_writer.reset();
     m_link.setExpectingData(false);
+    m_keptApartNotice.clear(); // the message of the break says what counts
     // The rows that arrived stay stored, but no record may take the series for a complete one.
     if (dataBroken && !m_table.isEmpty() && TestRun.Probes[1].CurrentMeasurementTable == m_table)
         TestRun.Probes[1].CurrentMeasurementTable.clear();
@@ -273,6 +289,7 @@ bool BoxReceiver::requestLog(const QString &fileName, LoggerImportView &view)
         return false;
     m_importView = &view;
     m_table.clear();
+    m_keptApartNotice.clear();
     m_writer.reset();
     BoxLogger.DataPending = true;
     BoxLogger.TablePending = true;

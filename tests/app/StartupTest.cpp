@@ -1,3 +1,4 @@
+#include "FakeLocationSensor.h"
 #include "FileAccess.h"
 #include "MainWindowStart.h"
 #include "ScriptedMessages.h"
@@ -18,7 +19,6 @@
 #include "instruments/PeloBOXForm.h"
 #include "instruments/SchnittstelleVentrikFORM.h"
 #include "instruments/Sonden_Form.h"
-#include "platform/LocationSensor.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
@@ -50,31 +50,6 @@ QByteArray readAll(const QString &path)
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
-
-// A location sensor that is there or not, as the test says.
-class FakeSensor : public LocationSensor {
-public:
-    explicit FakeSensor(bool present)
-        : m_present(present)
-    {
-    }
-    bool switchOn() override
-    {
-        ++switchOns;
-        m_active = m_present;
-        return m_present;
-    }
-    void switchOff() override
-    {
-        ++switchOffs;
-        m_active = false;
-    }
-    int switchOns = 0;
-    int switchOffs = 0;
-
-private:
-    bool m_present;
-};
 
 class StartupTest : public TempHomeTest {
 protected:
@@ -435,8 +410,8 @@ TEST_F(StartupTest, WithoutTheMainDatabaseTheStartUpSaysSoAndStillFinishes)
     EXPECT_FALSE(modeRead);
     EXPECT_FALSE(DeviceLink.TransferModeUsb);
     EXPECT_TRUE(HauptForm->ButtonKKAPrüfung->isEnabled());
-    // The archive button has no window behind it: it is not offered as if it worked.
-    EXPECT_FALSE(HauptForm->Button4->isEnabled());
+    // The archive opens like the test windows once the start-up has finished.
+    EXPECT_TRUE(HauptForm->Button4->isEnabled());
     EXPECT_TRUE(started);
 }
 

@@ -1,7 +1,10 @@
 #include "common/TextForms.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 using namespace TextForms;
 
@@ -101,6 +104,53 @@ TEST_P(NumberForms, FormatAndParse)
     EXPECT_DOUBLE_EQ(numberOr(QStringLiteral("x"), 7.0), 7.0);
 }
 
+// Plain decimals are read without QLocale; every text must still read as QLocale reads it, bit
+// for bit, and what QLocale refuses stays refused.
+TEST_P(NumberForms, ReadingAgreesWithTheLocale)
+{
+    QLocale locale; // the program's forms after its set-up on this system
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    for (const std::string &text :
+         std::initializer_list<std::string>{"0",
+                                            "-0",
+                                            "7",
+                                            "007",
+                                            "-007,25",
+                                            "0,1",
+                                            "10,5",
+                                            "-4989,4",
+                                            "1,",
+                                            ",5",
+                                            "-,5",
+                                            "1,2,3",
+                                            "1.000",
+                                            "1.5",
+                                            "+5",
+                                            "1e3",
+                                            "1,5e3",
+                                            "-",
+                                            "--1",
+                                            "1-",
+                                            "0,30000000000000004",
+                                            "9007199254740993",
+                                            "12345678901234567890123456789012345678901234567890123456789012345",
+                                            "1" + std::string(400, '0'),
+                                            "1,23456789012345678901",
+                                            "١٢",
+                                            "1 5",
+                                            "12abc"}) {
+        const QString input = inLocale(text.c_str(), GetParam());
+        bool ok = false;
+        const double expected = locale.toDouble(input, &ok);
+        const std::optional<double> read = parseNumber(input);
+        ASSERT_EQ(read.has_value(), ok && std::isfinite(expected)) << text;
+        if (read) {
+            EXPECT_EQ(*read, expected) << text;
+            EXPECT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss, american, plain),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -156,6 +206,21 @@ TEST(TextForms, DatesAndTimes)
     }
 }
 
+// Plain times are read without splitting the text; every text must still give the time the
+// duration reading gives, and nothing where that reading refuses it.
+TEST(TextForms, TimesAgreeWithTheDurationReading)
+{
+    setUpProgramLocale(german.system);
+    for (const char *text :
+         {"0:00",    "00:00:00", "9:5",      "9:05:7",   "23:59:59",   "24:00:00", "12:60:00", "12:00:60",
+          "1:2:3:4", ":00",      "00:",      "00::00",   " 14:30:05 ", "14 :30",   "+1:00",    "-0:00",
+          "001:00",  "1:002",    "99:59:59", "14.30.05", "",           "::",       "1:00:00x", "١:٠٠"}) {
+        const std::optional<qint64> seconds = parseDurationSeconds(QString::fromUtf8(text));
+        const QTime expected = seconds && *seconds < 86400 ? QTime(0, 0).addSecs(int(*seconds)) : QTime();
+        EXPECT_EQ(parseTime(QString::fromUtf8(text)), expected) << text;
+    }
+}
+
 TEST(TextForms, DayFractionsAndDurations)
 {
     setUpProgramLocale(german.system);
@@ -187,6 +252,30 @@ TEST(TextForms, DayFractionsAndDurations)
 
     EXPECT_EQ(formatMinutesSeconds(3725), QStringLiteral("02:05"));
     EXPECT_EQ(formatMinutesSeconds(-125), QStringLiteral("02:05"));
+}
+
+// Separator dimensions typed by the user reach these with any size; none may overflow.
+TEST(TextForms, DurationsOutOfRangeAreNoDurations)
+{
+    setUpProgramLocale(german.system);
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("66666666666666666:00")).has_value());
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("2562047788015215:30:08")).has_value());
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("99999999999999999999:00")).has_value());
+    EXPECT_FALSE(timeToDayFraction(QStringLiteral("66666666666666666:00")).has_value());
+    EXPECT_EQ(parseDurationSeconds(QStringLiteral("2562047788015215:30:07")), std::numeric_limits<qint64>::max());
+
+    for (const double fraction : {1e300, -1e300, std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::lowest(), -9223372036854775808.0 / 86400000.0,
+                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(fraction);
+        EXPECT_EQ(dayFractionToSeconds(fraction), 0);
+        EXPECT_EQ(dayFractionToTime(fraction), QStringLiteral("00:00:00"));
+    }
+    EXPECT_EQ(dayFractionToSeconds(1e6), qint64(86400) * 1000000);
+    EXPECT_EQ(dayFractionToSeconds(-1e6), -qint64(86400) * 1000000);
+
+    EXPECT_EQ(formatDuration(std::numeric_limits<qint64>::min()), QStringLiteral("2562047788015215:30:08"));
+    EXPECT_EQ(formatMinutesSeconds(std::numeric_limits<qint64>::min()), QStringLiteral("30:08"));
 }
 
 TEST(TextForms, EverySecondOfADaySurvivesItsDayFraction)

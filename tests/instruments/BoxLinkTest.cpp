@@ -3,6 +3,7 @@
 #include "BoxTestRig.h"
 
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
@@ -161,6 +162,43 @@ TEST_F(BoxLinkTest, ALogBecomesASeriesTableNamedAfterItsFirstRow)
     EXPECT_EQ(rig->rowCount(table), 2);
 }
 
+TEST_F(BoxLinkTest, ALogThatWouldReplaceAStoredTestsSeriesGoesToATableOfItsOwn)
+{
+    const QString table = QStringLiteral("12-08-2021_14:30:05");
+    rig->sim.addLog(QStringLiteral("first.log"), twoRowLog());
+    RecordingImportView first;
+    readLog(QStringLiteral("first.log"), first);
+    ASSERT_TRUE(first.complete);
+    QSqlQuery record(rig->records());
+    ASSERT_TRUE(
+        record.exec(QStringLiteral("INSERT INTO WasserPrufung (Messdaten_TableName) VALUES ('%1')").arg(table)));
+
+    // The box's clock was reset: its next log starts at the same moment.
+    BoxSimulator::Log again = twoRowLog();
+    again.rows = 3;
+    again.firstMbar = 20.5;
+    rig->sim.addLog(QStringLiteral("second.log"), again);
+    RecordingImportView second;
+    readLog(QStringLiteral("second.log"), second);
+    ASSERT_TRUE(second.complete);
+
+    const QString apart = table + QStringLiteral("_2");
+    const QList<MeasurementSeries::Row> kept = MeasurementSeries::readRows(rig->database(), table);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].Messwert, QStringLiteral("10,5"));
+    const QList<MeasurementSeries::Row> imported = MeasurementSeries::readRows(rig->database(), apart);
+    ASSERT_EQ(imported.size(), 3);
+    EXPECT_EQ(imported[0].Messwert, QStringLiteral("20,5"));
+    EXPECT_EQ(TestRun.Probes[1].CurrentMeasurementTable, apart);
+    EXPECT_EQ(second.settlingList.size(), 3);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().type, MsgDlgType::Information);
+    EXPECT_EQ(
+        messages.texts().first(),
+        QStringLiteral("Die Messreihe \"12-08-2021_14:30:05\" gehört zu einer gespeicherten Prüfung und bleibt "
+                       "erhalten.\r\nDie Loggerdaten wurden als Messreihe \"12-08-2021_14:30:05_2\" gespeichert."));
+}
+
 TEST_F(BoxLinkTest, RowsThatCannotBeReadAreSkippedTheWayTheyFail)
 {
     BoxSimulator::Log log;
@@ -240,6 +278,28 @@ TEST_F(BoxLinkTest, MessagesSplitOrJoinedArriveWhole)
     plain.link.sendValueRequest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !plain.view.main.isEmpty(); }, 5000));
     EXPECT_EQ(plain.view.main, QStringLiteral("123,45 mbar"));
+}
+
+TEST_F(BoxLinkTest, APeerThatFloodsWithoutALineEndIsDroppedAndTheNextAnswerArrives)
+{
+    DebugLog::clear();
+    BoxRig box(home.file(QStringLiteral("flooding.db")));
+    box.sim.setGreeting(QByteArray(8 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(box.connect());
+    // The answer to the first request may still belong to the flood's line; a later one gets through.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box.link.sendValueRequest();
+            return !box.view.main.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(box.view.main, QStringLiteral("123,45 mbar"));
+    // One line per dropped message (a loaded machine may pause inside the flood and cut it in two).
+    const QStringList lines = DebugLog::lines();
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString &line : lines)
+        EXPECT_EQ(line, QStringLiteral("Box-Nachricht über 4096 Bytes verworfen........."));
+    DebugLog::clear();
 }
 
 TEST_F(BoxLinkTest, OptionNegotiationIsRefusedByteForByte)

@@ -98,6 +98,12 @@ TEST(PacketSplitter, CutsPacketsAcrossReadsAndSurvivesNoise)
         {"noise before and between", {"\x01\xff$x#4$yy$#5$"}, {"4", "5"}},
         {"start mark inside a packet restarts it", {"#12#13$"}, {"13"}},
         {"empty packet", {"#$"}, {""}},
+        {"256 data bytes are a packet", {"#" + QByteArray(256, '1') + "$"}, {QByteArray(256, '1')}},
+        {"256 data bytes across reads",
+         {"#" + QByteArray(200, '1'), QByteArray(56, '1') + "$"},
+         {QByteArray(256, '1')}},
+        {"257 data bytes are dropped", {"#" + QByteArray(257, '1') + "$#2$"}, {"2"}},
+        {"257 data bytes across reads", {"#" + QByteArray(256, '1'), "1$#2$"}, {"2"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

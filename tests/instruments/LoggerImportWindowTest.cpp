@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -177,6 +178,26 @@ TEST_F(LoggerImportWindowTest, TheEndOfATransferEvaluatesOncePerPickOfTheKind)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+// The chart redraws its whole curve on every change: a change per row made a log of 10,000 rows
+// take a minute in the window, and 50,000 rows many more.
+TEST_F(LoggerImportWindowTest, ALongLogReachesTheCurveInBatchesAndWhole)
+{
+    BoxLogger.LoggerTestKind = QStringLiteral("Luft"); // no evaluation replaces the curve
+    BoxSimulator::Log log;
+    log.start = QDateTime(QDate(2021, 8, 12), QTime(6, 0, 0));
+    log.rows = 3000;
+    log.intervalSeconds = 1;
+    rig->sim.addLog(QStringLiteral("LOG_0001.TXT"), log);
+    showAndList();
+    QSignalSpy changes(form->chartModel(), &ChartModel::changed);
+    read(0);
+    EXPECT_LT(changes.count(), 30);
+    const ChartData &chart = form->chartModel()->data();
+    ASSERT_EQ(chart.curve.size(), 3000);
+    EXPECT_EQ(chart.curve.last().x(), QDateTime(QDate(2021, 8, 12), QTime(6, 49, 59)).toMSecsSinceEpoch());
+    EXPECT_NEAR(chart.curve.last().y(), -289.4, 1e-9);
+}
+
 TEST_F(LoggerImportWindowTest, AnUnreadableSurfaceIsToldOnceAndTheTransferStillEnds)
 {
     BoxLogger.LoggerTestKind = QStringLiteral("KKA");
@@ -225,6 +246,8 @@ TEST_F(LoggerImportWindowTest, APointWithoutARowDateStandsOnTheProgramsToday)
     FakeClock clock(QDateTime(QDate(2031, 5, 6), QTime(9, 0, 0)));
     LoggerImportView &view = *form;
     view.addCurvePoint(QTime(10, 0, 0), 100.0);
+    // Points are drawn in batches.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->chartModel()->data().curve.isEmpty(); }, 5000));
     const QList<ChartPoint> curve = form->chartModel()->data().curve;
     ASSERT_EQ(curve.size(), 1);
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(curve.first().x())), QDateTime(QDate(2031, 5, 6), QTime(10, 0, 0)));

@@ -1,8 +1,8 @@
 #include "TempHome.h"
 
 #include "common/SharedState.h"
-#include "common/TextForms.h"
 #include "instruments/DeviceStatusModel.h"
+#include "common/TextForms.h"
 
 #include <QDir>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include "common/TextForms.h"
 #include "platform/dialogs/FormBinder.h"
+#include "platform/dialogs/SingleLineFields.h"
 #include "platform/dialogs/WindowsToFront.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     TextForms::setUpProgramLocale();
     bringShownWindowsToFront();
+    keepSingleLineFieldsOnOneLine(app);
     // A window that lacks a control its logic uses fails the test that shows it.
     FormBinder::setMissingControlHandler([](const QWidget *window, const QString &name) {
         ADD_FAILURE() << "window " << window->objectName().toStdString() << " has no control " << name.toStdString();
