@@ -225,8 +225,6 @@ void DevicePoller::searchSteps()
 bool DevicePoller::serialSearch()
 {
     DeviceLink.BoxConnected = false;
-    if (const int vanished = m_devices.bus->takeVanishedPort())
-        m_lostPort = vanished;
     const QMap<QString, QString> entries = m_nameSpace();
     const bool converter = entries.contains(SerialNameSpace::FtdiConverter);
     // The Silicon Labs converter belongs to the serial air device: it is used only when that is the
@@ -295,9 +293,10 @@ void DevicePoller::nothingFoundBranch()
 
 void DevicePoller::reportConverterGone()
 {
-    if (m_lostPort > 0)
+    // The probes were read through this port before; it is no longer there.
+    if (m_probePort > 0)
         report(QStringLiteral("Der USB-Konverter an COM%1 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.")
-                   .arg(m_lostPort));
+                   .arg(m_probePort));
 }
 
 void DevicePoller::radioConnection()
@@ -357,10 +356,10 @@ bool DevicePoller::discoverProbes(int portNumber)
     const bool reopen = m_view.statusIsRed(StatusLabel::LuftSonde) ||
                         m_view.statusText(StatusLabel::LuftSonde) == QStringLiteral("suche ...") || !bus.isOpen();
     // A port the name space lists but the system will not open (no access, held by another
-    // program) is told once; the search goes on as when nothing answers. The port of a converter
-    // that went away is told as gone, whatever now stands at its path.
+    // program) is told once; the search goes on as when nothing answers. The port the probes
+    // answered on before is told as gone, whatever now stands at its path.
     if (reopen && bus.OpenComExt(portNumber, 100, f_com_speed, 0) != KellerBus::Ok) {
-        if (portNumber == m_lostPort)
+        if (portNumber == m_probePort)
             reportConverterGone();
         else
             report(QStringLiteral("Die Schnittstelle COM%1 kann nicht geöffnet werden:\r\n%2")
@@ -375,7 +374,7 @@ bool DevicePoller::discoverProbes(int portNumber)
         return false;
     }
     showStatus(DeviceStatus::ProbeBusAnswers);
-    m_lostPort = 0;
+    m_probePort = portNumber; // told as gone should the search no longer find it
     DeviceLink.ProbeCount = 0;
     for (int n = 1; n <= 4; ++n) {
         bus.betweenExchanges();

@@ -94,5 +94,5 @@ private:
     NameSpace m_nameSpace;
     bool m_inTick = false;
     QString m_lastReported;
-    int m_lostPort = 0; // the port whose converter went away, until a probe answers again
+    int m_probePort = 0; // the port the probes last answered on
 };

@@ -1,9 +1,9 @@
 #include "FuzzSupport.h"
 
+#include "common/TextForms.h"
 #include "platform/Messages.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         qputenv(variable, home->path().toLocal8Bit());
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
     QGuiApplication::setApplicationName(QStringLiteral("PeloDP"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
     static SilentMessages messages;
     setMessagePresenter(&messages);
     return 0;

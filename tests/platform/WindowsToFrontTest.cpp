@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,39 +54,30 @@ TEST(WindowsToFront, AWindowThatOpensOverTheMainWindowIsInFrontAndTakesTheKeys)
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 5000));
 
-    const QPoint inWindow = screen.topLeft() + QPoint(150, 150);
-    const QPoint inMessage = screen.center();
-    bool windowChecked = false, messageChecked = false;
-    QTimer::singleShot(0, &window, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(inWindow) == QColor(Qt::blue); }, 5000))
-            << "the window is beneath the main window";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000))
-            << "the window has no keys";
-        windowChecked = true;
-        // A window opened by that window comes over it in turn.
-        QTimer::singleShot(0, &message, [&] {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(inMessage) == QColor(Qt::green); }, 5000));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &message; }, 5000));
-            messageChecked = true;
-            message.accept();
+    // Opens `dialog` modally; once it shows, it must be what the screen shows at `at` and have
+    // the keys, and then `whileOpen` runs before it closes.
+    const auto openAndCheck = [](QDialog &dialog, const QPoint &at, const QColor &colour,
+                                 const std::function<void()> &whileOpen) {
+        bool checked = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(at) == colour; }, 5000))
+                << "the window is beneath the one that opened it";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 5000))
+                << "the window has no keys";
+            checked = true;
+            if (whileOpen)
+                whileOpen();
+            dialog.accept();
         });
-        ShowModal(&message);
-        window.accept();
-    });
-    ShowModal(&window);
-    EXPECT_TRUE(windowChecked);
-    EXPECT_TRUE(messageChecked);
+        ShowModal(&dialog);
+        EXPECT_TRUE(checked);
+    };
+    const QPoint inWindow = screen.topLeft() + QPoint(150, 150);
+    // A window opened by that window comes over it in turn.
+    openAndCheck(window, inWindow, Qt::blue, [&] { openAndCheck(message, screen.center(), Qt::green, {}); });
 
     // Shown a second time, after the main window had the keys again, it still comes over it.
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 5000));
-    windowChecked = false;
-    QTimer::singleShot(0, &window, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(inWindow) == QColor(Qt::blue); }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
-        windowChecked = true;
-        window.accept();
-    });
-    ShowModal(&window);
-    EXPECT_TRUE(windowChecked);
+    openAndCheck(window, inWindow, Qt::blue, {});
 }
