@@ -28,12 +28,13 @@ struct LocaleForms {
     QChar plainPoint;
     QChar dateSeparator;
     QChar timeSeparator;
+    QString decimalPoint;
 };
 
 LocaleForms formsOf(const QLocale &base)
 {
     LocaleForms forms{base, QChar(), separatorOf(base.dateFormat(QLocale::ShortFormat), QLatin1Char('.')),
-                      separatorOf(base.timeFormat(QLocale::ShortFormat), QLatin1Char(':'))};
+                      separatorOf(base.timeFormat(QLocale::ShortFormat), QLatin1Char(':')), base.decimalPoint()};
     forms.numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     const QString point = base.decimalPoint();
     if (base.zeroDigit() == QLatin1String("0") && base.negativeSign() == QLatin1String("-") && point.size() == 1 &&
@@ -249,6 +250,11 @@ QChar dateSeparator()
 QChar timeSeparator()
 {
     return localeForms().timeSeparator;
+}
+
+QString decimalPoint()
+{
+    return localeForms().decimalPoint;
 }
 
 QString formatDate(const QDate &date)

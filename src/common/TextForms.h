@@ -62,6 +62,8 @@ int parseComboIndex(const QString &text);
 
 QChar dateSeparator();
 QChar timeSeparator();
+// The locale's decimal separator.
+QString decimalPoint();
 
 // "dd.MM.yyyy" (with the locale's date separator).
 QString formatDate(const QDate &date);

@@ -9,7 +9,6 @@
 #include "instruments/PollerView.h"
 #include "platform/Messages.h"
 
-#include <QLocale>
 #include <utility>
 
 const QString BoxReceiver::SynchronisedText = QStringLiteral("Status: Synchronisation abgeschlossen ...");
@@ -49,6 +48,7 @@ BoxReceiver::~BoxReceiver() = default;
 QStringList BoxReceiver::splitFields(const QString &block)
 {
     QStringList fields;
+    fields.reserve(4); // a logged row's four, in one allocation
     const qsizetype n = block.size();
     qsizetype i = 0;
     const auto skipBlanks = [&] {
@@ -95,7 +95,7 @@ QString BoxReceiver::withLocaleDecimals(QString text) const
 {
     if (!text.contains(QLatin1Char('.')))
         return text;
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text.replace(QLatin1Char('.'), TextForms::decimalPoint());
 }
 
 void BoxReceiver::handleMessages(const QStringList &messages)
