@@ -1,5 +1,6 @@
 // A three-page protocol with a chart of 3,600 points and four 12-megapixel camera photos, written
 // as PDF. Goal: under 2 s per protocol, and a file under 10 MB.
+#include "common/TextForms.h"
 #include "reports/ChartDrawing.h"
 #include "reports/PdfExport.h"
 #include "reports/ReportPhotos.h"
@@ -144,6 +145,7 @@ BENCHMARK(BM_ProtocolPdfWithPhotoLoading)->Unit(benchmark::kMillisecond)->UseRea
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    TextForms::setUpProgramLocale();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

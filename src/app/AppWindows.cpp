@@ -96,6 +96,7 @@ void createAppWindows()
     create(LoggerDatenEinlesenForm);
     create(WartenForm);
     create(ProtokolleAnsehenForm);
+    ProtokolleAnsehenForm->locationSensor = [] { return HauptForm ? HauptForm->LocationSensor1 : nullptr; };
     create(Sonden_Form);
     create(WasserzugabeFORM);
     create(WasserzugabeMehrSondenFORM);

@@ -38,6 +38,8 @@ void keepWindowAlive()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool runTimerActive();
+
 // The dosing device and the air test case on ComPort1, with the main window's buttons.
 void connectComPort(THauptForm *form, TDeviceLinkServices &link)
 {
@@ -53,6 +55,7 @@ void connectComPort(THauptForm *form, TDeviceLinkServices &link)
         form->TimerSonde1->start();
     };
     hooks.whileWaiting = keepWindowAlive;
+    hooks.runMeasuring = runTimerActive;
     auto port = std::make_unique<DosingLink>(*link.View, std::move(hooks));
     link.ComPort1 = port.get();
     link.Dosing = std::move(port);

@@ -223,6 +223,7 @@ THauptForm::THauptForm(QWidget *parent)
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
     connect(Button1, &QPushButton::clicked, this, &THauptForm::Button1Click);
+    connect(Button4, &QPushButton::clicked, this, &THauptForm::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &THauptForm::Button5Click);
     connect(ButtonKKAPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonKKAPrüfungClick);
     connect(ButtonGIPrüfung, &QPushButton::clicked, this, &THauptForm::ButtonGIPrüfungClick);
@@ -498,8 +499,8 @@ void THauptForm::EnableLaunchers()
 {
     for (QPushButton *button : {ButtonLuftPrüfung, ButtonWasserPrüfung, ButtonKKAPrüfung, ButtonGIPrüfung})
         button->setEnabled(true);
+    Button4->setEnabled(true);
     Button5->setEnabled(true);
-    // Button4 (the protocol archive) stays disabled: the archive window has no content.
     SetLauncherFrames(QColor(0, 0x80, 0));
     LabelHandbuch->setEnabled(true);
 }
@@ -593,7 +594,7 @@ void THauptForm::FormClose()
         {"SwitchOffLocationSensor", &THauptForm::SwitchOffLocationSensor},
     };
     for (const auto &[name, step] : steps)
-        guarded(name, [this, step] { (this->*step)(); });
+        guarded(name, [this, step = step] { (this->*step)(); });
 }
 
 // The polling stops; the live value says the program ends.

@@ -60,6 +60,8 @@ public:
     // F2: drops the Bluetooth connection, so the next value connects anew.
     void Action2Execute();
     void Button1Click();
+    // "Protokolle anzeigen / bearbeiten": the protocol archive, with both databases connected.
+    void Button4Click();
     // "Einstellungen": the settings window, with the databases connected and the polling paused.
     void Button5Click();
     // "Kleinkläranlagen": a new small-plant test in its window.

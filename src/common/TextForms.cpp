@@ -136,6 +136,28 @@ std::optional<qint64> plainTimeOfDay(QStringView text, QChar separator)
 
 } // namespace
 
+QLocale programLocale(const QLocale &system)
+{
+    // The forms of the language and country, not single LC_* variables that may say otherwise.
+    QLocale locale = system.language() == QLocale::German
+                         ? QLocale(system.language(), system.script(), system.territory())
+                         : QLocale(QLocale::German, QLocale::Germany);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+void setUpProgramLocale(const QLocale &system)
+{
+    QLocale::setDefault(programLocale(system));
+}
+
+QString fromDeviceDecimals(QString text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    return text.replace(QLatin1Char('.'), decimalPoint());
+}
+
 QString formatShortest(double value)
 {
     if (!std::isfinite(value))
@@ -314,19 +336,29 @@ double secondsToDayFraction(qint64 seconds)
     return static_cast<double>(seconds) / SecondsPerDay;
 }
 
+namespace {
+
+// The amount of a duration, unsigned so that the most negative count has one too.
+quint64 amount(qint64 seconds)
+{
+    return seconds < 0 ? 0 - static_cast<quint64>(seconds) : static_cast<quint64>(seconds);
+}
+
+} // namespace
+
 qint64 dayFractionToSeconds(double fraction)
 {
-    if (!std::isfinite(fraction))
-        return 0;
     const double millis = std::round(fraction * SecondsPerDay * 1000.0);
+    // Past 2^63 ms (292 million years) the count has no qint64: such a fraction is no duration.
+    if (!(std::abs(millis) < 9223372036854775808.0))
+        return 0;
     const qint64 ms = static_cast<qint64>(millis);
     return ms >= 0 ? ms / 1000 : -((-ms) / 1000);
 }
 
-QString formatDuration(qint64 seconds)
+QString formatDuration(qint64 duration)
 {
-    if (seconds < 0)
-        seconds = -seconds;
+    const quint64 seconds = amount(duration);
     const QChar sep = timeSeparator();
     return QStringLiteral("%1%2%3%4%5")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -358,7 +390,11 @@ std::optional<qint64> parseDurationSeconds(const QString &text)
     }
     if (values[1] > 59 || values[2] > 59)
         return std::nullopt;
-    return values[0] * 3600 + values[1] * 60 + values[2];
+    // A duration whose seconds have no qint64 is none either.
+    const qint64 rest = values[1] * 60 + values[2];
+    if (values[0] > (std::numeric_limits<qint64>::max() - rest) / 3600)
+        return std::nullopt;
+    return values[0] * 3600 + rest;
 }
 
 std::optional<double> timeToDayFraction(const QString &text)
@@ -369,10 +405,9 @@ std::optional<double> timeToDayFraction(const QString &text)
     return secondsToDayFraction(*seconds);
 }
 
-QString formatMinutesSeconds(qint64 seconds)
+QString formatMinutesSeconds(qint64 duration)
 {
-    if (seconds < 0)
-        seconds = -seconds;
+    const quint64 seconds = amount(duration);
     const QChar sep = timeSeparator();
     return QStringLiteral("%1%2%3")
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))

@@ -1,6 +1,7 @@
 #include "instruments/BoxReceiver.h"
 
 #include "common/BoxLogger.h"
+#include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
@@ -91,13 +92,6 @@ QStringList BoxReceiver::splitFields(const QString &block)
     return fields;
 }
 
-QString BoxReceiver::withLocaleDecimals(QString text) const
-{
-    if (!text.contains(QLatin1Char('.')))
-        return text;
-    return text.replace(QLatin1Char('.'), TextForms::decimalPoint());
-}
-
 void BoxReceiver::handleMessages(const QStringList &messages)
 {
     // Rows of a transfer come by the thousand; one commit per read instead of one per row keeps
@@ -119,11 +113,11 @@ void BoxReceiver::handleMessages(const QStringList &messages)
 void BoxReceiver::ipwTelnet1DataIn(const QString &text)
 {
     if (m_timers.pollingEnabled()) {
-        LiveValues.RawReadingText = withLocaleDecimals(text);
+        LiveValues.RawReadingText = TextForms::fromDeviceDecimals(text);
         liveValueWhilePolling(splitFields(LiveValues.RawReadingText));
     }
     if (m_timers.runEnabled()) {
-        LiveValues.RawReadingText = withLocaleDecimals(text);
+        LiveValues.RawReadingText = TextForms::fromDeviceDecimals(text);
         liveValueDuringRun(splitFields(LiveValues.RawReadingText));
     }
     if (BoxLogger.ListPending)
@@ -190,8 +184,8 @@ void BoxReceiver::dataRow(const QString &text)
     for (int i = 0; i < 4 && i < fields.size(); ++i)
         *targets[i] = std::move(fields[i]);
     // Moved, not copied: the texts are changed in place.
-    BoxLogger.RowValue = withLocaleDecimals(std::move(BoxLogger.RowValue));
-    BoxLogger.RowTemperature = withLocaleDecimals(std::move(BoxLogger.RowTemperature));
+    BoxLogger.RowValue = TextForms::fromDeviceDecimals(std::move(BoxLogger.RowValue));
+    BoxLogger.RowTemperature = TextForms::fromDeviceDecimals(std::move(BoxLogger.RowTemperature));
     storeRow();
 }
 
@@ -312,6 +306,10 @@ bool BoxReceiver::requestLog(const QString &fileName, LoggerImportView &view)
 
 void BoxReceiver::connectionLost()
 {
+    // Whoever reads the box from now on (the polling, a run) finds it gone instead of going on
+    // with its last value.
+    DeviceLink.BoxConnected = false;
+    DeviceLink.DeviceConnected = false;
     if (!BoxLogger.ListPending && !BoxLogger.DataPending)
         return;
     breakTransfer(BoxLogger.DataPending

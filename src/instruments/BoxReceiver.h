@@ -69,7 +69,7 @@ public:
     // that a stored test record names is kept; the log then goes to a table of its own, and the
     // user is told so once, when the transfer is complete.
     bool requestLog(const QString &fileName, LoggerImportView &view);
-    // The link went down: a transfer in progress is broken off.
+    // The link went down: the box counts as not connected, and a transfer in progress is broken off.
     void connectionLost();
 
     // The box's field split: fields end at "|" and at characters up to the blank; a run of
@@ -88,7 +88,6 @@ private:
     bool createTable();
     void endTransfer();
     void breakTransfer(const QString &message);
-    QString withLocaleDecimals(QString text) const;
 
     BoxTelnetLink &m_link;
     PollerView &m_view;

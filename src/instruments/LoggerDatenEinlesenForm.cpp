@@ -6,6 +6,7 @@
 #include "data/Databases.h"
 #include "data/MeasurementSeries.h"
 #include "instruments/DeviceLinkServices.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
@@ -261,7 +262,7 @@ void TLoggerDatenEinlesenForm::addRow(const QString &settlingEntry, const QStrin
 
 void TLoggerDatenEinlesenForm::addCurvePoint(const QTime &time, double mbar)
 {
-    m_pendingPoints.append({QDateTime(m_lastRowDate.isValid() ? m_lastRowDate : QDate::currentDate(), time), mbar});
+    m_pendingPoints.append({QDateTime(m_lastRowDate.isValid() ? m_lastRowDate : Date(), time), mbar});
     if (!m_pointsTimer.isActive())
         m_pointsTimer.start();
 }

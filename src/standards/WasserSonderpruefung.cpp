@@ -46,35 +46,46 @@ bool FreieEingabeUebernehmen(const FormState &dialog, FormState &wasser)
 
     // Every entry is read before anything is taken over, so a typing error leaves the window
     // as it was.
-    std::optional<double> werte[3];
     const QString texte[3] = {rate, flaeche, oberflaeche};
-    for (int i = 0; i < 3; ++i) {
-        werte[i] = TextForms::parseNumber(texte[i]);
-        if (!werte[i]) {
-            MessageDlg(TextForms::invalidNumberMessage(texte[i]), MsgDlgType::Error, mbOK);
+    for (const QString &text : texte) {
+        if (!TextForms::parseNumber(text)) {
+            MessageDlg(TextForms::invalidNumberMessage(text), MsgDlgType::Error, mbOK);
             return false;
         }
     }
-
-    const double verlust = *werte[1] * *werte[0];
-    if (!std::isfinite(verlust)) {
+    if (!std::isfinite(*TextForms::parseNumber(rate) * *TextForms::parseNumber(flaeche))) {
         MessageDlg(QStringLiteral("Gleitkommaüberlauf."), MsgDlgType::Error, mbOK);
         return false;
     }
 
     TestRun.PlannedTestTime = TextForms::timeToDayFraction(pruefzeit).value_or(0.0);
-    AllowedLossRate = *werte[0];
-    const QString verlustText = TextForms::formatFixed(verlust, 2);
-    wasser.setText(QStringLiteral("EditZulässigerWasserVerlust"), verlustText + QStringLiteral(" / ") + rate);
-    wasser.setText(QStringLiteral("PanelDruckabfallSOLL"), verlustText);
-    TestRun.Probes[1].AllowedLoss = static_cast<double>(TextForms::hundredths(verlust)) / 1000.0;
-    Shafts[1].TestSurfaceArea = *werte[2];
-    wasser.setText(QStringLiteral("EditPrüfoberfläche"), oberflaeche);
-    wasser.setText(QStringLiteral("EditGesamtfläche"), flaeche);
+    WerteUebernehmen(dialog, wasser);
     wasser.setText(QStringLiteral("PanelBeruhigungszeit"), beruhigungszeit);
     wasser.setText(QStringLiteral("PanelBeruhigungszeit2"), beruhigungszeit);
     wasser.setText(QStringLiteral("PanelPrüfzeit"), pruefzeit);
     wasser.setText(QStringLiteral("PanelPrüfzeit2"), pruefzeit);
+    return true;
+}
+
+bool WerteUebernehmen(const FormState &dialog, FormState &wasser)
+{
+    const QString rate = dialog.text(QStringLiteral("EditZulWasserverlust"));
+    const QString flaeche = dialog.text(QStringLiteral("EditBenetzteFläche"));
+    const QString oberflaeche = dialog.text(QStringLiteral("EditMessoberfläche"));
+    const std::optional<double> rateWert = TextForms::parseNumber(rate);
+    const std::optional<double> flaecheWert = TextForms::parseNumber(flaeche);
+    const std::optional<double> oberflaecheWert = TextForms::parseNumber(oberflaeche);
+    if (!rateWert || !flaecheWert || !oberflaecheWert || !std::isfinite(*rateWert * *flaecheWert))
+        return false;
+    const double verlust = *flaecheWert * *rateWert;
+    AllowedLossRate = *rateWert;
+    const QString verlustText = TextForms::formatFixed(verlust, 2);
+    wasser.setText(QStringLiteral("EditZulässigerWasserVerlust"), verlustText + QStringLiteral(" / ") + rate);
+    wasser.setText(QStringLiteral("PanelDruckabfallSOLL"), verlustText);
+    TestRun.Probes[1].AllowedLoss = static_cast<double>(TextForms::hundredths(verlust)) / 1000.0;
+    Shafts[1].TestSurfaceArea = *oberflaecheWert;
+    wasser.setText(QStringLiteral("EditPrüfoberfläche"), oberflaeche);
+    wasser.setText(QStringLiteral("EditGesamtfläche"), flaeche);
     return true;
 }
 

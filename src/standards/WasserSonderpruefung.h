@@ -12,4 +12,9 @@ namespace WasserSonderpruefung {
 // when something was refused; then nothing was taken over and the dialog stays open.
 bool FreieEingabeUebernehmen(const FormState &dialog, FormState &wasser);
 
+// The values part of it without the times and without a message (a stored special test loaded
+// again): wetted area, loss rate and test surface of `dialog` into the window and the run
+// values. False, with nothing changed, when one of them is no number.
+bool WerteUebernehmen(const FormState &dialog, FormState &wasser);
+
 } // namespace WasserSonderpruefung

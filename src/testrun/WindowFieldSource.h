@@ -23,6 +23,9 @@ public:
     int itemIndex(const QString &name) const override;
     QDate date(const QString &name) const override;
 
+    // The control itself; nullptr when there is none of that name.
+    QWidget *control(const QString &name) const { return find(name); }
+
 private:
     QWidget *find(const QString &name) const;
 

@@ -185,3 +185,11 @@ void TPhotoSlots::setStoredPicture(int slot, const QByteArray &jpeg)
     (*m_files)[slot].clear();
     Bytes[slot].clear();
 }
+
+void TPhotoSlots::setStoredPicture(int slot, const QImage &picture)
+{
+    Image[slot]->setPixmap(
+        QPixmap::fromImage(picture).scaled(Image[slot]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    (*m_files)[slot].clear();
+    Bytes[slot].clear();
+}

@@ -4,6 +4,7 @@
 #include "common/PhotoFiles.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -45,6 +46,7 @@ public:
     void clearPictures();
     // Shows a stored picture in a slot, without a file (a record loaded from the archive).
     void setStoredPicture(int slot, const QByteArray &jpeg);
+    void setStoredPicture(int slot, const QImage &picture);
 
     int current() const { return m_current; }
     int bottom() const { return m_bottom; }

@@ -48,6 +48,9 @@ public:
     virtual void ButtonProtokollErzeugenMehrSondenClick();
     virtual void ButtonFertigMehrSondenClick();
     ChartModel *chart(int n) const { return m_charts.value(n); }
+    // The window with its dialogs, as the record writer and the protocol read it (and the archive
+    // fills it from a stored record).
+    virtual WindowFieldSource fieldSource();
     // Controls a run wanted to drive that the window lacks (should stay empty).
     const QSet<QString> &missingRunControls() const { return m_missingRunControls; }
     // What the logger import evaluates with (the test surface, empty when the window has none) and
@@ -142,8 +145,6 @@ protected:
         return false;
     }
 
-    // The window with its dialogs, as the record writer and the protocol read it.
-    virtual WindowFieldSource fieldSource();
     // The protocols an end button builds after storing; a window without them builds none.
     virtual void makeSingleProtocol(const RecordFieldSource &fields) { Q_UNUSED(fields); }
     virtual void makeProbeProtocols(const RecordFieldSource &fields) { Q_UNUSED(fields); }

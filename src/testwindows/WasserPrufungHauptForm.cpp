@@ -81,12 +81,9 @@ TWasserPrufungHauptForm::TWasserPrufungHauptForm(QWidget *parent)
     FormBinder::applyAll(this, wasserFensterAnfangszustand());
     for (int page = 1; page <= 4; ++page)
         bindLogic(page);
-    connect(ComboPrüfnorm, &QComboBox::currentIndexChanged, this, [this] {
-        runLogic(
-            [this](FormState &form) { Pruefnorm.ComboPrüfnormChange(form, archiveMode(), DeviceLink.QVLTConnected); });
-    });
+    connect(ComboPrüfnorm, &QComboBox::currentIndexChanged, this, &TWasserPrufungHauptForm::ComboPrüfnormChange);
     connect(findChild<QComboBox *>(QStringLiteral("ComboPruefdruck")), &QComboBox::currentIndexChanged, this,
-            [this] { runLogic([this](FormState &form) { Pruefnorm.ComboPruefdruckChange(form); }); });
+            &TWasserPrufungHauptForm::ComboPruefdruckChange);
     connect(ButtonWeiterZurSeite2, &QPushButton::clicked, this, &TWasserPrufungHauptForm::ButtonWeiterZurSeite2Click);
     showPage(QStringLiteral("SheetStammdaten"));
 }
@@ -101,6 +98,46 @@ void TWasserPrufungHauptForm::runLogic(const std::function<void(FormState &)> &h
 void TWasserPrufungHauptForm::BerechnenWerte(int page)
 {
     runLogic([page](FormState &form) { WasserGeometrie::BerechnenWerte(form, page); });
+}
+
+void TWasserPrufungHauptForm::ComboPrüfnormChange()
+{
+    runLogic([this](FormState &form) { Pruefnorm.ComboPrüfnormChange(form, archiveMode(), DeviceLink.QVLTConnected); });
+}
+
+void TWasserPrufungHauptForm::ComboPruefdruckChange()
+{
+    runLogic([this](FormState &form) { Pruefnorm.ComboPruefdruckChange(form); });
+}
+
+void TWasserPrufungHauptForm::ComboFormChange(int page)
+{
+    runLogic([page](FormState &f) { WasserGeometrie::ComboFormChange(f, page); });
+}
+
+void TWasserPrufungHauptForm::ComboKonusChange(int page)
+{
+    runLogic([this, page](FormState &f) { WasserGeometrie::ComboKonusChange(f, page, archiveMode()); });
+}
+
+void TWasserPrufungHauptForm::ComboAusgleichringeChange(int page)
+{
+    runLogic([this, page](FormState &f) { WasserGeometrie::ComboAusgleichringeChange(f, page, archiveMode()); });
+}
+
+bool TWasserPrufungHauptForm::zusammenfassungVerbinden()
+{
+    if (!FormZusatzlicherSchacht_Zusammenfassung)
+        return false;
+    FormZusatzlicherSchacht_Zusammenfassung->Prüfnummer = [this] { return EditPrüfnummer->text(); };
+    FormZusatzlicherSchacht_Zusammenfassung->WasserSeite1Berechnen = [this] { BerechnenWerte(1); };
+    return true;
+}
+
+void TWasserPrufungHauptForm::ZusatzSchaechteLaden()
+{
+    if (zusammenfassungVerbinden())
+        FormZusatzlicherSchacht_Zusammenfassung->ListeLaden();
 }
 
 void TWasserPrufungHauptForm::buildHeaderButtons()
@@ -353,11 +390,10 @@ void TWasserPrufungHauptForm::bindLogic(int page)
     auto onChoice = [this](QComboBox *list, std::function<void(FormState &)> handler) {
         connect(list, &QComboBox::currentIndexChanged, this, [this, handler] { runLogic(handler); });
     };
-    onChoice(combo("ComboForm"), [page](FormState &f) { WasserGeometrie::ComboFormChange(f, page); });
-    onChoice(combo("ComboKonus"),
-             [this, page](FormState &f) { WasserGeometrie::ComboKonusChange(f, page, archiveMode()); });
-    onChoice(combo("ComboAusgleichringe"),
-             [this, page](FormState &f) { WasserGeometrie::ComboAusgleichringeChange(f, page, archiveMode()); });
+    connect(combo("ComboForm"), &QComboBox::currentIndexChanged, this, [this, page] { ComboFormChange(page); });
+    connect(combo("ComboKonus"), &QComboBox::currentIndexChanged, this, [this, page] { ComboKonusChange(page); });
+    connect(combo("ComboAusgleichringe"), &QComboBox::currentIndexChanged, this,
+            [this, page] { ComboAusgleichringeChange(page); });
     // The material lists take typed text as well as a choice.
     connect(combo("ComboMaterialSchacht"), &QComboBox::currentTextChanged, this,
             [this, page] { runLogic([page](FormState &f) { WasserGeometrie::ComboMaterialSchachtChange(f, page); }); });
@@ -397,10 +433,7 @@ void TWasserPrufungHauptForm::bindLogic(int page)
 void TWasserPrufungHauptForm::afterShow()
 {
     TRunTestWindow::afterShow();
-    if (FormZusatzlicherSchacht_Zusammenfassung) {
-        FormZusatzlicherSchacht_Zusammenfassung->Prüfnummer = [this] { return EditPrüfnummer->text(); };
-        FormZusatzlicherSchacht_Zusammenfassung->WasserSeite1Berechnen = [this] { BerechnenWerte(1); };
-    }
+    zusammenfassungVerbinden();
 }
 
 void TWasserPrufungHauptForm::ButtonWeiterZurSeite2Click()
@@ -424,10 +457,8 @@ void TWasserPrufungHauptForm::ButtonZurückZumSheet1Click()
 
 void TWasserPrufungHauptForm::Button_ZusatlicherSchachtClick()
 {
-    if (!FormZusatzlicherSchacht_Zusammenfassung)
+    if (!zusammenfassungVerbinden())
         return;
-    FormZusatzlicherSchacht_Zusammenfassung->Prüfnummer = [this] { return EditPrüfnummer->text(); };
-    FormZusatzlicherSchacht_Zusammenfassung->WasserSeite1Berechnen = [this] { BerechnenWerte(1); };
     ShowModal(FormZusatzlicherSchacht_Zusammenfassung);
 }
 

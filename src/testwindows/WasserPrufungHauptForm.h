@@ -53,6 +53,17 @@ public:
 
     // Runs the recomputation of object page `page` (1..4) on the window's controls.
     void BerechnenWerte(int page);
+    // The handlers of the standard and of the shape, cone and adjusting-ring choices of object
+    // page `page`, as a choice of the user runs them (the archive runs them after putting a
+    // stored choice in place).
+    void ComboPrüfnormChange();
+    void ComboPruefdruckChange();
+    void ComboFormChange(int page);
+    void ComboKonusChange(int page);
+    void ComboAusgleichringeChange(int page);
+    // The additional shafts and areas stored under the test number in EditPrüfnummer, summed
+    // for the recomputation of object page 1.
+    void ZusatzSchaechteLaden();
     // Runs a handler of the standards logic on the window's controls.
     void runLogic(const std::function<void(FormState &)> &handler);
 
@@ -62,11 +73,11 @@ public:
     static std::function<bool(TWasserPrufungHauptForm *)> buildProtocol;
     static std::function<bool(TWasserPrufungHauptForm *)> buildProbeProtocols;
     WasserReportWindowState reportWindowState() const;
+    WindowFieldSource fieldSource() override;
     WindowFieldSource fieldSourceForReport();
 
 protected:
     void afterShow() override;
-    WindowFieldSource fieldSource() override;
     void makeSingleProtocol(const RecordFieldSource &fields) override;
     void makeProbeProtocols(const RecordFieldSource &fields) override;
 
@@ -75,6 +86,8 @@ private:
     void buildObjectPage(int page);
     void buildPipeBlocks(QWidget *grid, class QGridLayout *layout, int &row);
     void bindLogic(int page);
+    // The summary of additional shafts reads this window's test number; false without it.
+    bool zusammenfassungVerbinden();
 
     bool checkPage1();
     bool checkFurtherPage(int page);

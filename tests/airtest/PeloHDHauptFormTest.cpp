@@ -1,5 +1,6 @@
 // The air test window through the main window's "Luft" button.
 #include "../reports/RecordingShell.h"
+#include "ArchiveView.h"
 #include "DataTestFixture.h"
 #include "FakeClock.h"
 #include "GmhSimulator.h"
@@ -623,6 +624,9 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredByFertig)
                                                   query.value(6).toString());
     EXPECT_EQ(rows.size(), 3 + 90 + 1) << "one row a tick (recording, settling, start, 90 s test), two at the end";
     EXPECT_FALSE(MuffenpruefungActive);
+    const QList<QStringList> archived = archiveRows(0);
+    ASSERT_EQ(archived.size(), 1);
+    EXPECT_EQ(archived[0].mid(1, 2), QStringList({"DP-17", "17.12.2026"}));
 }
 
 // A joint series through the air window: joint 1 tested and stored by "Nächste Muffe", joint 2

@@ -1,3 +1,4 @@
+#include "FakeLocationSensor.h"
 #include "FileAccess.h"
 #include "MainWindowStart.h"
 #include "ScriptedMessages.h"
@@ -18,7 +19,6 @@
 #include "instruments/PeloBOXForm.h"
 #include "instruments/SchnittstelleVentrikFORM.h"
 #include "instruments/Sonden_Form.h"
-#include "platform/LocationSensor.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
@@ -51,31 +51,6 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
-// A location sensor that is there or not, as the test says.
-class FakeSensor : public LocationSensor {
-public:
-    explicit FakeSensor(bool present)
-        : m_present(present)
-    {
-    }
-    bool switchOn() override
-    {
-        ++switchOns;
-        m_active = m_present;
-        return m_present;
-    }
-    void switchOff() override
-    {
-        ++switchOffs;
-        m_active = false;
-    }
-    int switchOns = 0;
-    int switchOffs = 0;
-
-private:
-    bool m_present;
-};
-
 class StartupTest : public TempHomeTest {
 protected:
     void SetUp() override
@@ -98,6 +73,22 @@ protected:
     void start() { ASSERT_TRUE(showMainWindowAndWaitForStartup()); }
 
     ScriptedMessages messages;
+};
+
+// What the program writes on the console while it lives.
+class ConsoleCapture {
+public:
+    ConsoleCapture() { m_previous = qInstallMessageHandler(&ConsoleCapture::capture); }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext &, const QString &text) { lines().append(text); }
+    QtMessageHandler m_previous = nullptr;
 };
 
 bool frameIs(QFrame *frame, const QColor &colour)
@@ -419,8 +410,8 @@ TEST_F(StartupTest, WithoutTheMainDatabaseTheStartUpSaysSoAndStillFinishes)
     EXPECT_FALSE(modeRead);
     EXPECT_FALSE(DeviceLink.TransferModeUsb);
     EXPECT_TRUE(HauptForm->ButtonKKAPrüfung->isEnabled());
-    // The archive button has no window behind it: it is not offered as if it worked.
-    EXPECT_FALSE(HauptForm->Button4->isEnabled());
+    // The archive opens like the test windows once the start-up has finished.
+    EXPECT_TRUE(HauptForm->Button4->isEnabled());
     EXPECT_TRUE(started);
 }
 
@@ -480,7 +471,14 @@ TEST_F(StartupTest, StoredChoicesReachTheirControlsAndFlags)
     HauptForm->StartupServices.listPairedDevices = [] {
         return QStringList{QStringLiteral("Gerät 1"), QStringLiteral("Gerät 2")};
     };
-    start();
+    {
+        // The last client is shown before any database is open: no window looks it up then.
+        ConsoleCapture console;
+        start();
+        EXPECT_TRUE(console.lines().filter(QStringLiteral("QSql")).isEmpty())
+            << console.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(DebugLog::lines().filter(QStringLiteral("Kundensuche")).isEmpty());
 
     EXPECT_EQ(HauptForm->TimerSonde1->interval(), 4000);
     EXPECT_TRUE(DeviceLink.AirDeviceKTV03);

@@ -3,9 +3,11 @@
 #include "BoxTestRig.h"
 
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/KellerBus.h"
@@ -95,7 +97,7 @@ TEST_F(BoxLinkTest, DuringARunTheValueIsSmoothedAndNotShown)
 
 TEST_F(BoxLinkTest, NumbersFollowTheLocaleDecimalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    TextForms::setUpProgramLocale(QLocale(QLocale::German, QLocale::Switzerland)); // a Swiss system
     rig->receiver->ipwTelnet1DataIn(QStringLiteral("98.76|22.5"));
     EXPECT_EQ(rig->view.main, QStringLiteral("98.76 mbar"));
     rig->pollingEnabled = false;
@@ -278,6 +280,28 @@ TEST_F(BoxLinkTest, MessagesSplitOrJoinedArriveWhole)
     EXPECT_EQ(plain.view.main, QStringLiteral("123,45 mbar"));
 }
 
+TEST_F(BoxLinkTest, APeerThatFloodsWithoutALineEndIsDroppedAndTheNextAnswerArrives)
+{
+    DebugLog::clear();
+    BoxRig box(home.file(QStringLiteral("flooding.db")));
+    box.sim.setGreeting(QByteArray(8 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(box.connect());
+    // The answer to the first request may still belong to the flood's line; a later one gets through.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box.link.sendValueRequest();
+            return !box.view.main.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(box.view.main, QStringLiteral("123,45 mbar"));
+    // One line per dropped message (a loaded machine may pause inside the flood and cut it in two).
+    const QStringList lines = DebugLog::lines();
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString &line : lines)
+        EXPECT_EQ(line, QStringLiteral("Box-Nachricht über 4096 Bytes verworfen........."));
+    DebugLog::clear();
+}
+
 TEST_F(BoxLinkTest, OptionNegotiationIsRefusedByteForByte)
 {
     BoxRig box(home.file(QStringLiteral("negotiating.db")));
@@ -367,14 +391,19 @@ TEST_F(BoxLinkTest, ABoxThatVanishesMidTransferBreaksItOffAndIsSearchedAgain)
     }
 }
 
+// The box counts as gone for whoever reads it next: a run that reads the box ends instead of
+// going on with the last value.
 TEST_F(BoxLinkTest, AnUnansweredValueRequestCountsAsALostBox)
 {
+    DeviceLink.BoxConnected = DeviceLink.DeviceConnected = true;
     rig->sim.setSilent(true);
     rig->link.setSilenceLimitMs(100);
     rig->link.sendValueRequest();
     QTest::qWait(150);
     rig->link.sendValueRequest();
     EXPECT_FALSE(rig->link.isConnected());
+    EXPECT_FALSE(DeviceLink.BoxConnected);
+    EXPECT_FALSE(DeviceLink.DeviceConnected);
 }
 
 TEST(BoxLinkConnect, AnAbsentBoxDoesNotHoldUpTheCaller)

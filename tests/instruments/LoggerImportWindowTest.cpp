@@ -1,6 +1,7 @@
 // The logger import window against the simulated box: the file list, reading a log, the picks
 // and the evaluation's results in the window, the test window and the shared test state.
 #include "BoxTestRig.h"
+#include "FakeClock.h"
 
 #include "app/AppWindows.h"
 #include "common/BoxLogger.h"
@@ -237,4 +238,17 @@ TEST_F(LoggerImportWindowTest, TheOpeningTestWindowGivesItsKindAndAllowedLoss)
     setModalHook({});
     EXPECT_EQ(seen,
               QStringList({QStringLiteral("LoggerDatenEinlesenForm"), QStringLiteral("GI"), QStringLiteral("800")}));
+}
+
+// A point that comes before any row with a readable date stands on the program's today.
+TEST_F(LoggerImportWindowTest, APointWithoutARowDateStandsOnTheProgramsToday)
+{
+    FakeClock clock(QDateTime(QDate(2031, 5, 6), QTime(9, 0, 0)));
+    LoggerImportView &view = *form;
+    view.addCurvePoint(QTime(10, 0, 0), 100.0);
+    // Points are drawn in batches.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->chartModel()->data().curve.isEmpty(); }, 5000));
+    const QList<ChartPoint> curve = form->chartModel()->data().curve;
+    ASSERT_EQ(curve.size(), 1);
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(curve.first().x())), QDateTime(QDate(2031, 5, 6), QTime(10, 0, 0)));
 }

@@ -4,6 +4,7 @@
 #include "TempHome.h"
 
 #include "common/DebugLog.h"
+#include "common/SystemErrors.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/PdfExport.h"
@@ -18,6 +19,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -279,6 +284,34 @@ TEST_F(ReportRenderTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile)
     EXPECT_TRUE(WriteReportPdf(ReportRenderer(*ReportTemplates::fresh(QStringLiteral("TestReport"))), longName, &error))
         << error.toStdString();
 
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(ReportRenderTest, AFullDiskOrAnotherWriteFailureIsNamedNotTakenForABrokenPdf)
+{
+    // Every write to /dev/full fails as on a full disk.
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::ReadWrite));
+    QString error;
+    EXPECT_FALSE(WriteReportPdfInto(ReportRenderer(fresh()), full, &error));
+    EXPECT_EQ(error, SystemErrors::DiskFull);
+
+    // A file size limit stops the writes part-way through; the whole export says why.
+    ReportTemplate report = fresh();
+    report.setText(QStringLiteral("Memo76"), QStringLiteral("erste Fassung"));
+    const QString pdf = write(report);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteReportPdf(ReportRenderer(fresh()), pdf, &error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("erste Fassung")));
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
 }
 

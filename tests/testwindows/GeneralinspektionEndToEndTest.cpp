@@ -1,4 +1,5 @@
 // Separator tests and a float taring through the real main window against the simulated KELLER bus.
+#include "ArchiveView.h"
 #include "DeviceLinkTestRig.h"
 #include "PdfTools.h"
 
@@ -202,6 +203,9 @@ TEST_F(GIEndToEnd, OneProbeFromTheMainWindowToTheStoredRecord)
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("17"));
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
+    const QList<QStringList> archived = archiveRows(3);
+    ASSERT_EQ(archived.size(), 1);
+    EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17", "17.12.2026"}));
 }
 
 TEST_F(GIEndToEnd, FloatTaringToItsProtocolAndRecord)
@@ -265,6 +269,11 @@ TEST_F(GIEndToEnd, FloatTaringToItsProtocolAndRecord)
     EXPECT_EQ(query.value(6).toString(), QStringLiteral("7069 ml"));
     EXPECT_FALSE(query.value(7).toString().isEmpty()) << "the new client was stored";
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
+    // The taring is listed by its designation under "Objektart".
+    const QList<QStringList> archived = archiveRows(4);
+    ASSERT_EQ(archived.size(), 1);
+    EXPECT_EQ(archived[0][1], QStringLiteral("17"));
+    EXPECT_EQ(archived[0][4], QStringLiteral("Koaleszenz-3"));
 }
 
 TEST_F(GIEndToEnd, TaringWithoutProbeOrBoxIsRefused)

@@ -1,4 +1,5 @@
 // A whole small-plant test through the real main window against the simulated KELLER bus.
+#include "ArchiveView.h"
 #include "KKAWindowFixture.h"
 #include "TestWindowRig.h"
 
@@ -120,6 +121,9 @@ TEST_F(KKAEndToEnd, OneProbeFromTheMainWindowToTheStoredRecord)
     EXPECT_GT(rows[0].seriesRows, 10);
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
     EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
+    const QList<QStringList> archived = archiveRows(2);
+    ASSERT_EQ(archived.size(), 1);
+    EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17", "17.12.2026"}));
 }
 
 // Water flowed in: the technician decides, and the record keeps the decision.

@@ -4,6 +4,7 @@
 #include "app/AppWindows.h"
 #include "app/HauptSeite.h"
 #include "common/AppSettings.h"
+#include "common/DebugLog.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
@@ -198,6 +199,13 @@ TEST_F(KKAWindowTest, ClientLookupFillsFromAnExactNameAndForgetsItAgain)
     ASSERT_FALSE(CustomerLookup.KundeLookupId.isEmpty());
     name->setEditText(QString());
     EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
+
+    // Without the window's connection the client stays unknown, and the debug log says why.
+    Databases.SQLConnection1.disconnect();
+    DebugLog::clear();
+    name->setEditText(QStringLiteral("Stadtwerke"));
+    EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
+    EXPECT_EQ(DebugLog::lines(), QStringList{QStringLiteral("Kundensuche.........: Haupt-Datenbank nicht verbunden")});
 }
 
 TEST_F(KKAWindowTest, SiteTakesTheClientFieldsOnlyWhereEmptyUnlessCopied)

@@ -1,0 +1,106 @@
+#include "archive/StoredTestLoader.h"
+
+#include "common/ArchiveState.h"
+#include "common/Lookups.h"
+#include "common/ProbeInfo.h"
+#include "data/Databases.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/Messages.h"
+#include "platform/dialogs/ProgressDialog.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+void advance(TJvProgressDialog &progress, int position)
+{
+    progress.setPosition(position);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
+{
+    progress.setPosition(0);
+    progress.show();
+    try {
+        *m_kind.archiveEdit = true;
+        // Only photos chosen after the loading are stored when the user saves.
+        clearPhotos();
+        const StoredRecord record =
+            readStoredRecord(Databases.SQLConnection1.database(), m_kind.table, m_kind.keyColumn, SelectedProtocolId);
+        transferColumns(record, use);
+        loadProbeOfRecord(record);
+        loadPhotos(record, progress);
+        loadClient();
+        advance(progress, 80);
+        fillPanels(record, use);
+        rebuildChart(record, use);
+        advance(progress, 90);
+        advance(progress, 100);
+    } catch (const StoredValueError &error) {
+        progress.hide();
+        MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+        return false;
+    }
+    // The loading is done: the dialog would only stand over the window or the protocol's own
+    // progress.
+    progress.hide();
+    if (use == ArchiveUse::Reissue)
+        return buildProtocol();
+    openWindow();
+    return true;
+}
+
+void StoredTestLoader::loadProbeOfRecord(const StoredRecord &record)
+{
+    const std::pair<const char *, QLineEdit *> sources[] = {
+        {"SondeHersteller", Sonden_Form ? Sonden_Form->EditHesrteller1 : nullptr},
+        {"SondeTYP", Sonden_Form ? Sonden_Form->EditTyp1 : nullptr},
+        {"SondeKalibriertBis", Sonden_Form ? Sonden_Form->EditGueltig1 : nullptr},
+    };
+    QString *targets[] = {&ProbeInfo.ProbeMaker[1], &ProbeInfo.ProbeType[1], &ProbeInfo.ProbeCalibratedUntil[1]};
+    for (int i = 0; i < 3; ++i) {
+        const QString stored = record.text(QString::fromUtf8(sources[i].first));
+        *targets[i] = !stored.isEmpty() ? stored : sources[i].second ? sources[i].second->text() : QString();
+    }
+}
+
+void StoredTestLoader::loadPhotos(const StoredRecord &record, TJvProgressDialog &progress)
+{
+    advance(progress, 20);
+    for (int slot = 1; slot <= 4; ++slot) {
+        const QString column = QStringLiteral("Bild%1").arg(slot);
+        if (!record.record().value(column).toByteArray().isEmpty()) {
+            // A photo that cannot be read is reported by the fetch; the others still load.
+            const FetchedPicture picture = m_kind.fetchPicture(column, SelectedProtocolId);
+            if (picture.outcome == FetchedPicture::Picture)
+                showStoredPhoto(slot, picture.image);
+        }
+        advance(progress, 20 + 10 * slot);
+    }
+}
+
+void StoredTestLoader::loadClient()
+{
+    QStringList fields(7);
+    QSqlQuery query(Databases.SQLConnection1.database());
+    query.prepare(
+        QStringLiteral("SELECT Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email FROM Kunde WHERE KundeID = ?"));
+    query.addBindValue(CustomerLookup.KundeLookupId);
+    if (!query.exec())
+        throw StoredValueError(QStringLiteral("Der Kunde der Prüfung kann nicht gelesen werden.\nDie Datenbank "
+                                              "meldet: ") +
+                               query.lastError().text());
+    // A client id that matches no client leaves the client empty: saving then touches no client.
+    if (query.next()) {
+        for (int i = 0; i < 7; ++i)
+            fields[i] = query.value(i).toString();
+    }
+    CustomerLookup.KundeLookupName = fields[0];
+    setClient(fields);
+}

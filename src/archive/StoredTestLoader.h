@@ -1,0 +1,70 @@
+#pragma once
+
+#include "archive/StoredRecord.h"
+#include "data/SQLAbfragen.h"
+
+#include <QStringList>
+
+class TJvProgressDialog;
+
+// What the archive does with a stored test it loads into the test window of its kind: reopens
+// it there for viewing and correcting, or issues its protocol again from the hidden window.
+enum class ArchiveUse { Reopen, Reissue };
+
+// The frame of every kind's loader. run() loads the record SelectedProtocolId in the common
+// order: progress at 0, the kind's archive-edit flag set, the window's photos emptied, the record
+// read, its columns put into the window (the kind runs its handlers between them), the probe,
+// the photos (progress 20 to 60), the client (80), the result panels, the chart, progress 90
+// and 100; then the window opens modally or the protocol is built. A stored value that cannot
+// be used ends the loading with its message; the window does not open then, and the flag stays
+// set as the fields filled so far stay filled.
+class StoredTestLoader {
+public:
+    struct Kind {
+        QString table;     // "WasserPrufung"
+        QString keyColumn; // "WasserID"
+        bool *archiveEdit = nullptr;
+        FetchedPicture (*fetchPicture)(const QString &column, const QString &id) = nullptr;
+    };
+
+    explicit StoredTestLoader(Kind kind)
+        : m_kind(std::move(kind))
+    {
+    }
+    virtual ~StoredTestLoader() = default;
+    StoredTestLoader(const StoredTestLoader &) = delete;
+    StoredTestLoader &operator=(const StoredTestLoader &) = delete;
+
+    virtual bool offers(ArchiveUse use) const = 0;
+
+    // Loads the record SelectedProtocolId for `use`, with `progress` as the archive's progress
+    // dialog. Returns after the reopened window has been closed or the protocol was built; false
+    // when the loading stopped.
+    bool run(ArchiveUse use, TJvProgressDialog &progress);
+
+protected:
+    // The kind's own steps, in the order run() calls them.
+    virtual void clearPhotos() = 0;
+    virtual void transferColumns(const StoredRecord &record, ArchiveUse use) = 0;
+    virtual void showStoredPhoto(int slot, const QImage &photo) = 0;
+    // Name, street, postcode, town, contact, phone, e-mail: all empty for a client id that
+    // matches no client.
+    virtual void setClient(const QStringList &fields) = 0;
+    // The result panels, and what the recalculation derives for the chart.
+    virtual void fillPanels(const StoredRecord &record, ArchiveUse use) = 0;
+    virtual void rebuildChart(const StoredRecord &record, ArchiveUse use) = 0;
+    virtual void openWindow() = 0;
+    virtual bool buildProtocol() = 0;
+
+    // The probe of a water-based record (maker, type, calibration date) into ProbeInfo probe 1;
+    // each empty column takes the value of the probe connected now.
+    static void loadProbeOfRecord(const StoredRecord &record);
+
+    const Kind &kind() const { return m_kind; }
+
+private:
+    void loadPhotos(const StoredRecord &record, TJvProgressDialog &progress);
+    void loadClient();
+
+    Kind m_kind;
+};

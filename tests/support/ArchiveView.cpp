@@ -1,0 +1,38 @@
+#include "ArchiveView.h"
+
+#include "app/HauptSeite.h"
+#include "archive/ArchiveList.h"
+#include "archive/ProtokolleAnsehenForm.h"
+#include "platform/dialogs/ModalOpener.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+QList<QStringList> archiveRows(int kind)
+{
+    QList<QStringList> rows;
+    bool opened = false;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog != ProtokolleAnsehenForm)
+            return 0;
+        opened = true;
+        dialog->show();
+        ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(kind);
+        const ArchiveGridModel *model = ProtokolleAnsehenForm->GridModel;
+        for (int row = 0; model->hasRecords() && row < model->rowCount(); ++row) {
+            QStringList texts;
+            for (int column = 0; column < 5; ++column)
+                texts.append(model->cell(row, column));
+            rows.append(texts);
+        }
+        ProtokolleAnsehenForm->Button3->click();
+        return 0;
+    });
+    // The rigs run no start-up, which enables the button.
+    HauptForm->Button4->setEnabled(true);
+    HauptForm->Button4->click();
+    setModalHook({});
+    EXPECT_TRUE(opened) << "the archive did not open";
+    return rows;
+}
