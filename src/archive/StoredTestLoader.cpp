@@ -7,6 +7,7 @@
 #include "instruments/Sonden_Form.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/ProgressDialog.h"
+#include "testwindows/PhotoSlots.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -77,7 +78,9 @@ void StoredTestLoader::loadPhotos(const StoredRecord &record, TJvProgressDialog 
         const QString column = QStringLiteral("Bild%1").arg(slot);
         if (!record.record().value(column).toByteArray().isEmpty()) {
             // A photo that cannot be read is reported by the fetch; the others still load.
-            const FetchedPicture picture = m_kind.fetchPicture(column, SelectedProtocolId);
+            // Decoded at the size the slot shows it: a camera photo decoded whole takes many times longer.
+            const FetchedPicture picture = m_kind.fetchPicture(
+                column, SelectedProtocolId, QSize(TPhotoSlots::ImageWidth, TPhotoSlots::ImageHeight));
             if (picture.outcome == FetchedPicture::Picture)
                 showStoredPhoto(slot, picture.image);
         }

@@ -24,7 +24,7 @@ public:
         QString table;     // "WasserPrufung"
         QString keyColumn; // "WasserID"
         bool *archiveEdit = nullptr;
-        FetchedPicture (*fetchPicture)(const QString &column, const QString &id) = nullptr;
+        FetchedPicture (*fetchPicture)(const QString &column, const QString &id, const QSize &bounds) = nullptr;
     };
 
     explicit StoredTestLoader(Kind kind)

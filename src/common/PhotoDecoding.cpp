@@ -4,9 +4,7 @@
 #include <QImageReader>
 #include <QtMath>
 
-namespace {
-
-QImage decode(QImageReader &reader, const QSize &bounds, QString *error)
+QImage decodePhoto(QImageReader &reader, const QSize &bounds, QString *error)
 {
     const QSize stored = reader.size();
     if (stored.isValid() && !bounds.isEmpty() && (stored.width() > bounds.width() || stored.height() > bounds.height()))
@@ -16,8 +14,6 @@ QImage decode(QImageReader &reader, const QSize &bounds, QString *error)
         *error = reader.errorString();
     return image;
 }
-
-} // namespace
 
 QSize photoPixelsForPrint(const QSizeF &mm)
 {
@@ -30,12 +26,12 @@ QImage decodePhoto(const QByteArray &bytes, const QSize &bounds, QString *error)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    return decode(reader, bounds, error);
+    return decodePhoto(reader, bounds, error);
 }
 
 QImage decodePhoto(const QString &fileName, const QSize &bounds, QString *error)
 {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
-    return decode(reader, bounds, error);
+    return decodePhoto(reader, bounds, error);
 }

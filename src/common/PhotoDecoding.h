@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QString>
 
+class QImageReader;
+
 // Camera photos hold far more pixels than a protocol or a preview shows: decoding them whole
 // costs many times the rest of a protocol. They are decoded at the size they are shown.
 
@@ -21,3 +23,5 @@ QSize photoPixelsForPrint(const QSizeF &mm);
 // decoded. A null image when the data is no picture, with the reason in `error`.
 QImage decodePhoto(const QByteArray &bytes, const QSize &bounds, QString *error = nullptr);
 QImage decodePhoto(const QString &fileName, const QSize &bounds, QString *error = nullptr);
+// The same from a reader the caller has set up (a format it insists on, for instance).
+QImage decodePhoto(QImageReader &reader, const QSize &bounds, QString *error = nullptr);

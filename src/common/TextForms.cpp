@@ -29,12 +29,13 @@ struct LocaleForms {
     QChar plainPoint;
     QChar dateSeparator;
     QChar timeSeparator;
+    QString decimalPoint;
 };
 
 LocaleForms formsOf(const QLocale &base)
 {
     LocaleForms forms{base, QChar(), separatorOf(base.dateFormat(QLocale::ShortFormat), QLatin1Char('.')),
-                      separatorOf(base.timeFormat(QLocale::ShortFormat), QLatin1Char(':'))};
+                      separatorOf(base.timeFormat(QLocale::ShortFormat), QLatin1Char(':')), base.decimalPoint()};
     forms.numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     const QString point = base.decimalPoint();
     if (base.zeroDigit() == QLatin1String("0") && base.negativeSign() == QLatin1String("-") && point.size() == 1 &&
@@ -151,10 +152,11 @@ void setUpProgramLocale(const QLocale &system)
     QLocale::setDefault(programLocale(system));
 }
 
-QString fromDeviceDecimals(const QString &text)
+QString fromDeviceDecimals(QString text)
 {
-    QString local = text;
-    return local.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    return text.replace(QLatin1Char('.'), decimalPoint());
 }
 
 QString formatShortest(double value)
@@ -281,6 +283,11 @@ QChar dateSeparator()
 QChar timeSeparator()
 {
     return localeForms().timeSeparator;
+}
+
+QString decimalPoint()
+{
+    return localeForms().decimalPoint;
 }
 
 QString formatDate(const QDate &date)

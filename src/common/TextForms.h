@@ -25,7 +25,7 @@ QLocale programLocale(const QLocale &system);
 void setUpProgramLocale(const QLocale &system = QLocale::system());
 
 // A device's number written with "." as decimal point ("12.5"), in the program's form.
-QString fromDeviceDecimals(const QString &text);
+QString fromDeviceDecimals(QString text);
 
 // Numbers -------------------------------------------------------------------------------
 
@@ -80,6 +80,8 @@ int parseComboIndex(const QString &text);
 
 QChar dateSeparator();
 QChar timeSeparator();
+// The locale's decimal separator.
+QString decimalPoint();
 
 // "dd.MM.yyyy" (with the locale's date separator).
 QString formatDate(const QDate &date);

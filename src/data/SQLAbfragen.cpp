@@ -1,5 +1,6 @@
 #include "data/SQLAbfragen.h"
 
+#include "common/PhotoDecoding.h"
 #include "data/DatabaseSchema.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
@@ -95,7 +96,7 @@ PictureStoreResult storePicture(const PictureTable &target, const QString &colum
     return result;
 }
 
-FetchedPicture fetchPicture(const PictureTable &source, const QString &column, const QString &id)
+FetchedPicture fetchPicture(const PictureTable &source, const QString &column, const QString &id, const QSize &bounds)
 {
     FetchedPicture result;
     QSqlQuery query(Databases.SQLConnection1.database());
@@ -131,9 +132,10 @@ FetchedPicture fetchPicture(const PictureTable &source, const QString &column, c
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
     reader.setDecideFormatFromContent(false);
-    QImage image = reader.read();
+    QString error;
+    QImage image = decodePhoto(reader, bounds, &error);
     if (image.isNull()) {
-        showInformation(reader.errorString());
+        showInformation(error);
         result.outcome = FetchedPicture::Failed;
         return result;
     }
@@ -190,27 +192,27 @@ PictureStoreResult StorePictureFirmendaten(const QString &column, const QString 
     return storePicture(Firmendaten, column, fileName, key);
 }
 
-FetchedPicture FetchPictureWasserPrufung(const QString &column, const QString &id)
+FetchedPicture FetchPictureWasserPrufung(const QString &column, const QString &id, const QSize &bounds)
 {
-    return fetchPicture(WasserPrufung, column, id);
+    return fetchPicture(WasserPrufung, column, id, bounds);
 }
 
-FetchedPicture FetchPictureKKAPrufung(const QString &column, const QString &id)
+FetchedPicture FetchPictureKKAPrufung(const QString &column, const QString &id, const QSize &bounds)
 {
-    return fetchPicture(KKAPrufung, column, id);
+    return fetchPicture(KKAPrufung, column, id, bounds);
 }
 
-FetchedPicture FetchPictureGIPrufung(const QString &column, const QString &id)
+FetchedPicture FetchPictureGIPrufung(const QString &column, const QString &id, const QSize &bounds)
 {
-    return fetchPicture(GIPrufung, column, id);
+    return fetchPicture(GIPrufung, column, id, bounds);
 }
 
-FetchedPicture FetchPictureRohrPrufung(const QString &column, const QString &id)
+FetchedPicture FetchPictureRohrPrufung(const QString &column, const QString &id, const QSize &bounds)
 {
-    return fetchPicture(RohrPrufung, column, id);
+    return fetchPicture(RohrPrufung, column, id, bounds);
 }
 
-FetchedPicture FetchPictureFirmendaten(const QString &column, const QString &id)
+FetchedPicture FetchPictureFirmendaten(const QString &column, const QString &id, const QSize &bounds)
 {
-    return fetchPicture(Firmendaten, column, id);
+    return fetchPicture(Firmendaten, column, id, bounds);
 }

@@ -48,10 +48,11 @@ struct FetchedPicture {
 };
 
 // Reads `column` of the row whose id column (WasserID, KKAID, GIID, RohrID, FirmenID) equals
-// `id` and decodes it as JPEG. Errors (a column that does not exist, bytes that are not a JPEG)
-// are shown in an information box with their text.
-FetchedPicture FetchPictureWasserPrufung(const QString &column, const QString &id);
-FetchedPicture FetchPictureKKAPrufung(const QString &column, const QString &id);
-FetchedPicture FetchPictureGIPrufung(const QString &column, const QString &id);
-FetchedPicture FetchPictureRohrPrufung(const QString &column, const QString &id);
-FetchedPicture FetchPictureFirmendaten(const QString &column, const QString &id);
+// `id` and decodes it as JPEG, no larger than fits into `bounds` (empty: its own size; see
+// decodePhoto). Errors (a column that does not exist, bytes that are not a JPEG) are shown in an
+// information box with their text.
+FetchedPicture FetchPictureWasserPrufung(const QString &column, const QString &id, const QSize &bounds = {});
+FetchedPicture FetchPictureKKAPrufung(const QString &column, const QString &id, const QSize &bounds = {});
+FetchedPicture FetchPictureGIPrufung(const QString &column, const QString &id, const QSize &bounds = {});
+FetchedPicture FetchPictureRohrPrufung(const QString &column, const QString &id, const QSize &bounds = {});
+FetchedPicture FetchPictureFirmendaten(const QString &column, const QString &id, const QSize &bounds = {});

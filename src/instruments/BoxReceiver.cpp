@@ -49,6 +49,7 @@ BoxReceiver::~BoxReceiver() = default;
 QStringList BoxReceiver::splitFields(const QString &block)
 {
     QStringList fields;
+    fields.reserve(4); // a logged row's four, in one allocation
     const qsizetype n = block.size();
     qsizetype i = 0;
     const auto skipBlanks = [&] {
@@ -182,8 +183,9 @@ void BoxReceiver::dataRow(const QString &text)
     QString *targets[] = {&BoxLogger.RowValue, &BoxLogger.RowTemperature, &BoxLogger.RowDate, &BoxLogger.RowTime};
     for (int i = 0; i < 4 && i < fields.size(); ++i)
         *targets[i] = std::move(fields[i]);
-    BoxLogger.RowValue = TextForms::fromDeviceDecimals(BoxLogger.RowValue);
-    BoxLogger.RowTemperature = TextForms::fromDeviceDecimals(BoxLogger.RowTemperature);
+    // Moved, not copied: the texts are changed in place.
+    BoxLogger.RowValue = TextForms::fromDeviceDecimals(std::move(BoxLogger.RowValue));
+    BoxLogger.RowTemperature = TextForms::fromDeviceDecimals(std::move(BoxLogger.RowTemperature));
     storeRow();
 }
 

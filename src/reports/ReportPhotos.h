@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // A photo for a picture object of a protocol: the bytes of a stored or chosen photo, or its file.
 struct ReportPhoto {
@@ -15,8 +14,8 @@ struct ReportPhoto {
 };
 
 // Puts each photo into its picture object, decoded at the size the object prints it at
-// PhotoPrintDpi. The photos are decoded side by side, a thread each, so a protocol's camera
-// photos take about as long as the largest of them alone. A photo that cannot be read leaves its
-// object empty; the result names each such object with the reason. Call it once the objects'
+// PhotoPrintDpi. The photos are decoded side by side, a thread each, while the protocol is laid out
+// and its first pages are drawn; a page waits for its photos only when it is drawn. A photo that
+// cannot be read leaves its object empty, and the debug log says why. Call it once the objects'
 // geometry is final.
-QStringList placeReportPhotos(ReportTemplate &report, const QList<ReportPhoto> &photos);
+void placeReportPhotos(ReportTemplate &report, const QList<ReportPhoto> &photos);

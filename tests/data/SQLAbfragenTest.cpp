@@ -75,6 +75,9 @@ TEST_F(SqlHelperTest, StoredPictureGoesUnchangedIntoEveryRowOfTheTestNumberAndFe
     const FetchedPicture fetched = FetchPictureWasserPrufung(QStringLiteral("Bild2"), QStringLiteral("2"));
     EXPECT_EQ(fetched.outcome, FetchedPicture::Picture);
     EXPECT_EQ(fetched.image.size(), QSize(32, 24));
+    // For a preview it is decoded no larger than the preview, in proportion.
+    EXPECT_EQ(FetchPictureWasserPrufung(QStringLiteral("Bild2"), QStringLiteral("2"), QSize(16, 16)).image.size(),
+              QSize(16, 12));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
@@ -88,7 +91,7 @@ TEST_F(SqlHelperTest, EachTableFindsItsRowsByItsOwnKeys)
 
     struct Case {
         PictureStoreResult (*store)(const QString &, const QString &, const QString &);
-        FetchedPicture (*fetch)(const QString &, const QString &);
+        FetchedPicture (*fetch)(const QString &, const QString &, const QSize &);
         const char *column, *key, *id, *check;
     };
     const Case cases[] = {
@@ -102,7 +105,8 @@ TEST_F(SqlHelperTest, EachTableFindsItsRowsByItsOwnKeys)
         EXPECT_EQ(c.store(QString::fromUtf8(c.column), file, QString::fromUtf8(c.key)).outcome,
                   PictureStoreOutcome::Stored);
         EXPECT_EQ(pictureOf(QString::fromUtf8(c.check)), bytes);
-        EXPECT_EQ(c.fetch(QString::fromUtf8(c.column), QString::fromUtf8(c.id)).outcome, FetchedPicture::Picture);
+        EXPECT_EQ(c.fetch(QString::fromUtf8(c.column), QString::fromUtf8(c.id), QSize()).outcome,
+                  FetchedPicture::Picture);
     }
     EXPECT_TRUE(messages.texts().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
+#include "common/DebugLog.h"
 #include "common/SystemErrors.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
@@ -188,9 +189,8 @@ TEST_F(ReportRenderTest, APhotoDecodedAtItsPrintedSizePrintsAsTheWholePhotoDoes)
     ASSERT_TRUE(QFile::rename(write(whole), wholePdf));
 
     ReportTemplate placed = fresh();
-    EXPECT_TRUE(placeReportPhotos(placed, {{QStringLiteral("Picture2"), QByteArray(), file},
-                                           {QStringLiteral("Picture3"), bytes, QString()}})
-                    .isEmpty());
+    placeReportPhotos(
+        placed, {{QStringLiteral("Picture2"), QByteArray(), file}, {QStringLiteral("Picture3"), bytes, QString()}});
     const QString placedPdf = write(placed);
 
     // Columns of "pdfimages -list": width, height and the resolution on paper.
@@ -240,16 +240,21 @@ TEST_F(ReportRenderTest, APhotoDecodedAtItsPrintedSizePrintsAsTheWholePhotoDoes)
 
 TEST_F(ReportRenderTest, APhotoThatCannotBeReadLeavesItsFrameEmptyAndSaysWhy)
 {
+    DebugLog::clear();
     ReportTemplate report = fresh();
     QImage old(4, 4, QImage::Format_RGB32);
     report.setPicture(QStringLiteral("Picture2"), ReportPicture{old, nullptr});
-    const QStringList failures =
-        placeReportPhotos(report, {{QStringLiteral("Picture2"), QByteArray("kein Bild"), QString()},
-                                   {QStringLiteral("Picture9"), QByteArray("kein Bild"), QString()}});
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures.first().startsWith(QStringLiteral("Picture2: "))) << failures.first().toStdString();
-    EXPECT_TRUE(report.object(QStringLiteral("Picture2"))->picture.isEmpty());
+    placeReportPhotos(report, {{QStringLiteral("Picture2"), QByteArray("kein Bild"), QString()},
+                               {QStringLiteral("Picture9"), QByteArray("kein Bild"), QString()}});
     EXPECT_TRUE(report.missingNames().join(' ').contains(QStringLiteral("Picture9")));
+    const QString pdf = write(report);
+    EXPECT_EQ(runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).count('\n'), 2)
+        << "no image, not even the old one";
+    // The missing object is logged as the template's missing names are, the photo once.
+    const QStringList lines = DebugLog::lines();
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Report TestReport has no picture Picture9"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Foto für Picture2 nicht lesbar: "))) << lines[1].toStdString();
 }
 
 TEST_F(ReportRenderTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile)
