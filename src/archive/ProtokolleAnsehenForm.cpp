@@ -1,5 +1,6 @@
 #include "archive/ProtokolleAnsehenForm.h"
 
+#include "airtest/PeloHDHauptForm.h"
 #include "archive/ArchiveKinds.h"
 #include "archive/ArchiveList.h"
 #include "archive/StoredTestLoader.h"
@@ -11,6 +12,10 @@
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/PhotoSlots.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,6 +134,9 @@ TProtokolleAnsehenForm::TProtokolleAnsehenForm(QWidget *parent)
     connect(StringGrid1, &QTableView::clicked, this, &TProtokolleAnsehenForm::StringGrid1Click);
     connect(ButtonBerichtLöschen, &QPushButton::clicked, this, &TProtokolleAnsehenForm::ButtonBerichtLöschenClick);
     connect(ButtonBerichtAnzeigen, &QPushButton::clicked, this, &TProtokolleAnsehenForm::ButtonBerichtAnzeigenClick);
+    connect(ButtonProtokollErstellen, &QPushButton::clicked, this,
+            &TProtokolleAnsehenForm::ButtonProtokollErstellenClick);
+    connect(ButtonProtokollDrucken, &QPushButton::clicked, this, &TProtokolleAnsehenForm::ButtonProtokollDruckenClick);
     connect(Button3, &QPushButton::clicked, this, &TProtokolleAnsehenForm::Button3Click);
     enableKindButtons();
 }
@@ -282,6 +290,36 @@ void TProtokolleAnsehenForm::ButtonBerichtAnzeigenClick()
     }
     if (StoredTestLoader *l = loader(kind()); l && l->offers(ArchiveUse::Reopen))
         l->run(ArchiveUse::Reopen, *JvProgressDialog1);
+}
+
+void TProtokolleAnsehenForm::ButtonProtokollDruckenClick()
+{
+    ReportState.PrintRequested = true;
+    ButtonProtokollErstellenClick();
+}
+
+void TProtokolleAnsehenForm::ButtonProtokollErstellenClick()
+{
+    if (connectDatabases()) {
+        if (SelectedProtocolId.isEmpty()) {
+            MessageDlg(QStringLiteral("Sie haben keinen Datensatz ausgewählt!"), MsgDlgType::Information, mbOK);
+        } else if (StoredTestLoader *l = loader(kind()); l && l->offers(ArchiveUse::Reissue)) {
+            l->run(ArchiveUse::Reissue, *JvProgressDialog1);
+        }
+    }
+    // A print request made here never outlives the button: the next protocol of any test is a
+    // PDF again.
+    ReportState.PrintRequested = false;
+    Databases.SQLConnection1.disconnect();
+    Databases.SQLConnectionMessungen.disconnect();
+    // No photo of a re-issue shows up in a later test or protocol.
+    for (TTestWindowBase *window : std::initializer_list<TTestWindowBase *>{
+             WasserPrufungHauptForm, KleinklaeranlagenForm, GeneralinspektionForm}) {
+        if (window && window->photos(0))
+            window->photos(0)->clearPictures();
+    }
+    if (PeloHDHauptForm && PeloHDHauptForm->fotos())
+        PeloHDHauptForm->fotos()->clearPictures();
 }
 
 void TProtokolleAnsehenForm::Button3Click()

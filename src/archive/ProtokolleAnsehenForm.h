@@ -47,6 +47,11 @@ public:
     void ButtonBerichtLöschenClick();
     // "Bericht anzeigen": the chosen record reopened in the window of its kind.
     void ButtonBerichtAnzeigenClick();
+    // "Protokoll erstellen" and "Protokoll drucken": the protocol of the chosen record issued
+    // again as PDF or as printout. Both databases are disconnected afterwards and the photos of
+    // the four test windows emptied, whatever happened.
+    void ButtonProtokollErstellenClick();
+    void ButtonProtokollDruckenClick();
     void Button3Click();
     void FormClose();
 
