@@ -195,7 +195,7 @@ void TProtokolleAnsehenForm::fillAndSize(const QList<std::array<QString, 5>> &ro
     StringGrid1->setColumnWidth(0, 0);
 }
 
-void TProtokolleAnsehenForm::FormShow()
+void TProtokolleAnsehenForm::loadList()
 {
     QString error;
     const auto rows = ArchiveList::load(Databases.SQLConnection1.database(), kind(), &error);
@@ -203,10 +203,15 @@ void TProtokolleAnsehenForm::FormShow()
         showDatabaseError(QStringLiteral("Die Prüfungen können nicht angezeigt werden."), error);
         return;
     }
-    // An empty list also empties the rows of an earlier opening: a stale row could otherwise be
-    // chosen as a record that is gone.
     EditSuchfeld->setEnabled(!rows->isEmpty());
     fillAndSize(*rows);
+}
+
+void TProtokolleAnsehenForm::FormShow()
+{
+    // An empty list also empties the rows of an earlier opening: a stale row could otherwise be
+    // chosen as a record that is gone.
+    loadList();
 }
 
 void TProtokolleAnsehenForm::ComboPrüfungAnzeigenChange()
@@ -225,14 +230,7 @@ void TProtokolleAnsehenForm::ComboPrüfungAnzeigenChange()
         const QSignalBlocker blocker(EditSuchfeld);
         EditSuchfeld->clear();
     }
-    QString error;
-    const auto rows = ArchiveList::load(Databases.SQLConnection1.database(), kind(), &error);
-    if (!rows) {
-        showDatabaseError(QStringLiteral("Die Prüfungen können nicht angezeigt werden."), error);
-        return;
-    }
-    EditSuchfeld->setEnabled(!rows->isEmpty());
-    fillAndSize(*rows);
+    loadList();
 }
 
 void TProtokolleAnsehenForm::EditSuchfeldChange()

@@ -69,6 +69,8 @@ private:
     // is shown and gives false.
     bool connectDatabases();
     void showDatabaseError(const QString &what, const QString &error);
+    // The list of the chosen kind, newest first; a database error is shown and the grid kept.
+    void loadList();
     // The rows of a list load in the grid, widened to their texts, the key column hidden.
     void fillAndSize(const QList<std::array<QString, 5>> &rows);
     // The buttons that act on a record of the chosen kind.
