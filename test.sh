@@ -7,5 +7,8 @@ cd "$(dirname "$0")"
 jobs=${PELODP_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 export PELODP_BOX_ADDRESS=127.0.0.1:2323
+# The suite runs on a system that is not German, as many fresh installations are: the program
+# sets its own number and date forms.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 cd build
 ctest --output-on-failure --timeout 300 -j "$jobs" "$@"

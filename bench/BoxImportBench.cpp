@@ -5,6 +5,7 @@
 #include "RecordingPollerView.h"
 #include "common/AppSettings.h"
 #include "common/BoxLogger.h"
+#include "common/TextForms.h"
 #include "data/Databases.h"
 #include "instruments/BoxReceiver.h"
 #include "instruments/BoxTelnetLink.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -42,8 +42,7 @@ QCoreApplication &application()
     static char name[] = "box_import_bench";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    // The box writes its dates as the German computer that programmed it.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
     return app;
 }
 
@@ -68,8 +67,9 @@ void BM_ImportLogOf50000Rows(benchmark::State &state)
     BoxTelnetLink link;
     RecordingPollerView view;
     NullValueForwarder forwarder;
-    BoxReceiver receiver(link, view, forwarder, {[] { return false; }, [] { return false; }},
-                         [] { return Databases.SQLConnectionMessungen.database(); });
+    BoxReceiver receiver(
+        link, view, forwarder, {[] { return false; }, [] { return false; }},
+        [] { return Databases.SQLConnectionMessungen.database(); }, [] { return Databases.SQLConnection1.database(); });
     link.setMessageHandler([&](const QStringList &messages) { receiver.handleMessages(messages); });
     link.setConnectionLostHandler([&] { receiver.connectionLost(); });
     link.connectToBox();

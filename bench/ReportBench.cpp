@@ -1,7 +1,9 @@
 // A three-page protocol with a chart of 3,600 points and four 12-megapixel camera photos, written
 // as PDF. Goal: under 2 s per protocol, and a file under 10 MB.
+#include "common/TextForms.h"
 #include "reports/ChartDrawing.h"
 #include "reports/PdfExport.h"
+#include "reports/ReportPhotos.h"
 #include "reports/ReportPictureRules.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
@@ -73,7 +75,8 @@ struct Fixture {
     }
 
     // One protocol: a fresh template, memos, the chart and the photos, written as PDF.
-    qint64 writeProtocol(const QList<QImage> &photos)
+    // `addPhotos` puts the photos into the template.
+    qint64 writeProtocol(const std::function<void(ReportTemplate &report)> &addPhotos)
     {
         std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("BenchReport"));
         report->setText(QStringLiteral("Memo1"), QStringLiteral("Protokollnummer: DP-17"));
@@ -82,14 +85,12 @@ struct Fixture {
             report->addRow(QStringLiteral("MasterData1"),
                            {{QStringLiteral("Bezeichnung"), QStringLiteral("Schacht %1").arg(n)},
                             {QStringLiteral("benetzteflaeche"), QStringLiteral("1,250")}});
+        addPhotos(*report);
         ReportRenderer renderer(*report);
         renderer.setBeforePrint([&](ReportObject &object) {
             if (object.name == QLatin1String("Diagramm"))
                 object.picture.drawing =
                     std::make_shared<ChartDrawing>(chart.data(), ChartCanvasSize(object.rect.size(), 1.5));
-            for (int n = 0; n < 4; ++n)
-                if (object.name == QStringLiteral("Picture%1").arg(n + 2))
-                    object.picture.image = photos[n];
         });
         const QString pdf = dir.filePath(QStringLiteral("Protokoll.pdf"));
         if (!WriteReportPdf(renderer, pdf))
@@ -97,6 +98,12 @@ struct Fixture {
         return QFileInfo(pdf).size();
     }
 };
+
+// Photos 0..3 print in "Picture2" to "Picture5".
+QString pictureName(int n)
+{
+    return QStringLiteral("Picture%1").arg(n + 2);
+}
 
 Fixture &fixture()
 {
@@ -109,18 +116,25 @@ void BM_ProtocolPdf(benchmark::State &state)
     const QList<QImage> photos = fixture().decodedPhotos();
     qint64 size = 0;
     for (auto _ : state)
-        size = fixture().writeProtocol(photos);
+        size = fixture().writeProtocol([&](ReportTemplate &report) {
+            for (int n = 0; n < 4; ++n)
+                report.setPicture(pictureName(n), ReportPicture{photos[n], nullptr});
+        });
     state.counters["pdf_MB"] = double(size) / 1e6;
     state.SetLabel("goal: < 2 s, pdf < 10 MB");
 }
 BENCHMARK(BM_ProtocolPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same with the four photos read from their JPEG files each time, as a re-issue loads them.
+// The same with the four photos read from their JPEG files each time, as a re-issue loads them:
+// each decoded at the size it is printed.
 void BM_ProtocolPdfWithPhotoLoading(benchmark::State &state)
 {
+    QList<ReportPhoto> photos;
+    for (int n = 0; n < 4; ++n)
+        photos.append({pictureName(n), QByteArray(), fixture().photoFiles[n]});
     qint64 size = 0;
     for (auto _ : state)
-        size = fixture().writeProtocol(fixture().decodedPhotos());
+        size = fixture().writeProtocol([&](ReportTemplate &report) { placeReportPhotos(report, photos); });
     state.counters["pdf_MB"] = double(size) / 1e6;
     state.SetLabel("goal: < 2 s, pdf < 10 MB");
 }
@@ -131,6 +145,7 @@ BENCHMARK(BM_ProtocolPdfWithPhotoLoading)->Unit(benchmark::kMillisecond)->UseRea
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    TextForms::setUpProgramLocale();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,13 +3,13 @@
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "data/Databases.h"
 #include "testrun/RunEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -152,7 +152,7 @@ BENCHMARK(BM_WaterRun24h_SeriesInMemory)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing PeloDP needs.
+# With the argument "clang" it also installs clang with its sanitizer and libFuzzer runtimes, which
+# only scripts/fuzz.sh and scripts/sanitize.sh use (the normal build, the tests and CI use GCC).
 # Skips the work when everything is present already.
 set -euo pipefail
 
@@ -13,6 +15,11 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-liberation
 )
+CLANG_PACKAGES=(clang libclang-rt-dev)
+
+if [ "${1:-}" = clang ]; then
+    PACKAGES+=("${CLANG_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,6 +3,7 @@
 #include "common/AirRun.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "data/DatabaseError.h"
 #include "data/DatabaseSchema.h"
 #include "testrun/RecordFieldSource.h"
 #include "testrun/RecordSaveSteps.h"
@@ -241,7 +242,7 @@ SaveResult saveNewTest(const RecordFieldSource &fields, SaveProgress &progress, 
     const ClientValues client = readClient(fields);
     const QString lookupIdBefore = CustomerLookup.KundeLookupId;
     if (!db.transaction()) {
-        showError(db.lastError().text());
+        showError(notSaved(databaseErrorText(db.lastError())));
         return result;
     }
     QString error;
@@ -271,12 +272,12 @@ SaveResult saveNewTest(const RecordFieldSource &fields, SaveProgress &progress, 
     }
     if (written && !db.commit()) {
         written = false;
-        error = db.lastError().text();
+        error = databaseErrorText(db.lastError());
     }
     if (!written) {
         rollBack(db, lookupIdBefore);
         result.outcome = SaveOutcome::RecordsNotStored;
-        showError(RecordWriteFailed + QStringLiteral("\nDie Prüfung wurde nicht gespeichert.\n") + error);
+        showError(notSaved(error));
         return result;
     }
     result.outcome = SaveOutcome::Stored;

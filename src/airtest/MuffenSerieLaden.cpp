@@ -4,6 +4,7 @@
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
+#include "platform/Clock.h"
 #include "reports/LuftReport.h"
 
 #include <QSqlError>
@@ -105,9 +106,9 @@ std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &ser
     QString seriesError;
     const QList<MeasurementSeries::Row> rows =
         MeasurementSeries::readRows(series, probe.CurrentMeasurementTable, &seriesError);
-    QDate day = rows.isEmpty() ? QDate::currentDate() : TextForms::parseDate(rows.first().Datum);
+    QDate day = rows.isEmpty() ? Date() : TextForms::parseDate(rows.first().Datum);
     if (!day.isValid())
-        day = QDate::currentDate();
+        day = Date();
     for (const MeasurementSeries::Row &row : rows) {
         const QTime time = TextForms::parseTime(row.Uhrzeit);
         const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -37,6 +38,8 @@ void keepWindowAlive()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool runTimerActive();
+
 // The dosing device and the air test case on ComPort1, with the main window's buttons.
 void connectComPort(THauptForm *form, TDeviceLinkServices &link)
 {
@@ -52,6 +55,7 @@ void connectComPort(THauptForm *form, TDeviceLinkServices &link)
         form->TimerSonde1->start();
     };
     hooks.whileWaiting = keepWindowAlive;
+    hooks.runMeasuring = runTimerActive;
     auto port = std::make_unique<DosingLink>(*link.View, std::move(hooks));
     link.ComPort1 = port.get();
     link.Dosing = std::move(port);
@@ -109,16 +113,22 @@ void connectAirDevices(THauptForm *form, TDeviceLinkServices &link)
     form->ShutdownServices.endRadioLibrary = [] { DeviceLinkServices->AirLinks->Radio.deInit(); };
 }
 
-// The run timer of the water, small-plant or separator window, when it runs.
+// The run timer of the water, small-plant or separator window, when it runs. Every message of the
+// box asks, and a log brings them by the thousand: each window's timer is looked up once.
 bool runTimerActive()
 {
-    for (QWidget *window :
-         {static_cast<QWidget *>(WasserPrufungHauptForm), static_cast<QWidget *>(KleinklaeranlagenForm),
-          static_cast<QWidget *>(GeneralinspektionForm)}) {
-        if (!window)
+    struct Found {
+        QPointer<QWidget> window;
+        QPointer<QTimer> timer;
+    };
+    static Found found[3];
+    QWidget *const windows[] = {WasserPrufungHauptForm, KleinklaeranlagenForm, GeneralinspektionForm};
+    for (int i = 0; i < 3; ++i) {
+        if (!windows[i])
             continue;
-        const auto *timer = window->findChild<QTimer *>(QStringLiteral("TimerMessen"));
-        if (timer && timer->isActive())
+        if (found[i].window != windows[i] || !found[i].timer)
+            found[i] = {windows[i], windows[i]->findChild<QTimer *>(QStringLiteral("TimerMessen"))};
+        if (found[i].timer && found[i].timer->isActive())
             return true;
     }
     return false;
@@ -132,7 +142,7 @@ void connectBox(THauptForm *form, TDeviceLinkServices &link)
     link.BoxReceive = std::make_unique<BoxReceiver>(
         *link.ipwTelnet1, *link.View, *link.Bluetooth,
         BoxReceiver::Timers{[form] { return form->TimerSonde1->isActive(); }, runTimerActive},
-        [] { return Databases.SQLConnectionMessungen.database(); });
+        [] { return Databases.SQLConnectionMessungen.database(); }, [] { return Databases.SQLConnection1.database(); });
     BoxReceiver *receiver = link.BoxReceive.get();
     link.ipwTelnet1->setMessageHandler([receiver](const QStringList &messages) { receiver->handleMessages(messages); });
     link.ipwTelnet1->setConnectionLostHandler([receiver] { receiver->connectionLost(); });

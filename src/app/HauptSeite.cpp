@@ -594,7 +594,7 @@ void THauptForm::FormClose()
         {"SwitchOffLocationSensor", &THauptForm::SwitchOffLocationSensor},
     };
     for (const auto &[name, step] : steps)
-        guarded(name, [this, step] { (this->*step)(); });
+        guarded(name, [this, step = step] { (this->*step)(); });
 }
 
 // The polling stops; the live value says the program ends.

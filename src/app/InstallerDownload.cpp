@@ -95,7 +95,8 @@ void InstallerDownload::start(const QString &serverRoot, const QString &makerFol
     if (previous != m_target)
         QFile::remove(previous);
     m_url = UpdateServer::fileUrl(serverRoot, QLatin1Char('/') + installerName(offered));
-    m_installer = UpdateTransfer::download(&m_manager, m_url, UpdateTransfer::Redirects::Refuse, makerFolder, this);
+    m_installer = UpdateTransfer::download(&m_manager, m_url, UpdateTransfer::Redirects::Refuse,
+                                           UpdateSizeLimit::Installer, makerFolder, this);
     connect(m_installer, &UpdateTransfer::progress, this, &InstallerDownload::progress);
     connect(m_installer, &UpdateTransfer::finished, this, &InstallerDownload::installerDone);
 }
@@ -108,7 +109,8 @@ void InstallerDownload::installerDone()
     }
     QUrl url = m_url;
     url.setPath(url.path() + QStringLiteral(".sig"));
-    m_signature = UpdateTransfer::fetch(&m_manager, url, UpdateTransfer::Redirects::Refuse, this);
+    m_signature =
+        UpdateTransfer::fetch(&m_manager, url, UpdateTransfer::Redirects::Refuse, UpdateSizeLimit::Signature, this);
     connect(m_signature, &UpdateTransfer::finished, this, &InstallerDownload::signatureDone);
 }
 

@@ -25,9 +25,9 @@ void ManualDownload::start(const QString &serverRoot)
     m_running = true;
     m_succeeded = false;
     m_error.clear();
-    m_transfer =
-        UpdateTransfer::download(&m_manager, UpdateServer::fileUrl(serverRoot, QStringLiteral("/PeloDP20.pdf")),
-                                 UpdateTransfer::Redirects::Follow, AppSettings.DataFolder, this);
+    m_transfer = UpdateTransfer::download(
+        &m_manager, UpdateServer::fileUrl(serverRoot, QStringLiteral("/PeloDP20.pdf")),
+        UpdateTransfer::Redirects::SameHost, UpdateSizeLimit::Manual, AppSettings.DataFolder, this);
     connect(m_transfer, &UpdateTransfer::progress, this, &ManualDownload::progress);
     connect(m_transfer, &UpdateTransfer::finished, this, &ManualDownload::transferDone);
 }

@@ -7,7 +7,7 @@
 
 class UpdateTransfer;
 
-// Fetches the newest manual "/PeloDP20.pdf" from the update server (following redirects) into a
+// Fetches the newest manual "/PeloDP20.pdf" from the update server (following redirects on the same host only) into a
 // temporary file in the data folder. Only a complete PDF replaces "PeloDP20.pdf" there; after a
 // failure the local manual is as it was and errorText() says why.
 class ManualDownload : public QObject {

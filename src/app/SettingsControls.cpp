@@ -31,6 +31,10 @@ void showIn(QWidget *control, SettingsKeys::Form form, const QString &value)
         edit->setText(value);
     } else if (auto *list = qobject_cast<QComboBox *>(control)) {
         if (form == SettingsKeys::Form::String) {
+            // A stored value is shown, not chosen: the first item added to an empty list becomes
+            // current at once, which would run the window's own handler (the client lookup of a
+            // test window, whose database is not open during the start-up).
+            const QSignalBlocker blocker(list);
             list->addItem(value);
             setItemIndex(list, list->count() - 1);
         } else {

@@ -3,11 +3,13 @@
 #include "app/UpdateTransfer.h"
 #include "common/AppSettings.h"
 #include "common/DebugLog.h"
+#include "data/DatabaseSchema.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUuid>
 
 namespace {
@@ -20,6 +22,31 @@ const QString NewVersionDone = QStringLiteral("Neue ProgrammVersion.............
 const QString ConnectionFailed = QStringLiteral("Verbindung fehlgeschlagen");
 const QString NoUpdateCheck = QStringLiteral("Auf Updates kann nicht geprüft werden. Keine Verbindung zum Internet!");
 
+// The tables and columns that the catalogue's readers need and the file lacks: a catalogue with
+// the right table name but other columns would make every later look-up fail.
+QStringList missingCatalogueParts(const QSqlDatabase &db)
+{
+    QStringList missing;
+    for (const DatabaseSchema::Table &table : DatabaseSchema::catalogueTables()) {
+        QStringList present;
+        QSqlQuery query(db);
+        if (query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"))) {
+            query.addBindValue(table.name);
+            if (query.exec())
+                while (query.next())
+                    present.append(query.value(0).toString());
+        }
+        if (present.isEmpty()) {
+            missing.append(QStringLiteral("Tabelle ") + table.name);
+            continue;
+        }
+        for (const DatabaseSchema::Column &column : table.columns)
+            if (!present.contains(column.name, Qt::CaseInsensitive))
+                missing.append(table.name + QLatin1Char('.') + column.name);
+    }
+    return missing;
+}
+
 } // namespace
 
 UpdateCheck::UpdateCheck(QObject *parent)
@@ -29,10 +56,10 @@ UpdateCheck::UpdateCheck(QObject *parent)
 
 UpdateCheck::~UpdateCheck() = default;
 
-UpdateTransfer *UpdateCheck::request(const QString &path)
+UpdateTransfer *UpdateCheck::request(const QString &path, qint64 maxBytes)
 {
-    m_transfer =
-        UpdateTransfer::fetch(&m_manager, UpdateServer::fileUrl(m_root, path), UpdateTransfer::Redirects::Follow, this);
+    m_transfer = UpdateTransfer::fetch(&m_manager, UpdateServer::fileUrl(m_root, path),
+                                       UpdateTransfer::Redirects::SameHost, maxBytes, this);
     return m_transfer;
 }
 
@@ -45,7 +72,7 @@ void UpdateCheck::start(const QString &serverRoot, const UpdateVersion &installe
     m_installed = installed;
     DebugLog::add(QStringLiteral("Programmversion für Update.........") + installed.number());
     DebugLog::add(VersionLabel);
-    connect(request(QStringLiteral("/PLO_Version.txt")), &UpdateTransfer::finished, this,
+    connect(request(QStringLiteral("/PLO_Version.txt"), UpdateSizeLimit::VersionText), &UpdateTransfer::finished, this,
             &UpdateCheck::reachabilityDone);
 }
 
@@ -60,7 +87,8 @@ void UpdateCheck::reachabilityDone()
     DebugLog::replaceLine(VersionLabel, VersionLabel + QStringLiteral("Erfolg"));
     DebugLog::add(CatalogueLabel);
     m_transfer = UpdateTransfer::download(&m_manager, UpdateServer::fileUrl(m_root, QStringLiteral("/Sonden.db")),
-                                          UpdateTransfer::Redirects::Follow, AppSettings.DataFolder, this);
+                                          UpdateTransfer::Redirects::SameHost, UpdateSizeLimit::Catalogue,
+                                          AppSettings.DataFolder, this);
     connect(m_transfer, &UpdateTransfer::finished, this, &UpdateCheck::catalogueDone);
 }
 
@@ -81,7 +109,8 @@ void UpdateCheck::catalogueDone()
     }
     DebugLog::replaceLine(CatalogueLabel, CatalogueDone + QStringLiteral("Erfolg"));
     DebugLog::add(NewVersionLabel);
-    connect(request(QStringLiteral("/PLO_Version.txt")), &UpdateTransfer::finished, this, &UpdateCheck::versionDone);
+    connect(request(QStringLiteral("/PLO_Version.txt"), UpdateSizeLimit::VersionText), &UpdateTransfer::finished, this,
+            &UpdateCheck::versionDone);
 }
 
 void UpdateCheck::versionDone()
@@ -95,7 +124,8 @@ void UpdateCheck::versionDone()
     }
     m_versionText = QString::fromUtf8(m_transfer->data());
     DebugLog::replaceLine(NewVersionLabel, NewVersionDone + m_versionText);
-    connect(request(QStringLiteral("/PLO_Update_Info.txt")), &UpdateTransfer::finished, this, &UpdateCheck::infoDone);
+    connect(request(QStringLiteral("/PLO_Update_Info.txt"), UpdateSizeLimit::InfoText), &UpdateTransfer::finished, this,
+            &UpdateCheck::infoDone);
 }
 
 void UpdateCheck::infoDone()
@@ -138,16 +168,12 @@ bool isUsableCatalogue(const QString &path, QString *error)
             const bool intact = query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
                                 query.value(0).toString() == QLatin1String("ok");
             query.finish();
-            const bool hasTable = intact &&
-                                  query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE "
-                                                            "type = 'table' AND name = 'Sonden'")) &&
-                                  query.next();
-            query.finish();
-            usable = hasTable;
+            const QStringList missing = intact ? missingCatalogueParts(db) : QStringList();
+            usable = intact && missing.isEmpty();
             if (!intact && error)
                 *error = QStringLiteral("Datei ungültig");
-            else if (!hasTable && error)
-                *error = QStringLiteral("Tabelle Sonden fehlt");
+            else if (!missing.isEmpty() && error)
+                *error = missing.join(QStringLiteral(", ")) + QStringLiteral(" fehlt");
             db.close();
         } else if (error) {
             *error = QStringLiteral("Datei ungültig");

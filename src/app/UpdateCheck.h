@@ -48,7 +48,7 @@ private:
     void versionDone();
     void infoDone();
     void end();
-    UpdateTransfer *request(const QString &path);
+    UpdateTransfer *request(const QString &path, qint64 maxBytes);
 
     QNetworkAccessManager m_manager;
     QString m_root;
@@ -58,9 +58,10 @@ private:
     bool m_running = false;
 };
 
-// Replaces the local catalogue "Sonden.db" with a completed download when the download is an
-// SQLite database with the table Sonden; otherwise the local file stays as it was. The
-// catalogue connection is closed around the replacement and connected again when it was open.
+// Replaces the local catalogue "Sonden.db" with a completed download when the download is a
+// usable catalogue; otherwise the local file stays as it was. The catalogue connection is closed
+// around the replacement and connected again when it was open.
 bool replaceCatalogue(UpdateTransfer &download, QString *error);
-// An SQLite file that passes a quick check and has the table Sonden.
+// An SQLite file that passes a quick check and whose table Sonden has every column the program
+// reads, so that no later look-up fails on it.
 bool isUsableCatalogue(const QString &path, QString *error);

@@ -4,11 +4,15 @@
 #include "app/DebugFORM.h"
 #include "app/DeviceLinkWiring.h"
 #include "app/HauptSeite.h"
+#include "common/TextForms.h"
+#include "instruments/DeviceLinkServices.h"
 
 #include "platform/QtTranslations.h"
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
+#include "platform/dialogs/SingleLineFields.h"
+#include "platform/dialogs/WindowsToFront.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,7 +22,10 @@ int main(int argc, char *argv[])
     useSessionBusOnlyWhereItExists();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
+    TextForms::setUpProgramLocale();
+    bringShownWindowsToFront();
     installQtTranslations(app);
+    keepSingleLineFieldsOnOneLine(app);
 
     QtMessagePresenter presenter(QStringLiteral("PeloDP - Dichtheitsprüfung vor Ort"));
     setMessagePresenter(&presenter);

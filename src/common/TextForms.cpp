@@ -2,17 +2,96 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace TextForms {
 namespace {
 
+QChar separatorOf(const QString &format, QChar fallback)
+{
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\''))
+            return c;
+    }
+    return fallback;
+}
+
+// The default locale's forms as the functions below use them. Asking QLocale for them costs
+// more than the reading they serve (a box log reads a number and a time per row), so they are
+// taken once for each default locale.
+struct LocaleForms {
+    QLocale numbers; // the default locale with the program's number options
+    // The decimal point when the locale writes plain numbers as ASCII digits, "-" and one decimal
+    // point character; null otherwise.
+    QChar plainPoint;
+    QChar dateSeparator;
+    QChar timeSeparator;
+};
+
+LocaleForms formsOf(const QLocale &base)
+{
+    LocaleForms forms{base, QChar(), separatorOf(base.dateFormat(QLocale::ShortFormat), QLatin1Char('.')),
+                      separatorOf(base.timeFormat(QLocale::ShortFormat), QLatin1Char(':'))};
+    forms.numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    const QString point = base.decimalPoint();
+    if (base.zeroDigit() == QLatin1String("0") && base.negativeSign() == QLatin1String("-") && point.size() == 1 &&
+        !point.at(0).isDigit() && point.at(0) != QLatin1Char('-'))
+        forms.plainPoint = point.at(0);
+    return forms;
+}
+
+const LocaleForms &localeForms()
+{
+    thread_local QLocale base;
+    thread_local LocaleForms forms = formsOf(base);
+    const QLocale current;
+    if (current != base) {
+        base = current;
+        forms = formsOf(current);
+    }
+    return forms;
+}
+
 QLocale numberLocale()
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-    return locale;
+    return localeForms().numbers;
+}
+
+// A plain decimal ("-12,5": an optional minus, digits, and the decimal point followed by digits)
+// read without QLocale, which takes many times longer for the same value. Nothing for any other
+// form, which QLocale then reads.
+std::optional<double> plainDecimal(QStringView text, QChar point)
+{
+    char ascii[64];
+    if (point.isNull() || text.size() >= qsizetype(sizeof ascii))
+        return std::nullopt;
+    qsizetype length = 0;
+    bool pointSeen = false;
+    bool digitBefore = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ascii[length++] = char(c.unicode());
+            digitBefore = true;
+        } else if (c == QLatin1Char('-') && i == 0) {
+            ascii[length++] = '-';
+        } else if (c == point && !pointSeen && digitBefore) {
+            ascii[length++] = '.';
+            pointSeen = true;
+            digitBefore = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digitBefore)
+        return std::nullopt;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(ascii, ascii + length, value);
+    if (error != std::errc() || end != ascii + length || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // Half away from zero on the decimal value the user sees: a value that is a decimal half up
@@ -30,16 +109,52 @@ double roundHalfAway(double value, int decimals)
     return std::copysign(rounded / scale, value);
 }
 
-QChar separatorOf(const QString &format, QChar fallback)
+// "14:30:05" or "9:05" (one or two digits between the separators) read without splitting the
+// text: a box log reads a time per row. Nothing for any other form, which parseDurationSeconds
+// then reads.
+std::optional<qint64> plainTimeOfDay(QStringView text, QChar separator)
 {
-    for (const QChar c : format) {
-        if (!c.isLetter() && c != QLatin1Char('\''))
-            return c;
+    int values[3] = {0, 0, 0};
+    int part = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits < 2) {
+            values[part] = values[part] * 10 + (c.unicode() - u'0');
+            ++digits;
+        } else if (c == separator && digits > 0 && part < 2) {
+            ++part;
+            digits = 0;
+        } else {
+            return std::nullopt;
+        }
     }
-    return fallback;
+    if (part == 0 || digits == 0 || values[1] > 59 || values[2] > 59)
+        return std::nullopt;
+    return values[0] * 3600 + values[1] * 60 + values[2];
 }
 
 } // namespace
+
+QLocale programLocale(const QLocale &system)
+{
+    // The forms of the language and country, not single LC_* variables that may say otherwise.
+    QLocale locale = system.language() == QLocale::German
+                         ? QLocale(system.language(), system.script(), system.territory())
+                         : QLocale(QLocale::German, QLocale::Germany);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+void setUpProgramLocale(const QLocale &system)
+{
+    QLocale::setDefault(programLocale(system));
+}
+
+QString fromDeviceDecimals(const QString &text)
+{
+    QString local = text;
+    return local.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
 
 QString formatShortest(double value)
 {
@@ -79,11 +194,14 @@ QString formatTemperature(double value)
 
 std::optional<double> parseNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    const LocaleForms &forms = localeForms();
+    if (const std::optional<double> plain = plainDecimal(trimmed, forms.plainPoint))
+        return plain;
     bool ok = false;
-    const double value = numberLocale().toDouble(trimmed, &ok);
+    const double value = forms.numbers.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -146,12 +264,12 @@ int parseComboIndex(const QString &text)
 
 QChar dateSeparator()
 {
-    return separatorOf(QLocale().dateFormat(QLocale::ShortFormat), QLatin1Char('.'));
+    return localeForms().dateSeparator;
 }
 
 QChar timeSeparator()
 {
-    return separatorOf(QLocale().timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+    return localeForms().timeSeparator;
 }
 
 QString formatDate(const QDate &date)
@@ -198,7 +316,9 @@ QString formatTime(const QTime &time)
 
 QTime parseTime(const QString &text)
 {
-    const auto seconds = parseDurationSeconds(text);
+    std::optional<qint64> seconds = plainTimeOfDay(QStringView(text).trimmed(), localeForms().timeSeparator);
+    if (!seconds)
+        seconds = parseDurationSeconds(text);
     if (!seconds || *seconds >= 86400)
         return QTime();
     return QTime(0, 0).addSecs(static_cast<int>(*seconds));
@@ -209,19 +329,29 @@ double secondsToDayFraction(qint64 seconds)
     return static_cast<double>(seconds) / SecondsPerDay;
 }
 
+namespace {
+
+// The amount of a duration, unsigned so that the most negative count has one too.
+quint64 amount(qint64 seconds)
+{
+    return seconds < 0 ? 0 - static_cast<quint64>(seconds) : static_cast<quint64>(seconds);
+}
+
+} // namespace
+
 qint64 dayFractionToSeconds(double fraction)
 {
-    if (!std::isfinite(fraction))
-        return 0;
     const double millis = std::round(fraction * SecondsPerDay * 1000.0);
+    // Past 2^63 ms (292 million years) the count has no qint64: such a fraction is no duration.
+    if (!(std::abs(millis) < 9223372036854775808.0))
+        return 0;
     const qint64 ms = static_cast<qint64>(millis);
     return ms >= 0 ? ms / 1000 : -((-ms) / 1000);
 }
 
-QString formatDuration(qint64 seconds)
+QString formatDuration(qint64 duration)
 {
-    if (seconds < 0)
-        seconds = -seconds;
+    const quint64 seconds = amount(duration);
     const QChar sep = timeSeparator();
     return QStringLiteral("%1%2%3%4%5")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -253,7 +383,11 @@ std::optional<qint64> parseDurationSeconds(const QString &text)
     }
     if (values[1] > 59 || values[2] > 59)
         return std::nullopt;
-    return values[0] * 3600 + values[1] * 60 + values[2];
+    // A duration whose seconds have no qint64 is none either.
+    const qint64 rest = values[1] * 60 + values[2];
+    if (values[0] > (std::numeric_limits<qint64>::max() - rest) / 3600)
+        return std::nullopt;
+    return values[0] * 3600 + rest;
 }
 
 std::optional<double> timeToDayFraction(const QString &text)
@@ -264,10 +398,9 @@ std::optional<double> timeToDayFraction(const QString &text)
     return secondsToDayFraction(*seconds);
 }
 
-QString formatMinutesSeconds(qint64 seconds)
+QString formatMinutesSeconds(qint64 duration)
 {
-    if (seconds < 0)
-        seconds = -seconds;
+    const quint64 seconds = amount(duration);
     const QChar sep = timeSeparator();
     return QStringLiteral("%1%2%3")
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))

@@ -2,15 +2,30 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 #include <optional>
 
 // The text forms of every number, date and time the program shows, stores or sends.
-// All of them follow the default QLocale (the system locale unless a test pins one):
+// All of them follow the program's locale, set once at start by setUpProgramLocale():
 // no group separators in either direction, the locale's decimal separator, and the
 // locale's date and time separators in "dd/MM/yyyy" and "hh:mm:ss".
 namespace TextForms {
+
+// The program's locale -------------------------------------------------------------------
+
+// Stored records and protocols are written in German forms, whatever the system says: a
+// German-language system keeps its own forms (a Swiss one writes "0.40"), any other gets
+// German (Germany).
+QLocale programLocale(const QLocale &system);
+
+// Makes programLocale() of the system locale the default of every conversion and of the
+// widgets created afterwards. The program and its tests call it first thing.
+void setUpProgramLocale(const QLocale &system = QLocale::system());
+
+// A device's number written with "." as decimal point ("12.5"), in the program's form.
+QString fromDeviceDecimals(const QString &text);
 
 // Numbers -------------------------------------------------------------------------------
 

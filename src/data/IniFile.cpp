@@ -1,5 +1,7 @@
 #include "data/IniFile.h"
 
+#include "common/LineBreaks.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -229,8 +231,13 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+bool IniFile::writeString(const QString &sectionName, const QString &keyName, const QString &text)
 {
+    // A line break inside a value or name would start a key or a section of its own in the file
+    // (a pasted client "Firma\r\n[Update]\r\nServer=...").
+    const QString section = LineBreaks::toBlanks(sectionName);
+    const QString key = LineBreaks::toBlanks(keyName);
+    const QString value = LineBreaks::toBlanks(text);
     refresh();
     if (!m_readError.isEmpty()) {
         m_error =

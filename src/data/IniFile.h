@@ -41,7 +41,8 @@ public:
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
     // Each returns false when the file could not be written; errorString() then says why and the
-    // file on disk is unchanged.
+    // file on disk is unchanged. A line break in a value (or a name) is written as a blank, so no
+    // value can add a line of its own to the file.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);

@@ -1,6 +1,7 @@
 #include "data/MeasurementSeries.h"
 
 #include "common/TextForms.h"
+#include "data/DatabaseSchema.h"
 #include "platform/Messages.h"
 
 #include <QRegularExpression>
@@ -36,6 +37,9 @@ bool run(const QSqlDatabase &db, const QString &statement, QString *error)
     return fail(error, query.lastError().text());
 }
 
+// "name_2" to "name_999": a clock reset that often on one day is beyond any real box.
+constexpr int MaxImportCopies = 999;
+
 QString invalidName(const QString &name)
 {
     return QStringLiteral("Ungültiger Name der Messreihe: ") + name;
@@ -68,7 +72,7 @@ bool isValidTableName(const QString &name)
     // Anchored as a whole: "$" alone would also let a name with a trailing line break through.
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(
         QStringLiteral("[0-9]{2}-[0-9]{2}-[0-9]{4}_[0-9]{1,2}") + separator + QStringLiteral("[0-9]{1,2}(") +
-        separator + QStringLiteral("[0-9]{1,2})?(_Sonde[1-4])?")));
+        separator + QStringLiteral("[0-9]{1,2})?(_Sonde[1-4]|_[2-9]|_[1-9][0-9]{1,2})?")));
     return pattern.match(name).hasMatch();
 }
 
@@ -97,14 +101,70 @@ bool createTable(const QSqlDatabase &db, const QString &name, bool withTemperatu
     return run(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(*quoted, columns), error);
 }
 
-bool recreateImportTable(const QSqlDatabase &db, const QString &name, QString *error)
+std::optional<bool> isNamedByRecord(const QSqlDatabase &records, const QString &name, QString *error)
 {
-    const auto quoted = quotedTableName(name);
-    if (!quoted) {
-        MessageDlg(invalidName(name), MsgDlgType::Error, mbOK);
-        return fail(error, invalidName(name));
+    if (!records.isOpen()) {
+        fail(error, QStringLiteral("Die Datenbank der Prüfungen ist nicht geöffnet."));
+        return std::nullopt;
     }
-    return run(db, QStringLiteral("DROP TABLE IF EXISTS ") + *quoted, error) && createTable(db, name, true, error);
+    const QStringList present = records.tables();
+    for (const DatabaseSchema::Table &table : DatabaseSchema::mainTables()) {
+        if (!present.contains(table.name, Qt::CaseInsensitive))
+            continue; // an older file without this kind of test holds no such record
+        for (const char *column : {"Messdaten_TableName", "Messdateiname", "MessTableName"}) {
+            if (!table.column(QString::fromLatin1(column)))
+                continue;
+            QSqlQuery query(records);
+            query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                              .arg(DatabaseSchema::quoteIdentifier(table.name),
+                                   DatabaseSchema::quoteIdentifier(QString::fromLatin1(column))));
+            query.addBindValue(name);
+            if (!query.exec()) {
+                fail(error, query.lastError().text());
+                return std::nullopt;
+            }
+            if (query.next())
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> createImportTable(const QSqlDatabase &series, const QSqlDatabase &records, const QString &name,
+                                         QString *error)
+{
+    if (!isValidTableName(name)) {
+        MessageDlg(invalidName(name), MsgDlgType::Error, mbOK);
+        fail(error, invalidName(name));
+        return std::nullopt;
+    }
+    for (int copy = 1; copy <= MaxImportCopies; ++copy) {
+        const QString candidate = copy == 1 ? name : name + QLatin1Char('_') + QString::number(copy);
+        const auto quoted = quotedTableName(candidate);
+        if (!quoted)
+            break; // a name with a suffix of its own takes no second one
+        QSqlQuery exists(series);
+        exists.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        exists.addBindValue(candidate);
+        if (!exists.exec()) {
+            fail(error, exists.lastError().text());
+            return std::nullopt;
+        }
+        const bool present = exists.next();
+        exists.finish(); // a statement still reading the schema would lock the table against the drop
+        if (present) {
+            // A record that cannot be read might name the series: it is kept as if one did.
+            if (isNamedByRecord(records, candidate).value_or(true))
+                continue;
+            if (!run(series, QStringLiteral("DROP TABLE ") + *quoted, error))
+                return std::nullopt;
+        }
+        if (!createTable(series, candidate, true, error))
+            return std::nullopt;
+        return candidate;
+    }
+    fail(error, QStringLiteral("Keine freie Messreihe für ") + name);
+    return std::nullopt;
 }
 
 RowWriter::RowWriter(const QSqlDatabase &db, const QString &name, bool withTemperature)
@@ -116,11 +176,13 @@ RowWriter::RowWriter(const QSqlDatabase &db, const QString &name, bool withTempe
         m_error = invalidName(name);
         return;
     }
+    // Named placeholders: Qt finds a named one by a look-up, a numbered one by formatting its name.
     const QString statement =
         withTemperature
             ? QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\", \"Temperatur\") "
-                             "VALUES (?, ?, ?, ?)")
-            : QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\") VALUES (?, ?, ?)");
+                             "VALUES (:Messwert, :Uhrzeit, :Datum, :Temperatur)")
+            : QStringLiteral("INSERT OR REPLACE INTO %1 (\"Messwert\", \"Uhrzeit\", \"Datum\") "
+                             "VALUES (:Messwert, :Uhrzeit, :Datum)");
     if (!m_query.prepare(statement.arg(*quoted)))
         m_error = m_query.lastError().text();
 }
@@ -129,14 +191,27 @@ bool RowWriter::append(const Row &row, QString *error)
 {
     if (!isValid())
         return fail(error, m_error);
-    m_query.bindValue(0, row.Messwert);
-    m_query.bindValue(1, row.Uhrzeit);
-    m_query.bindValue(2, row.Datum);
+    bind(0, row.Messwert);
+    bind(1, row.Uhrzeit);
+    bind(2, row.Datum);
     if (m_withTemperature)
-        m_query.bindValue(3, row.Temperatur);
+        bind(3, row.Temperatur);
     if (!m_query.exec())
         return fail(error, m_query.lastError().text());
     return true;
+}
+
+void RowWriter::bind(int position, const QString &value)
+{
+    // A bound value stays bound from one execution to the next; binding costs more than comparing.
+    // A null text is bound as NULL, so it differs from an empty one here too.
+    std::optional<QString> &bound = m_bound[position];
+    if (bound && bound->isNull() == value.isNull() && *bound == value)
+        return;
+    static const QString placeholders[] = {QStringLiteral(":Messwert"), QStringLiteral(":Uhrzeit"),
+                                           QStringLiteral(":Datum"), QStringLiteral(":Temperatur")};
+    m_query.bindValue(placeholders[position], value);
+    bound = value;
 }
 
 bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool withTemperature, QString *error)

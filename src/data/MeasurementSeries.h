@@ -27,7 +27,7 @@ QString importTableName(const QDate &date, const QString &boxTime);
 
 // True for names of the generated form: "dd-MM-yyyy_" and a time of hours, minutes and optional
 // seconds of one or two digits each, separated by ':', '.' or the locale's time separator,
-// optionally followed by "_Sonde1" to "_Sonde4".
+// optionally followed by "_Sonde1" to "_Sonde4" or, for a log kept apart, "_2" to "_999".
 bool isValidTableName(const QString &name);
 // The name in double quotes for statement text; nothing when the name is not valid.
 std::optional<QString> quotedTableName(const QString &name);
@@ -44,9 +44,18 @@ Row rowAt(const QDateTime &when, const QString &messwert, const QString &tempera
 // Creates the table of a new series. False (with the reason in `error`) for an invalid name
 // or a database error, for example a table of that name that exists already.
 bool createTable(const QSqlDatabase &db, const QString &name, bool withTemperature, QString *error = nullptr);
-// For the box logger import: replaces a table of that name by an empty one. An invalid name is
-// refused with a message ("Ungültiger Name der Messreihe: " and the name) and nothing is done.
-bool recreateImportTable(const QSqlDatabase &db, const QString &name, QString *error = nullptr);
+// True when a stored test record (water, small-plant, separator, pipe or joint test) names the
+// series `name` in `records` (the main database). Nothing, with the reason in `error`, when the
+// records cannot be read.
+std::optional<bool> isNamedByRecord(const QSqlDatabase &records, const QString &name, QString *error = nullptr);
+// For the box logger import: an empty table for the log whose first row gives `name`. A table of
+// that name is replaced (the same log read again) unless a stored test record names it or the
+// records cannot be read: such a series is never dropped, and the log goes to the first of
+// "name_2", "name_3", ... that does not exist or that no record names. Gives the name of the new
+// table; nothing on a database error (the reason in `error`). An invalid name is refused with a
+// message ("Ungültiger Name der Messreihe: " and the name) and nothing is done.
+std::optional<QString> createImportTable(const QSqlDatabase &series, const QSqlDatabase &records, const QString &name,
+                                         QString *error = nullptr);
 // Appends one row. The statement runs on its own (no transaction held open), so the row is on
 // disk when this returns true.
 bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool withTemperature,
@@ -64,9 +73,13 @@ public:
     bool append(const Row &row, QString *error = nullptr);
 
 private:
+    void bind(int position, const QString &value);
+
     QSqlQuery m_query;
     bool m_withTemperature;
     QString m_error;
+    // What each parameter holds now; a log's rows mostly share their date and temperature.
+    std::optional<QString> m_bound[4];
 };
 
 // Every row of a series, in table order. An invalid name reads as no series (empty, no error);

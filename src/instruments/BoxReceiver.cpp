@@ -1,6 +1,7 @@
 #include "instruments/BoxReceiver.h"
 
 #include "common/BoxLogger.h"
+#include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
@@ -9,7 +10,7 @@
 #include "instruments/PollerView.h"
 #include "platform/Messages.h"
 
-#include <QLocale>
+#include <utility>
 
 const QString BoxReceiver::SynchronisedText = QStringLiteral("Status: Synchronisation abgeschlossen ...");
 
@@ -17,6 +18,10 @@ namespace {
 
 bool isEndMarker(const QString &text)
 {
+    // A row of numbers, dates and times holds no "t": the cheap look spares every row the search
+    // that ignores letter case.
+    if (!text.contains(QLatin1Char('t')) && !text.contains(QLatin1Char('T')))
+        return false;
     return text.contains(QStringLiteral("theend"), Qt::CaseInsensitive);
 }
 
@@ -28,12 +33,14 @@ bool endsField(QChar c)
 } // namespace
 
 BoxReceiver::BoxReceiver(BoxTelnetLink &link, PollerView &view, ValueForwarder &forwarder, Timers timers,
-                         std::function<QSqlDatabase()> measurementDatabase)
+                         std::function<QSqlDatabase()> measurementDatabase,
+                         std::function<QSqlDatabase()> recordDatabase)
     : m_link(link)
     , m_view(view)
     , m_forwarder(forwarder)
     , m_timers(std::move(timers))
     , m_database(std::move(measurementDatabase))
+    , m_records(std::move(recordDatabase))
 {
 }
 
@@ -84,11 +91,6 @@ QStringList BoxReceiver::splitFields(const QString &block)
     return fields;
 }
 
-QString BoxReceiver::withLocaleDecimals(QString text) const
-{
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
 void BoxReceiver::handleMessages(const QStringList &messages)
 {
     // Rows of a transfer come by the thousand; one commit per read instead of one per row keeps
@@ -103,16 +105,18 @@ void BoxReceiver::handleMessages(const QStringList &messages)
         ipwTelnet1DataIn(message);
     if (transaction && !db.commit())
         db.rollback();
+    if (!m_keptApartNotice.isEmpty() && !BoxLogger.DataPending)
+        MessageDlg(std::exchange(m_keptApartNotice, QString()), MsgDlgType::Information, mbOK);
 }
 
 void BoxReceiver::ipwTelnet1DataIn(const QString &text)
 {
     if (m_timers.pollingEnabled()) {
-        LiveValues.RawReadingText = withLocaleDecimals(text);
+        LiveValues.RawReadingText = TextForms::fromDeviceDecimals(text);
         liveValueWhilePolling(splitFields(LiveValues.RawReadingText));
     }
     if (m_timers.runEnabled()) {
-        LiveValues.RawReadingText = withLocaleDecimals(text);
+        LiveValues.RawReadingText = TextForms::fromDeviceDecimals(text);
         liveValueDuringRun(splitFields(LiveValues.RawReadingText));
     }
     if (BoxLogger.ListPending)
@@ -174,12 +178,12 @@ void BoxReceiver::dataRow(const QString &text)
         endTransfer();
         return;
     }
-    const QStringList fields = splitFields(text);
+    QStringList fields = splitFields(text);
     QString *targets[] = {&BoxLogger.RowValue, &BoxLogger.RowTemperature, &BoxLogger.RowDate, &BoxLogger.RowTime};
     for (int i = 0; i < 4 && i < fields.size(); ++i)
-        *targets[i] = fields.at(i);
-    BoxLogger.RowValue = withLocaleDecimals(BoxLogger.RowValue);
-    BoxLogger.RowTemperature = withLocaleDecimals(BoxLogger.RowTemperature);
+        *targets[i] = std::move(fields[i]);
+    BoxLogger.RowValue = TextForms::fromDeviceDecimals(BoxLogger.RowValue);
+    BoxLogger.RowTemperature = TextForms::fromDeviceDecimals(BoxLogger.RowTemperature);
     storeRow();
 }
 
@@ -191,8 +195,8 @@ void BoxReceiver::storeRow()
     const QString &time = BoxLogger.RowTime;
     const QString &value = BoxLogger.RowValue;
     if (m_importView) {
-        m_importView->addRow(time + QLatin1Char('|') + value,
-                             time + QLatin1Char('|') + value + QLatin1Char('|') + BoxLogger.RowTemperature);
+        const QString settlingEntry = time + QLatin1Char('|') + value;
+        m_importView->addRow(settlingEntry, settlingEntry + QLatin1Char('|') + BoxLogger.RowTemperature);
     }
     const QTime timeOfDay = TextForms::parseTime(time);
     const auto mbar = TextForms::parseNumber(value);
@@ -217,11 +221,16 @@ bool BoxReceiver::createTable()
         breakTransfer(QStringLiteral("Ungültiger Name der Messreihe: ") + name);
         return false;
     }
-    m_writer.reset(); // no statement of ours may hold the table that is dropped
-    if (!MeasurementSeries::recreateImportTable(m_database(), name))
+    m_writer.reset(); // no statement of ours may hold a table that is dropped
+    const std::optional<QString> made = MeasurementSeries::createImportTable(m_database(), m_records(), name);
+    if (!made)
         return false;
-    m_table = name;
-    TestRun.Probes[1].CurrentMeasurementTable = name;
+    if (*made != name)
+        m_keptApartNotice = QStringLiteral("Die Messreihe \"%1\" gehört zu einer gespeicherten Prüfung und bleibt "
+                                           "erhalten.\r\nDie Loggerdaten wurden als Messreihe \"%2\" gespeichert.")
+                                .arg(name, *made);
+    m_table = *made;
+    TestRun.Probes[1].CurrentMeasurementTable = *made;
     TestRun.RecordingStartTime = BoxLogger.RowTime;
     TestRun.Probes[1].RecordingStartMbar = BoxLogger.RowValue;
     BoxLogger.TablePending = false;
@@ -249,6 +258,7 @@ void BoxReceiver::breakTransfer(const QString &message)
     BoxLogger.TablePending = false;
     m_writer.reset();
     m_link.setExpectingData(false);
+    m_keptApartNotice.clear(); // the message of the break says what counts
     // The rows that arrived stay stored, but no record may take the series for a complete one.
     if (dataBroken && !m_table.isEmpty() && TestRun.Probes[1].CurrentMeasurementTable == m_table)
         TestRun.Probes[1].CurrentMeasurementTable.clear();
@@ -279,6 +289,7 @@ bool BoxReceiver::requestLog(const QString &fileName, LoggerImportView &view)
         return false;
     m_importView = &view;
     m_table.clear();
+    m_keptApartNotice.clear();
     m_writer.reset();
     BoxLogger.DataPending = true;
     BoxLogger.TablePending = true;
@@ -293,6 +304,10 @@ bool BoxReceiver::requestLog(const QString &fileName, LoggerImportView &view)
 
 void BoxReceiver::connectionLost()
 {
+    // Whoever reads the box from now on (the polling, a run) finds it gone instead of going on
+    // with its last value.
+    DeviceLink.BoxConnected = false;
+    DeviceLink.DeviceConnected = false;
     if (!BoxLogger.ListPending && !BoxLogger.DataPending)
         return;
     breakTransfer(BoxLogger.DataPending

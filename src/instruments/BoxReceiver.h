@@ -53,8 +53,9 @@ public:
         std::function<bool()> runEnabled;     // TimerMessen of the water, small-plant or separator window
     };
 
+    // `recordDatabase` holds the stored test records, which may name the series of a log read before.
     BoxReceiver(BoxTelnetLink &link, PollerView &view, ValueForwarder &forwarder, Timers timers,
-                std::function<QSqlDatabase()> measurementDatabase);
+                std::function<QSqlDatabase()> measurementDatabase, std::function<QSqlDatabase()> recordDatabase);
     ~BoxReceiver();
 
     // One message of the box.
@@ -64,9 +65,11 @@ public:
 
     // "|LoggerRead|": the list of log files. False (nothing pending) without a connection.
     bool requestDirectory(LoggerImportView &view);
-    // "|RD" + name + "|": the rows of one log into a new series table.
+    // "|RD" + name + "|": the rows of one log into a new series table. A series of the same name
+    // that a stored test record names is kept; the log then goes to a table of its own, and the
+    // user is told so once, when the transfer is complete.
     bool requestLog(const QString &fileName, LoggerImportView &view);
-    // The link went down: a transfer in progress is broken off.
+    // The link went down: the box counts as not connected, and a transfer in progress is broken off.
     void connectionLost();
 
     // The box's field split: fields end at "|" and at characters up to the blank; a run of
@@ -85,14 +88,16 @@ private:
     bool createTable();
     void endTransfer();
     void breakTransfer(const QString &message);
-    QString withLocaleDecimals(QString text) const;
 
     BoxTelnetLink &m_link;
     PollerView &m_view;
     ValueForwarder &m_forwarder;
     Timers m_timers;
     std::function<QSqlDatabase()> m_database;
+    std::function<QSqlDatabase()> m_records;
     LoggerImportView *m_importView = nullptr;
+    // Said once the transfer is complete and its rows are committed.
+    QString m_keptApartNotice;
     QString m_table;
     std::unique_ptr<MeasurementSeries::RowWriter> m_writer;
     bool m_inBatch = false;

@@ -32,8 +32,9 @@ BoxTelnetLink::BoxTelnetLink(QObject *parent)
     connect(m_socket, &QTcpSocket::disconnected, this, &BoxTelnetLink::onDisconnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &BoxTelnetLink::onReadyRead);
     connect(&m_gapTimer, &QTimer::timeout, this, [this] {
-        if (m_framer.hasPartial())
-            deliver({m_framer.takePartial()});
+        const QString message = m_framer.takePartial();
+        if (!message.isEmpty())
+            deliver({message});
     });
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         if (m_socket->state() != QAbstractSocket::ConnectedState)
@@ -144,7 +145,7 @@ void BoxTelnetLink::onReadyRead()
     if (m_expecting)
         m_silenceTimer.start(m_silenceLimitMs);
     const QStringList messages = m_framer.feed(result.data);
-    if (m_framer.hasPartial())
+    if (m_framer.awaitsPause())
         m_gapTimer.start(m_framer.gapMs());
     else
         m_gapTimer.stop();

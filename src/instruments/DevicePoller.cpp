@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/SerialNameSpace.h"
 
-#include <QLocale>
 #include <exception>
 
 const QString DevicePoller::NoValue = QStringLiteral("-,- mbar");
@@ -19,12 +18,10 @@ namespace {
 const QString Mbar = QStringLiteral(" mbar");
 const QString AirHeading = QStringLiteral("Aktueller Messwert Luftdruck:");
 
-// A device's value text with "." as decimal point, read with the locale's separator.
+// A device's value text with "." as decimal point.
 std::optional<double> parseDeviceNumber(const QString &text)
 {
-    QString local = text;
-    local.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return TextForms::parseNumber(local);
+    return TextForms::parseNumber(TextForms::fromDeviceDecimals(text));
 }
 
 QString wholeMbar(double value)
@@ -228,6 +225,8 @@ void DevicePoller::searchSteps()
 bool DevicePoller::serialSearch()
 {
     DeviceLink.BoxConnected = false;
+    if (const int vanished = m_devices.bus->takeVanishedPort())
+        m_lostPort = vanished;
     const QMap<QString, QString> entries = m_nameSpace();
     const bool converter = entries.contains(SerialNameSpace::FtdiConverter);
     // The Silicon Labs converter belongs to the serial air device: it is used only when that is the
@@ -291,6 +290,14 @@ void DevicePoller::nothingFoundBranch()
     m_devices.air->stopKtv02();
     m_devices.bus->CloseComPort();
     m_devices.air->closeGmh();
+    reportConverterGone();
+}
+
+void DevicePoller::reportConverterGone()
+{
+    if (m_lostPort > 0)
+        report(QStringLiteral("Der USB-Konverter an COM%1 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.")
+                   .arg(m_lostPort));
 }
 
 void DevicePoller::radioConnection()
@@ -345,15 +352,21 @@ void DevicePoller::hideProbeBoxes()
 bool DevicePoller::discoverProbes(int portNumber)
 {
     KellerBus &bus = *m_devices.bus;
-    // The bus counts as open unless the air label says that no device is connected yet.
+    // The bus counts as open unless the air label says that no device is connected yet, or it
+    // was closed (its converter went away).
     const bool reopen = m_view.statusIsRed(StatusLabel::LuftSonde) ||
-                        m_view.statusText(StatusLabel::LuftSonde) == QStringLiteral("suche ...");
+                        m_view.statusText(StatusLabel::LuftSonde) == QStringLiteral("suche ...") || !bus.isOpen();
     // A port the name space lists but the system will not open (no access, held by another
-    // program) is told once; the search goes on as when nothing answers.
-    if (reopen && bus.OpenComExt(portNumber, 100, f_com_speed, 0) != KellerBus::Ok)
-        report(QStringLiteral("Die Schnittstelle COM%1 kann nicht geöffnet werden:\r\n%2")
-                   .arg(portNumber)
-                   .arg(bus.openError()));
+    // program) is told once; the search goes on as when nothing answers. The port of a converter
+    // that went away is told as gone, whatever now stands at its path.
+    if (reopen && bus.OpenComExt(portNumber, 100, f_com_speed, 0) != KellerBus::Ok) {
+        if (portNumber == m_lostPort)
+            reportConverterGone();
+        else
+            report(QStringLiteral("Die Schnittstelle COM%1 kann nicht geöffnet werden:\r\n%2")
+                       .arg(portNumber)
+                       .arg(bus.openError()));
+    }
 
     quint8 buffer = 0, state = 0;
     if (bus.F48(1, f_class, f_group, f_year, f_week, buffer, state) != KellerBus::Ok) {
@@ -362,6 +375,7 @@ bool DevicePoller::discoverProbes(int portNumber)
         return false;
     }
     showStatus(DeviceStatus::ProbeBusAnswers);
+    m_lostPort = 0;
     DeviceLink.ProbeCount = 0;
     for (int n = 1; n <= 4; ++n) {
         bus.betweenExchanges();

@@ -87,10 +87,12 @@ private:
     void applyAirEntry(const std::optional<CatalogueEntry> &entry);
     std::optional<CatalogueEntry> lookUp(bool bySerial, const QString &value);
     void report(const QString &text);
+    void reportConverterGone();
 
     PollerView &m_view;
     Devices m_devices;
     NameSpace m_nameSpace;
     bool m_inTick = false;
     QString m_lastReported;
+    int m_lostPort = 0; // the port whose converter went away, until a probe answers again
 };

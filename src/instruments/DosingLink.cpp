@@ -6,11 +6,11 @@
 #include "common/TextForms.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/SerialPortStream.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialNameSpace.h"
 
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QRegularExpression>
 #include <stdexcept>
 #include <utility>
@@ -172,6 +172,7 @@ DosingDevice::Handshake DosingLink::handshake(int portNumber)
         m_hooks.lookUp(serial);
     m_hooks.showStatus(DeviceStatus::DosingConnected, serial);
     m_view.setDeviceSerialNumber(1, serial);
+    m_lastPacketTick = GetTickCount();
     DeviceLink.QVLTConnected = true;
     if (m_hooks.showButtons)
         m_hooks.showButtons(true);
@@ -255,8 +256,7 @@ void DosingLink::ComDataPacket1Packet(const QString &text)
         LiveValues.RawReadingText = text;
     if (!DeviceLink.QVLTConnected)
         return;
-    QString local = text;
-    local.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    const QString local = TextForms::fromDeviceDecimals(text);
     LiveValues.RawReadingText = local;
     const QStringList fields = packetFields(local);
     if (!fields.isEmpty() && !fields.at(0).isEmpty())
@@ -288,10 +288,14 @@ void DosingLink::pump()
                 break;
             data.append(chunk);
         }
-        for (const QByteArray &packet : m_splitter.feed(data))
+        for (const QByteArray &packet : m_splitter.feed(data)) {
+            m_lastPacketTick = GetTickCount();
             ComDataPacket1Packet(QString::fromLatin1(packet));
+        }
     }
     if (m_stream && m_stream->failed())
+        portLost();
+    else if (DeviceLink.QVLTConnected && GetTickCount() - m_lastPacketTick > quint32(SilenceLimitMs))
         portLost();
 }
 
@@ -310,6 +314,10 @@ void DosingLink::portLost()
         m_hooks.showButtons(false);
     m_view.setMainDisplay(DevicePoller::NoValue);
     m_view.setFloatingDisplay(DevicePoller::NoValue);
+    // A run that measures with the device ends on the loss with its own message; a second box
+    // for the same loss would stand on top of it.
+    if (m_hooks.runMeasuring && m_hooks.runMeasuring())
+        return;
     m_view.reportError(
         QStringLiteral("Die Verbindung zum %1 ist unterbrochen. Die Gerätesuche läuft wieder.").arg(device));
     m_hooks.startPolling(500);

@@ -16,8 +16,10 @@
 // Port: 115200 baud, 8N1, no flow control. The devices send packets "#...$": the dosing device
 // "pressure|volume" (mbar, ml, decimal points), the air test case "pressure". Commands are texts
 // ending in "|". Once a device is connected, a timer reads the port and every whole packet goes to
-// ComDataPacket1Packet. A port that vanishes (read or resource error) is closed at once, the loss is
-// told once, and the device search resumes.
+// ComDataPacket1Packet. A port that vanishes (read or resource error), or a dosing device that has
+// sent no packet for the silence limit, is closed at once, the loss is told once, and the device
+// search resumes; while a test run measures with the device, the run tells the loss and resumes
+// the search itself.
 class DosingLink final : public DosingDevice {
 public:
     // Opens a port by its name ("COM3", or a device path) at the given baud rate; nullptr on failure.
@@ -36,6 +38,8 @@ public:
         std::function<void(int intervalMs)> startPolling;
         // Called while the hand-shake waits for an answer, so the window keeps breathing.
         std::function<void()> whileWaiting;
+        // Whether a test run measures with the device now.
+        std::function<bool()> runMeasuring;
     };
 
     static constexpr int BaudRate = 115200;
@@ -44,6 +48,9 @@ public:
     // The hand-shake takes an answer as soon as it is complete, so a longer wait only costs time
     // where no device answers (a simulator on a loaded machine needs more than the device's pause).
     void setAnswerWaitMs(int ms) { m_answerWaitMs = ms; }
+    // A connected dosing device sends its values several times a second; this long without a
+    // packet it counts as gone.
+    static constexpr int SilenceLimitMs = 5000;
     // The highest set point the air test case's converter takes (12 bits).
     static constexpr int MaxAirCaseSetpoint = 4095;
 
@@ -101,4 +108,5 @@ private:
     QByteArray m_pending;
     QTimer m_readTimer;
     bool m_inHandshake = false;
+    quint32 m_lastPacketTick = 0;
 };

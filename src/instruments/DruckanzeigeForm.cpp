@@ -13,6 +13,9 @@ TDruckanzeigeForm::TDruckanzeigeForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("DruckanzeigeForm"));
     setWindowTitle(QStringLiteral("Druckanzeige"));
+    // A display beside the window in use: it comes to the front but leaves the keys (F1 that
+    // closes it again among them) with that window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     resize(262, 115);
     auto *layout = new QVBoxLayout(this);
     Label8 = named<QLabel>(this, QStringLiteral("Label8"));

@@ -5,6 +5,7 @@
 #include "platform/SerialNameSpace.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 
 namespace {
 
@@ -93,6 +94,10 @@ int GmhLink::GMH_Transmit(int address, int code, qint16 &priority, double &value
         integer = decoded.errorCode;
         return DeviceError;
     }
+    // The decimal point may stand 15 places off the display, which makes numbers that no
+    // reading has and the integer output cannot hold: such a reply is broken.
+    if (code <= 15 && !(std::abs(decoded.number) < 2147483648.0))
+        return BadReply;
     priority = 0;
     value = decoded.number;
     integer = code <= 15 ? static_cast<qint32>(decoded.number) : decoded.raw;

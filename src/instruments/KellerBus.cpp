@@ -43,6 +43,7 @@ int KellerBus::OpenComExt(int port, int timeoutMs, int baudRate, int parity)
         return GeneralError;
     }
     m_openError.clear();
+    m_port = port;
     if (m_wrap)
         m_stream = m_wrap(std::move(m_stream));
     detectEcho();
@@ -88,7 +89,7 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
     m_stream->discardInput();
     if (!m_stream->write(frame)) {
         if (m_stream->failed())
-            CloseComPort();
+            portVanished();
         return WriteFailed;
     }
     if (address == 0)
@@ -112,8 +113,7 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
             return Timeout;
         received += m_stream->read(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
         if (m_stream->failed()) {
-            // The converter or the peer went away: the port is closed so it cannot flood errors.
-            CloseComPort();
+            portVanished();
             return ReceiveError;
         }
     }
@@ -126,6 +126,13 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
     default:
         return BadReply;
     }
+}
+
+void KellerBus::portVanished()
+{
+    // The converter or the peer went away: the port is closed so it cannot flood errors.
+    m_vanishedPort = m_port;
+    CloseComPort();
 }
 
 int KellerBus::F48(int address, quint8 &deviceClass, quint8 &group, quint8 &year, quint8 &week, quint8 &buffer,

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The KELLER probe bus behind a USB converter, with the calls and return codes of the maker's
 // communication library:
@@ -54,6 +55,9 @@ public:
     bool echoOn() const { return m_echo; }
     // Why the last OpenComExt failed: the device path and the system's reason.
     QString openError() const { return m_openError; }
+    // The port whose converter went away under an exchange (0: none since asked last); the
+    // port was closed then. Asking clears it.
+    int takeVanishedPort() { return std::exchange(m_vanishedPort, 0); }
 
     // Pressure (channel 1, bar) and temperature (channel 3, °C) of the probe at `address`, as a
     // run reads them: status is that of the pressure read; a failed temperature read leaves
@@ -87,6 +91,7 @@ public:
 private:
     // Sends the request and fills `data` with the reply's data bytes; returns a status.
     int exchange(quint8 address, quint8 function, const QByteArray &parameters, QByteArray &data);
+    void portVanished();
     void detectEcho();
 
     StreamOpener m_opener;
@@ -96,5 +101,7 @@ private:
     bool m_echo = false;
     std::function<void()> m_betweenExchanges;
     QString m_openError;
+    int m_port = 0;
+    int m_vanishedPort = 0;
     QElapsedTimer m_sinceReply;
 };

@@ -6,7 +6,6 @@
 #include "instruments/SerialPortStream.h"
 #include "platform/SerialNameSpace.h"
 
-#include <QLocale>
 #include <exception>
 
 namespace {
@@ -107,9 +106,5 @@ std::optional<double> Ktv02Link::readingOfBlock(const QByteArray &block)
 
 std::optional<double> Ktv02Link::parseValueText(const QString &text)
 {
-    QString local = text;
-    const qsizetype point = local.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        local.replace(point, 1, QLocale().decimalPoint());
-    return TextForms::parseNumber(local.trimmed());
+    return TextForms::parseNumber(TextForms::fromDeviceDecimals(text).trimmed());
 }

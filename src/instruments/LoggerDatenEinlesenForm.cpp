@@ -6,6 +6,7 @@
 #include "data/Databases.h"
 #include "data/MeasurementSeries.h"
 #include "instruments/DeviceLinkServices.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TLoggerDatenEinlesenForm *LoggerDatenEinlesenForm = nullptr;
 
@@ -35,6 +37,8 @@ const QColor Red(0xFF, 0x00, 0x00);
 const QColor Black(0x00, 0x00, 0x00);
 // The date of each list entry's row, so that durations are measured on date and time.
 constexpr int RowDateRole = Qt::UserRole + 1;
+// How long the curve may lag behind the rows during a transfer.
+constexpr int PointsBatchMs = 250;
 
 void setColour(QWidget *widget, const QColor &colour)
 {
@@ -131,6 +135,9 @@ TLoggerDatenEinlesenForm::TLoggerDatenEinlesenForm(QWidget *parent)
     }
 
     m_chart = new ChartModel(this);
+    m_pointsTimer.setSingleShot(true);
+    m_pointsTimer.setInterval(PointsBatchMs);
+    connect(&m_pointsTimer, &QTimer::timeout, this, &TLoggerDatenEinlesenForm::drawPendingPoints);
     Chart1 = new LiveChartView(m_chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setMinimumSize(640, 320);
@@ -185,6 +192,8 @@ void TLoggerDatenEinlesenForm::ButtonDatenLesenClick()
         ShowMessage(NoFileText);
         return;
     }
+    m_pointsTimer.stop();
+    m_pendingPoints.clear();
     m_chart->clear();
     for (QComboBox *list : {ComboStartBeruhigung, ComboStartPrufung, ComboEndePrufung})
         list->clear();
@@ -253,11 +262,20 @@ void TLoggerDatenEinlesenForm::addRow(const QString &settlingEntry, const QStrin
 
 void TLoggerDatenEinlesenForm::addCurvePoint(const QTime &time, double mbar)
 {
-    m_chart->appendPoint(QDateTime(m_lastRowDate.isValid() ? m_lastRowDate : QDate::currentDate(), time), mbar);
+    m_pendingPoints.append({QDateTime(m_lastRowDate.isValid() ? m_lastRowDate : Date(), time), mbar});
+    if (!m_pointsTimer.isActive())
+        m_pointsTimer.start();
+}
+
+void TLoggerDatenEinlesenForm::drawPendingPoints()
+{
+    m_pointsTimer.stop();
+    m_chart->appendPoints(std::exchange(m_pendingPoints, {}));
 }
 
 void TLoggerDatenEinlesenForm::dataTransferComplete()
 {
+    drawPendingPoints();
     setTransferRunning(false);
     m_collectErrors = true;
     m_collectedError.clear();
@@ -274,6 +292,7 @@ void TLoggerDatenEinlesenForm::dataTransferComplete()
 
 void TLoggerDatenEinlesenForm::transferBroken()
 {
+    drawPendingPoints();
     // The rows that came are not the whole log: no evaluation runs on them, a new read may start.
     setStatus(BrokenText, Red);
     ButtonDatenLesen->setEnabled(true);

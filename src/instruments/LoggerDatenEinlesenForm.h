@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <functional>
 
 class ChartModel;
@@ -95,8 +96,13 @@ private:
     void evaluate(LoggerEvaluation::Kind kind);
     void report(const QString &error);
     const QList<LoggerEvaluation::LogRow> &storedRows();
+    void drawPendingPoints();
 
     ChartModel *m_chart = nullptr;
+    // A log's points reach the curve a batch at a time: the chart redraws its whole curve on every
+    // change, so a point each would cost a log of 50,000 rows many minutes.
+    QList<QPair<QDateTime, double>> m_pendingPoints;
+    QTimer m_pointsTimer;
     QDate m_settlingDate, m_testStartDate, m_testEndDate;
     QDate m_lastRowDate;
     QTime m_lastRowTime;

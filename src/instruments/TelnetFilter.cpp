@@ -24,6 +24,11 @@ void refuse(QByteArray &reply, unsigned char verb, unsigned char option)
 TelnetFilter::Result TelnetFilter::filter(const QByteArray &chunk)
 {
     Result result;
+    // Between commands a chunk is all payload, as every read of a long log is: it is taken whole.
+    if (m_state == State::Data && !chunk.contains(char(IAC))) {
+        result.data = chunk;
+        return result;
+    }
     result.data.reserve(chunk.size());
     for (const char c : chunk) {
         const auto byte = static_cast<unsigned char>(c);

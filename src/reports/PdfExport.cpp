@@ -1,8 +1,10 @@
 #include "reports/PdfExport.h"
 
+#include "common/SystemErrors.h"
 #include "platform/Clock.h"
 #include "reports/ReportRenderer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -11,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -37,15 +38,10 @@ QByteArray pdfText(const QString &text)
 // Qt's PDF writer has no author and names itself as producer. An incremental update (a new
 // document-information object, an xref section for it and a trailer pointing back to the old
 // one) gives the file the protocol's own properties without touching what Qt wrote.
-bool appendDocumentInfo(QFile &file, const PdfDocumentInfo &info, QString *error)
+bool appendDocumentInfo(QByteArray &pdf, const PdfDocumentInfo &info, QString *error)
 {
-    const qint64 size = file.size();
-    const qint64 tailSize = qMin<qint64>(size, 4096);
-    if (!file.seek(size - tailSize)) {
-        *error = file.errorString();
-        return false;
-    }
-    const QString tail = QString::fromLatin1(file.read(tailSize));
+    const qint64 size = pdf.size();
+    const QString tail = QString::fromLatin1(pdf.right(4096));
     static const QRegularExpression trailerPattern(
         QStringLiteral("trailer\\s*<<(.*)>>\\s*startxref\\s*(\\d+)\\s*%%EOF\\s*$"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -71,9 +67,25 @@ bool appendDocumentInfo(QFile &file, const PdfDocumentInfo &info, QString *error
     update += "trailer\n<<\n/Size " + QByteArray::number(objectNumber.toLongLong() + 1) + "\n/Root " +
               rootMatch.captured(1).toLatin1() + " R\n/Info " + objectNumber + " 0 R\n/Prev " +
               trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
-    if (!file.seek(size) || file.write(update) != update.size()) {
-        *error = file.errorString();
-        return false;
+    pdf += update;
+    return true;
+}
+
+// Writes all of `bytes` to the open file `fd`; a failed write says its reason.
+bool writeAll(int fd, const QByteArray &bytes, QString *error)
+{
+    const char *at = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            *error = SystemErrors::fileErrorText(written < 0 ? errno : EIO);
+            return false;
+        }
+        at += written;
+        left -= written;
     }
     return true;
 }
@@ -96,23 +108,43 @@ bool WriteReportPdf(const ReportRenderer &renderer, const QString &path, QString
     // A short name of its own: the protocol's name may already use all 255 bytes a name can have.
     QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".pdf-export.XXXXXX.part")));
     if (!temporary.open())
-        return fail(temporary.errorString());
-    {
-        QPdfWriter writer(&temporary);
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
-        writer.setTitle(info.title);
-        writer.setCreator(info.creator);
-        if (!renderer.render(writer, &failure))
-            return fail(failure);
-    }
-    if (!appendDocumentInfo(temporary, info, &failure))
+        return fail(SystemErrors::fileErrorText(temporary));
+    if (!WriteReportPdfInto(renderer, temporary, &failure, info))
         return fail(failure);
-    if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
-        return fail(temporary.errorString());
+    if (::fsync(temporary.handle()) != 0)
+        return fail(SystemErrors::fileErrorText(errno));
     temporary.close();
     // rename(2) replaces an existing protocol of the same name in one step.
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(SystemErrors::fileErrorText(errno));
     temporary.setAutoRemove(false);
+    return true;
+}
+
+bool WriteReportPdfInto(const ReportRenderer &renderer, QFileDevice &file, QString *error, const PdfDocumentInfo &info)
+{
+    // The PDF writer does not look at its device's errors, and QFile keeps no reason for a
+    // short write. So the document is made in memory and written with writes of our own.
+    QString failure;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        writer.setTitle(info.title);
+        writer.setCreator(info.creator);
+        if (!renderer.render(writer, &failure)) {
+            if (error)
+                *error = failure;
+            return false;
+        }
+    }
+    QByteArray pdf = buffer.data();
+    buffer.close();
+    if (!appendDocumentInfo(pdf, info, &failure) || !writeAll(file.handle(), pdf, &failure)) {
+        if (error)
+            *error = failure;
+        return false;
+    }
     return true;
 }

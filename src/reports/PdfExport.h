@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDevice;
 class ReportRenderer;
 
 // Document properties every protocol carries.
@@ -17,3 +18,8 @@ struct PdfDocumentInfo {
 // `path` is left as it was and `error` says why. The folder must exist.
 bool WriteReportPdf(const ReportRenderer &renderer, const QString &path, QString *error = nullptr,
                     const PdfDocumentInfo &info = PdfDocumentInfo());
+
+// Draws the report as a PDF into `file`, open for writing and empty. A failed write gives its
+// reason in `error` (a full disk in German), never a half-written PDF taken for a whole one.
+bool WriteReportPdfInto(const ReportRenderer &renderer, QFileDevice &file, QString *error,
+                        const PdfDocumentInfo &info = PdfDocumentInfo());

@@ -12,17 +12,39 @@ bool isControl(QChar c)
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
-// Cuts `text` to at most `maxBytes` bytes of UTF-8 without splitting a character.
+// Bytes of the UTF-8 form of the character that starts at text[i] (a pair counts once).
+qsizetype utf8Bytes(const QString &text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    return QChar::isHighSurrogate(c) ? 4 : 3;
+}
+
+// Cuts `text` to at most `maxBytes` bytes of UTF-8 without splitting a character. The text
+// holds no unpaired surrogates (SafeFileNamePart dropped them).
 QString fitBytes(const QString &text, qsizetype maxBytes)
 {
-    QString result = text;
-    while (result.toUtf8().size() > maxBytes) {
-        qsizetype cut = result.size() - 1;
-        if (cut > 0 && result.at(cut).isLowSurrogate())
-            --cut;
-        result.truncate(cut);
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); i += QChar::isHighSurrogate(text.at(i).unicode()) ? 2 : 1) {
+        bytes += utf8Bytes(text, i);
+        if (bytes > maxBytes)
+            return text.left(i);
     }
-    return result;
+    return text;
+}
+
+// A name the file system shows: a leading "." would hide the file or folder, and an empty
+// name would leave ".pdf" alone (or no folder at all).
+QString visibleName(QString name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("_");
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    return name;
 }
 
 QString withSlash(const QString &folder)
@@ -36,13 +58,23 @@ QString SafeFileNamePart(const QString &text)
 {
     QString result;
     result.reserve(text.size());
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate()) {
+            // A pair is one character; half of one has no form on the file system.
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                result += c;
+                result += text.at(++i);
+            }
+            continue;
+        }
         if (isControl(c))
+            continue;
+        // A run of dots is one dot, so no part can be "..".
+        if (c == QLatin1Char('.') && result.endsWith(QLatin1Char('.')))
             continue;
         result += (c == QLatin1Char('/') || c == QLatin1Char('\\')) ? QChar(QLatin1Char('-')) : c;
     }
-    while (result.contains(QLatin1String("..")))
-        result.replace(QLatin1String(".."), QLatin1String("."));
     return result;
 }
 
@@ -53,16 +85,15 @@ ProtocolPdfPath ProtocolPdfFile(const ProtocolPdfRequest &request)
     const QString base = withSlash(QDir::cleanPath(QDir::fromNativeSeparators(request.protocolFolder)));
     result.folder = base;
 
-    QString subfolder = fitBytes(SafeFileNamePart(request.orderSubfolder), NameMaxBytes);
-    if (subfolder == QLatin1String("."))
-        subfolder = QStringLiteral("_");
-    if (!subfolder.isEmpty())
-        result.folder = base + subfolder + QLatin1Char('/');
+    // An order number of blanks only is no order number.
+    const QString order = SafeFileNamePart(request.orderSubfolder);
+    if (!order.trimmed().isEmpty())
+        result.folder = base + fitBytes(visibleName(order), NameMaxBytes) + QLatin1Char('/');
 
     QStringList parts;
     for (const QString &part : request.nameParts)
         parts.append(SafeFileNamePart(part));
-    const QString stem = fitBytes(parts.join(QLatin1Char('_')), NameMaxBytes - PdfSuffix.size());
+    const QString stem = fitBytes(visibleName(parts.join(QLatin1Char('_'))), NameMaxBytes - PdfSuffix.size());
     const QString filePath = result.folder + stem + PdfSuffix;
 
     if (!QDir::cleanPath(filePath).startsWith(base) ||

@@ -20,11 +20,14 @@ struct ProtocolPdfPath {
 };
 
 // One part of a file or folder name taken from user text: "/" and "\" become "-" (as they do when
-// typed into the test windows), ".." is reduced to "." and control characters are dropped, so the
-// part can never name another folder.
+// typed into the test windows), a run of dots becomes one dot, and control characters and halves
+// of UTF-16 surrogate pairs are dropped, so the part can never name another folder and always has
+// a form on the file system.
 QString SafeFileNamePart(const QString &text);
 
 // Builds the PDF path from cleaned parts, shortened where needed so that every name stays within
-// the file system's 255 bytes, and creates the subfolder when it is missing. The path always lies
-// inside the protocol folder; an error names what failed (a subfolder that cannot be created).
+// the file system's 255 bytes, and creates the subfolder when it is missing. No name starts with
+// "." (it would be hidden) and none is empty: a leading dot becomes "_", an empty name "_"; an
+// order number of blanks only makes no subfolder. The path always lies inside the protocol
+// folder; an error names what failed (a subfolder that cannot be created).
 ProtocolPdfPath ProtocolPdfFile(const ProtocolPdfRequest &request);

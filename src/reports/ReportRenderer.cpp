@@ -1,5 +1,7 @@
 #include "reports/ReportRenderer.h"
 
+#include "common/PhotoDecoding.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -10,9 +12,6 @@
 
 namespace {
 
-// Photos are reduced to this resolution at their printed size: sharp on paper, and four camera
-// pictures still make a small file.
-constexpr double PhotoDpi = 300.0;
 // Inner gap between a memo's frame and its text.
 constexpr double MemoGapX = 0.5;
 constexpr double MemoGapY = 0.3;
@@ -134,7 +133,7 @@ private:
 
     static QImage printedImage(const QImage &image, const QSizeF &mm)
     {
-        const QSize wanted(qCeil(mm.width() / 25.4 * PhotoDpi), qCeil(mm.height() / 25.4 * PhotoDpi));
+        const QSize wanted = photoPixelsForPrint(mm);
         if (image.width() <= wanted.width() && image.height() <= wanted.height())
             return image;
         return image.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -117,6 +117,15 @@ void ChartModel::appendPoint(const QDateTime &time, double mbar)
     emit changed();
 }
 
+void ChartModel::appendPoints(const QList<QPair<QDateTime, double>> &points)
+{
+    if (points.isEmpty())
+        return;
+    for (const auto &[time, mbar] : points)
+        m_data.curve.append(point(time, mbar));
+    emit changed();
+}
+
 void ChartModel::setLimitLine(const QDateTime &from, const QDateTime &to, double mbar)
 {
     m_data.limitLine = {point(from, mbar), point(to, mbar)};

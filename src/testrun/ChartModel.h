@@ -79,6 +79,8 @@ public:
     const ChartData &data() const { return m_data; }
 
     void appendPoint(const QDateTime &time, double mbar);
+    // Appends several points with one change: every change redraws the whole curve.
+    void appendPoints(const QList<QPair<QDateTime, double>> &points);
     // Replaces the limit line by a line from `from` to `to` at `mbar`.
     void setLimitLine(const QDateTime &from, const QDateTime &to, double mbar);
     void clearLimitLine();

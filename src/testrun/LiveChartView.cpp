@@ -116,10 +116,16 @@ void LiveChartView::modelChanged()
     const ChartRanges ranges = data.ranges();
     m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(ranges.timeFrom),
                          QDateTime::fromMSecsSinceEpoch(ranges.timeTo));
-    m_pressureAxis->setRange(ranges.mbarFrom, ranges.mbarTo);
+    // The axis makes its ticks at every change: a range that grows by much under the old, finer
+    // interval (a batch of logged rows) would first make thousands. The coarser step goes first.
     const ChartTicks ticks = pressureTicks(ranges.mbarFrom, ranges.mbarTo);
+    const bool coarser = ticks.step >= m_pressureAxis->tickInterval();
+    if (!coarser)
+        m_pressureAxis->setRange(ranges.mbarFrom, ranges.mbarTo);
     m_pressureAxis->setTickAnchor(ticks.first);
     m_pressureAxis->setTickInterval(ticks.step);
+    if (coarser)
+        m_pressureAxis->setRange(ranges.mbarFrom, ranges.mbarTo);
     m_pressureAxis->setLabelFormat(QStringLiteral("%.%1f").arg(data.pressureDecimals));
     m_markLabels->refresh();
 }

@@ -1,6 +1,7 @@
 #include "testrun/RecordSaveSteps.h"
 
 #include "common/SharedState.h"
+#include "data/DatabaseError.h"
 #include "data/DatabaseSchema.h"
 #include "data/SettingsFile.h"
 #include "platform/Messages.h"
@@ -32,6 +33,11 @@ void showError(const QString &text)
     MessageDlg(text, MsgDlgType::Error, mbOK);
 }
 
+QString notSaved(const QString &reason)
+{
+    return RecordWriteFailed + QStringLiteral("\nDie Prüfung wurde nicht gespeichert.\n") + reason;
+}
+
 QString fieldNotFound(const QString &name)
 {
     return QStringLiteral("Feld '%1' nicht gefunden").arg(name);
@@ -53,13 +59,13 @@ bool allFieldsPresent(const RecordFieldSource &fields, const QStringList &names)
 bool execute(QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error)
 {
     if (!query.prepare(statement)) {
-        *error = query.lastError().text();
+        *error = databaseErrorText(query.lastError());
         return false;
     }
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        *error = query.lastError().text();
+        *error = databaseErrorText(query.lastError());
         return false;
     }
     return true;
@@ -195,7 +201,7 @@ SaveResult updateInPlace(const InPlaceUpdate &update, const TPhotoFiles &photoFi
         return result;
     };
     if (!db.transaction()) {
-        showError(db.lastError().text());
+        showError(databaseErrorText(db.lastError()));
         return result;
     }
     QString error;
@@ -221,7 +227,7 @@ SaveResult updateInPlace(const InPlaceUpdate &update, const TPhotoFiles &photoFi
                      &error))
         return fail(error);
     if (!db.commit())
-        return fail(db.lastError().text());
+        return fail(databaseErrorText(db.lastError()));
     result.outcome = SaveOutcome::Stored;
     result.recordKeys.append(SelectedProtocolId);
     return result;

@@ -35,6 +35,8 @@ private:
 };
 
 void showError(const QString &text);
+// The text of a new test's save that stored nothing, with the reason.
+QString notSaved(const QString &reason);
 QString fieldNotFound(const QString &name);
 // A missing control is a fault of the window; said before anything is written.
 bool allFieldsPresent(const RecordFieldSource &fields, const QStringList &names);

@@ -299,7 +299,13 @@ void RunEngine::showVerdict(bool passed)
 
 void RunEngine::singleTick()
 {
-    if (m_source == Source::Probe && DeviceLink.ProbesConnected) {
+    // A verdict rests only on values the device delivered: a source that stopped answering ends
+    // the run, as a probe of several does, instead of recording its last value on.
+    if (!sourceAnswering()) {
+        deviceFailure();
+        return;
+    }
+    if (m_source == Source::Probe) {
         readSingleProbe();
         if (!m_running)
             return;
@@ -347,22 +353,19 @@ void RunEngine::readSingleProbe()
 {
     const auto raw = m_probes.read(1, RunProbeReader::PressureChannel);
     if (!raw) {
-        if (m_policy.singleReadFailureStops) {
-            deviceFailure();
-            return;
-        }
+        deviceFailure();
+        return;
+    }
+    const double r = *raw * 1000.0;
+    LiveValues.CurrentReading[1] = m_policy.singleReading(LiveValues.CurrentReading[1], r, m_inputs);
+    const QString panel = m_policy.singleGuardPanel;
+    if (DeviceLink.ProbeUpperLimitMbar[1] >= r) {
+        setAlarm(false);
+        setText(panel, QStringLiteral("OK"));
+        setColour(panel, RunColour::Lime);
     } else {
-        const double r = *raw * 1000.0;
-        LiveValues.CurrentReading[1] = m_policy.singleReading(LiveValues.CurrentReading[1], r, m_inputs);
-        const QString panel = m_policy.singleGuardPanel;
-        if (DeviceLink.ProbeUpperLimitMbar[1] >= r) {
-            setAlarm(false);
-            setText(panel, QStringLiteral("OK"));
-            setColour(panel, RunColour::Lime);
-        } else {
-            setAlarm(true);
-            setText(panel, QStringLiteral("Max. Sondenwert überschritten!"));
-        }
+        setAlarm(true);
+        setText(panel, QStringLiteral("Max. Sondenwert überschritten!"));
     }
     if (const auto t = m_probes.read(1, RunProbeReader::TemperatureChannel))
         LiveValues.CurrentTemperature[1] = TextForms::formatTemperature(*t);
@@ -971,13 +974,30 @@ void RunEngine::stopDosingDevice()
         act(RunActionKind::DosingCommand, QStringLiteral("SO|"));
 }
 
+bool RunEngine::sourceAnswering() const
+{
+    // The links clear their flag when their device falls silent or its port goes.
+    switch (m_source) {
+    case Source::Box:
+        return DeviceLink.BoxConnected;
+    case Source::Dosing:
+        return DeviceLink.QVLTConnected;
+    case Source::Probe:
+        break;
+    }
+    return DeviceLink.ProbesConnected;
+}
+
 void RunEngine::deviceFailure()
 {
     stopRun();
+    stopDosingDevice();
     DeviceLink.ProbesConnected = false;
     DeviceLink.DeviceConnected = false;
-    act(RunActionKind::PollingTimer, QString(), true);
     act(RunActionKind::Message, m_policy.deviceFailureMessage);
+    // The search starts once the failure has been told, so that what it finds (or fails to open)
+    // is not reported on top of it.
+    act(RunActionKind::PollingTimer, QString(), true);
     act(RunActionKind::ShowPage, QStringLiteral("SheetStammdaten"));
 }
 

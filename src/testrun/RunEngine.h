@@ -18,8 +18,10 @@
 // series row through MeasurementSeries into `series`, each row on disk before the call returns.
 //
 // A run decides at its start whether it runs one source or several probes, and which probes take
-// part; a change of the device link during the run does not change that. An error inside a step
-// (a series row that cannot be written) stops the run and is reported once.
+// part; a change of the device link during the run does not change that. A source that stops
+// answering (a failed probe read, the box or the dosing device lost by its link) stops the run
+// without a verdict. An error inside a step (a series row that cannot be written) stops the run
+// and is reported once.
 class RunEngine {
 public:
     enum class AbortAnswer { Yes, No, Cancel };
@@ -89,6 +91,7 @@ private:
     void createSeries(int slot);
     void stopRun();
     void stopDosingDevice();
+    bool sourceAnswering() const;
     void deviceFailure();
     void setAlarm(bool on);
     void setText(const QString &control, const QString &text);

@@ -68,7 +68,6 @@ RunPolicy makePolicy(RunKind kind)
                 QString(),
                 0,
                 3000,
-                false,
                 failure,
                 QString(),
                 QStringLiteral(" C°")};
@@ -83,7 +82,6 @@ RunPolicy makePolicy(RunKind kind)
                 QString(),
                 0,
                 3000,
-                true,
                 failure,
                 QStringLiteral("Prüfungen beendet!"),
                 QStringLiteral(" C°")};
@@ -100,7 +98,6 @@ RunPolicy makePolicy(RunKind kind)
             QStringLiteral("Windows-Hinweis.wav"),
             2000,
             2000,
-            false,
             QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen ..."),
             QStringLiteral("Prüfung beendet"),
             QStringLiteral(" C°")};

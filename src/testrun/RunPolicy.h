@@ -55,9 +55,8 @@ struct RunPolicy {
     QString endSound;             // sound at the end (empty: none)
     qint64 singleRowIntervalMs;   // 0: a row every tick; else only when more time has passed
     qint64 multiRowIntervalMs;
-    bool singleReadFailureStops; // a failed pressure read stops a single-probe run
-    QString deviceFailureMessage;
-    QString multiEndMessage; // empty: none
+    QString deviceFailureMessage; // a source stopped answering: the run ends without a verdict
+    QString multiEndMessage;      // empty: none
     QString multiTemperatureUnit;
 
     // A single-source reading from the probe: the text of the new reading from the previous

@@ -1,5 +1,7 @@
 #include "testrun/TaringRecord.h"
 
+#include "data/DatabaseError.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -58,13 +60,13 @@ bool insert(const QSqlDatabase &db, const QStringList &values, QString *error)
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("INSERT INTO Tarierung (%1) VALUES (%2)")
                            .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))) {
-        *error = query.lastError().text();
+        *error = databaseErrorText(query.lastError());
         return false;
     }
     for (const QString &value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        *error = query.lastError().text();
+        *error = databaseErrorText(query.lastError());
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "data/DatabaseError.h"
 #include "data/DatabaseSchema.h"
 #include "data/SettingsFile.h"
 #include "platform/Messages.h"
@@ -249,8 +250,10 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
     ProbeInfo.ProbeCalibratedUntil[1] = fields.text(ProbeCalibratedUntilField);
 
     QString error;
+    // On a full disk this look-up is often the first statement to fail; the user is to learn
+    // that the test was not stored, not just read SQLite's words.
     if (!lookUpTester(db, fields.text(TesterField), &error)) {
-        showError(error);
+        showError(notSaved(error));
         return result;
     }
 
@@ -261,7 +264,7 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
     const ClientValues client = readClient(table.client, fields);
     const QString lookupIdBefore = CustomerLookup.KundeLookupId;
     if (!db.transaction()) {
-        showError(db.lastError().text());
+        showError(notSaved(databaseErrorText(db.lastError())));
         return result;
     }
     if (!saveClientOfNewTest(db, client, &error)) {
@@ -285,7 +288,7 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
     }
     if (written && !db.commit()) {
         written = false;
-        error = db.lastError().text();
+        error = databaseErrorText(db.lastError());
     }
     if (written) {
         result.outcome = SaveOutcome::Stored;
@@ -293,7 +296,7 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
         rollBack(db, lookupIdBefore);
         result.recordKeys.clear();
         result.outcome = SaveOutcome::RecordsNotStored;
-        ShowMessage(RecordWriteFailed + QStringLiteral("\nDie Prüfung wurde nicht gespeichert.\n") + error);
+        ShowMessage(notSaved(error));
     }
 
     // The protocol of this test carries the number whether or not its records landed, so the

@@ -1,6 +1,7 @@
 #include "testwindows/PhotoSlots.h"
 
 #include "common/ArchiveState.h"
+#include "common/PhotoDecoding.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
@@ -26,9 +27,14 @@ QString nameOf(int probe, const char *single, const char *perProbe)
     return probe == 0 ? QString::fromUtf8(single) : QString::fromUtf8(perProbe) + QString::number(probe);
 }
 
-void showScaled(QLabel *image, const QPixmap &pixmap)
+// The preview is decoded at the size it is shown: decoding a camera photo whole costs many times more.
+bool showPreview(QLabel *image, const QByteArray &bytes)
 {
-    image->setPixmap(pixmap.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QImage preview = bytes.isEmpty() ? QImage() : decodePhoto(bytes, image->size());
+    if (preview.isNull())
+        return false;
+    image->setPixmap(QPixmap::fromImage(preview).scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return true;
 }
 
 } // namespace
@@ -124,13 +130,11 @@ void TPhotoSlots::choose()
     QByteArray bytes;
     if (source.open(QIODevice::ReadOnly))
         bytes = source.readAll();
-    QPixmap pixmap;
-    if (bytes.isEmpty() || !pixmap.loadFromData(bytes)) {
+    if (!showPreview(Image[m_current], bytes)) {
         MessageDlg(QStringLiteral("Die Datei \"%1\" kann nicht als Bild geladen werden.").arg(file), MsgDlgType::Error,
                    mbOK);
         return;
     }
-    showScaled(Image[m_current], pixmap);
     (*m_files)[m_current] = file;
     Bytes[m_current] = bytes;
 }
@@ -177,16 +181,15 @@ void TPhotoSlots::clearAll()
 
 void TPhotoSlots::setStoredPicture(int slot, const QByteArray &jpeg)
 {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(jpeg))
-        showScaled(Image[slot], pixmap);
+    showPreview(Image[slot], jpeg);
     (*m_files)[slot].clear();
     Bytes[slot].clear();
 }
 
 void TPhotoSlots::setStoredPicture(int slot, const QImage &picture)
 {
-    showScaled(Image[slot], QPixmap::fromImage(picture));
+    Image[slot]->setPixmap(
+        QPixmap::fromImage(picture).scaled(Image[slot]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     (*m_files)[slot].clear();
     Bytes[slot].clear();
 }

@@ -1,6 +1,7 @@
 #include "testwindows/TestWindowBase.h"
 
 #include "common/AppSettings.h"
+#include "common/DebugLog.h"
 #include "common/Lookups.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStyle>
@@ -454,11 +456,22 @@ void TTestWindowBase::EditBetreiberBezeichnungChange()
         CustomerLookup.KundeLookupId.clear();
         return;
     }
-    QSqlQuery query(Databases.SQLConnection1.database());
-    query.prepare(QStringLiteral(
-        "SELECT KundeID, Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon FROM Kunde WHERE Name = :name"));
-    query.bindValue(QStringLiteral(":name"), typed);
-    const bool found = query.exec() && query.next();
+    // A lookup that cannot run leaves the client unknown; why is told in the debug log.
+    const QSqlDatabase db = Databases.SQLConnection1.database();
+    QSqlQuery query(db);
+    bool found = false;
+    if (!db.isOpen()) {
+        DebugLog::add(QStringLiteral("Kundensuche.........: Haupt-Datenbank nicht verbunden"));
+    } else if (!query.prepare(QStringLiteral("SELECT KundeID, Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon "
+                                             "FROM Kunde WHERE Name = :name"))) {
+        DebugLog::add(QStringLiteral("Kundensuche.........: ") + query.lastError().text());
+    } else {
+        query.bindValue(QStringLiteral(":name"), typed);
+        if (query.exec())
+            found = query.next();
+        else
+            DebugLog::add(QStringLiteral("Kundensuche.........: ") + query.lastError().text());
+    }
     CustomerLookup.KundeLookupName = found ? query.value(1).toString() : QString();
     if (found && CustomerLookup.KundeLookupName == typed) {
         for (int i = 2; i <= 6; ++i)

@@ -201,6 +201,7 @@ TEST_F(MuffenSerieTest, LoadingAJointShowsAnAbortAndKeepsTestsOfOtherDaysApart)
     AirRun.JointNumber = 1;
     TestRun.Probes[1].TestPassed = true;
     TestRun.Steps.TestAborted = true;
+    AirRun.TestEndTime = QStringLiteral("10:04:00");
     const QString other = MuffenSerie::key(QStringLiteral("DP-5"), QDate(2026, 12, 18));
     ASSERT_TRUE(MuffenSerie::storeJoint(main, key, {QStringLiteral("1,0"), 1, QString()}, nullptr));
     ASSERT_TRUE(MuffenSerie::storeJoint(main, other, {QStringLiteral("9,0"), 0, QString()}, nullptr));
@@ -215,6 +216,10 @@ TEST_F(MuffenSerieTest, LoadingAJointShowsAnAbortAndKeepsTestsOfOtherDaysApart)
     EXPECT_EQ(view->value(QStringLiteral("MuffenAuswahlenForm.LabelPrüfergebnis")).text,
               QStringLiteral("durch Anwender abgebrochen"));
     EXPECT_EQ(view->value(QStringLiteral("MuffenAuswahlenForm.EditFließrichtung")).text, QStringLiteral("Gegen"));
+    // Without rows of its own the joint's marks stand on the program's today.
+    const auto abort = reloaded.series(0, ChartRole::Abort);
+    ASSERT_EQ(abort.size(), 1);
+    EXPECT_EQ(abort.first().at, QDateTime(clock.now().date(), QTime(10, 4)));
     EXPECT_FALSE(MuffenSerie::loadJoint(main, db, key, QString(), 15.0, reloaded, nullptr));
 
     TMuffenAuswahlenForm selection;

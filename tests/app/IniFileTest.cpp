@@ -114,6 +114,49 @@ TEST_F(IniFileTest, ANewFileIsWrittenInUtf8AndAWindows1252FileIsReadAsSuch)
                                        "Design=Fusion\n"));
 }
 
+// A byte-order mark in front of text that is no UTF-8 belongs to neither reading: the first
+// section stays the first line, not "\xEF\xBB\xBF[System]".
+TEST_F(IniFileTest, AFileWithAByteOrderMarkThatFallsBackToWindows1252KeepsItsFirstSection)
+{
+    writeAll(path, "\xEF\xBB\xBF[System]\nBeh\xE4lterDM=100\n[COM]\nZNR=3\n");
+    IniFile ini(path);
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("System")));
+    EXPECT_EQ(ini.readString(QStringLiteral("System"), QStringLiteral("BehälterDM")), QStringLiteral("100"));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("System"), QStringLiteral("Design"), QStringLiteral("Fusion")));
+    EXPECT_EQ(readAll(path), QByteArray("[System]\nBeh\xC3\xA4lterDM=100\nDesign=Fusion\n[COM]\nZNR=3\n"));
+}
+
+TEST_F(IniFileTest, ALineBreakInAValueNeverAddsAKeyOrASection)
+{
+    writeAll(path, "[LetzterKunde]\nBezeichnung=Alt\n");
+    IniFile ini(path);
+    const struct {
+        const char16_t *value;
+        const char16_t *written;
+    } cases[] = {
+        {u"Muster GmbH\r\n[Update]\r\nServer=http://127.0.0.1:1/", u"Muster GmbH [Update] Server=http://127.0.0.1:1/"},
+        {u"a\n[Update]\nServer=x", u"a [Update] Server=x"},
+        {u"a\r[Update]\rServer=x", u"a [Update] Server=x"},
+        {u"a\n\nb", u"a  b"},
+        {u"a\u2028b\u0085c\u000Bd", u"a b c d"},
+    };
+    for (const auto &c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        SCOPED_TRACE(value.toStdString());
+        ASSERT_TRUE(ini.writeString(QStringLiteral("LetzterKunde"), QStringLiteral("Bezeichnung"), value));
+        EXPECT_EQ(readAll(path), "[LetzterKunde]\nBezeichnung=" + QString::fromUtf16(c.written).toUtf8() + "\n");
+        IniFile again(path);
+        EXPECT_EQ(again.readString(QStringLiteral("LetzterKunde"), QStringLiteral("Bezeichnung")),
+                  QString::fromUtf16(c.written));
+        EXPECT_FALSE(again.sectionExists(QStringLiteral("Update")));
+    }
+    // A name with a line break cannot start a line of its own either.
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("Neu\n[Update]"), QStringLiteral("Server\r\nServer"), QStringLiteral("x")));
+    EXPECT_FALSE(IniFile(path).sectionExists(QStringLiteral("Update")));
+    EXPECT_TRUE(readAll(path).endsWith("[Neu [Update]]\nServer Server=x\n")) << readAll(path).toStdString();
+}
+
 TEST_F(IniFileTest, AWriteTheSystemRefusesReportsFailureAndLeavesNothingBehind)
 {
     // A folder where the file should be: the save cannot replace it.

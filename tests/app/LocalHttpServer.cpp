@@ -42,10 +42,31 @@ void LocalHttpServer::respond(QTcpSocket *socket)
     if (!answer.location.isEmpty())
         response += "Location: " + answer.location + "\r\n";
     response += "\r\n";
+    if (answer.endless) {
+        socket->write(response);
+        sendWithoutEnd(socket, answer.body.isEmpty() ? QByteArray("x") : answer.body);
+        return;
+    }
     response += answer.sentBytes >= 0 ? answer.body.left(answer.sentBytes) : answer.body;
     socket->write(response);
     if (answer.stall) {
         return;
     }
     socket->disconnectFromHost();
+}
+
+void LocalHttpServer::sendWithoutEnd(QTcpSocket *socket, const QByteArray &piece)
+{
+    QByteArray chunk;
+    while (chunk.size() < 64 * 1024)
+        chunk += piece;
+    auto more = [this, socket, chunk] {
+        // Only as much ahead as the kernel takes, so a client that stops reading stops the server.
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size()) {
+            socket->write(chunk);
+            m_endlessBytesSent += chunk.size();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, more);
+    more();
 }

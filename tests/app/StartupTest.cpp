@@ -75,6 +75,22 @@ protected:
     ScriptedMessages messages;
 };
 
+// What the program writes on the console while it lives.
+class ConsoleCapture {
+public:
+    ConsoleCapture() { m_previous = qInstallMessageHandler(&ConsoleCapture::capture); }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext &, const QString &text) { lines().append(text); }
+    QtMessageHandler m_previous = nullptr;
+};
+
 bool frameIs(QFrame *frame, const QColor &colour)
 {
     return frame->palette().color(QPalette::WindowText) == colour;
@@ -455,7 +471,14 @@ TEST_F(StartupTest, StoredChoicesReachTheirControlsAndFlags)
     HauptForm->StartupServices.listPairedDevices = [] {
         return QStringList{QStringLiteral("Gerät 1"), QStringLiteral("Gerät 2")};
     };
-    start();
+    {
+        // The last client is shown before any database is open: no window looks it up then.
+        ConsoleCapture console;
+        start();
+        EXPECT_TRUE(console.lines().filter(QStringLiteral("QSql")).isEmpty())
+            << console.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(DebugLog::lines().filter(QStringLiteral("Kundensuche")).isEmpty());
 
     EXPECT_EQ(HauptForm->TimerSonde1->interval(), 4000);
     EXPECT_TRUE(DeviceLink.AirDeviceKTV03);

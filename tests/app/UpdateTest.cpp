@@ -52,8 +52,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// An SQLite file; with `withTable` it has the catalogue table holding one probe `serial`.
-QByteArray sqliteFile(const QString &folder, const QString &serial, bool withTable = true)
+const QString CatalogueTable = QStringLiteral("CREATE TABLE Sonden (SondeSN TEXT, Hersteller TEXT, Typ TEXT, "
+                                              "KalibriertAm TEXT, KalibrierungBis TEXT)");
+
+// An SQLite file made by `createTable`; the catalogue table gets one probe `serial`.
+QByteArray sqliteFile(const QString &folder, const QString &serial, const QString &createTable = CatalogueTable)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("made-") + serial + QStringLiteral(".db"));
     {
@@ -61,14 +64,11 @@ QByteArray sqliteFile(const QString &folder, const QString &serial, bool withTab
         db.setDatabaseName(path);
         db.open();
         QSqlQuery query(db);
-        if (withTable) {
-            query.exec(QStringLiteral("CREATE TABLE Sonden (SondeSN TEXT, Hersteller TEXT, Typ TEXT, "
-                                      "KalibriertAm TEXT, KalibrierungBis TEXT)"));
+        query.exec(createTable);
+        if (createTable == CatalogueTable) {
             query.prepare(QStringLiteral("INSERT INTO Sonden (SondeSN) VALUES (?)"));
             query.addBindValue(serial);
             query.exec();
-        } else {
-            query.exec(QStringLiteral("CREATE TABLE Andere (x TEXT)"));
         }
         // Enough rows for several pages, so a cut-off file misses pages.
         query.exec(QStringLiteral("CREATE TABLE Fuellung (x TEXT)"));
@@ -283,9 +283,19 @@ TEST_F(UpdateCheckTest, CatalogueThatIsNotCompleteOrNoCatalogueLeavesTheOldOneBy
         {"garbage", {200, QByteArray(8192, 'x')}},
         {"html page", {200, "<html><body>Wartung</body></html>"}},
         {"empty", {200, QByteArray()}},
-        {"database without the table Sonden", {200, sqliteFile(home.path(), QStringLiteral("X"), false)}},
+        {"database without the table Sonden",
+         {200, sqliteFile(home.path(), QStringLiteral("X"), QStringLiteral("CREATE TABLE Andere (x TEXT)"))}},
+        {"table Sonden without the columns read",
+         {200, sqliteFile(home.path(), QStringLiteral("X"), QStringLiteral("CREATE TABLE Sonden(x)"))}},
+        {"table Sonden lacking one column read",
+         {200, sqliteFile(home.path(), QStringLiteral("X"),
+                          QStringLiteral("CREATE TABLE Sonden (SondeSN, Hersteller, Typ, KalibriertAm)"))}},
+        {"redirect to another host",
+         {302, {}, -1, -1, false, QStringLiteral("http://localhost:%1/anderer.db").arg(server.port()).toLatin1()}},
         {"error answer", {500, "kaputt"}},
     };
+    // Served, but on a host name of its own.
+    server.answer(QStringLiteral("/anderer.db"), good);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DebugLog::clear();
@@ -319,6 +329,66 @@ TEST_F(UpdateCheckTest, ServerThatStallsMidBodyEndsWithinTheTimeout)
     EXPECT_LT(elapsed.elapsed(), 3000);
     EXPECT_EQ(readFile(catalogue()), oldCatalogue);
     EXPECT_EQ(DebugLog::lines().last(), QStringLiteral("Lade Sonden.db..........Verbindung fehlgeschlagen"));
+}
+
+TEST_F(UpdateCheckTest, RedirectOnTheSameHostIsFollowed)
+{
+    serveAll("23221", {});
+    server.answer(QStringLiteral("/Sonden.db"), {302, {}, -1, -1, false, "/neu/Sonden.db"});
+    server.answer(QStringLiteral("/neu/Sonden.db"), sqliteFile(home.path(), QStringLiteral("NEU")));
+    run(server.root());
+
+    EXPECT_EQ(DebugLog::lines().filter("Lade Sonden.db").value(0), QStringLiteral("Lade Sonden.db..........Erfolg"));
+    EXPECT_EQ(probeInCatalogue(), QStringLiteral("NEU"));
+}
+
+TEST_F(UpdateCheckTest, AnswerLargerThanItsFileCanBeEndsTheCheckAtOnce)
+{
+    const QByteArray good = sqliteFile(home.path(), QStringLiteral("NEU"));
+    struct Case {
+        const char *name;
+        QString path;
+        LocalHttpServer::Answer answer;
+        QString lastLogLine;
+        QStringList messages;
+    };
+    const QString versionFailed =
+        QStringLiteral("Überprüfe Versionsnummer mit Server..........Verbindung fehlgeschlagen");
+    const QStringList noCheck{"Auf Updates kann nicht geprüft werden. Keine Verbindung zum Internet!"};
+    const Case cases[] = {
+        {"version text without end", "/PLO_Version.txt", LocalHttpServer::Answer::withoutEnd("2"), versionFailed, {}},
+        // Announced, then silent: only the announced size can end it before the timeout.
+        {"version text announced too large", "/PLO_Version.txt", {200, "23222", 1 << 20, 5, true}, versionFailed, {}},
+        {"catalogue announced too large",
+         "/Sonden.db",
+         {200, good, qint64(1) << 32, 1000, true},
+         "Lade Sonden.db..........Verbindung fehlgeschlagen",
+         {}},
+        {"information without end", "/PLO_Update_Info.txt", LocalHttpServer::Answer::withoutEnd("Neu! "),
+         "Update-Infos.........Verbindung fehlgeschlagen", noCheck},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugLog::clear();
+        messages.clear();
+        serveAll("23222", good);
+        server.answer(c.path, c.answer);
+        const qint64 sentBefore = server.endlessBytesSent();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        run(server.root());
+
+        // Well within the 20 s without a byte that end a stalled transfer.
+        EXPECT_LT(elapsed.elapsed(), 8000);
+        // The client stopped reading soon after the limit; the server could send only a little more.
+        EXPECT_LT(server.endlessBytesSent() - sentBefore, 32 * 1024 * 1024);
+        EXPECT_EQ(DebugLog::lines().last(), c.lastLogLine);
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_TRUE(offers.isEmpty());
+        // Only the information step comes after the catalogue step.
+        EXPECT_EQ(readFile(catalogue()), c.path == "/PLO_Update_Info.txt" ? good : oldCatalogue);
+        EXPECT_EQ(filesInDataFolder(), QStringList{"Sonden.db"});
+    }
 }
 
 TEST_F(UpdateCheckTest, ErrorAnswerInTheVersionStepIsReportedAndOffersNothing)
@@ -435,6 +505,9 @@ TEST_F(UpdateWindowTest, InstallerThatFailsTheCheckIsDeletedAndNotStarted)
         {"signature cut off", {200, body}, {200, keys.sign(body).left(40)}},
         {"installer cut off", {200, body, -1, 20000}, {200, keys.sign(body)}},
         {"redirect", {302, {}, -1, -1, false, "/anderswo.exe"}, {200, keys.sign(body)}},
+        // Announced, then silent: only the announced size can end it before the timeout.
+        {"larger than any installer", {200, body, qint64(1) << 32, 1000, true}, {200, keys.sign(body)}},
+        {"signature without end", {200, body}, LocalHttpServer::Answer::withoutEnd(keys.sign(body))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,7 +599,25 @@ TEST_F(UpdateWindowTest, ManualLinkAsksFirstAndOpensTheManualEvenWhenTheDownload
          "%PDF-alt",
          "Lade herunter..........Verbindung fehlgeschlagen",
          1},
+        // Announced, then silent: only the announced size can end it before the timeout.
+        {"yes, larger than any manual",
+         mrYes,
+         {200, newPdf, qint64(1) << 32, 5, true},
+         true,
+         true,
+         "%PDF-alt",
+         "Lade herunter..........Verbindung fehlgeschlagen",
+         1},
+        {"yes, redirect to another host",
+         mrYes,
+         {302, {}, -1, -1, false, QStringLiteral("http://localhost:%1/anderes.pdf").arg(server.port()).toLatin1()},
+         true,
+         true,
+         "%PDF-alt",
+         "Lade herunter..........Verbindung fehlgeschlagen",
+         1},
     };
+    server.answer(QStringLiteral("/anderes.pdf"), newPdf);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(manual, "%PDF-alt");

@@ -1,15 +1,20 @@
 #include "common/TextForms.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 using namespace TextForms;
 
 namespace {
 
+// A system the program may run on, and the decimal separator its records are written with.
 struct LocaleCase {
     const char *name;
-    QLocale locale;
+    QLocale system;
+    QChar decimalPoint;
 };
 
 void PrintTo(const LocaleCase &c, std::ostream *os)
@@ -17,27 +22,30 @@ void PrintTo(const LocaleCase &c, std::ostream *os)
     *os << c.name;
 }
 
-const LocaleCase german{"de_DE", QLocale(QLocale::German, QLocale::Germany)};
-const LocaleCase swiss{"de_CH", QLocale(QLocale::German, QLocale::Switzerland)};
+const LocaleCase german{"de_DE", QLocale(QLocale::German, QLocale::Germany), QLatin1Char(',')};
+const LocaleCase swiss{"de_CH", QLocale(QLocale::German, QLocale::Switzerland), QLatin1Char('.')};
+const LocaleCase american{"en_US", QLocale(QLocale::English, QLocale::UnitedStates), QLatin1Char(',')};
+const LocaleCase plain{"C", QLocale::c(), QLatin1Char(',')};
 
-// Writes the expected text with "," and swaps in the locale's decimal separator.
-QString inLocale(const char *germanText, const QLocale &locale)
+// Writes the expected text with "," and swaps in the separator of the case.
+QString inLocale(const char *germanText, const LocaleCase &c)
 {
     QString text = QString::fromUtf8(germanText);
-    text.replace(QLatin1Char(','), locale.decimalPoint());
+    text.replace(QLatin1Char(','), c.decimalPoint);
     return text;
 }
 
+// Every conversion after the program's own set-up on that system.
 class NumberForms : public ::testing::TestWithParam<LocaleCase> {
 protected:
-    void SetUp() override { QLocale::setDefault(GetParam().locale); }
+    void SetUp() override { setUpProgramLocale(GetParam().system); }
 };
 
 } // namespace
 
 TEST_P(NumberForms, FormatAndParse)
 {
-    const QLocale &locale = GetParam().locale;
+    const LocaleCase &locale = GetParam();
     struct Case {
         const char *form;
         double value;
@@ -84,6 +92,8 @@ TEST_P(NumberForms, FormatAndParse)
         EXPECT_EQ(actual, inLocale(c.expected, locale)) << c.form << " " << c.value;
     }
 
+    EXPECT_EQ(parseNumber(inLocale("0,40", locale)), 0.4);
+    EXPECT_EQ(fromDeviceDecimals(QStringLiteral("98.76|22.5")), inLocale("98,76|22,5", locale));
     EXPECT_EQ(parseNumber(inLocale("12,5", locale)), 12.5);
     EXPECT_EQ(parseNumber(inLocale(" -0,75 ", locale)), -0.75);
     EXPECT_EQ(parseNumber(QStringLiteral("42")), 42.0);
@@ -94,16 +104,63 @@ TEST_P(NumberForms, FormatAndParse)
     EXPECT_DOUBLE_EQ(numberOr(QStringLiteral("x"), 7.0), 7.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss),
+// Plain decimals are read without QLocale; every text must still read as QLocale reads it, bit
+// for bit, and what QLocale refuses stays refused.
+TEST_P(NumberForms, ReadingAgreesWithTheLocale)
+{
+    QLocale locale; // the program's forms after its set-up on this system
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    for (const std::string &text :
+         std::initializer_list<std::string>{"0",
+                                            "-0",
+                                            "7",
+                                            "007",
+                                            "-007,25",
+                                            "0,1",
+                                            "10,5",
+                                            "-4989,4",
+                                            "1,",
+                                            ",5",
+                                            "-,5",
+                                            "1,2,3",
+                                            "1.000",
+                                            "1.5",
+                                            "+5",
+                                            "1e3",
+                                            "1,5e3",
+                                            "-",
+                                            "--1",
+                                            "1-",
+                                            "0,30000000000000004",
+                                            "9007199254740993",
+                                            "12345678901234567890123456789012345678901234567890123456789012345",
+                                            "1" + std::string(400, '0'),
+                                            "1,23456789012345678901",
+                                            "١٢",
+                                            "1 5",
+                                            "12abc"}) {
+        const QString input = inLocale(text.c_str(), GetParam());
+        bool ok = false;
+        const double expected = locale.toDouble(input, &ok);
+        const std::optional<double> read = parseNumber(input);
+        ASSERT_EQ(read.has_value(), ok && std::isfinite(expected)) << text;
+        if (read) {
+            EXPECT_EQ(*read, expected) << text;
+            EXPECT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss, american, plain),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextForms, GermanRefusesGroupedAndDotDecimals)
 {
-    QLocale::setDefault(german.locale);
+    setUpProgramLocale(german.system);
     EXPECT_FALSE(parseNumber(QStringLiteral("1.200")).has_value());
     EXPECT_FALSE(parseNumber(QStringLiteral("1.200,5")).has_value());
     EXPECT_EQ(parseNumber(QStringLiteral("1200,5")), 1200.5);
-    QLocale::setDefault(swiss.locale);
+    setUpProgramLocale(swiss.system);
     EXPECT_EQ(parseNumber(QStringLiteral("1.5")), 1.5);
     EXPECT_FALSE(parseNumber(QStringLiteral("1,5")).has_value());
 }
@@ -136,10 +193,11 @@ TEST(TextForms, BooleansAndComboIndexes)
 
 TEST(TextForms, DatesAndTimes)
 {
-    for (const LocaleCase &lc : {german, swiss}) {
-        QLocale::setDefault(lc.locale);
+    for (const LocaleCase &lc : {german, swiss, american, plain}) {
+        setUpProgramLocale(lc.system);
         EXPECT_EQ(formatDate(QDate(2026, 3, 7)), QStringLiteral("07.03.2026")) << lc.name;
         EXPECT_EQ(parseDate(QStringLiteral("7.3.2026")), QDate(2026, 3, 7)) << lc.name;
+        EXPECT_EQ(parseDate(QStringLiteral("17.12.2027")), QDate(2027, 12, 17)) << lc.name;
         EXPECT_FALSE(parseDate(QStringLiteral("31.02.2026")).isValid()) << lc.name;
         EXPECT_EQ(formatTime(QTime(9, 5, 3)), QStringLiteral("09:05:03")) << lc.name;
         EXPECT_EQ(parseTime(QStringLiteral("23:59:59")), QTime(23, 59, 59)) << lc.name;
@@ -148,9 +206,24 @@ TEST(TextForms, DatesAndTimes)
     }
 }
 
+// Plain times are read without splitting the text; every text must still give the time the
+// duration reading gives, and nothing where that reading refuses it.
+TEST(TextForms, TimesAgreeWithTheDurationReading)
+{
+    setUpProgramLocale(german.system);
+    for (const char *text :
+         {"0:00",    "00:00:00", "9:5",      "9:05:7",   "23:59:59",   "24:00:00", "12:60:00", "12:00:60",
+          "1:2:3:4", ":00",      "00:",      "00::00",   " 14:30:05 ", "14 :30",   "+1:00",    "-0:00",
+          "001:00",  "1:002",    "99:59:59", "14.30.05", "",           "::",       "1:00:00x", "١:٠٠"}) {
+        const std::optional<qint64> seconds = parseDurationSeconds(QString::fromUtf8(text));
+        const QTime expected = seconds && *seconds < 86400 ? QTime(0, 0).addSecs(int(*seconds)) : QTime();
+        EXPECT_EQ(parseTime(QString::fromUtf8(text)), expected) << text;
+    }
+}
+
 TEST(TextForms, DayFractionsAndDurations)
 {
-    QLocale::setDefault(german.locale);
+    setUpProgramLocale(german.system);
     struct Case {
         qint64 seconds;
         const char *text;
@@ -181,9 +254,33 @@ TEST(TextForms, DayFractionsAndDurations)
     EXPECT_EQ(formatMinutesSeconds(-125), QStringLiteral("02:05"));
 }
 
+// Separator dimensions typed by the user reach these with any size; none may overflow.
+TEST(TextForms, DurationsOutOfRangeAreNoDurations)
+{
+    setUpProgramLocale(german.system);
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("66666666666666666:00")).has_value());
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("2562047788015215:30:08")).has_value());
+    EXPECT_FALSE(parseDurationSeconds(QStringLiteral("99999999999999999999:00")).has_value());
+    EXPECT_FALSE(timeToDayFraction(QStringLiteral("66666666666666666:00")).has_value());
+    EXPECT_EQ(parseDurationSeconds(QStringLiteral("2562047788015215:30:07")), std::numeric_limits<qint64>::max());
+
+    for (const double fraction : {1e300, -1e300, std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::lowest(), -9223372036854775808.0 / 86400000.0,
+                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(fraction);
+        EXPECT_EQ(dayFractionToSeconds(fraction), 0);
+        EXPECT_EQ(dayFractionToTime(fraction), QStringLiteral("00:00:00"));
+    }
+    EXPECT_EQ(dayFractionToSeconds(1e6), qint64(86400) * 1000000);
+    EXPECT_EQ(dayFractionToSeconds(-1e6), -qint64(86400) * 1000000);
+
+    EXPECT_EQ(formatDuration(std::numeric_limits<qint64>::min()), QStringLiteral("2562047788015215:30:08"));
+    EXPECT_EQ(formatMinutesSeconds(std::numeric_limits<qint64>::min()), QStringLiteral("30:08"));
+}
+
 TEST(TextForms, EverySecondOfADaySurvivesItsDayFraction)
 {
-    QLocale::setDefault(german.locale);
+    setUpProgramLocale(german.system);
     int wrong = 0;
     for (qint64 second = 0; second < 86400 && wrong < 5; ++second) {
         // As a clock time is stored, and as a test time in hours arrives (hours / 24).

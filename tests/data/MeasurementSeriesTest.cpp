@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace MeasurementSeries;
@@ -73,7 +74,8 @@ TEST_F(SeriesTest, AirSeriesHaveNoTemperature)
 TEST(SeriesNames, OnlyGeneratedFormsPass)
 {
     for (const char *valid : {"03-03-2025_09:05:07", "03-03-2025_09:05:07_Sonde1", "03-03-2025_09:05:07_Sonde4",
-                              "12-08-2021_9:5:7", "12-08-2021_14.30.05", "12-08-2021_14:30"}) {
+                              "12-08-2021_9:5:7", "12-08-2021_14.30.05", "12-08-2021_14:30", "12-08-2021_14:30:05_2",
+                              "12-08-2021_14:30:05_10", "12-08-2021_14:30_999"}) {
         EXPECT_TRUE(isValidTableName(QString::fromUtf8(valid))) << valid;
         EXPECT_EQ(quotedTableName(QString::fromUtf8(valid)), QLatin1Char('"') + QString::fromUtf8(valid) + '"');
     }
@@ -81,7 +83,8 @@ TEST(SeriesNames, OnlyGeneratedFormsPass)
          {"", "03-03-2025_09:05:07\"; DROP TABLE x; --", "03-03-2025_09:05:07;", "03-03-2025_09:05:07\"",
           "../03-03-2025_09:05:07", "/tmp/03-03-2025_09:05:07", "03-03-2025_09:05:07/x", "03-03-2025_09:05:07_Sonde5",
           "03-03-2025_09:05:07 ", "03-03-2025_09:05:07\n", "3-3-2025_09:05:07", "03-03-2025_09:05:07_Sonde1_Sonde2",
-          "Kunde"}) {
+          "Kunde", "12-08-2021_14:30:05_1", "12-08-2021_14:30:05_0", "12-08-2021_14:30:05_02",
+          "12-08-2021_14:30:05_1000", "12-08-2021_14:30:05_Sonde1_2", "12-08-2021_14:30:05_2_2"}) {
         EXPECT_FALSE(isValidTableName(QString::fromUtf8(invalid))) << invalid;
         EXPECT_FALSE(quotedTableName(QString::fromUtf8(invalid)).has_value()) << invalid;
     }
@@ -105,7 +108,7 @@ TEST_F(SeriesTest, RefusedNamesTouchNothingAndReadAsNoSeries)
     EXPECT_TRUE(messages.texts().isEmpty());
 
     // The importer says why it refuses.
-    EXPECT_FALSE(recreateImportTable(db, QStringLiteral("12-08-2021_14:30:05;")));
+    EXPECT_FALSE(createImportTable(db, QSqlDatabase(), QStringLiteral("12-08-2021_14:30:05;")));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ungültiger Name der Messreihe: 12-08-2021_14:30:05;")});
 
     EXPECT_EQ(tableCount(), 1);
@@ -114,10 +117,12 @@ TEST_F(SeriesTest, RefusedNamesTouchNothingAndReadAsNoSeries)
 
 TEST_F(SeriesTest, ImportReplacesATableOfTheSameNameAndAMissingTableReadsEmpty)
 {
+    connectMainFromTemplate();
+    const QSqlDatabase records = Databases.SQLConnection1.database();
     const QString name = importTableName(QDate(2021, 8, 12), QStringLiteral("14:30:05"));
-    ASSERT_TRUE(recreateImportTable(db, name));
+    ASSERT_EQ(createImportTable(db, records, name), name);
     ASSERT_TRUE(appendRow(db, name, {"10,5", "14:30:05", "12.08.2021", "20,1"}, true));
-    ASSERT_TRUE(recreateImportTable(db, name));
+    ASSERT_EQ(createImportTable(db, records, name), name);
     ASSERT_TRUE(appendRow(db, name, {"10,4", "14:30:15", "12.08.2021", "20,1"}, true));
     const QList<Row> rows = readRows(db, name);
     ASSERT_EQ(rows.size(), 1);
@@ -129,6 +134,92 @@ TEST_F(SeriesTest, ImportReplacesATableOfTheSameNameAndAMissingTableReadsEmpty)
     QString error;
     EXPECT_TRUE(readRows(db, QStringLiteral("01-01-2020_00:00:00"), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The writer binds only what changed from the row before: every row must still hold its own.
+TEST_F(SeriesTest, EachRowOfAWriterHoldsItsOwnValues)
+{
+    const QString name = importTableName(QDate(2021, 8, 12), QStringLiteral("23:59:55"));
+    ASSERT_TRUE(createTable(db, name, true));
+    RowWriter writer(db, name, true);
+    ASSERT_TRUE(writer.isValid()) << writer.error().toStdString();
+    const QList<Row> written = {
+        {"10,5", "23:59:55", "12.08.2021", "21,5"},    {"10,4", "23:59:59", "12.08.2021", "21,5"},
+        {"10,3", "00:00:03", "13.08.2021", "21,6"},    {"10,2", "00:00:07", "13.08.2021", ""},
+        {"10,1", "00:00:11", "13.08.2021", QString()}, {"10,0", "00:00:15", "13.08.2021", "21,6"}};
+    for (const Row &row : written)
+        ASSERT_TRUE(writer.append(row));
+    const QList<Row> stored = readRows(db, name);
+    ASSERT_EQ(stored.size(), written.size());
+    for (int i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(stored[i].Messwert, written[i].Messwert) << i;
+        EXPECT_EQ(stored[i].Uhrzeit, written[i].Uhrzeit) << i;
+        EXPECT_EQ(stored[i].Datum, written[i].Datum) << i;
+        EXPECT_EQ(stored[i].Temperatur, written[i].Temperatur) << i;
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT group_concat(Temperatur IS NULL, '') FROM \"%1\"").arg(name)),
+              QStringLiteral("000010"));
+}
+
+// A box whose clock was reset starts a second log at the same date and time as the first: the
+// series a stored test names must survive, for every kind of test that names a series.
+TEST_F(SeriesTest, ImportNeverDropsASeriesThatAStoredTestNames)
+{
+    connectMainFromTemplate();
+    const QSqlDatabase records = Databases.SQLConnection1.database();
+    const QString name = importTableName(QDate(2021, 8, 12), QStringLiteral("14:30:05"));
+    const auto import = [&](const char *messwert) {
+        const std::optional<QString> made = createImportTable(db, records, name);
+        if (made)
+            EXPECT_TRUE(appendRow(db, *made, {messwert, "14:30:05", "12.08.2021", "20,1"}, true));
+        return made.value_or(QString());
+    };
+    const auto firstValue = [&](const QString &table) {
+        const QList<Row> rows = readRows(db, table);
+        return rows.size() == 1 ? rows[0].Messwert : QStringLiteral("%1 rows").arg(rows.size());
+    };
+    const auto nameIn = [&](const char *table, const char *column, const QString &series) {
+        QSqlQuery insert(records);
+        ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES ('%3')")
+                                    .arg(QString::fromUtf8(table), QString::fromUtf8(column), series)))
+            << insert.lastError().text().toStdString();
+    };
+    struct Case {
+        const char *table;
+        const char *column;
+    };
+    const QList<Case> cases = {{"WasserPrufung", "Messdaten_TableName"},
+                               {"KKAPrufung", "Messdaten_TableName"},
+                               {"GIPrufung", "Messdaten_TableName"},
+                               {"RohrPrufung", "Messdateiname"},
+                               {"MuffenPrüfung", "MessTableName"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        for (const QString &table : db.tables())
+            QSqlQuery(db).exec(QStringLiteral("DROP TABLE \"%1\"").arg(table));
+        for (const Case &other : cases)
+            QSqlQuery(records).exec(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromUtf8(other.table)));
+
+        EXPECT_EQ(import("10,5"), name);
+        nameIn(c.table, c.column, name);
+        EXPECT_EQ(import("9,9"), name + QStringLiteral("_2"));
+        EXPECT_EQ(firstValue(name), QStringLiteral("10,5"));
+        // Reading the second log again replaces its own table, which no record names.
+        EXPECT_EQ(import("9,8"), name + QStringLiteral("_2"));
+        EXPECT_EQ(firstValue(name + QStringLiteral("_2")), QStringLiteral("9,8"));
+        nameIn(c.table, c.column, name + QStringLiteral("_2"));
+        EXPECT_EQ(import("9,7"), name + QStringLiteral("_3"));
+        EXPECT_EQ(firstValue(name), QStringLiteral("10,5"));
+        EXPECT_EQ(firstValue(name + QStringLiteral("_2")), QStringLiteral("9,8"));
+    }
+
+    // Records that cannot be read might name the series: it is kept as if one did.
+    QSqlQuery(db).exec(QStringLiteral("DROP TABLE \"%1\"").arg(name + QStringLiteral("_2")));
+    const std::optional<QString> made = createImportTable(db, QSqlDatabase(), name);
+    EXPECT_EQ(made, name + QStringLiteral("_2"));
+    EXPECT_EQ(firstValue(name), QStringLiteral("10,5"));
+    EXPECT_EQ(firstValue(name + QStringLiteral("_3")), QStringLiteral("9,7"));
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 // A child process writes rows and prints each one once appendRow() has returned. It is killed

@@ -1,4 +1,5 @@
 #include "common/AppSettings.h"
+#include "common/TextForms.h"
 #include "data/Databases.h"
 #include "data/MeasurementSeries.h"
 
@@ -6,7 +7,6 @@
 #include <QCoreApplication>
 
 #include <QDateTime>
-#include <QLocale>
 #include <cstdio>
 
 // series_writer_child <data folder>: creates a series table in the measurement database and
@@ -15,7 +15,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
     AppSettings.DataFolder = QCoreApplication::arguments().value(1);
     QString error;
     if (!Databases.SQLConnectionMessungen.connect(&error)) {

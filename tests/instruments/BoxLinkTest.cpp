@@ -3,9 +3,11 @@
 #include "BoxTestRig.h"
 
 #include "common/BoxLogger.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "instruments/DevicePoller.h"
 #include "instruments/KellerBus.h"
@@ -95,7 +97,7 @@ TEST_F(BoxLinkTest, DuringARunTheValueIsSmoothedAndNotShown)
 
 TEST_F(BoxLinkTest, NumbersFollowTheLocaleDecimalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    TextForms::setUpProgramLocale(QLocale(QLocale::German, QLocale::Switzerland)); // a Swiss system
     rig->receiver->ipwTelnet1DataIn(QStringLiteral("98.76|22.5"));
     EXPECT_EQ(rig->view.main, QStringLiteral("98.76 mbar"));
     rig->pollingEnabled = false;
@@ -158,6 +160,43 @@ TEST_F(BoxLinkTest, ALogBecomesASeriesTableNamedAfterItsFirstRow)
     readLog(QStringLiteral("12_08_2021-14_30.log"), again);
     EXPECT_TRUE(again.complete);
     EXPECT_EQ(rig->rowCount(table), 2);
+}
+
+TEST_F(BoxLinkTest, ALogThatWouldReplaceAStoredTestsSeriesGoesToATableOfItsOwn)
+{
+    const QString table = QStringLiteral("12-08-2021_14:30:05");
+    rig->sim.addLog(QStringLiteral("first.log"), twoRowLog());
+    RecordingImportView first;
+    readLog(QStringLiteral("first.log"), first);
+    ASSERT_TRUE(first.complete);
+    QSqlQuery record(rig->records());
+    ASSERT_TRUE(
+        record.exec(QStringLiteral("INSERT INTO WasserPrufung (Messdaten_TableName) VALUES ('%1')").arg(table)));
+
+    // The box's clock was reset: its next log starts at the same moment.
+    BoxSimulator::Log again = twoRowLog();
+    again.rows = 3;
+    again.firstMbar = 20.5;
+    rig->sim.addLog(QStringLiteral("second.log"), again);
+    RecordingImportView second;
+    readLog(QStringLiteral("second.log"), second);
+    ASSERT_TRUE(second.complete);
+
+    const QString apart = table + QStringLiteral("_2");
+    const QList<MeasurementSeries::Row> kept = MeasurementSeries::readRows(rig->database(), table);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].Messwert, QStringLiteral("10,5"));
+    const QList<MeasurementSeries::Row> imported = MeasurementSeries::readRows(rig->database(), apart);
+    ASSERT_EQ(imported.size(), 3);
+    EXPECT_EQ(imported[0].Messwert, QStringLiteral("20,5"));
+    EXPECT_EQ(TestRun.Probes[1].CurrentMeasurementTable, apart);
+    EXPECT_EQ(second.settlingList.size(), 3);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().type, MsgDlgType::Information);
+    EXPECT_EQ(
+        messages.texts().first(),
+        QStringLiteral("Die Messreihe \"12-08-2021_14:30:05\" gehört zu einer gespeicherten Prüfung und bleibt "
+                       "erhalten.\r\nDie Loggerdaten wurden als Messreihe \"12-08-2021_14:30:05_2\" gespeichert."));
 }
 
 TEST_F(BoxLinkTest, RowsThatCannotBeReadAreSkippedTheWayTheyFail)
@@ -239,6 +278,28 @@ TEST_F(BoxLinkTest, MessagesSplitOrJoinedArriveWhole)
     plain.link.sendValueRequest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !plain.view.main.isEmpty(); }, 5000));
     EXPECT_EQ(plain.view.main, QStringLiteral("123,45 mbar"));
+}
+
+TEST_F(BoxLinkTest, APeerThatFloodsWithoutALineEndIsDroppedAndTheNextAnswerArrives)
+{
+    DebugLog::clear();
+    BoxRig box(home.file(QStringLiteral("flooding.db")));
+    box.sim.setGreeting(QByteArray(8 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(box.connect());
+    // The answer to the first request may still belong to the flood's line; a later one gets through.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box.link.sendValueRequest();
+            return !box.view.main.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(box.view.main, QStringLiteral("123,45 mbar"));
+    // One line per dropped message (a loaded machine may pause inside the flood and cut it in two).
+    const QStringList lines = DebugLog::lines();
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString &line : lines)
+        EXPECT_EQ(line, QStringLiteral("Box-Nachricht über 4096 Bytes verworfen........."));
+    DebugLog::clear();
 }
 
 TEST_F(BoxLinkTest, OptionNegotiationIsRefusedByteForByte)
@@ -330,14 +391,19 @@ TEST_F(BoxLinkTest, ABoxThatVanishesMidTransferBreaksItOffAndIsSearchedAgain)
     }
 }
 
+// The box counts as gone for whoever reads it next: a run that reads the box ends instead of
+// going on with the last value.
 TEST_F(BoxLinkTest, AnUnansweredValueRequestCountsAsALostBox)
 {
+    DeviceLink.BoxConnected = DeviceLink.DeviceConnected = true;
     rig->sim.setSilent(true);
     rig->link.setSilenceLimitMs(100);
     rig->link.sendValueRequest();
     QTest::qWait(150);
     rig->link.sendValueRequest();
     EXPECT_FALSE(rig->link.isConnected());
+    EXPECT_FALSE(DeviceLink.BoxConnected);
+    EXPECT_FALSE(DeviceLink.DeviceConnected);
 }
 
 TEST(BoxLinkConnect, AnAbsentBoxDoesNotHoldUpTheCaller)

@@ -1,5 +1,6 @@
 // The pieces of the box link that need no peer: the Telnet filter, the message framing and the
 // field split of the box's messages.
+#include "common/DebugLog.h"
 #include "instruments/BoxMessageFramer.h"
 #include "instruments/BoxReceiver.h"
 #include "instruments/TelnetFilter.h"
@@ -97,6 +98,40 @@ TEST(BoxMessageFramer, WithoutLineEndsAPauseEndsTheMessage)
     EXPECT_EQ(framer.feed("1.0|2.0\n3.0"), QStringList{"1.0|2.0"});
     EXPECT_EQ(framer.gapMs(), BoxMessageFramer::LineModeGapMs);
     EXPECT_EQ(framer.feed("|4.0\r\n"), QStringList{"3.0|4.0"});
+}
+
+// A peer that floods the port without a line end made one message of 33 MB before.
+TEST(BoxMessageFramer, AnOversizedMessageIsDroppedOnceAndTheNextLineEndResynchronises)
+{
+    constexpr qsizetype Max = BoxMessageFramer::MaxMessageBytes;
+    DebugLog::clear();
+    BoxMessageFramer framer;
+    const QByteArray longest(Max, '7');
+    EXPECT_EQ(framer.feed(longest + "\r\n"), QStringList{QString::fromLatin1(longest)});
+    EXPECT_TRUE(DebugLog::lines().isEmpty());
+
+    const QByteArray chunk(64 * 1024, 'x');
+    for (int i = 0; i < 512; ++i) { // 32 MB in reads of 64 kB
+        EXPECT_TRUE(framer.feed(chunk).isEmpty());
+        ASSERT_FALSE(framer.hasPartial()) << "the message grows past the limit after " << i << " reads";
+        EXPECT_TRUE(framer.awaitsPause());
+    }
+    EXPECT_EQ(framer.feed("xxxx\r\n10.5|21.5\r\n"), QStringList{"10.5|21.5"});
+    EXPECT_EQ(DebugLog::lines().size(), 1);
+    // One byte too many, cut anywhere, is dropped whole too.
+    EXPECT_TRUE(framer.feed(longest.left(100)).isEmpty());
+    EXPECT_TRUE(framer.feed(longest.mid(100) + "8").isEmpty());
+    EXPECT_EQ(framer.feed("\n1.0|2.0\n"), QStringList{"1.0|2.0"});
+    EXPECT_EQ(DebugLog::lines().size(), 2);
+
+    // A box without line ends resynchronises at the pause after the flood.
+    BoxMessageFramer plain;
+    EXPECT_TRUE(plain.feed(QByteArray(Max + 1, '1')).isEmpty());
+    EXPECT_TRUE(plain.awaitsPause());
+    EXPECT_EQ(plain.takePartial(), QString());
+    EXPECT_TRUE(plain.feed("123.45|21.5").isEmpty());
+    EXPECT_EQ(plain.takePartial(), QStringLiteral("123.45|21.5"));
+    DebugLog::clear();
 }
 
 TEST(BoxReceiver, SplitsFieldsLikeTheBoxExpects)

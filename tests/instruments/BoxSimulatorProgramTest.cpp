@@ -31,8 +31,9 @@ TEST(BoxSimulatorProgram, PrintsTheBoxAddressAndTakesBoxCommands)
     BoxTelnetLink link;
     RecordingPollerView view;
     RecordingForwarder forwarder;
-    BoxReceiver receiver(link, view, forwarder, {[] { return true; }, [] { return false; }},
-                         [] { return QSqlDatabase(); });
+    BoxReceiver receiver(
+        link, view, forwarder, {[] { return true; }, [] { return false; }}, [] { return QSqlDatabase(); },
+        [] { return QSqlDatabase(); });
     link.setMessageHandler([&](const QStringList &messages) { receiver.handleMessages(messages); });
     link.connectToBox();
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.isConnected(); }, 5000));

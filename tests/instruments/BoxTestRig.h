@@ -44,6 +44,8 @@ public:
 
     bool connect();
     QSqlDatabase database() const;
+    // The main database with the stored test records.
+    QSqlDatabase records() const;
     // Rows of a series table; -1 when it does not exist.
     int rowCount(const QString &table) const;
     QStringList seriesTables() const;
@@ -58,4 +60,5 @@ public:
 
 private:
     QString m_connection;
+    QString m_recordConnection;
 };

@@ -120,33 +120,46 @@ TEST_F(DeviceLinkTestRig, AProbeThatLostItsInitialisationIsFoundAgain)
     EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("500,00 mbar"));
 }
 
-TEST_F(DeviceLinkTestRig, AVanishedConverterIsLetGoQuietlyAndFoundAgainAfterReplug)
+// A pulled converter is told as gone, naming its port, once however many searches follow: both
+// when its path is gone and when the path now leads to something that will not open (a pseudo-
+// terminal number handed on, a device node not yet removed).
+TEST_F(DeviceLinkTestRig, AVanishedConverterIsToldOnceAsGoneAndFoundAgainAfterReplug)
 {
     DruckanzeigeForm->show();
-    tick();
-    tick();
-    ASSERT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
-
-    unplug();
-    tick();
-    EXPECT_FALSE(DeviceLink.DeviceConnected);
-    EXPECT_FALSE(DeviceLink.ProbesConnected);
-    EXPECT_FALSE(DeviceLinkServices->Bus.isOpen()) << "a port with a read error is closed at once";
-    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
-    EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
-    for (int i = 0; i < 5; ++i)
+    const QString gone =
+        QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.");
+    for (const bool pathTaken : {false, true}) {
+        SCOPED_TRACE(pathTaken ? "its path taken" : "its path gone");
+        messages.clear();
         tick();
-    EXPECT_EQ(HauptForm->LabelStatusWasser->text(), QStringLiteral("nicht verbunden "));
-    EXPECT_EQ(HauptForm->TimerSonde1->interval(), 500);
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        tick();
+        ASSERT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
 
-    sim.setPressure(1, 0.25f);
-    plugIn();
-    tick();
-    EXPECT_TRUE(DeviceLink.ProbesConnected);
-    tick();
-    EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("250,00 mbar"));
-    EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("250,00 mbar"));
+        unplug();
+        if (pathTaken)
+            qputenv("PELODP_COM_PORTS", "5=/dev/null");
+        tick();
+        EXPECT_FALSE(DeviceLink.DeviceConnected);
+        EXPECT_FALSE(DeviceLink.ProbesConnected);
+        EXPECT_FALSE(DeviceLinkServices->Bus.isOpen()) << "a port with a read error is closed at once";
+        EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
+        EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
+        for (int i = 0; i < 5; ++i)
+            tick();
+        if (!pathTaken)
+            EXPECT_EQ(HauptForm->LabelStatusWasser->text(), QStringLiteral("nicht verbunden "));
+        EXPECT_EQ(messages.texts(), QStringList{gone});
+
+        sim.setPressure(1, 0.25f);
+        plugIn();
+        tick();
+        EXPECT_TRUE(DeviceLink.ProbesConnected);
+        tick();
+        EXPECT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("250,00 mbar"));
+        EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("250,00 mbar"));
+        EXPECT_EQ(messages.texts().size(), 1);
+        sim.setPressure(1, 0.0125f);
+    }
 }
 
 TEST_F(DeviceLinkTestRig, AFaultThatRepeatsOnEveryTickIsReportedOnceAndPollingGoesOn)

@@ -1,6 +1,7 @@
 #include "instruments/DosingLink.h"
 #include "AirCaseSimulator.h"
 #include "DosingSimulator.h"
+#include "FakeClock.h"
 #include "RecordingPollerView.h"
 #include "ScriptedMessages.h"
 #include "StreamPtyServer.h"
@@ -48,6 +49,8 @@ struct LinkFixture {
     QString lookedUp;
     std::unique_ptr<DosingLink> link;
 
+    bool runMeasuring = false;
+
     explicit LinkFixture(DosingLink::StreamOpener opener = {})
     {
         DeviceLink.reset();
@@ -60,6 +63,7 @@ struct LinkFixture {
         hooks.showButtons = [this](bool visible) { buttons.append(visible); };
         hooks.showPrefillPressure = [this](const QString &text) { prefill = text; };
         hooks.startPolling = [this](int ms) { pollingStarts.append(ms); };
+        hooks.runMeasuring = [this] { return runMeasuring; };
         link = std::make_unique<DosingLink>(view, hooks, std::move(opener));
     }
 };
@@ -94,6 +98,12 @@ TEST(PacketSplitter, CutsPacketsAcrossReadsAndSurvivesNoise)
         {"noise before and between", {"\x01\xff$x#4$yy$#5$"}, {"4", "5"}},
         {"start mark inside a packet restarts it", {"#12#13$"}, {"13"}},
         {"empty packet", {"#$"}, {""}},
+        {"256 data bytes are a packet", {"#" + QByteArray(256, '1') + "$"}, {QByteArray(256, '1')}},
+        {"256 data bytes across reads",
+         {"#" + QByteArray(200, '1'), QByteArray(56, '1') + "$"},
+         {QByteArray(256, '1')}},
+        {"257 data bytes are dropped", {"#" + QByteArray(257, '1') + "$#2$"}, {"2"}},
+        {"257 data bytes across reads", {"#" + QByteArray(256, '1'), "1$#2$"}, {"2"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +319,35 @@ TEST(DosingLinkOnPty, AVanishedPortIsToldOnceAndTheSearchResumes)
     EXPECT_EQ(device.buttons, (QList<bool>{true, false}));
     EXPECT_EQ(device.pollingStarts, QList<int>{500});
     EXPECT_EQ(device.view.main, QStringLiteral("-,- mbar"));
+}
+
+// A device that stops sending is lost as a vanished port is; while a run measures with it, the
+// run tells the loss and resumes the search, so the link adds no box of its own.
+TEST(DosingLinkOnPty, ADeviceThatFallsSilentIsLost)
+{
+    for (const bool duringRun : {false, true}) {
+        SCOPED_TRACE(duringRun ? "during a run" : "while polling");
+        FakeClock clock;
+        SimulatedDosingDevice device;
+        device.runMeasuring = duringRun;
+        ASSERT_EQ(device.link->handshake(Port), DosingDevice::Handshake::Connected);
+        device.sim.setPressure(31.2);
+        ASSERT_TRUE(waitUntil([&] { return LiveValues.CurrentReading[1] == QStringLiteral("31,2"); }));
+        clock.advanceMs(DosingLink::SilenceLimitMs - 500);
+        waitUntil([] { return false; }, 100);
+        EXPECT_TRUE(DeviceLink.QVLTConnected) << "a device that sends stays";
+
+        device.link->send("QZ|"); // the simulator stops sending
+        ASSERT_TRUE(waitUntil([&] { return !device.sim.streaming(); }));
+        waitUntil([] { return false; }, 200); // what was under way arrives
+        clock.advanceMs(DosingLink::SilenceLimitMs + 1);
+        ASSERT_TRUE(waitUntil([] { return !DeviceLink.QVLTConnected; }, 5000));
+        EXPECT_FALSE(DeviceLink.DeviceConnected);
+        EXPECT_FALSE(device.link->isOpen());
+        EXPECT_EQ(device.view.main, QStringLiteral("-,- mbar"));
+        EXPECT_EQ(device.view.errors.size(), duringRun ? 0 : 1);
+        EXPECT_EQ(device.pollingStarts, duringRun ? QList<int>{} : QList<int>{500});
+    }
 }
 
 TEST(DosingLinkOnPty, GarbageOnTheLineIsSurvived)

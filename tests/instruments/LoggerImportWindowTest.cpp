@@ -1,6 +1,7 @@
 // The logger import window against the simulated box: the file list, reading a log, the picks
 // and the evaluation's results in the window, the test window and the shared test state.
 #include "BoxTestRig.h"
+#include "FakeClock.h"
 
 #include "app/AppWindows.h"
 #include "common/BoxLogger.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -176,6 +178,26 @@ TEST_F(LoggerImportWindowTest, TheEndOfATransferEvaluatesOncePerPickOfTheKind)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+// The chart redraws its whole curve on every change: a change per row made a log of 10,000 rows
+// take a minute in the window, and 50,000 rows many more.
+TEST_F(LoggerImportWindowTest, ALongLogReachesTheCurveInBatchesAndWhole)
+{
+    BoxLogger.LoggerTestKind = QStringLiteral("Luft"); // no evaluation replaces the curve
+    BoxSimulator::Log log;
+    log.start = QDateTime(QDate(2021, 8, 12), QTime(6, 0, 0));
+    log.rows = 3000;
+    log.intervalSeconds = 1;
+    rig->sim.addLog(QStringLiteral("LOG_0001.TXT"), log);
+    showAndList();
+    QSignalSpy changes(form->chartModel(), &ChartModel::changed);
+    read(0);
+    EXPECT_LT(changes.count(), 30);
+    const ChartData &chart = form->chartModel()->data();
+    ASSERT_EQ(chart.curve.size(), 3000);
+    EXPECT_EQ(chart.curve.last().x(), QDateTime(QDate(2021, 8, 12), QTime(6, 49, 59)).toMSecsSinceEpoch());
+    EXPECT_NEAR(chart.curve.last().y(), -289.4, 1e-9);
+}
+
 TEST_F(LoggerImportWindowTest, AnUnreadableSurfaceIsToldOnceAndTheTransferStillEnds)
 {
     BoxLogger.LoggerTestKind = QStringLiteral("KKA");
@@ -216,4 +238,17 @@ TEST_F(LoggerImportWindowTest, TheOpeningTestWindowGivesItsKindAndAllowedLoss)
     setModalHook({});
     EXPECT_EQ(seen,
               QStringList({QStringLiteral("LoggerDatenEinlesenForm"), QStringLiteral("GI"), QStringLiteral("800")}));
+}
+
+// A point that comes before any row with a readable date stands on the program's today.
+TEST_F(LoggerImportWindowTest, APointWithoutARowDateStandsOnTheProgramsToday)
+{
+    FakeClock clock(QDateTime(QDate(2031, 5, 6), QTime(9, 0, 0)));
+    LoggerImportView &view = *form;
+    view.addCurvePoint(QTime(10, 0, 0), 100.0);
+    // Points are drawn in batches.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->chartModel()->data().curve.isEmpty(); }, 5000));
+    const QList<ChartPoint> curve = form->chartModel()->data().curve;
+    ASSERT_EQ(curve.size(), 1);
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(curve.first().x())), QDateTime(QDate(2031, 5, 6), QTime(10, 0, 0)));
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -13,9 +14,43 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Qt's line edit keeps a pasted "\r\n"; each field of the program takes its text as one line.
+TEST(SingleLineFields, APastedOrSetLineBreakBecomesABlank)
+{
+    const QString pasted = QStringLiteral("Muster GmbH\r\n[Update]\r\nServer=http://127.0.0.1:9/");
+    const QString oneLine = QStringLiteral("Muster GmbH [Update] Server=http://127.0.0.1:9/");
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *combo = new QComboBox(&window);
+    combo->setEditable(true);
+    auto *digits = new QLineEdit(&window);
+    digits->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), digits));
+    window.show();
+
+    QGuiApplication::clipboard()->setText(pasted);
+    for (QLineEdit *field : {edit, combo->lineEdit()}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), oneLine);
+        EXPECT_EQ(field->cursorPosition(), oneLine.size());
+        field->clear();
+        field->insert(QStringLiteral("a\u2028b\nc"));
+        EXPECT_EQ(field->text(), QStringLiteral("a b c"));
+    }
+    EXPECT_EQ(combo->currentText(), QStringLiteral("a b c"));
+    edit->setText(pasted);
+    EXPECT_EQ(edit->text(), oneLine);
+    // A field with a check of its own keeps it: the paste is refused whole.
+    digits->setText(QStringLiteral("12"));
+    QTest::keyClick(digits, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(digits->text(), QStringLiteral("12"));
+}
 
 TEST(ModalOpener, HookReceivesTheWindow)
 {

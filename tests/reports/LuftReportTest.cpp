@@ -223,7 +223,7 @@ TEST(LuftReportTest, FileNamesAndFolders)
         {"order folder without order number", true, false, "", tail},
         {"object prefix", false, true, "A-100", QStringLiteral("H1_") + tail},
         {"both", true, true, "A-100", QStringLiteral("A-100/H1_") + tail},
-        {"hostile order number", true, false, "../../etc", QStringLiteral(".-.-etc/") + tail},
+        {"hostile order number", true, false, "../../etc", QStringLiteral("_-.-etc/") + tail},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

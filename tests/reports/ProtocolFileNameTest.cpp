@@ -3,6 +3,7 @@
 #include "reports/ProtocolFileName.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,7 +61,7 @@ TEST_F(ProtocolFileNameTest, UserTextNeverLeavesTheProtocolFolderAndStaysAValidN
     } cases[] = {
         {{}, QStringLiteral("../../etc/passwd"), QString()},
         {{}, QStringLiteral("..\\..\\Windows"), QString()},
-        {QStringLiteral("../../.."), QStringLiteral("Kunde"), QStringLiteral(".-.-./")},
+        {QStringLiteral("../../.."), QStringLiteral("Kunde"), QStringLiteral("_-.-./")},
         {QStringLiteral(".."), QStringLiteral("Kunde"), QStringLiteral("_/")},
         {QStringLiteral("/tmp/x"), QStringLiteral("Kunde"), QStringLiteral("-tmp-x/")},
         {QStringLiteral("A\n1\t\x01"), QStringLiteral("Firma\r\nGmbH\x7f"), QStringLiteral("A1/")},
@@ -82,6 +83,90 @@ TEST_F(ProtocolFileNameTest, UserTextNeverLeavesTheProtocolFolderAndStaysAValidN
         QFile created(result.filePath);
         EXPECT_TRUE(created.open(QIODevice::WriteOnly)) << created.errorString().toStdString();
     }
+}
+
+// None of these may give a hidden file or folder, a folder of blanks or a name the file system
+// refuses.
+TEST_F(ProtocolFileNameTest, OddNamesStayVisibleAndCanBeCreated)
+{
+    const QString date = QStringLiteral("01.02.2021");
+    struct Case {
+        QString order;
+        QStringList parts;
+        QString relative;
+    } cases[] = {
+        {QStringLiteral("..."), {QStringLiteral("DP-1")}, QStringLiteral("_/DP-1.pdf")},
+        {QStringLiteral("...."), {QStringLiteral("DP-1")}, QStringLiteral("_/DP-1.pdf")},
+        {QStringLiteral(".A-1"), {QStringLiteral("DP-1")}, QStringLiteral("_A-1/DP-1.pdf")},
+        {QStringLiteral("   "), {QStringLiteral("DP-1")}, QStringLiteral("DP-1.pdf")},
+        {QStringLiteral("\t\r\n"), {QStringLiteral("DP-1")}, QStringLiteral("DP-1.pdf")},
+        {{}, {QString()}, QStringLiteral("_.pdf")},
+        {{}, {}, QStringLiteral("_.pdf")},
+        {{}, {QStringLiteral("...."), QString()}, QStringLiteral("__.pdf")},
+        {{}, {QStringLiteral(".17"), date}, QStringLiteral("_17_01.02.2021.pdf")},
+        {{},
+         {QStringLiteral("DP-1"), date, QStringLiteral("K\u00f6\U0001F600")},
+         QStringLiteral("DP-1_01.02.2021_K\u00f6\U0001F600.pdf")},
+        // Halves of surrogate pairs, as a paste of broken text can bring them.
+        {QString(QChar(0xD800)) + QStringLiteral("A"),
+         {QStringLiteral("DP-1"), QString(QChar(0xDC00)) + QStringLiteral("Kunde") + QChar(0xD83D)},
+         QStringLiteral("A/DP-1_Kunde.pdf")},
+        {QString(QChar(0xDC00)), {QString(QChar(0xD83D)), date}, QStringLiteral("_01.02.2021.pdf")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.relative.toStdString());
+        const ProtocolPdfPath result = path(c.order, c.parts);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.filePath, folder() + c.relative);
+        QFile created(result.filePath);
+        EXPECT_TRUE(created.open(QIODevice::WriteOnly)) << created.errorString().toStdString();
+        created.close();
+        EXPECT_TRUE(QFileInfo::exists(result.filePath));
+    }
+}
+
+TEST_F(ProtocolFileNameTest, ANameOfExactlyTheByteLimitIsKeptAndOneByteMoreIsCutAtACharacter)
+{
+    const QString order255 = QString(127, QChar(0x00fc)) + QLatin1Char('a'); // "ü" takes two bytes
+    const QString stem251 = QString(125, QChar(0x00fc)) + QLatin1Char('a');
+    struct Case {
+        QString order;
+        QString part;
+        QString expectedFolder;
+        QString expectedStem;
+    } cases[] = {
+        {order255, stem251, order255, stem251},
+        {order255 + QLatin1Char('b'), stem251 + QLatin1Char('b'), order255, stem251},
+        {QString(127, QChar(0x00fc)) + QChar(0x00fc), QString(125, QChar(0x00fc)) + QChar(0x00fc),
+         QString(127, QChar(0x00fc)), QString(125, QChar(0x00fc))},
+        // A character of four bytes across the limit goes whole.
+        {QString(253, QLatin1Char('o')) + QStringLiteral("\U0001F600"),
+         QString(249, QLatin1Char('p')) + QStringLiteral("\U0001F600"), QString(253, QLatin1Char('o')),
+         QString(249, QLatin1Char('p'))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.part.size());
+        const ProtocolPdfPath result = path(c.order, {c.part});
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.folder, folder() + c.expectedFolder + QLatin1Char('/'));
+        EXPECT_EQ(result.filePath, result.folder + c.expectedStem + QStringLiteral(".pdf"));
+        QFile created(result.filePath);
+        EXPECT_TRUE(created.open(QIODevice::WriteOnly)) << created.errorString().toStdString();
+    }
+}
+
+// A line edit takes 32,767 characters; shortening them once froze the window for half a minute.
+TEST_F(ProtocolFileNameTest, ALongNameIsShortenedAtOnce)
+{
+    const QString longest = QString(32767, QChar(0x00fc));
+    QElapsedTimer timer;
+    timer.start();
+    const ProtocolPdfPath result = path(longest, {QStringLiteral("DP-1"), longest, QString(32767, QLatin1Char('.'))});
+    const qint64 ms = timer.elapsed();
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_LT(ms, 50);
+    // "DP-1_", 123 "ü" and ".pdf".
+    EXPECT_EQ(QFileInfo(result.filePath).fileName(), QStringLiteral("DP-1_") + QString(123, QChar(0x00fc)) + ".pdf");
 }
 
 TEST_F(ProtocolFileNameTest, ASubfolderThatCannotBeCreatedIsAnError)

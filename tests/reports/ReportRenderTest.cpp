@@ -3,10 +3,12 @@
 #include "ScriptedMessages.h"
 #include "TempHome.h"
 
+#include "common/SystemErrors.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/PdfExport.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPhotos.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 
@@ -16,6 +18,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -158,6 +164,94 @@ TEST_F(ReportRenderTest, PicturesKeepTheirProportionsCentredInTheirFrames)
     EXPECT_NEAR(chart.center().x(), mmToPx(10 + 191 / 2.0), 2);
 }
 
+// A camera photo decoded at its printed size must print as the whole photo does: the same pixels
+// in the PDF, at 300 dpi, and the same page to the eye.
+TEST_F(ReportRenderTest, APhotoDecodedAtItsPrintedSizePrintsAsTheWholePhotoDoes)
+{
+    QImage camera(2400, 1800, QImage::Format_RGB32);
+    for (int y = 0; y < camera.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(camera.scanLine(y));
+        for (int x = 0; x < camera.width(); ++x)
+            line[x] = qRgb(x * 255 / camera.width(), y * 255 / camera.height(), ((x / 40 + y / 40) % 2) * 200);
+    }
+    const QString file = home.file(QStringLiteral("Foto.jpg"));
+    ASSERT_TRUE(camera.save(file, "JPEG", 92));
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+
+    ReportTemplate whole = fresh();
+    const QImage decodedWhole(file);
+    whole.setPicture(QStringLiteral("Picture2"), ReportPicture{decodedWhole, nullptr});
+    whole.setPicture(QStringLiteral("Picture3"), ReportPicture{decodedWhole, nullptr});
+    const QString wholePdf = home.file(QStringLiteral("Ganz.pdf"));
+    ASSERT_TRUE(QFile::rename(write(whole), wholePdf));
+
+    ReportTemplate placed = fresh();
+    EXPECT_TRUE(placeReportPhotos(placed, {{QStringLiteral("Picture2"), QByteArray(), file},
+                                           {QStringLiteral("Picture3"), bytes, QString()}})
+                    .isEmpty());
+    const QString placedPdf = write(placed);
+
+    // Columns of "pdfimages -list": width, height and the resolution on paper.
+    struct Embedded {
+        int width, height, ppi;
+    };
+    const auto images = [](const QString &pdf) {
+        QList<Embedded> found;
+        for (const QString &line :
+             runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n').mid(2)) {
+            const QStringList columns = line.simplified().split(' ');
+            if (columns.size() > 13)
+                found.append({columns[3].toInt(), columns[4].toInt(), columns[12].toInt()});
+        }
+        return found;
+    };
+    // 92 and 94 mm at 300 dpi are 1087 and 1111 pixels; the 4:3 photo fills the frames' width.
+    const QList<Embedded> wholeImages = images(wholePdf);
+    const QList<Embedded> placedImages = images(placedPdf);
+    ASSERT_EQ(wholeImages.size(), 2);
+    ASSERT_EQ(placedImages.size(), 2);
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NEAR(placedImages[n].width, n == 0 ? 1087 : 1111, 1);
+        EXPECT_NEAR(placedImages[n].width, wholeImages[n].width, 1);
+        EXPECT_NEAR(placedImages[n].height, wholeImages[n].height, 1);
+        EXPECT_EQ(placedImages[n].ppi, 300);
+        EXPECT_EQ(wholeImages[n].ppi, 300);
+    }
+
+    const QImage expected = pdfPageImage(wholePdf, 2, 100).convertToFormat(QImage::Format_RGB32);
+    const QImage actual = pdfPageImage(placedPdf, 2, 100).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(actual.size(), expected.size());
+    qint64 difference = 0;
+    qint64 visible = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
+            const int d = qMax(qAbs(qRed(a) - qRed(e)), qMax(qAbs(qGreen(a) - qGreen(e)), qAbs(qBlue(a) - qBlue(e))));
+            difference += d;
+            visible += d > 32;
+        }
+    const double pixels = double(expected.width()) * expected.height();
+    EXPECT_LT(difference / pixels, 1.0);
+    EXPECT_LT(visible / pixels, 0.005); // only along the sharp edges of the squares, a pixel moved
+}
+
+TEST_F(ReportRenderTest, APhotoThatCannotBeReadLeavesItsFrameEmptyAndSaysWhy)
+{
+    ReportTemplate report = fresh();
+    QImage old(4, 4, QImage::Format_RGB32);
+    report.setPicture(QStringLiteral("Picture2"), ReportPicture{old, nullptr});
+    const QStringList failures =
+        placeReportPhotos(report, {{QStringLiteral("Picture2"), QByteArray("kein Bild"), QString()},
+                                   {QStringLiteral("Picture9"), QByteArray("kein Bild"), QString()}});
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().startsWith(QStringLiteral("Picture2: "))) << failures.first().toStdString();
+    EXPECT_TRUE(report.object(QStringLiteral("Picture2"))->picture.isEmpty());
+    EXPECT_TRUE(report.missingNames().join(' ').contains(QStringLiteral("Picture9")));
+}
+
 TEST_F(ReportRenderTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile)
 {
     ReportTemplate report = fresh();
@@ -185,6 +279,34 @@ TEST_F(ReportRenderTest, AFailedExportLeavesThePreviousFileAndNoTemporaryFile)
     EXPECT_TRUE(WriteReportPdf(ReportRenderer(*ReportTemplates::fresh(QStringLiteral("TestReport"))), longName, &error))
         << error.toStdString();
 
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(ReportRenderTest, AFullDiskOrAnotherWriteFailureIsNamedNotTakenForABrokenPdf)
+{
+    // Every write to /dev/full fails as on a full disk.
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::ReadWrite));
+    QString error;
+    EXPECT_FALSE(WriteReportPdfInto(ReportRenderer(fresh()), full, &error));
+    EXPECT_EQ(error, SystemErrors::DiskFull);
+
+    // A file size limit stops the writes part-way through; the whole export says why.
+    ReportTemplate report = fresh();
+    report.setText(QStringLiteral("Memo76"), QStringLiteral("erste Fassung"));
+    const QString pdf = write(report);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteReportPdf(ReportRenderer(fresh()), pdf, &error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("erste Fassung")));
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Dimensioning.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 
 #include <QLocale>
 
@@ -205,7 +206,7 @@ TEST_F(WasserFenster, SiaStandardTakesItsOwnBaseRateAfterAnotherSiaStandard)
 
 TEST_F(WasserFenster, SiaPressureWorksWithAPointAsDecimalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    TextForms::setUpProgramLocale(QLocale(QLocale::German, QLocale::Switzerland)); // a Swiss system
     ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral("."));
     waehleNorm(14);
     waehle(QStringLiteral("ComboPruefdruck"), 3);

@@ -1,7 +1,7 @@
 #include "TempHome.h"
+#include "common/TextForms.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,6 +16,6 @@ int main(int argc, char **argv)
     auto home = std::make_unique<TempHome>();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PeloDP"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
     return RUN_ALL_TESTS();
 }

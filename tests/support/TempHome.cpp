@@ -2,9 +2,9 @@
 
 #include "common/SharedState.h"
 #include "instruments/DeviceStatusModel.h"
+#include "common/TextForms.h"
 
 #include <QDir>
-#include <QLocale>
 #include <cstdlib>
 
 TempHome::TempHome()
@@ -17,7 +17,7 @@ TempHome::TempHome()
     qunsetenv("XDG_DOCUMENTS_DIR");
     qunsetenv("XDG_DESKTOP_DIR");
     QDir(m_dir.path()).mkpath(QStringLiteral(".config"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
     resetSharedState();
     deviceStatus().reset();
 }

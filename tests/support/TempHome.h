@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 // Points HOME and the XDG folders at a fresh temporary folder, resets every program-wide
-// record and pins the German locale. Restores nothing: every test runs in its own process.
+// record and sets up the locale as the program does. Restores nothing: every test runs in its
+// own process.
 class TempHome {
 public:
     TempHome();

@@ -1,9 +1,11 @@
 #include "TempHome.h"
 
+#include "common/TextForms.h"
 #include "platform/dialogs/FormBinder.h"
+#include "platform/dialogs/SingleLineFields.h"
+#include "platform/dialogs/WindowsToFront.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QWidget>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +22,9 @@ int main(int argc, char **argv)
     auto home = std::make_unique<TempHome>();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
+    bringShownWindowsToFront();
+    keepSingleLineFieldsOnOneLine(app);
     // A window that lacks a control its logic uses fails the test that shows it.
     FormBinder::setMissingControlHandler([](const QWidget *window, const QString &name) {
         ADD_FAILURE() << "window " << window->objectName().toStdString() << " has no control " << name.toStdString();

@@ -1,6 +1,5 @@
 #include "testrun/FloatTaring.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -11,9 +10,6 @@ using Reading = FloatTaring::Reading;
 
 class FloatTaringTest : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
     // Feeds readings and returns the event of the last tick.
     Event feed(const std::vector<float> &values)
     {

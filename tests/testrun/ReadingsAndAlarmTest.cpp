@@ -136,39 +136,32 @@ TEST_F(RunTest, TheAlarmEndsWithTheRun)
     }
 }
 
-// A probe that stops answering: the single-probe water and separator runs go on with the last
-// reading, every other run stops at once and reads no further probe.
+// A source that stops answering stops every run at once: no reading after it is recorded, no
+// verdict rests on a value the device did not deliver, and the search for devices resumes once
+// the failure has been told.
 TEST_F(RunTest, DeviceFailureOfEachKind)
 {
+    enum class Source { Probe, Box, Dosing };
     struct Case {
         const char *name;
         RunKind kind;
         QList<int> probesPresent;
-        bool stops;
         QString message;
-    } const cases[] = {
-        {"water, one probe", RunKind::Water, {1}, false, {}},
-        {"separator, one probe", RunKind::Separator, {1}, false, {}},
-        {"small plant, one probe",
-         RunKind::SmallPlant,
-         {1},
-         true,
-         "Messgerätefehler... Prüfung wurde abgebrochen abgebrochen..."},
-        {"water, three probes",
-         RunKind::Water,
-         {1, 2, 3},
-         true,
-         "Messgerätefehler... Prüfung wurde abgebrochen abgebrochen..."},
-        {"small plant, three probes",
-         RunKind::SmallPlant,
-         {1, 2, 3},
-         true,
-         "Messgerätefehler... Prüfung wurde abgebrochen abgebrochen..."},
-        {"separator, three probes",
-         RunKind::Separator,
-         {1, 2, 3},
-         true,
-         "Messgerätefehler... Prüfung wurde abgebrochen ..."},
+        Source source = Source::Probe;
+    };
+    const QString water = QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen abgebrochen...");
+    const QString separator = QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen ...");
+    const Case cases[] = {
+        {"water, one probe", RunKind::Water, {1}, water},
+        {"separator, one probe", RunKind::Separator, {1}, separator},
+        {"small plant, one probe", RunKind::SmallPlant, {1}, water},
+        {"water, three probes", RunKind::Water, {1, 2, 3}, water},
+        {"small plant, three probes", RunKind::SmallPlant, {1, 2, 3}, water},
+        {"separator, three probes", RunKind::Separator, {1, 2, 3}, separator},
+        {"water, box", RunKind::Water, {1}, water, Source::Box},
+        {"small plant, box", RunKind::SmallPlant, {1}, water, Source::Box},
+        {"separator, box", RunKind::Separator, {1}, separator, Source::Box},
+        {"water, dosing device", RunKind::Water, {1}, water, Source::Dosing},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,32 +171,55 @@ TEST_F(RunTest, DeviceFailureOfEachKind)
         for (int n = 1; n <= 4; ++n)
             DeviceLink.ProbeUpperLimitMbar[n] = 2000.0;
         clock.advanceSeconds(100);
-        if (c.probesPresent.size() == 1)
+        if (c.source == Source::Box) {
+            useBox(QStringLiteral("100,00"));
+        } else if (c.source == Source::Dosing) {
+            DeviceLink.QVLTConnected = DeviceLink.DeviceConnected = true;
+            DeviceLink.ProbeCount = 1;
+            LiveValues.CurrentReading[1] = QStringLiteral("100,00");
+            LiveValues.QVLTVolumeText = QStringLiteral("0,00");
+        } else if (c.probesPresent.size() == 1) {
             useSingleProbe(0.1);
-        else
+        } else {
             useProbes(c.probesPresent, 0.1);
-        start(c.kind, shortRun(QStringLiteral("00:05:00"), QStringLiteral("00:10:00")));
-        tick(3);
+        }
+        // Short phases: the test is under way, and would end within the ticks below.
+        start(c.kind, shortRun(QStringLiteral("00:00:01"), QStringLiteral("00:00:04")));
+        tick();
+        press();
+        tick(2);
+        ASSERT_FALSE(TestRun.TestStartTime.isEmpty());
         const int before = int(rows(1).size());
         const int failing = c.probesPresent.size() == 1 ? 1 : 2;
-        probes.bar[failing].reset();
+        if (c.source == Source::Box)
+            DeviceLink.BoxConnected = false; // the box link lost the box
+        else if (c.source == Source::Dosing)
+            DeviceLink.QVLTConnected = false; // the dosing link lost the device
+        else
+            probes.bar[failing].reset();
         probes.pressureReads.clear();
         clearActions();
         tick();
-        EXPECT_EQ(engine->running(), !c.stops);
-        if (c.stops) {
+        EXPECT_FALSE(engine->running());
+        if (c.source == Source::Probe)
             EXPECT_EQ(probes.pressureReads, QList<int>({1, 2}).mid(0, failing));
-            EXPECT_TRUE(did(RunActionKind::Message, c.message));
-            EXPECT_TRUE(did(RunActionKind::ShowPage, QStringLiteral("SheetStammdaten")));
-            EXPECT_TRUE(did(RunActionKind::PollingTimer));
-            EXPECT_FALSE(DeviceLink.ProbesConnected);
-            EXPECT_FALSE(DeviceLink.DeviceConnected);
-            EXPECT_EQ(rows(1).size(), before);
-            tick();
-            EXPECT_EQ(rows(1).size(), before);
-        } else {
-            EXPECT_FALSE(did(RunActionKind::Message));
-            EXPECT_EQ(LiveValues.CurrentReading[1], c.kind == RunKind::Water ? "100" : "100,00");
-        }
+        EXPECT_EQ(count(RunActionKind::Message), 1);
+        EXPECT_TRUE(did(RunActionKind::Message, c.message));
+        ASSERT_EQ(actions.size(), c.source == Source::Dosing ? 5 : 4);
+        EXPECT_EQ(actions.at(actions.size() - 3).kind, RunActionKind::Message);
+        EXPECT_EQ(actions.at(actions.size() - 2), (RunAction{RunActionKind::PollingTimer, QString(), true}))
+            << "the search resumes after the message";
+        EXPECT_EQ(actions.last(), (RunAction{RunActionKind::ShowPage, QStringLiteral("SheetStammdaten")}));
+        EXPECT_EQ(did(RunActionKind::DosingCommand, QStringLiteral("SO|")), c.source == Source::Dosing);
+        EXPECT_FALSE(DeviceLink.ProbesConnected);
+        EXPECT_FALSE(DeviceLink.DeviceConnected);
+        EXPECT_EQ(rows(1).size(), before);
+        clearActions();
+        tick(3);
+        EXPECT_TRUE(actions.isEmpty());
+        EXPECT_EQ(rows(1).size(), before);
+        EXPECT_TRUE(TestRun.TestEndTime.isEmpty());
+        EXPECT_FALSE(TestRun.Probes[1].TestPassed);
+        EXPECT_NE(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
     }
 }

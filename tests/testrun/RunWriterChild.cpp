@@ -2,11 +2,11 @@
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "data/Databases.h"
 #include "testrun/RunEngine.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -35,7 +35,7 @@ private:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TextForms::setUpProgramLocale();
     const QStringList arguments = QCoreApplication::arguments();
     AppSettings.DataFolder = arguments.value(1);
     const QString kindName = arguments.value(2);

@@ -156,6 +156,52 @@ TEST_F(RunTest, VerdictsOfEachKindAtTheirLimits)
     }
 }
 
+// A phase ends when its countdown reads zero, whatever form of a time the window handed over
+// (the separator window's panel says "4:00:00" until its logic sets another time): the panel
+// texts of a box run are those of the canonical form, to the end.
+TEST_F(RunTest, TheCountdownEndsAPhaseInAnyFormOfItsTime)
+{
+    const auto panels = [this](RunKind kind, const QString &settling, const QString &test, int maxTicks) {
+        TestRun.reset();
+        useBox(QStringLiteral("100"));
+        start(kind, shortRun(settling, test));
+        tick();
+        press();
+        QStringList shown;
+        for (int t = 0; t < maxTicks && engine->running(); ++t) {
+            tick();
+            shown << text(engine->settlingPanel()) + QLatin1Char('|') + text(engine->testPanel());
+        }
+        shown << (engine->running() ? QStringLiteral("running") : QStringLiteral("ended"));
+        clock.advanceSeconds(100); // the next run gets tables of its own
+        chart = RecordingChart();
+        return shown;
+    };
+    const struct {
+        const char *name;
+        RunKind kind;
+        QString settling, test;
+        int maxTicks = 10;
+    } cases[] = {
+        {"settling 00:00", RunKind::Water, QStringLiteral("00:00"), QStringLiteral("00:00:02")},
+        {"settling 0:00:00", RunKind::Water, QStringLiteral("0:00:00"), QStringLiteral("00:00:02")},
+        {"test 00:00", RunKind::Water, QStringLiteral("00:00:00"), QStringLiteral("00:00")},
+        {"test 0:00:00", RunKind::SmallPlant, QStringLiteral("00:00:00"), QStringLiteral("0:00:00")},
+        {"separator 0:00:00", RunKind::Separator, QStringLiteral("0:00:00"), QStringLiteral("0:00:00")},
+        {"separator 0:00:02", RunKind::Separator, QStringLiteral("00:00:00"), QStringLiteral("0:00:02")},
+        {"separator 4:00:00", RunKind::Separator, QStringLiteral("00:00:00"), QStringLiteral("4:00:00"), 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto canonical = [](const QString &time) {
+            return TextForms::formatDuration(*TextForms::parseDurationSeconds(time));
+        };
+        const QStringList expected = panels(c.kind, canonical(c.settling), canonical(c.test), c.maxTicks);
+        EXPECT_EQ(expected.last(), c.maxTicks < 10 ? "running" : "ended");
+        EXPECT_EQ(panels(c.kind, c.settling, c.test, c.maxTicks), expected);
+    }
+}
+
 // The abort of each kind, with and without a protocol, and before the test phase.
 TEST_F(RunTest, AbortOfEachKind)
 {

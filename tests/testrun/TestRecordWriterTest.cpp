@@ -91,6 +91,39 @@ TEST_F(RecordWriter, AFailedRecordLeavesNoPartOfTheSaveButUsesUpTheNumber)
     EXPECT_FALSE(progress.visible);
 }
 
+TEST_F(RecordWriter, AFullDiskIsSaidInGermanAndNothingOfTheSaveStays)
+{
+    // The database may not grow: SQLite answers as on a full disk.
+    const int pages = scalarOf(QStringLiteral("PRAGMA page_count")).toInt();
+    exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    fields.setText(QStringLiteral("EditBemerkung"), QString(200000, QLatin1Char('x')));
+
+    EXPECT_EQ(save(RecordKind::SmallPlant).outcome, SaveOutcome::RecordsNotStored);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(
+        QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten\nDie Prüfung wurde nicht "
+                       "gespeichert.\nAuf dem Datenträger ist kein Speicherplatz mehr frei.\n")))
+        << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("database or disk is full")));
+    EXPECT_EQ(countOf(QStringLiteral("KKAPrufung")), 0);
+    EXPECT_EQ(countOf(QStringLiteral("Kunde")), 0);
+}
+
+TEST_F(RecordWriter, ATesterLookUpThatFailsFirstSaysTheTestWasNotStored)
+{
+    exec(QStringLiteral("ALTER TABLE Prufer RENAME TO PruferAlt"));
+
+    EXPECT_EQ(save(RecordKind::SmallPlant).outcome, SaveOutcome::Stopped);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral(
+        "Beim Schreiben in die Datenbank ist ein Fehler aufgetreten\nDie Prüfung wurde nicht gespeichert.\n")))
+        << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("Prufer")));
+    EXPECT_EQ(countOf(QStringLiteral("KKAPrufung")), 0);
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("17"));
+    EXPECT_FALSE(progress.visible);
+}
+
 TEST_F(RecordWriter, ASettingsFileThatCannotBeWrittenKeepsTheNumberAndSaysSo)
 {
     // The settings folder is a plain file, so nothing can be written below it.

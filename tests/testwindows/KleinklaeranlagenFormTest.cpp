@@ -4,6 +4,7 @@
 #include "app/AppWindows.h"
 #include "app/HauptSeite.h"
 #include "common/AppSettings.h"
+#include "common/DebugLog.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
@@ -198,6 +199,13 @@ TEST_F(KKAWindowTest, ClientLookupFillsFromAnExactNameAndForgetsItAgain)
     ASSERT_FALSE(CustomerLookup.KundeLookupId.isEmpty());
     name->setEditText(QString());
     EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
+
+    // Without the window's connection the client stays unknown, and the debug log says why.
+    Databases.SQLConnection1.disconnect();
+    DebugLog::clear();
+    name->setEditText(QStringLiteral("Stadtwerke"));
+    EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
+    EXPECT_EQ(DebugLog::lines(), QStringList{QStringLiteral("Kundensuche.........: Haupt-Datenbank nicht verbunden")});
 }
 
 TEST_F(KKAWindowTest, SiteTakesTheClientFieldsOnlyWhereEmptyUnlessCopied)
@@ -311,8 +319,9 @@ TEST_F(KKAWindowTest, PhotoSlotsStepChooseAndDelete)
     EXPECT_EQ(slots_->LabelNummer->text(), QStringLiteral("Bild 4 von 4"));
     EXPECT_TRUE(!slots_->Image[4]->isHidden() && slots_->Image[3]->isHidden());
 
+    // A camera photo, decoded for its preview at the size the slot shows it.
     const QString file = home.file(QStringLiteral("foto.jpg"));
-    QImage image(40, 30, QImage::Format_RGB32);
+    QImage image(2400, 1800, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(file, "JPG"));
     slots_->back();
@@ -320,7 +329,10 @@ TEST_F(KKAWindowTest, PhotoSlotsStepChooseAndDelete)
     TPhotoSlots::pickFile = [&](QWidget *) { return file; };
     slots_->choose();
     EXPECT_EQ(TestRun.TestPhotoFiles[2], file);
-    EXPECT_FALSE(slots_->Image[2]->pixmap().isNull());
+    const QPixmap preview = slots_->Image[2]->pixmap();
+    EXPECT_EQ(preview.size(), QSize(416, 312));
+    const QColor middle = preview.toImage().pixelColor(208, 156);
+    EXPECT_TRUE(middle.red() > 240 && middle.green() < 16 && middle.blue() < 16) << middle.name().toStdString();
     slots_->forward();
     TPhotoSlots::pickFile = [](QWidget *) { return QString(); };
     slots_->choose();

@@ -27,6 +27,7 @@
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -79,6 +80,8 @@ protected:
                 return 0;
             dialog->show();
             fillMasterData(standard, QStringLiteral("Neuer Kunde"));
+            if (enterClient)
+                enterClient();
             click(QStringLiteral("ButtonWeiterZurSeite2"));
             EXPECT_EQ(text(QStringLiteral("Label2")), QStringLiteral("Norm: ") + text(QStringLiteral("ComboPrüfnorm")));
             // Short phases keep the test quick; the run reads them from the panels.
@@ -154,6 +157,7 @@ protected:
     }
 
     std::function<bool(TWasserPrufungHauptForm *)> savedBuilder;
+    std::function<void()> enterClient; // after the master data, in place of their client
     int protocols = 0;
     int specialDialogs = 0;
     bool newRecordDuringBuild = false;
@@ -177,6 +181,32 @@ TEST_F(WaterEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
     EXPECT_TRUE(newRecordDuringBuild);
     EXPECT_FALSE(ReportState.ReportForNewRecord);
     EXPECT_FALSE(text(QStringLiteral("EditPrüfzeitIST")).isEmpty());
+}
+
+// A client pasted with line breaks, saved as the last client, must not give the next start an
+// update server of its choosing.
+TEST_F(WaterEndToEnd, APastedClientWithLineBreaksAddsNoSettingToTheSettingsFile)
+{
+    sim.removeProbe(3);
+    enterClient = [] {
+        QGuiApplication::clipboard()->setText(QStringLiteral("Muster GmbH\r\n[Update]\r\nServer=http://127.0.0.1:9/"));
+        QLineEdit *name = form()->EditBetreiberBezeichnung->lineEdit();
+        name->clear();
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    };
+    runTest(
+        EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"));
+    ASSERT_EQ(stored().size(), 1);
+    const IniFile ini(SettingsFile::path());
+    EXPECT_EQ(ini.readString(QStringLiteral("LetzterKunde"), QStringLiteral("Bezeichnung")),
+              QStringLiteral("Muster GmbH [Update] Server=http://127.0.0.1:9/"));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("Update"), QStringLiteral("Server")));
+    QFile file(SettingsFile::path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        EXPECT_FALSE(line.trimmed().startsWith("Server=")) << line.toStdString();
 }
 
 TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)

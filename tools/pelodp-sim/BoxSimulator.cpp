@@ -85,21 +85,36 @@ void BoxSimulator::addLog(const QString &name, const Log &log)
 {
     if (!m_logs.contains(name))
         m_order.append(name);
-    m_logs.insert(name, log);
+    // A box holds its logs as files: the rows are made once, not again for every transfer.
+    Log held = log;
+    held.rawRows = rowsOf(log);
+    m_logs.insert(name, held);
 }
 
 QStringList BoxSimulator::rowsOf(const Log &log)
 {
     if (!log.rawRows.isEmpty())
         return log.rawRows;
+    // The box's clock knows no time zone: the rows are counted on a plain clock (local-time
+    // arithmetic reads the zone file for every row) and the date is written once a day.
+    const QDateTime start(log.start.date(), log.start.time(), Qt::UTC);
+    const QString temperature = QLatin1Char('|') + QString::number(log.temperature, 'f', 1) + QLatin1Char('|');
+    QDate day;
+    QString dayText;
     QStringList rows;
     rows.reserve(log.rows);
     for (int i = 0; i < log.rows; ++i) {
-        const QDateTime at = log.start.addSecs(qint64(i) * log.intervalSeconds);
-        rows.append(QStringLiteral("%1|%2|%3|%4")
-                        .arg(QString::number(log.firstMbar - 0.1 * i, 'f', 1), QString::number(log.temperature, 'f', 1),
-                             at.date().toString(QStringLiteral("dd.MM.yyyy")),
-                             at.time().toString(QStringLiteral("hh:mm:ss"))));
+        const QDateTime at = start.addSecs(qint64(i) * log.intervalSeconds);
+        if (at.date() != day) {
+            day = at.date();
+            dayText = day.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('|');
+        }
+        const QTime time = at.time();
+        const char clock[] = {char('0' + time.hour() / 10),   char('0' + time.hour() % 10),   ':',
+                              char('0' + time.minute() / 10), char('0' + time.minute() % 10), ':',
+                              char('0' + time.second() / 10), char('0' + time.second() % 10)};
+        rows.append(QString::number(log.firstMbar - 0.1 * i, 'f', 1) + temperature + dayText +
+                    QLatin1String(clock, sizeof clock));
     }
     return rows;
 }
@@ -214,10 +229,13 @@ void BoxSimulator::sendMessages(const QStringList &messages)
 {
     const QByteArray end = m_lineEnds ? QByteArrayLiteral("\r\n") : QByteArray();
     QList<QByteArray> writes;
-    if (m_join) {
+    if (m_join || (m_chunkSize <= 0 && m_delayMs <= 0)) {
+        // Without pieces or pauses the writes would be joined on the way anyway.
         QByteArray all;
-        for (const QString &message : messages)
-            all += message.toLatin1() + end;
+        for (const QString &message : messages) {
+            all += message.toLatin1();
+            all += end;
+        }
         writes.append(all);
     } else {
         for (const QString &message : messages)

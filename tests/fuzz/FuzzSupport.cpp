@@ -1,0 +1,61 @@
+#include "FuzzSupport.h"
+
+#include "platform/Messages.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Boxes are answered at once and not printed: some inputs raise one in every run.
+class SilentMessages final : public MessagePresenter {
+public:
+    int present(const MessageRequest &request) override { return (request.buttons & mbOK) ? int(mrOk) : int(mrNo); }
+};
+
+QTemporaryDir *home = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("PELODP_BOX_ADDRESS", "127.0.0.1:2323");
+    home = new QTemporaryDir();
+    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        qputenv(variable, home->path().toLocal8Bit());
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    QGuiApplication::setApplicationName(QStringLiteral("PeloDP"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    static SilentMessages messages;
+    setMessagePresenter(&messages);
+    return 0;
+}
+
+QString fuzzHome()
+{
+    return home->path();
+}
+
+QByteArray takeBytes(FuzzedDataProvider &input, std::size_t maxBytes)
+{
+    const std::string bytes = input.ConsumeRandomLengthString(maxBytes);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString takeText(FuzzedDataProvider &input, std::size_t maxBytes)
+{
+    const bool utf8 = input.ConsumeBool();
+    const QByteArray bytes = takeBytes(input, maxBytes);
+    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+void fuzzFinding(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "FINDING: %s %s\n", what, detail.toLocal8Bit().constData());
+    std::abort();
+}

@@ -1,0 +1,69 @@
+// The measuring box over Telnet: the received bytes, in reads of any size, through the Telnet
+// filter, the message framer (with the pauses that end a message) and the receive handler, while
+// the polling timer, a run or a logger transfer (directory or rows into a series table) listens.
+#include "FuzzSupport.h"
+
+#include "RecordingPollerView.h"
+
+#include "common/BoxLogger.h"
+#include "common/LiveValues.h"
+#include "common/TestRun.h"
+#include "instruments/BoxMessageFramer.h"
+#include "instruments/BoxReceiver.h"
+#include "instruments/BoxTelnetLink.h"
+#include "instruments/TelnetFilter.h"
+
+#include <QSqlDatabase>
+
+namespace {
+
+// The rows of a transfer go into a measurement database in memory, kept for the whole process
+// as the program keeps its one.
+QSqlDatabase measurementDatabase()
+{
+    static const QString name = [] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fuzz-series"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.open();
+        return db.connectionName();
+    }();
+    return QSqlDatabase::database(name);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    LiveValues.reset();
+    BoxLogger.reset();
+    const int listener = input.ConsumeIntegralInRange(0, 3);
+    const bool polling = listener == 0;
+    const bool run = listener == 1;
+    BoxLogger.ListPending = listener == 2;
+    BoxLogger.DataPending = listener == 3;
+    BoxLogger.TablePending = listener == 3;
+
+    BoxTelnetLink link; // never connected: what the handler sends back goes nowhere
+    RecordingPollerView view;
+    RecordingForwarder forwarder;
+    BoxReceiver receiver(link, view, forwarder, {[&] { return polling; }, [&] { return run; }}, measurementDatabase);
+    TelnetFilter filter;
+    BoxMessageFramer framer;
+    while (input.remaining_bytes() > 0) {
+        const QByteArray chunk = takeBytes(input, 256);
+        const TelnetFilter::Result result = filter.filter(chunk);
+        if (result.reply.size() > 3 * chunk.size())
+            fuzzFinding("Telnet answer larger than the requests");
+        QStringList messages = framer.feed(result.data);
+        // A pause after this read ends a message that lacks its line end.
+        if (input.ConsumeBool() && framer.hasPartial())
+            messages.append(framer.takePartial());
+        if (!messages.isEmpty())
+            receiver.handleMessages(messages);
+        (void)BoxReceiver::splitFields(QString::fromLatin1(chunk));
+    }
+    receiver.connectionLost();
+    TestRun.Probes[1].CurrentMeasurementTable.clear();
+    return 0;
+}
