@@ -1,5 +1,6 @@
 #include "archive/ProtokolleAnsehenForm.h"
 
+#include "airtest/PeloHDHauptForm.h"
 #include "archive/ArchiveKinds.h"
 #include "archive/ArchiveList.h"
 #include "archive/StoredTestLoader.h"
@@ -11,6 +12,10 @@
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/PhotoSlots.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,6 +134,9 @@ TProtokolleAnsehenForm::TProtokolleAnsehenForm(QWidget *parent)
     connect(StringGrid1, &QTableView::clicked, this, &TProtokolleAnsehenForm::StringGrid1Click);
     connect(ButtonBerichtLöschen, &QPushButton::clicked, this, &TProtokolleAnsehenForm::ButtonBerichtLöschenClick);
     connect(ButtonBerichtAnzeigen, &QPushButton::clicked, this, &TProtokolleAnsehenForm::ButtonBerichtAnzeigenClick);
+    connect(ButtonProtokollErstellen, &QPushButton::clicked, this,
+            &TProtokolleAnsehenForm::ButtonProtokollErstellenClick);
+    connect(ButtonProtokollDrucken, &QPushButton::clicked, this, &TProtokolleAnsehenForm::ButtonProtokollDruckenClick);
     connect(Button3, &QPushButton::clicked, this, &TProtokolleAnsehenForm::Button3Click);
     enableKindButtons();
 }
@@ -187,7 +195,7 @@ void TProtokolleAnsehenForm::fillAndSize(const QList<std::array<QString, 5>> &ro
     StringGrid1->setColumnWidth(0, 0);
 }
 
-void TProtokolleAnsehenForm::FormShow()
+void TProtokolleAnsehenForm::loadList()
 {
     QString error;
     const auto rows = ArchiveList::load(Databases.SQLConnection1.database(), kind(), &error);
@@ -195,10 +203,15 @@ void TProtokolleAnsehenForm::FormShow()
         showDatabaseError(QStringLiteral("Die Prüfungen können nicht angezeigt werden."), error);
         return;
     }
-    // An empty list also empties the rows of an earlier opening: a stale row could otherwise be
-    // chosen as a record that is gone.
     EditSuchfeld->setEnabled(!rows->isEmpty());
     fillAndSize(*rows);
+}
+
+void TProtokolleAnsehenForm::FormShow()
+{
+    // An empty list also empties the rows of an earlier opening: a stale row could otherwise be
+    // chosen as a record that is gone.
+    loadList();
 }
 
 void TProtokolleAnsehenForm::ComboPrüfungAnzeigenChange()
@@ -217,14 +230,7 @@ void TProtokolleAnsehenForm::ComboPrüfungAnzeigenChange()
         const QSignalBlocker blocker(EditSuchfeld);
         EditSuchfeld->clear();
     }
-    QString error;
-    const auto rows = ArchiveList::load(Databases.SQLConnection1.database(), kind(), &error);
-    if (!rows) {
-        showDatabaseError(QStringLiteral("Die Prüfungen können nicht angezeigt werden."), error);
-        return;
-    }
-    EditSuchfeld->setEnabled(!rows->isEmpty());
-    fillAndSize(*rows);
+    loadList();
 }
 
 void TProtokolleAnsehenForm::EditSuchfeldChange()
@@ -282,6 +288,36 @@ void TProtokolleAnsehenForm::ButtonBerichtAnzeigenClick()
     }
     if (StoredTestLoader *l = loader(kind()); l && l->offers(ArchiveUse::Reopen))
         l->run(ArchiveUse::Reopen, *JvProgressDialog1);
+}
+
+void TProtokolleAnsehenForm::ButtonProtokollDruckenClick()
+{
+    ReportState.PrintRequested = true;
+    ButtonProtokollErstellenClick();
+}
+
+void TProtokolleAnsehenForm::ButtonProtokollErstellenClick()
+{
+    if (connectDatabases()) {
+        if (SelectedProtocolId.isEmpty()) {
+            MessageDlg(QStringLiteral("Sie haben keinen Datensatz ausgewählt!"), MsgDlgType::Information, mbOK);
+        } else if (StoredTestLoader *l = loader(kind()); l && l->offers(ArchiveUse::Reissue)) {
+            l->run(ArchiveUse::Reissue, *JvProgressDialog1);
+        }
+    }
+    // A print request made here never outlives the button: the next protocol of any test is a
+    // PDF again.
+    ReportState.PrintRequested = false;
+    Databases.SQLConnection1.disconnect();
+    Databases.SQLConnectionMessungen.disconnect();
+    // No photo of a re-issue shows up in a later test or protocol.
+    for (TTestWindowBase *window : std::initializer_list<TTestWindowBase *>{
+             WasserPrufungHauptForm, KleinklaeranlagenForm, GeneralinspektionForm}) {
+        if (window && window->photos(0))
+            window->photos(0)->clearPictures();
+    }
+    if (PeloHDHauptForm && PeloHDHauptForm->fotos())
+        PeloHDHauptForm->fotos()->clearPictures();
 }
 
 void TProtokolleAnsehenForm::Button3Click()

@@ -47,6 +47,11 @@ public:
     void ButtonBerichtLöschenClick();
     // "Bericht anzeigen": the chosen record reopened in the window of its kind.
     void ButtonBerichtAnzeigenClick();
+    // "Protokoll erstellen" and "Protokoll drucken": the protocol of the chosen record issued
+    // again as PDF or as printout. Both databases are disconnected afterwards and the photos of
+    // the four test windows emptied, whatever happened.
+    void ButtonProtokollErstellenClick();
+    void ButtonProtokollDruckenClick();
     void Button3Click();
     void FormClose();
 
@@ -64,6 +69,8 @@ private:
     // is shown and gives false.
     bool connectDatabases();
     void showDatabaseError(const QString &what, const QString &error);
+    // The list of the chosen kind, newest first; a database error is shown and the grid kept.
+    void loadList();
     // The rows of a list load in the grid, widened to their texts, the key column hidden.
     void fillAndSize(const QList<std::array<QString, 5>> &rows);
     // The buttons that act on a record of the chosen kind.
