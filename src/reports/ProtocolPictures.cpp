@@ -1,6 +1,5 @@
 #include "reports/ProtocolPictures.h"
 
-#include "common/DebugLog.h"
 #include "reports/ChartDrawing.h"
 #include "reports/ReportPhotos.h"
 #include "reports/ReportTemplate.h"
@@ -17,7 +16,7 @@ OneBased<ProtocolPhoto, 4> StoredProtocolPhotos(const QSqlRecord &record)
     return photos;
 }
 
-QStringList PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
+void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
                                   const QImage &logo)
 {
     QList<ReportPhoto> toDecode;
@@ -59,8 +58,5 @@ QStringList PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, c
             if (band)
                 place(band->objects);
     }
-    const QStringList unreadable = placeReportPhotos(report, toDecode);
-    for (const QString &photo : unreadable)
-        DebugLog::add(QStringLiteral("Foto des Protokolls nicht lesbar: ") + photo);
-    return unreadable;
+    placeReportPhotos(report, toDecode);
 }

@@ -3,8 +3,6 @@
 #include "reports/ProtocolInputs.h"
 #include "reports/ReportPictureRules.h"
 
-#include <QStringList>
-
 class QSqlRecord;
 class ReportTemplate;
 
@@ -15,6 +13,6 @@ OneBased<ProtocolPhoto, 4> StoredProtocolPhotos(const QSqlRecord &record);
 // Puts the chart, the photos and `logo` into the picture objects of `report`, a fresh template of
 // `family`, wherever the template has them. The chart is drawn as vectors on the canvas its frame
 // and scale give, photos are decoded at the size they print; any other object stays untouched.
-// Returns the photos that could not be read, each with the reason (their frames stay empty).
-QStringList PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
-                                  const QImage &logo);
+// A photo that cannot be read leaves its frame empty, and the debug log says why.
+void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const ProtocolPictures &pictures,
+                           const QImage &logo);

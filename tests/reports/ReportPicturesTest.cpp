@@ -122,8 +122,8 @@ TEST(ProtocolPicturesTest, TheRunChartAtOneAndAHalfTheProbeChartAtFullSizePhotos
     EXPECT_EQ(drawing(objectOf(*ofProbe, "Diagramm"))->canvasSize(), QSizeF(722, 351));
     EXPECT_EQ(drawing(objectOf(*ofProbe, "Diagramm"))->data().curve.first().y(), 103.0);
     EXPECT_EQ(objectOf(*single, "Picture2").picture.image.width(), 11);
-    EXPECT_EQ(objectOf(*single, "Picture3").picture.image.width(), 12);
-    EXPECT_EQ(objectOf(*ofProbe, "Picture3").picture.image.width(), 12);
+    EXPECT_EQ(objectOf(*single, "Picture3").picture.naturalSize().width(), 12);
+    EXPECT_EQ(objectOf(*ofProbe, "Picture3").picture.naturalSize().width(), 12);
     EXPECT_TRUE(objectOf(*single, "Picture4").picture.isEmpty()) << "an empty slot leaves its frame empty";
     EXPECT_EQ(objectOf(*single, "Logo").picture.image.width(), 300);
     EXPECT_TRUE(objectOf(*ofProbe, "Logo").picture.isEmpty());
