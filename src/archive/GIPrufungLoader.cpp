@@ -1,0 +1,146 @@
+#include "archive/GIPrufungLoader.h"
+
+#include "archive/RecordControls.h"
+#include "common/ArchiveState.h"
+#include "common/Lookups.h"
+#include "common/TestRun.h"
+#include "common/TextForms.h"
+#include "reports/GIKKAProtocolOutput.h"
+#include "reports/GIProtocol.h"
+#include "standards/GeneralinspektionStandards.h"
+#include "testrun/ChartModel.h"
+#include "testwindows/GeneralinspektionForm.h"
+
+#include <QComboBox>
+
+namespace {
+
+TGeneralinspektionForm *form()
+{
+    return GeneralinspektionForm;
+}
+
+TRunTestWindow *runWindow()
+{
+    return GeneralinspektionForm;
+}
+
+constexpr int WithoutRefilling = 1; // "Nein" of ComboMitNachfüllen
+
+// A loss in units of 10 litres as the window shows it: in ml, or in mm of water column for the
+// protective pipe.
+QString shownLoss(double loss, bool protectivePipe)
+{
+    return protectivePipe ? TextForms::formatFixed(loss, 2) : TextForms::formatFixed(loss * 10000.0, 0);
+}
+
+} // namespace
+
+GIPrufungLoader::GIPrufungLoader()
+    : RunWindowLoader(
+          Kind{QStringLiteral("GIPrufung"), QStringLiteral("GIID"), &ArchiveEdit.ArchiveEditGI, &FetchPictureGIPrufung},
+          StoredRunKind::Separator, &runWindow)
+{
+}
+
+bool GIPrufungLoader::offers(ArchiveUse) const
+{
+    return true;
+}
+
+void GIPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
+{
+    TGeneralinspektionForm *w = form();
+    const RecordControls controls(RecordKind::Separator, w->fieldSource());
+    auto put = [&](const QStringList &columns) { controls.put(r, columns); };
+
+    put({"Prufnummer", "PrufDatum", "Auftragsnummer", "Auftragsart", "Auftragsdatum", "Prufer", "PrufNorm"});
+    // The standard empties the openings; they are loaded after it.
+    w->runLogic([](GeneralinspektionLogic &l) { l.ComboPrüfnormChange(); });
+    put({"AuftragsortBezeichnung", "AuftragsortStrasse", "AuftragsortPLZ", "AuftragsortOrt",
+         "AuftragsortAnsprechpartner", "AuftragsortTel", "AuftragsortEmail"});
+    CustomerLookup.KundeLookupId = r.text(QStringLiteral("KundeID"));
+    put({"Objektart",
+         "Hersteller",
+         "Prüfzeichen",
+         "Einbaustelle",
+         "Komponenten",
+         "Werkstoffe",
+         "Baujahr",
+         "Sonstiges",
+         "Vorfüllzeit",
+         "MitNachfüllen",
+         "VisuelleBegutachtung",
+         "FormEinstieg1",
+         "FormEinstieg2",
+         "FormEinstieg3",
+         "DurchmesserEinstieg1",
+         "DurchmesserEinstieg2",
+         "DurchmesserEinstieg3",
+         "BreiteEinstieg1",
+         "BreiteEinstieg2",
+         "BreiteEinstieg3",
+         "BehälterDurchmesser",
+         "Behälterhöhe",
+         "DeckenplatteHöhe",
+         "DeckenplatteDurchmesser",
+         "SchachtringHöhe",
+         "KonusDurchmesserOben",
+         "KonusHöhe",
+         "DeckelHöhe",
+         "HoeheZulauf4040",
+         "DurchmZulauf4040"});
+
+    loadRunMoments(r, QStringLiteral("Mbar_Aufzeichnung"));
+    TestRun.SettlingTimeActual = r.text(QStringLiteral("Beruhigungszeit_Gesamt"));
+    put({"Prufzeit_Gesamt"});
+    // A record without a drop has none: the drop of the test loaded or run before is not its own.
+    const QString drop = r.text(QStringLiteral("ToleranzMbar"));
+    TestRun.Probes[1].AllowedDropMbar = drop.trimmed().isEmpty() ? 0.0 : StoredRecord::numberOf(drop);
+    loadVerdict(r);
+    TestRun.Probes[1].AllowedLoss = r.number(QStringLiteral("Wasserverlust_Soll"));
+    TestRun.Probes[1].WaterLoss = r.number(QStringLiteral("Wasserverlust_Ist"));
+    loadClosing(r, controls);
+}
+
+void GIPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
+{
+    TGeneralinspektionForm *w = form();
+    TProbeRun &probe = TestRun.Probes[1];
+    setLabel("PanelStartdruck", probe.TestStartMbar);
+    setLabel("PanelEnddruck", probe.TestEndMbar);
+    w->runLogic([](GeneralinspektionLogic &l) { l.berechnen(1); });
+    const bool protectivePipe = w->ComboPrüfnorm->currentIndex() == GIProtectivePipeStandard;
+    setLabel("PanelDruckabfallSOLL",
+             protectivePipe ? QStringLiteral("0,1") : TextForms::formatFixed(probe.AllowedLoss * 10000.0, 0));
+    setLabel("PanelPrüfzeit", editText("EditPrüfzeitIST"));
+    setEdit("EditStartdruck", probe.TestStartMbar);
+    setEdit("EditEnddruck", probe.TestEndMbar);
+    // A test with refilling has no loss figure.
+    if (w->objectControl<QComboBox>("ComboMitNachfüllen", 1)->currentIndex() == WithoutRefilling) {
+        const QString loss = shownLoss(probe.WaterLoss, protectivePipe);
+        setLabel("PanelDruckabfall", loss);
+        setEdit("EditWasserverlustIST", loss);
+    }
+    TestRun.TestDurationActual = TextForms::secondsToDayFraction(
+        StoredRecord::timeOf(TestRun.TestEndTime).secsTo(StoredRecord::timeOf(TestRun.TestStartTime)));
+}
+
+void GIPrufungLoader::openWindow()
+{
+    RunWindowLoader::openWindow();
+    automaticAxis();
+}
+
+bool GIPrufungLoader::buildProtocol()
+{
+    const bool built =
+        ReportErstellenGIPrufung(form()->fieldSource(), ProtocolCompany::fromSettings(), storedPictures());
+    automaticAxis();
+    return built;
+}
+
+void GIPrufungLoader::automaticAxis()
+{
+    form()->chart(0)->setPressureAxis(ChartAxisRule{});
+}

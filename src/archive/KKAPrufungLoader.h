@@ -1,0 +1,18 @@
+#pragma once
+
+#include "archive/RunWindowLoader.h"
+
+// A stored small-plant test (KKAPrufung) loaded into the small-plant window: reopened there in
+// archive-edit mode, or issued again as its protocol.
+class KKAPrufungLoader final : public RunWindowLoader {
+public:
+    KKAPrufungLoader();
+
+    bool offers(ArchiveUse use) const override;
+
+protected:
+    void transferColumns(const StoredRecord &record, ArchiveUse use) override;
+    void fillPanels(const StoredRecord &record, ArchiveUse use) override;
+    void rebuildChart(const StoredRecord &record, ArchiveUse use) override;
+    bool buildProtocol() override;
+};

@@ -1,0 +1,125 @@
+#include "archive/RunWindowLoader.h"
+
+#include "archive/RecordControls.h"
+#include "common/LiveValues.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "reports/ProtocolPictures.h"
+#include "testrun/ChartModel.h"
+#include "testwindows/PhotoSlots.h"
+#include "testwindows/RunTestWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+RunWindowLoader::RunWindowLoader(Kind kind, StoredRunKind runKind, TRunTestWindow *(*window)())
+    : StoredTestLoader(std::move(kind))
+    , m_runKind(runKind)
+    , m_window(window)
+{
+}
+
+void RunWindowLoader::clearPhotos()
+{
+    window()->photos(0)->clearPictures();
+    for (int slot = 1; slot <= 4; ++slot)
+        TestRun.TestPhotoFiles[slot].clear();
+}
+
+void RunWindowLoader::showStoredPhoto(int slot, const QImage &photo)
+{
+    window()->photos(0)->setStoredPicture(slot, photo);
+}
+
+void RunWindowLoader::setClient(const QStringList &fields)
+{
+    for (int i = 0; i < 7; ++i)
+        window()->setClientText(i + 1, fields.value(i));
+}
+
+void RunWindowLoader::openWindow()
+{
+    window()->showPage(QStringLiteral("SheetStammdaten"));
+    ShowModal(window());
+}
+
+void RunWindowLoader::rebuildChart(const StoredRecord &record, ArchiveUse)
+{
+    m_record = record.record();
+    QString error;
+    m_chart = RebuildRunChart(m_runKind, m_record, Databases.SQLConnectionMessungen.database(), &error);
+    if (!m_chart)
+        throw StoredValueError(error);
+    window()->chart(0)->setData(*m_chart);
+}
+
+void RunWindowLoader::loadVerdict(const StoredRecord &r)
+{
+    TProbeRun &probe = TestRun.Probes[1];
+    probe.TestPassed = r.flag(QStringLiteral("PrufungBestanden"));
+    setLabel("LabelPrüfergebnis",
+             probe.TestPassed ? QStringLiteral("Prüfung bestanden") : QStringLiteral("Prüfung nicht bestanden"));
+    setLabel("PanelPrüfergebnis", probe.TestPassed ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
+    TestRun.Steps.TestAborted = r.flag(QStringLiteral("PrufungAbgebrochen"));
+    if (TestRun.Steps.TestAborted) {
+        setLabel("LabelPrüfergebnis", QStringLiteral("durch Anwender abgebrochen"));
+        setLabel("PanelPrüfergebnis", QStringLiteral("abgebrochen"));
+    }
+}
+
+void RunWindowLoader::loadRunMoments(const StoredRecord &r, const QString &recordingMbarColumn)
+{
+    TProbeRun &probe = TestRun.Probes[1];
+    TestRun.RecordingStartTime = r.text(QStringLiteral("Start_Aufzeichnung"));
+    probe.RecordingStartMbar = r.text(recordingMbarColumn);
+    TestRun.SettlingStartTime = r.text(QStringLiteral("Start_Beruhigungszeit"));
+    probe.SettlingStartMbar = r.text(QStringLiteral("Start_Mbar_Beruhigung"));
+    TestRun.TestStartTime = r.text(QStringLiteral("Start_Prüfzeit"));
+    probe.TestStartMbar = r.text(QStringLiteral("Start_Mbar_Prufung"));
+    TestRun.TestEndTime = r.text(QStringLiteral("Ende_Prüfzeit"));
+    probe.TestEndMbar = r.text(QStringLiteral("Ende_Mbar_Prufung"));
+    probe.TestStartTemperature = r.text(QStringLiteral("Start_Temp_Prufung"));
+    probe.TestEndTemperature = r.text(QStringLiteral("End_Temp_Prufung"));
+}
+
+void RunWindowLoader::loadClosing(const StoredRecord &r, const RecordControls &controls)
+{
+    TestRun.Probes[1].CurrentMeasurementTable = r.text(QStringLiteral("Messdaten_TableName"));
+    controls.put(r, {QStringLiteral("AbschliessendeBemerkung"), QStringLiteral("AnwesendePersonen")});
+    LiveValues.GpsHorizontal = r.text(QStringLiteral("GPS_Horizontal"));
+    LiveValues.GpsVertical = r.text(QStringLiteral("GPS_Vertical"));
+    controls.put(r, {QStringLiteral("Beschreibung_Bild1"), QStringLiteral("Beschreibung_Bild2"),
+                     QStringLiteral("Beschreibung_Bild3"), QStringLiteral("Beschreibung_Bild4")});
+}
+
+void RunWindowLoader::setLabel(const char *name, const QString &text) const
+{
+    if (auto *label = window()->findChild<QLabel *>(QString::fromUtf8(name)))
+        label->setText(text);
+}
+
+void RunWindowLoader::setEdit(const char *name, const QString &text) const
+{
+    if (auto *edit = window()->findChild<QLineEdit *>(QString::fromUtf8(name)))
+        edit->setText(text);
+}
+
+QString RunWindowLoader::editText(const char *name) const
+{
+    const auto *edit = window()->findChild<QLineEdit *>(QString::fromUtf8(name));
+    return edit ? edit->text() : QString();
+}
+
+ProtocolPictures RunWindowLoader::storedPictures() const
+{
+    ProtocolPictures pictures;
+    pictures.chart = m_chart;
+    // The record of one probe of a multi-probe run holds that probe's series: its chart is
+    // drawn as the probe's protocol drew it.
+    static const QRegularExpression probeSeries(QStringLiteral("_Sonde[1-4]$"));
+    pictures.probeChart = probeSeries.match(TestRun.Probes[1].CurrentMeasurementTable).hasMatch();
+    pictures.photos = StoredProtocolPhotos(m_record);
+    return pictures;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "archive/StoredTestLoader.h"
+#include "reports/ProtocolInputs.h"
+#include "reports/StoredRunChart.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+#include <optional>
+
+class RecordControls;
+class TRunTestWindow;
+
+// What the loaders of the small-plant and the separator test share: the run window they fill,
+// its photo slots, client fields, verdict and the run values of the record, the chart of the
+// stored run, and the window opened on its first page.
+class RunWindowLoader : public StoredTestLoader {
+public:
+    RunWindowLoader(Kind kind, StoredRunKind runKind, TRunTestWindow *(*window)());
+
+protected:
+    TRunTestWindow *window() const { return m_window(); }
+
+    void clearPhotos() override;
+    void showStoredPhoto(int slot, const QImage &photo) override;
+    void setClient(const QStringList &fields) override;
+    void openWindow() override;
+
+    // The chart of the stored run, as the run drew it, into the window's single chart. A series
+    // that cannot be read ends the loading.
+    void rebuildChart(const StoredRecord &record, ArchiveUse use) override;
+
+    // The verdict and the abort flag of the record, with their texts on the end page.
+    void loadVerdict(const StoredRecord &record);
+    // The recording, test start and test end moments of the record with their readings and
+    // temperatures into the run; the settling moment from the columns of the kind.
+    void loadRunMoments(const StoredRecord &record, const QString &recordingMbarColumn);
+    // The series table, the closing remarks, the position and the photo captions.
+    void loadClosing(const StoredRecord &record, const RecordControls &controls);
+
+    void setLabel(const char *name, const QString &text) const;
+    void setEdit(const char *name, const QString &text) const;
+    QString editText(const char *name) const;
+
+    // The protocol's pictures: the rebuilt chart and the photos as they were stored.
+    ProtocolPictures storedPictures() const;
+
+    std::optional<ChartData> m_chart;
+    QSqlRecord m_record; // the record whose protocol is issued
+
+private:
+    StoredRunKind m_runKind;
+    TRunTestWindow *(*m_window)();
+};

@@ -1,0 +1,360 @@
+// Stored small-plant and separator tests reopened in their windows and issued again as protocols
+// from the archive.
+#include "DataTestFixture.h"
+#include "PdfTools.h"
+#include "StoredKKAGITest.h"
+#include "StoredWaterTest.h"
+#include "WindowDriver.h"
+
+#include "app/AppWindows.h"
+#include "archive/ArchiveKinds.h"
+#include "archive/ProtokolleAnsehenForm.h"
+#include "common/AppSettings.h"
+#include "common/ArchiveState.h"
+#include "common/Lookups.h"
+#include "common/TestRun.h"
+#include "common/TextForms.h"
+#include "data/Databases.h"
+#include "data/MeasurementSeries.h"
+#include "platform/Shell.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/ProgressDialog.h"
+#include "testrun/ChartModel.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/PhotoSlots.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString Series = QStringLiteral("03-05-2024_10:00:00");
+
+QByteArray jpeg(const QColor &colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// The pressure at a time of day of a chart point.
+QString timeOf(double x)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(x)).time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+class ArchiveKKAGITest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        createAppWindows();
+        AppSettings.DataFolder = dataFolder;
+        AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+        QDir().mkpath(AppSettings.ProtocolFolder);
+        setShellBackend(&shell);
+        connectMainFromTemplate();
+        ASSERT_TRUE(Databases.SQLConnectionMessungen.connect());
+        const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
+        ASSERT_TRUE(MeasurementSeries::createTable(series, Series, true));
+        for (int minute = 0; minute <= 40; minute += 10)
+            ASSERT_TRUE(MeasurementSeries::appendRow(
+                series, Series,
+                MeasurementSeries::rowAt(QDateTime(QDate(2024, 5, 3), QTime(10, minute)),
+                                         minute < 10 ? QStringLiteral("150,2") : QStringLiteral("49,8")),
+                true));
+        client = storeClient(QStringLiteral("Gut Hof"));
+        GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
+    }
+    void TearDown() override
+    {
+        setModalHook({});
+        setShellBackend(nullptr);
+        Databases.disconnectAll();
+        destroyAppWindows();
+        DataTest::TearDown();
+    }
+
+    // "Bericht anzeigen" on record `key` of `kind`; `inWindow` runs while the window is open.
+    // False when the window did not open.
+    bool reopen(int kind, const QString &key, const std::function<void(TRunTestWindow *)> &inWindow = {})
+    {
+        TRunTestWindow *window = kind == ArchiveKinds::SmallPlant ? static_cast<TRunTestWindow *>(KleinklaeranlagenForm)
+                                                                  : GeneralinspektionForm;
+        ProtokolleAnsehenForm->show();
+        ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(kind);
+        SelectedProtocolId = key;
+        bool opened = false;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog != window)
+                return 0;
+            opened = true;
+            progressShownAtOpen = ProtokolleAnsehenForm->JvProgressDialog1->isVisible();
+            dialog->show();
+            if (inWindow)
+                inWindow(window);
+            if (dialog->isVisible())
+                window->closeWindow();
+            return 0;
+        });
+        ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+        setModalHook({});
+        EXPECT_TRUE(Databases.SQLConnection1.connected() || Databases.SQLConnection1.connect());
+        EXPECT_TRUE(Databases.SQLConnectionMessungen.connected() || Databases.SQLConnectionMessungen.connect());
+        return opened;
+    }
+
+    // "Protokoll erstellen" on record `key` of `kind`: the PDF opened, or empty.
+    QString reissue(int kind, const QString &key)
+    {
+        ProtokolleAnsehenForm->show();
+        ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(kind);
+        SelectedProtocolId = key;
+        shell.opened.clear();
+        ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+        EXPECT_TRUE(Databases.SQLConnection1.connect());
+        EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
+        return shell.opened.value(0);
+    }
+
+    static QString text(TRunTestWindow *window, const char *name)
+    {
+        return WindowDriver::text(window, QString::fromUtf8(name));
+    }
+
+    struct Desktop : ShellBackend {
+        bool openDocument(const QString &path) override
+        {
+            opened.append(path);
+            return true;
+        }
+        bool startProgram(const QString &, const QStringList &) override { return false; }
+        QStringList opened;
+    } shell;
+    QString client;
+    bool progressShownAtOpen = true;
+};
+
+} // namespace
+
+TEST_F(ArchiveKKAGITest, AStoredSmallPlantTestFillsItsWindow)
+{
+    const QString key = storeKKATest({{"KundeID", client}, {"Bild2", jpeg(Qt::red)}});
+    ASSERT_TRUE(reopen(ArchiveKinds::SmallPlant, key, [](TRunTestWindow *w) {
+        EXPECT_EQ(w->currentPageName(), QStringLiteral("SheetStammdaten"));
+        const std::pair<const char *, const char *> shows[] = {
+            {"EditPrüfnummer", "DP-17"},
+            {"ComboPrüfnorm", "DIN 1986-30 Kleinkläranlage v. 2012-02"},
+            {"EditStandortBezeichnung", "Hof Süd"},
+            {"EditBetreiberBezeichnung", "Gut Hof"},
+            {"EditBetreiberAnscprechpartner", "Herr Lot"},
+            {"EditHersteller", "Klärtec"},
+            {"EditTyp", "KT 8"},
+            {"ComboMaterialSchacht", "Beton"},
+            {"ComboVorfüllzeit", "Nein"},
+            {"ComboForm", "Zylinder"},
+            {"EditSchachtDurchmesser", "2000"},
+            {"EditSchachthöhe", "1500"},
+            {"ComboKonus", "Nein"},
+            {"ComboMaterialZuleitung", "KG"},
+            {"EditPrüfoberfläche", "3,142"},
+            {"PanelDruckabfallSOLL", "1,26"}, // 0,1 l/m² of 12,566 m²
+            {"PanelStartdruck", "149,50"},
+            {"PanelEnddruck", "149,00"},
+            {"PanelDruckabfall", "1,57"},
+            {"EditWasserverlustIST", "1,57"},
+            {"PanelBeruhigungszeit", "10:00"},
+            {"PanelPrüfzeit", "30:00"},
+            {"EditStartdruck", "149,50"},
+            {"EditEnddruck", "149,00"},
+            {"LabelPrüfergebnis", "Prüfung bestanden"},
+            {"PanelPrüfergebnis", "bestanden"},
+            {"EditBemerkung", "dicht"},
+            {"EditBemerkungFoto1", "Zulauf"},
+        };
+        for (const auto &[name, expected] : shows)
+            EXPECT_EQ(text(w, name), QString::fromUtf8(expected)) << name;
+        EXPECT_FALSE(w->photos(0)->Image[2]->pixmap().isNull());
+        EXPECT_TRUE(w->photos(0)->Image[1]->pixmap().isNull());
+    }));
+    EXPECT_FALSE(progressShownAtOpen) << "the progress is gone before the window shows";
+    EXPECT_TRUE(ArchiveEdit.ArchiveEditKKA);
+    EXPECT_EQ(CustomerLookup.KundeLookupName, QStringLiteral("Gut Hof"));
+    EXPECT_DOUBLE_EQ(TestRun.Probes[1].WaterLoss, 1.57);
+    EXPECT_NEAR(TestRun.Probes[1].AllowedLoss, 0.12566, 1e-4) << "recomputed, not the stored 0,13";
+    EXPECT_NEAR(TestRun.Probes[1].AllowedDropMbar, 0.12566 / (1.01971442889 * 3.142), 1e-4);
+    EXPECT_DOUBLE_EQ(TestRun.TestDurationActual, -1800.0 / 86400.0);
+    const ChartData &chart = KleinklaeranlagenForm->chart(0)->data();
+    EXPECT_EQ(chart.curve.size(), 5);
+    EXPECT_EQ(chart.marks.size(), 4) << "recording, settling, test start and end";
+    ASSERT_EQ(chart.limitLine.size(), 2);
+    EXPECT_DOUBLE_EQ(chart.limitLine[0].y(), 149.5 - 0.4) << "the drop the run stored";
+}
+
+// The material rule runs last in the reopened window; a record without a stored drop gets the
+// limit line of the recomputed loss.
+TEST_F(ArchiveKKAGITest, TheSmallPlantsMaterialAndDropFollowTheLoadedGeometry)
+{
+    struct Case {
+        const char *what;
+        QMap<QString, QVariant> changes;
+        const char *diameter; // as the window opens
+        double drop;
+    };
+    const double concreteDrop = 0.12566 / (1.01971442889 * 3.142);
+    const Case cases[] = {
+        {"concrete under DIN 1986-30", {{"ToleranzMbar", QVariant()}}, "2000", concreteDrop},
+        {"plastic under DIN EN 12566-3",
+         {{"PrufNorm", "0"}, {"MaterialSchacht", "0"}, {"ToleranzMbar", QVariant()}},
+         "",
+         0.0},
+        {"a test surface of 0", {{"SchachtDurchmesser", "0"}, {"ToleranzMbar", QVariant()}}, "0", 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QMap<QString, QVariant> changes = c.changes;
+        changes.insert(QStringLiteral("KundeID"), client);
+        const QString key = storeKKATest(changes);
+        ASSERT_TRUE(reopen(ArchiveKinds::SmallPlant, key, [&](TRunTestWindow *w) {
+            EXPECT_EQ(text(w, "EditSchachtDurchmesser"), QString::fromUtf8(c.diameter));
+        })) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_NEAR(TestRun.Probes[1].AllowedDropMbar, c.drop, 1e-4);
+        const ChartData &chart = KleinklaeranlagenForm->chart(0)->data();
+        ASSERT_EQ(chart.limitLine.size(), 2);
+        EXPECT_DOUBLE_EQ(chart.limitLine[0].y(), 149.5 - TestRun.Probes[1].AllowedDropMbar);
+        EXPECT_EQ(timeOf(chart.limitLine[0].x()), QStringLiteral("10:10:00"));
+        EXPECT_EQ(timeOf(chart.limitLine[1].x()), QStringLiteral("10:40:00")) << "the actual test time";
+    }
+}
+
+TEST_F(ArchiveKKAGITest, AStoredSeparatorTestFillsItsWindowAroundItsPressures)
+{
+    const QString key = storeGITest({{"KundeID", client}});
+    ASSERT_TRUE(reopen(ArchiveKinds::Separator, key, [](TRunTestWindow *w) {
+        const std::pair<const char *, const char *> shows[] = {
+            {"ComboPrüfnorm", "DIN 1999-100 Regelfall v. 2016-12"},
+            {"EditBetreiberAnscprechpartner", "Herr Lot"},
+            {"EditHersteller", "Sepa"},
+            {"EditPrüfzeichen", "Z-54.1"},
+            {"EditVisuelleBegutachtung", "ohne Befund"},
+            {"ComboMitNachfüllen", "Nein"},
+            {"ComboEinstieg1", "rund"},
+            {"EditDurchmesserEinstieg1", "800"},
+            {"EditPrüfoberfläche", "0,503"},
+            {"PanelDruckabfallSOLL", "250"},
+            {"PanelPrüfzeit", "30:00"},
+            {"PanelStartdruck", "50,00"},
+            {"EditEnddruck", "49,50"},
+            {"PanelDruckabfall", "12"}, // 0,00123 units of 10 l in ml
+            {"EditWasserverlustIST", "12"},
+            {"LabelPrüfergebnis", "Prüfung bestanden"},
+        };
+        for (const auto &[name, expected] : shows)
+            EXPECT_EQ(text(w, name), QString::fromUtf8(expected)) << name;
+        const ChartAxisRule axis = w->chart(0)->data().pressureAxis;
+        EXPECT_FALSE(axis.autoMinimum || axis.autoMaximum);
+        EXPECT_DOUBLE_EQ(axis.minimum, 49.3);
+        EXPECT_DOUBLE_EQ(axis.maximum, 50.2);
+    }));
+    EXPECT_TRUE(ArchiveEdit.ArchiveEditGI);
+    EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedLoss, 0.025) << "recomputed from the opening";
+    EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedDropMbar, 0.8);
+    EXPECT_EQ(TestRun.SettlingTimeActual, QStringLiteral("10:00"));
+    const ChartData &chart = GeneralinspektionForm->chart(0)->data();
+    ASSERT_EQ(chart.limitLine.size(), 2);
+    EXPECT_DOUBLE_EQ(chart.limitLine[0].y(), 49.2);
+    EXPECT_EQ(timeOf(chart.limitLine[1].x()), QStringLiteral("10:40:00")) << "to the test end";
+    EXPECT_TRUE(chart.pressureAxis.autoMinimum && chart.pressureAxis.autoMaximum)
+        << "the axis follows the points again once the window closed";
+}
+
+// What the record decides of the separator's panels and chart.
+TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
+{
+    struct Case {
+        const char *what;
+        QMap<QString, QVariant> changes;
+        const char *allowedLoss, *loss; // PanelDruckabfallSOLL, PanelDruckabfall
+        bool settlingMark;
+        bool limitLine;
+    };
+    const Case cases[] = {
+        {"with refilling: no loss figure and no limit", {{"MitNachfüllen", "0"}}, "0", "vorher", true, false},
+        {"without settling",
+         {{"Start_Mbar_Beruhigung", QVariant()}, {"Start_Beruhigungszeit", ""}},
+         "250",
+         "12",
+         false,
+         true},
+        {"protective pipe in mm", {{"PrufNorm", "6"}, {"Wasserverlust_Ist", "1,5"}}, "0,1", "1,50", true, true},
+        {"without a stored drop", {{"ToleranzMbar", QVariant()}}, "250", "12", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QMap<QString, QVariant> changes = c.changes;
+        changes.insert(QStringLiteral("KundeID"), client);
+        const QString key = storeGITest(changes);
+        // What the window shows before: a loss the record has none for stays.
+        for (const char *name : {"PanelDruckabfall", "EditWasserverlustIST"})
+            GeneralinspektionForm->findChild<QWidget *>(QString::fromUtf8(name))
+                ->setProperty("text", QStringLiteral("vorher"));
+        TestRun.Probes[1].AllowedDropMbar = 3.0; // of the test before
+        ASSERT_TRUE(reopen(ArchiveKinds::Separator, key, [&](TRunTestWindow *w) {
+            EXPECT_EQ(text(w, "PanelDruckabfallSOLL"), QString::fromUtf8(c.allowedLoss));
+            EXPECT_EQ(text(w, "PanelDruckabfall"), QString::fromUtf8(c.loss));
+            EXPECT_EQ(text(w, "EditWasserverlustIST"), QString::fromUtf8(c.loss));
+            const ChartData &chart = w->chart(0)->data();
+            const bool settling = std::any_of(chart.marks.begin(), chart.marks.end(), [](const ChartMark &m) {
+                return m.role == ChartMarkRole::SettlingStart;
+            });
+            EXPECT_EQ(settling, c.settlingMark);
+            EXPECT_EQ(chart.limitLine.isEmpty(), !c.limitLine);
+        })) << messages.texts().join(QLatin1Char('|')).toStdString();
+        if (!c.limitLine && c.changes.contains(QStringLiteral("ToleranzMbar")))
+            EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedDropMbar, 0.0) << "not the drop of the test before";
+    }
+}
+
+// "Protokoll erstellen": the protocol of the stored values, with the stored photos.
+TEST_F(ArchiveKKAGITest, AReissueBuildsTheProtocolOfTheStoredValues)
+{
+    struct Case {
+        int kind;
+        QString key;
+        QStringList shows;
+    };
+    const Case cases[] = {
+        {ArchiveKinds::SmallPlant,
+         storeKKATest({{"KundeID", client}, {"Bild1", jpeg(Qt::red)}, {"Bild3", jpeg(Qt::blue)}}),
+         {"Protokollnummer: DP-17", "Gut Hof", "Hof Süd", "Klärtec", "2000", "149,50", "149,00", "1,57", "dicht",
+          "Zulauf", "PAA-36XW"}},
+        {ArchiveKinds::Separator,
+         storeGITest({{"KundeID", client}, {"Bild1", jpeg(Qt::red)}, {"Bild3", jpeg(Qt::blue)}}),
+         {"Protokollnummer: DP-17", "Gut Hof", "Hof Süd", "Sepa", "Z-54.1", "ohne Befund", "50,00", "49,50", "dicht",
+          "Zulauf", "PAA-36XW"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString pdf = reissue(c.kind, c.key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QStringLiteral("DP-17_03.05.2024_"))) << pdf.toStdString();
+        const QString content = pdfText(pdf);
+        for (const QString &expected : c.shows)
+            EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
+        const QStringList images =
+            runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n')).mid(2);
+        EXPECT_EQ(images.filter(QRegularExpression(QStringLiteral("\\S"))).size(), 2) << "the two stored photos";
+    }
+    EXPECT_TRUE(ArchiveEdit.ArchiveEditKKA && ArchiveEdit.ArchiveEditGI);
+    const ChartAxisRule axis = GeneralinspektionForm->chart(0)->data().pressureAxis;
+    EXPECT_TRUE(axis.autoMinimum && axis.autoMaximum) << "automatic again after the separator's protocol";
+    EXPECT_TRUE(KleinklaeranlagenForm->photos(0)->Image[1]->pixmap().isNull()) << "no photo outlives a re-issue";
+}
