@@ -3,6 +3,8 @@
 #include "airtest/PeloHDHauptForm.h"
 #include "archive/ArchiveKinds.h"
 #include "archive/ArchiveList.h"
+#include "archive/GIPrufungLoader.h"
+#include "archive/KKAPrufungLoader.h"
 #include "archive/StoredTestLoader.h"
 #include "archive/WasserPrufungLoader.h"
 #include "common/AppSettings.h"
@@ -116,6 +118,8 @@ TProtokolleAnsehenForm::TProtokolleAnsehenForm(QWidget *parent)
     layout->setRowStretch(1, 1);
 
     m_loaders[ArchiveKinds::Water] = std::make_unique<WasserPrufungLoader>();
+    m_loaders[ArchiveKinds::SmallPlant] = std::make_unique<KKAPrufungLoader>();
+    m_loaders[ArchiveKinds::Separator] = std::make_unique<GIPrufungLoader>();
 
     JvProgressDialog1 = named<TJvProgressDialog>(this, QStringLiteral("JvProgressDialog1"));
     JvProgressDialog1->setCaption(QStringLiteral("Daten werden geladen ..."));
