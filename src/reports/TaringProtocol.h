@@ -25,5 +25,6 @@ struct TaringProtocolValues {
     QString programVersion;
 };
 
-// Writes every memo of a fresh TarierungProtokoll.
+// Writes every memo of a fresh TarierungProtokoll. Without a probe maker (a stored taring keeps
+// none) the test device names type and calibration only.
 void FillTarierungProtokoll(ReportTemplate &report, const TaringProtocolValues &values, const TCompany &company);

@@ -12,6 +12,7 @@
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
 #include "common/Lookups.h"
+#include "common/SettingsOptions.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 
 namespace {
 
@@ -357,4 +359,92 @@ TEST_F(ArchiveKKAGITest, AReissueBuildsTheProtocolOfTheStoredValues)
     const ChartAxisRule axis = GeneralinspektionForm->chart(0)->data().pressureAxis;
     EXPECT_TRUE(axis.autoMinimum && axis.autoMaximum) << "automatic again after the separator's protocol";
     EXPECT_TRUE(KleinklaeranlagenForm->photos(0)->Image[1]->pixmap().isNull()) << "no photo outlives a re-issue";
+}
+
+// A float taring is issued from its stored row alone; it cannot be reopened.
+TEST_F(ArchiveKKAGITest, AStoredTaringIsIssuedFromItsRow)
+{
+    QSqlQuery(Databases.SQLConnection1.database())
+        .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', 'Sachkundiger')"));
+    SettingsOptions.ProtocolPerOrderFolder = true; // a taring never goes into an order folder
+    const QString first = storeTaring({{"KundeID", client}});
+    ProtokolleAnsehenForm->show();
+    ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Taring);
+    EXPECT_FALSE(ProtokolleAnsehenForm->ButtonBerichtAnzeigen->isEnabled());
+    EXPECT_TRUE(ProtokolleAnsehenForm->ButtonProtokollErstellen->isEnabled());
+    EXPECT_TRUE(ProtokolleAnsehenForm->ButtonProtokollDrucken->isEnabled());
+
+    const QString pdf = reissue(ArchiveKinds::Taring, first);
+    ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pdf, AppSettings.ProtocolFolder + QStringLiteral("DP-17_03.05.2021_Schwimmer-Tarierung_Gut Hof.pdf"));
+    EXPECT_TRUE(ArchiveEdit.ArchiveEditGI);
+    const QString content = pdfText(pdf);
+    for (const char *expected : {"Protokollnummer: DP-17",
+                                 "Prüfdatum: 03.05.2021",
+                                 "Gut Hof",
+                                 "Hafenstraße 1",
+                                 "20095 Hamburg",
+                                 "040 2",
+                                 "Tankstelle Ost",
+                                 "24103 Kiel",
+                                 "Wartung",
+                                 "Koaleszenz 3",
+                                 "Z-54.6",
+                                 "sauber",
+                                 "<0,85",
+                                 "12,3 °C",
+                                 "5654,867 g",
+                                 "7069 ml",
+                                 "0,800 g/ml",
+                                 "Schwimmerdichte OK",
+                                 "Max Prüfer / Sachkundiger",
+                                 "PAA-36XW / Kalibriert bis: 18.12.2026"})
+        EXPECT_TRUE(content.contains(QString::fromUtf8(expected))) << expected;
+
+    // A second taring: nothing of the first one's protocol remains, names that would leave the
+    // protocol folder stay inside it.
+    const QString other = storeClient(QStringLiteral("../Kunde/Nord"));
+    const QString second = storeTaring({{"KundeID", other},
+                                        {"Prufnummer", "../DP-18"},
+                                        {"Sichtpruefung", ""},
+                                        {"Bezeichnung", "Schwimmer 2"},
+                                        {"SondeKalibriertBis", QVariant()}});
+    const QString secondPdf = reissue(ArchiveKinds::Taring, second);
+    ASSERT_FALSE(secondPdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QFileInfo(secondPdf).absolutePath(), QDir(AppSettings.ProtocolFolder).absolutePath());
+    EXPECT_EQ(QFileInfo(secondPdf).fileName().toStdString(), "_-DP-18_03.05.2021_Schwimmer-Tarierung_.-Kunde-Nord.pdf");
+    const QString secondContent = pdfText(secondPdf);
+    EXPECT_FALSE(secondContent.contains(QStringLiteral("sauber")));
+    EXPECT_FALSE(secondContent.contains(QStringLiteral("Koaleszenz")));
+    EXPECT_TRUE(secondContent.contains(QStringLiteral("PAA-36XW / Kalibriert bis:")));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A taring protocol that cannot be delivered says so, and no PDF is written.
+TEST_F(ArchiveKKAGITest, AFailedTaringProtocolIsShown)
+{
+    const QString key = storeTaring({{"KundeID", client}});
+    // The protocol folder is a file: no PDF can be written there.
+    AppSettings.ProtocolFolder = home.file(QStringLiteral("kein-ordner"));
+    {
+        QFile file(AppSettings.ProtocolFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    AppSettings.ProtocolFolder += QLatin1Char('/');
+    EXPECT_TRUE(reissue(ArchiveKinds::Taring, key).isEmpty());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].type, MsgDlgType::Error);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Fehler beim Erstellen des Protokolls\nDer Ordner")))
+        << messages.texts()[0].toStdString();
+
+    // "Protokoll drucken" without a printer.
+    messages.clear();
+    setModalHook([](QDialog *dialog) { return dialog->objectName() == QStringLiteral("PrintDialog") ? 1 : 0; });
+    ProtokolleAnsehenForm->ButtonProtokollDrucken->click();
+    setModalHook({});
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].type, MsgDlgType::Error);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Das Protokoll konnte nicht gedruckt werden")));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_FALSE(ReportState.PrintRequested);
 }

@@ -146,3 +146,41 @@ QString storedColumn(const QString &table, const QString &keyColumn, const QStri
         return QStringLiteral("<no row>");
     return query.value(0).toString();
 }
+
+QString storeTaring(const QMap<QString, QVariant> &changes)
+{
+    const QMap<QString, QVariant> columns = {
+        {"Prufnummer", "DP-17"},
+        {"PrufDatum", "03.05.2021"},
+        {"Auftragsnummer", "A-4711"},
+        {"Auftragsart", "Wartung"},
+        {"Auftragsdatum", "02.05.2021"},
+        {"Prufer", "Max Prüfer"},
+        {"AuftragsortBezeichnung", "Tankstelle Ost"},
+        {"AuftragsortStrasse", "Ringstraße 9"},
+        {"AuftragsortPLZ", "24103"},
+        {"AuftragsortOrt", "Kiel"},
+        {"AuftragsortTel", "0431 9"},
+        {"KundeID", "1"},
+        {"Bezeichnung", "Koaleszenz 3"},
+        {"Komponenten", "Schwimmer"},
+        {"Hersteller", "Sepa"},
+        {"Werkstoffe", "PE"},
+        {"Dichteklasse", "<0,85"},
+        {"Pruefzeichen", "Z-54.6"},
+        {"Baujahr", "2010"},
+        {"Einbaustelle", "Hof"},
+        {"Sichtpruefung", "sauber"},
+        {"Sonstiges", "keine"},
+        {"Dichte_Schwimmer", "0,800 g/ml"},
+        {"Gewicht_Schwimmer", "5654,867 g"},
+        {"Dichte_Leichtflussigkeit", "<0,85"},
+        {"Durchm_Prufzylinder", "600"},
+        {"Ergebnis", "Schwimmerdichte OK"},
+        {"SondeTYP", "PAA-36XW"},
+        {"SondeKalibriertBis", "18.12.2026"},
+        {"Sensor_Temperatur", "12,3 °C"},
+        {"Volumen_Schwimmer", "7069 ml"},
+    };
+    return insertRecord(QStringLiteral("Tarierung"), columns, changes);
+}

@@ -19,3 +19,7 @@ QString storeGITest(const QMap<QString, QVariant> &changes = {});
 
 // The stored text of `column` in the row `key` of `table` (keyed by `keyColumn`).
 QString storedColumn(const QString &table, const QString &keyColumn, const QString &key, const QString &column);
+
+// A float taring as the separator window stores it: "Koaleszenz 3" with a float of 0,800 g/ml,
+// "Schwimmerdichte OK", tested by "Max Prüfer" for the client `KundeID` 1. As storeKKATest.
+QString storeTaring(const QMap<QString, QVariant> &changes = {});

@@ -1,0 +1,86 @@
+#include "archive/TarierungReissue.h"
+
+#include "common/AppSettings.h"
+#include "common/ArchiveState.h"
+#include "common/Lookups.h"
+#include "data/CompanyAndTesters.h"
+#include "data/Databases.h"
+#include "reports/TaringProtocolOutput.h"
+
+namespace {
+
+// A taring has no photos of its own.
+FetchedPicture noPicture(const QString &, const QString &, const QSize &)
+{
+    return {};
+}
+
+} // namespace
+
+TarierungReissue::TarierungReissue()
+    // The float taring belongs to the separator window.
+    : StoredTestLoader(
+          Kind{QStringLiteral("Tarierung"), QStringLiteral("TarierungID"), &ArchiveEdit.ArchiveEditGI, &noPicture})
+{
+}
+
+bool TarierungReissue::offers(ArchiveUse use) const
+{
+    return use == ArchiveUse::Reissue;
+}
+
+void TarierungReissue::transferColumns(const StoredRecord &r, ArchiveUse)
+{
+    CustomerLookup.KundeLookupId = r.text(QStringLiteral("KundeID"));
+    TaringProtocolValues &v = m_values;
+    v = {};
+    const std::pair<QString *, const char *> columns[] = {
+        {&v.testNumber, "Prufnummer"},
+        {&v.testDate, "PrufDatum"},
+        {&v.orderType, "Auftragsart"},
+        {&v.orderNumber, "Auftragsnummer"},
+        {&v.orderDate, "Auftragsdatum"},
+        {&v.siteName, "AuftragsortBezeichnung"},
+        {&v.siteStreet, "AuftragsortStrasse"},
+        {&v.sitePostcode, "AuftragsortPLZ"},
+        {&v.siteTown, "AuftragsortOrt"},
+        {&v.sitePhone, "AuftragsortTel"},
+        {&v.designation, "Bezeichnung"},
+        {&v.maker, "Hersteller"},
+        {&v.approvalMark, "Pruefzeichen"},
+        {&v.installationSite, "Einbaustelle"},
+        {&v.components, "Komponenten"},
+        {&v.materials, "Werkstoffe"},
+        {&v.year, "Baujahr"},
+        {&v.other, "Sonstiges"},
+        {&v.visualCheck, "Sichtpruefung"},
+        {&v.densityClass, "Dichteklasse"},
+        {&v.temperature, "Sensor_Temperatur"},
+        {&v.weight, "Gewicht_Schwimmer"},
+        {&v.volume, "Volumen_Schwimmer"},
+        {&v.density, "Dichte_Schwimmer"},
+        {&v.verdict, "Ergebnis"},
+        {&v.testerName, "Prufer"},
+        {&v.probeType, "SondeTYP"},
+        {&v.probeCalibratedUntil, "SondeKalibriertBis"},
+    };
+    for (const auto &[target, column] : columns)
+        *target = r.text(QString::fromUtf8(column));
+    // The protocol names the tester with the qualification, as the one of the taring did.
+    v.testerType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(), v.testerName);
+    v.programVersion = AppSettings.ProgramVersionText;
+}
+
+void TarierungReissue::setClient(const QStringList &fields)
+{
+    m_values.clientName = fields.value(0);
+    m_values.clientStreet = fields.value(1);
+    m_values.clientPostcode = fields.value(2);
+    m_values.clientTown = fields.value(3);
+    m_values.clientPhone = fields.value(5);
+}
+
+bool TarierungReissue::buildProtocol()
+{
+    return IssueTarierungProtokoll(m_values, ProtocolCompany::fromSettings());
+}

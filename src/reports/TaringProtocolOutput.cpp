@@ -1,0 +1,24 @@
+#include "reports/TaringProtocolOutput.h"
+
+#include "common/AppSettings.h"
+#include "reports/ProtocolPictures.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportTemplate.h"
+
+bool IssueTarierungProtokoll(const TaringProtocolValues &values, const ProtocolCompany &company)
+{
+    std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("TarierungProtokoll"));
+    if (!report)
+        return false;
+    FillTarierungProtokoll(*report, values, company);
+    PlaceProtocolPictures(*report, ReportFamily::Taring, {}, company.logo);
+    if (!report->missingNames().isEmpty()) {
+        ShowProtocolFailure(QStringLiteral("Der Vorlage %1 fehlen: %2")
+                                .arg(report->name(), report->missingNames().join(QStringLiteral(", "))));
+        return false;
+    }
+    ProtocolPdfRequest request;
+    request.protocolFolder = AppSettings.ProtocolFolder;
+    request.nameParts = {values.testNumber, values.testDate, QStringLiteral("Schwimmer-Tarierung"), values.clientName};
+    return DeliverProtocol(*report, request, true) != ProtocolDelivery::Failed;
+}
