@@ -6,6 +6,7 @@
 #include "archive/GIPrufungLoader.h"
 #include "archive/KKAPrufungLoader.h"
 #include "archive/StoredTestLoader.h"
+#include "archive/TarierungReissue.h"
 #include "archive/WasserPrufungLoader.h"
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
@@ -120,6 +121,7 @@ TProtokolleAnsehenForm::TProtokolleAnsehenForm(QWidget *parent)
     m_loaders[ArchiveKinds::Water] = std::make_unique<WasserPrufungLoader>();
     m_loaders[ArchiveKinds::SmallPlant] = std::make_unique<KKAPrufungLoader>();
     m_loaders[ArchiveKinds::Separator] = std::make_unique<GIPrufungLoader>();
+    m_loaders[ArchiveKinds::Taring] = std::make_unique<TarierungReissue>();
 
     JvProgressDialog1 = named<TJvProgressDialog>(this, QStringLiteral("JvProgressDialog1"));
     JvProgressDialog1->setCaption(QStringLiteral("Daten werden geladen ..."));
