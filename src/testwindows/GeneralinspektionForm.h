@@ -79,7 +79,6 @@ private:
 
     void startTaring();
     void showTaringState();
-    QString taringPdfPath() const;
     // Stores the client, the report number and the Tarierung row and exports the protocol; false
     // when the save stopped before the row (the window stays open).
     bool saveTaring();

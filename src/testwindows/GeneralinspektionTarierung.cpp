@@ -15,11 +15,7 @@
 #include "instruments/Sonden_Form.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/ProgressDialog.h"
-#include "reports/ProtocolFileName.h"
-#include "reports/ProtocolPictures.h"
-#include "reports/ReportOutput.h"
-#include "reports/ReportTemplate.h"
-#include "reports/TaringProtocol.h"
+#include "reports/TaringProtocolOutput.h"
 #include "testrun/FloatTaring.h"
 #include "testrun/RunPolicy.h"
 #include "testrun/RunPorts.h"
@@ -202,20 +198,6 @@ void TGeneralinspektionForm::ComboDichteChange()
         ->setText(FloatTaring::verdict(m_taring->density(), densityClass));
 }
 
-QString TGeneralinspektionForm::taringPdfPath() const
-{
-    // Always straight into the protocol folder: a taring has no order subfolder.
-    ProtocolPdfRequest request;
-    request.protocolFolder = AppSettings.ProtocolFolder;
-    request.nameParts = {EditPrüfnummer->text(), dateText(EditPrüfdatum), ComboPrüfnorm->currentText(), clientText(1)};
-    const ProtocolPdfPath path = ProtocolPdfFile(request);
-    if (!path.ok()) {
-        MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + path.error, MsgDlgType::Error, mbOK);
-        return QString();
-    }
-    return path.filePath;
-}
-
 void TGeneralinspektionForm::ButtonTarierungSpeichernundProtokollClick()
 {
     auto *save = findChild<QPushButton *>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
@@ -281,14 +263,8 @@ bool TGeneralinspektionForm::saveTaring()
 
     if (!TestRecordWriter::lookUpTesterType(db, ComboPrüfer->currentText(), &error))
         TesterLookup.TesterType.clear();
-    QString templateError;
-    std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("TarierungProtokoll"), &templateError);
     progress.setPosition(100);
     progress.hide();
-    if (!report) {
-        MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + templateError, MsgDlgType::Error, mbOK);
-        return true;
-    }
     TaringProtocolValues protocol;
     protocol.testNumber = EditPrüfnummer->text();
     protocol.testDate = dateText(EditPrüfdatum);
@@ -326,17 +302,6 @@ bool TGeneralinspektionForm::saveTaring()
     protocol.probeType = ProbeInfo.ProbeType[1];
     protocol.probeCalibratedUntil = ProbeInfo.ProbeCalibratedUntil[1];
     protocol.programVersion = AppSettings.ProgramVersionText;
-    const ProtocolCompany company = ProtocolCompany::fromSettings();
-    FillTarierungProtokoll(*report, protocol, company);
-    PlaceProtocolPictures(*report, ReportFamily::Taring, {}, company.logo);
-    if (!report->missingNames().isEmpty()) {
-        MessageDlg(QStringLiteral("Fehler beim Erstellen des Protokolls\nDer Vorlage %1 fehlen: %2")
-                       .arg(report->name(), report->missingNames().join(QStringLiteral(", "))),
-                   MsgDlgType::Error, mbOK);
-        return true;
-    }
-    const QString path = taringPdfPath();
-    if (!path.isEmpty())
-        ExportReportPdf(*report, path);
+    IssueTarierungProtokoll(protocol, ProtocolCompany::fromSettings());
     return true;
 }
