@@ -301,8 +301,9 @@ TEST_F(WaterEndToEnd, TheStoredTestIsIssuedAgainCorrectedAndDeletedInTheArchive)
             EXPECT_TRUE(after.contains(QStringLiteral("Kunde=Neuer Kunde"))) << "the client before stays";
             for (const QString &column : before) {
                 if (!column.startsWith(QStringLiteral("Auftragsnummer=")) &&
-                    !column.startsWith(QStringLiteral("KundeID=")) && !column.startsWith(QStringLiteral("Kunde=")))
+                    !column.startsWith(QStringLiteral("KundeID=")) && !column.startsWith(QStringLiteral("Kunde="))) {
                     EXPECT_TRUE(after.contains(column)) << column.toStdString();
+                }
             }
             EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
 
