@@ -132,10 +132,10 @@ void GIPrufungLoader::openWindow()
     automaticAxis();
 }
 
-bool GIPrufungLoader::buildProtocol()
+bool GIPrufungLoader::buildProtocol(const StoredRecord &record)
 {
     const bool built =
-        ReportErstellenGIPrufung(form()->fieldSource(), ProtocolCompany::fromSettings(), storedPictures());
+        ReportErstellenGIPrufung(form()->fieldSource(), ProtocolCompany::fromSettings(), storedPictures(record));
     automaticAxis();
     return built;
 }

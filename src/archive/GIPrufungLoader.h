@@ -14,7 +14,7 @@ protected:
     void transferColumns(const StoredRecord &record, ArchiveUse use) override;
     void fillPanels(const StoredRecord &record, ArchiveUse use) override;
     void openWindow() override;
-    bool buildProtocol() override;
+    bool buildProtocol(const StoredRecord &record) override;
 
 private:
     // The separator's pressure axis follows its points again, as for a new test.

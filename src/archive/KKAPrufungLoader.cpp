@@ -7,6 +7,7 @@
 #include "common/TextForms.h"
 #include "reports/GIKKAProtocolOutput.h"
 #include "standards/KleinklaeranlageStandards.h"
+#include "testrun/ChartModel.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 
 #include <QDateTime>
@@ -106,17 +107,18 @@ void KKAPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse use)
     RunWindowLoader::rebuildChart(record, use);
     // A record stored before the run kept its drop has no limit line of its own: it gets the one
     // of the recomputed allowed loss over the actual test time.
-    if (m_chart->limitLine.isEmpty()) {
-        for (const ChartMark &mark : std::as_const(m_chart->marks)) {
+    ChartData chart = window()->chart(0)->data();
+    if (chart.limitLine.isEmpty()) {
+        for (const ChartMark &mark : std::as_const(chart.marks)) {
             if (mark.role != ChartMarkRole::TestStart)
                 continue;
             const std::optional<qint64> seconds =
                 TextForms::parseDurationSeconds(QStringLiteral("00:") + editText("EditPrüfzeitIST"));
             const double level = mark.point.y() - TestRun.Probes[1].AllowedDropMbar;
-            m_chart->limitLine = {ChartPoint(mark.point.x(), level),
-                                  ChartPoint(mark.point.x() + 1000.0 * double(seconds.value_or(0)), level)};
+            chart.limitLine = {ChartPoint(mark.point.x(), level),
+                               ChartPoint(mark.point.x() + 1000.0 * double(seconds.value_or(0)), level)};
         }
-        window()->chart(0)->setData(*m_chart);
+        window()->chart(0)->setData(chart);
     }
     // The material rule runs with everything loaded; it ends with the recalculation, which leaves
     // the final allowed loss on the measuring page.
@@ -124,7 +126,7 @@ void KKAPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse use)
         materialRule();
 }
 
-bool KKAPrufungLoader::buildProtocol()
+bool KKAPrufungLoader::buildProtocol(const StoredRecord &record)
 {
-    return ReportErstellenKKAPrufung(form()->fieldSource(), ProtocolCompany::fromSettings(), storedPictures());
+    return ReportErstellenKKAPrufung(form()->fieldSource(), ProtocolCompany::fromSettings(), storedPictures(record));
 }

@@ -14,5 +14,5 @@ protected:
     void transferColumns(const StoredRecord &record, ArchiveUse use) override;
     void fillPanels(const StoredRecord &record, ArchiveUse use) override;
     void rebuildChart(const StoredRecord &record, ArchiveUse use) override;
-    bool buildProtocol() override;
+    bool buildProtocol(const StoredRecord &record) override;
 };

@@ -3,9 +3,7 @@
 #include "archive/RecordControls.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
-#include "data/Databases.h"
 #include "platform/dialogs/ModalOpener.h"
-#include "reports/ProtocolPictures.h"
 #include "testrun/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunTestWindow.h"
@@ -28,9 +26,9 @@ void RunWindowLoader::clearPhotos()
         TestRun.TestPhotoFiles[slot].clear();
 }
 
-void RunWindowLoader::showStoredPhoto(int slot, const QImage &photo)
+void RunWindowLoader::showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg)
 {
-    window()->photos(0)->setStoredPicture(slot, photo);
+    window()->photos(0)->setStoredPicture(slot, photo, jpeg);
 }
 
 void RunWindowLoader::setClient(const QStringList &fields)
@@ -47,12 +45,7 @@ void RunWindowLoader::openWindow()
 
 void RunWindowLoader::rebuildChart(const StoredRecord &record, ArchiveUse)
 {
-    m_record = record.record();
-    QString error;
-    m_chart = RebuildRunChart(m_runKind, m_record, Databases.SQLConnectionMessungen.database(), &error);
-    if (!m_chart)
-        throw StoredValueError(error);
-    window()->chart(0)->setData(*m_chart);
+    window()->chart(0)->setData(storedChart(m_runKind, record));
 }
 
 void RunWindowLoader::loadVerdict(const StoredRecord &r)
@@ -112,14 +105,12 @@ QString RunWindowLoader::editText(const char *name) const
     return edit ? edit->text() : QString();
 }
 
-ProtocolPictures RunWindowLoader::storedPictures() const
+ProtocolPictures RunWindowLoader::storedPictures(const StoredRecord &record) const
 {
-    ProtocolPictures pictures;
-    pictures.chart = m_chart;
+    ProtocolPictures pictures = reissuePictures(record, window()->chart(0)->data());
     // The record of one probe of a multi-probe run holds that probe's series: its chart is
     // drawn as the probe's protocol drew it.
     static const QRegularExpression probeSeries(QStringLiteral("_Sonde[1-4]$"));
     pictures.probeChart = probeSeries.match(TestRun.Probes[1].CurrentMeasurementTable).hasMatch();
-    pictures.photos = StoredProtocolPhotos(m_record);
     return pictures;
 }

@@ -1,12 +1,7 @@
 #pragma once
 
 #include "archive/StoredTestLoader.h"
-#include "reports/ProtocolInputs.h"
-#include "reports/StoredRunChart.h"
-
-#include <QSqlRecord>
 #include <QStringList>
-#include <optional>
 
 class RecordControls;
 class TRunTestWindow;
@@ -22,7 +17,7 @@ protected:
     TRunTestWindow *window() const { return m_window(); }
 
     void clearPhotos() override;
-    void showStoredPhoto(int slot, const QImage &photo) override;
+    void showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg) override;
     void setClient(const QStringList &fields) override;
     void openWindow() override;
 
@@ -43,10 +38,7 @@ protected:
     QString editText(const char *name) const;
 
     // The protocol's pictures: the rebuilt chart and the photos as they were stored.
-    ProtocolPictures storedPictures() const;
-
-    std::optional<ChartData> m_chart;
-    QSqlRecord m_record; // the record whose protocol is issued
+    ProtocolPictures storedPictures(const StoredRecord &record) const;
 
 private:
     StoredRunKind m_runKind;

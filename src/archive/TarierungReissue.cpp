@@ -80,7 +80,7 @@ void TarierungReissue::setClient(const QStringList &fields)
     m_values.clientPhone = fields.value(5);
 }
 
-bool TarierungReissue::buildProtocol()
+bool TarierungReissue::buildProtocol(const StoredRecord &)
 {
     return IssueTarierungProtokoll(m_values, ProtocolCompany::fromSettings());
 }

@@ -14,12 +14,14 @@ public:
 protected:
     void clearPhotos() override {}
     void transferColumns(const StoredRecord &record, ArchiveUse use) override;
-    void showStoredPhoto(int, const QImage &) override {}
+    void showStoredPhoto(int, const QImage &, const QByteArray &) override {}
     void setClient(const QStringList &fields) override;
     void fillPanels(const StoredRecord &, ArchiveUse) override {}
     void rebuildChart(const StoredRecord &, ArchiveUse) override {}
     void openWindow() override {}
-    bool buildProtocol() override;
+    bool buildProtocol(const StoredRecord &record) override;
+    // A taring's protocol names the probe its row keeps; the probe connected now is no part of it.
+    void loadProbe(const StoredRecord &) override {}
 
 private:
     TaringProtocolValues m_values;
