@@ -3,10 +3,16 @@
 #include "app/HauptSeite.h"
 #include "archive/ArchiveList.h"
 #include "archive/ProtokolleAnsehenForm.h"
+#include "common/AppSettings.h"
 #include "platform/dialogs/ModalOpener.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 void inArchive(int kind, const std::function<void()> &inside, const std::function<int(QDialog *)> &otherWindow)
@@ -42,4 +48,36 @@ QList<QStringList> archiveRows(int kind)
         }
     });
     return rows;
+}
+
+void chooseArchiveRow(int row)
+{
+    QTableView *grid = ProtokolleAnsehenForm->StringGrid1;
+    const QModelIndex cell = ProtokolleAnsehenForm->GridModel->index(row, 2);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+QStringList storedRow(const QString &table, const QString &keyColumn, const QString &key)
+{
+    const QString connection = QStringLiteral("inspect");
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(AppSettings.DataFolder + QStringLiteral("PeloDP.db"));
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        // The names are the program's own.
+        query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn));
+        query.addBindValue(key);
+        if (query.exec() && query.next())
+            for (int i = 0; i < query.record().count(); ++i)
+                values.append(query.record().fieldName(i) + QLatin1Char('=') + query.value(i).toString());
+        query.finish();
+        query.exec(QStringLiteral("SELECT Name FROM Kunde ORDER BY KundeID"));
+        while (query.next())
+            values.append(QStringLiteral("Kunde=") + query.value(0).toString());
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return values;
 }

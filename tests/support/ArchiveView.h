@@ -16,3 +16,11 @@ QList<QStringList> archiveRows(int kind);
 // it with "Fertig". Another window opened modally meanwhile (a reopened test) goes to
 // `otherWindow`, whose result is the modal result; without it that window does not open.
 void inArchive(int kind, const std::function<void()> &inside, const std::function<int(QDialog *)> &otherWindow = {});
+
+// Chooses data row `row` of the open archive's grid with the mouse.
+void chooseArchiveRow(int row);
+
+// Every column of the row `key` of `table` (keyed by `keyColumn`) as "column=value", then the
+// name of every client as "Kunde=name"; read on a connection of its own, so whatever the program
+// holds open stays as it is.
+QStringList storedRow(const QString &table, const QString &keyColumn, const QString &key);

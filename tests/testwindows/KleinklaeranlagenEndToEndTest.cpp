@@ -5,7 +5,11 @@
 #include "TestWindowRig.h"
 
 #include "app/HauptSeite.h"
+#include "archive/ArchiveKinds.h"
+#include "archive/ArchiveList.h"
+#include "archive/ProtokolleAnsehenForm.h"
 #include "common/AppSettings.h"
+#include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
@@ -15,6 +19,7 @@
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "standards/KleinklaeranlageStandards.h"
+#include "testrun/ChartModel.h"
 #include "testrun/RecordColumns.h"
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/KKAWasserzulaufForm.h"
@@ -195,4 +200,103 @@ TEST_F(KKAEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
             missing << name;
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+}
+
+// The columns of `after` that differ from `before` (as "column=value" of `after`).
+static QStringList changedColumns(const QStringList &before, const QStringList &after)
+{
+    QStringList changed;
+    for (const QString &column : after)
+        if (!before.contains(column))
+            changed.append(column);
+    return changed;
+}
+
+// The newest small-plant record `number` in the archive: its protocol issued again under the
+// name of `original` with its `photos` (the protocol made at the end of its test; `originalText`
+// its text when `sameText`), then reopened with its values and corrected with FERTIG. `original`
+// is a copy: the desktop's list of opened files grows meanwhile.
+static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messages, const QString &number, int photos,
+                                 const QString original, const QString &originalText, bool sameText)
+{
+    ASSERT_TRUE(QFile::remove(original));
+    Databases.disconnectAll();
+    const QString reportNumber = AppSettings.ReportNumber;
+    const qsizetype opened = shell.opened.size();
+    messages.clear();
+    int reopened = 0;
+    const auto reopenedWindow = [&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        ++reopened;
+        dialog->show();
+        EXPECT_EQ(text(QStringLiteral("EditPrüfnummer")), number);
+        EXPECT_EQ(text(QStringLiteral("EditSchachtDurchmesser")), QStringLiteral("2000"));
+        EXPECT_EQ(text(QStringLiteral("EditBetreiberBezeichnung")), QStringLiteral("Neuer Kunde"));
+        EXPECT_EQ(text(QStringLiteral("PanelPrüfergebnis")), QStringLiteral("bestanden"));
+        EXPECT_GT(form()->chart(0)->data().curve.size(), 3);
+        form()->EditAuftragsnummer->setText(QStringLiteral("A-100"));
+        control<QLineEdit>(QStringLiteral("EditHersteller"))->setText(QStringLiteral("Klärtec"));
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        click(QStringLiteral("ButtonMessungGO"));
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
+        messages.answer(mrYes);
+        click(QStringLiteral("ButtonPrüfungFertig"));
+        return 0;
+    };
+    inArchive(
+        ArchiveKinds::SmallPlant,
+        [&] {
+            chooseArchiveRow(0);
+            ASSERT_EQ(ProtokolleAnsehenForm->GridModel->cell(0, 1), number);
+            const QString key = SelectedProtocolId;
+            const auto row = [&key] { return storedRow(QStringLiteral("KKAPrufung"), QStringLiteral("KKAID"), key); };
+            const QStringList before = row();
+
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(reopened, 0) << "the window stays hidden";
+            ASSERT_EQ(shell.opened.size(), opened + 1);
+            EXPECT_EQ(shell.opened.last(), original);
+            ProtocolLook::expectRunProtocol(original, photos);
+            const QString issued = pdfText(original);
+            if (sameText)
+                EXPECT_EQ(issued.toStdString(), originalText.toStdString());
+            for (const QString &stored : {number, QStringLiteral("Neuer Kunde"), QStringLiteral("2000")})
+                EXPECT_TRUE(issued.contains(stored)) << stored.toStdString();
+            EXPECT_EQ(row(), before);
+
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            EXPECT_EQ(reopened, 1);
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Geänderte Daten speichern?")});
+            EXPECT_EQ(changedColumns(before, row()),
+                      QStringList({QStringLiteral("Auftragsnummer=A-100"), QStringLiteral("Hersteller=Klärtec")}));
+            EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
+        },
+        reopenedWindow);
+}
+
+TEST_F(KKAEndToEnd, TheStoredTestIsIssuedAgainAndCorrectedInTheArchive)
+{
+    sim.removeProbe(3);
+    runTest(1, 1);
+    ASSERT_EQ(shell.opened.size(), 1);
+    issueAgainAndCorrect(shell, messages, QStringLiteral("17"), 1, shell.opened[0], pdfText(shell.opened[0]), true);
+}
+
+// Each probe of a multi-probe run is a record of its own.
+TEST_F(KKAEndToEnd, TheRecordOfOneProbeIsIssuedAgainAndCorrectedInTheArchive)
+{
+    sim.removeProbe(3);
+    KellerSimulator::Probe second;
+    second.maxBar = 1.0f;
+    second.serialNumber = 200002;
+    second.pressureBar = 0.02f;
+    sim.setProbe(2, second);
+    runTest(2, 0);
+    ASSERT_EQ(shell.opened.size(), 2);
+    // The probe's protocol shows its planned test time, the single protocol of its record the
+    // standard's.
+    issueAgainAndCorrect(shell, messages, QStringLiteral("17-2"), 2, shell.opened[1], QString(), false);
 }
