@@ -5,7 +5,11 @@
 #include "ProtocolLook.h"
 
 #include "app/HauptSeite.h"
+#include "archive/ArchiveKinds.h"
+#include "archive/ArchiveList.h"
+#include "archive/ProtokolleAnsehenForm.h"
 #include "common/AppSettings.h"
+#include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
@@ -16,6 +20,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/GIProtocol.h"
 #include "standards/GeneralinspektionStandards.h"
+#include "testrun/ChartModel.h"
 #include "testrun/RecordColumns.h"
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/GeneralinspektionForm.h"
@@ -127,6 +132,61 @@ protected:
         ASSERT_TRUE(ran);
     }
 
+    // Runs the measuring page second by second, pressing `runButton` whenever it is offered, until
+    // the end page `endPage` shows.
+    void measure(const QString &runButton, const QString &endPage)
+    {
+        for (int second = 0; second < 2400 && form()->currentPageName() != endPage; ++second) {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+            if (auto *go = control<QPushButton>(runButton); go->isEnabled())
+                go->click();
+        }
+        ASSERT_EQ(form()->currentPageName(), endPage)
+            << messages.texts().join(QLatin1Char('|')).toStdString() << " status "
+            << text(QStringLiteral("LabelMessungStatus")).toStdString();
+    }
+
+    // A whole test after the first standard of `probes` objects, each with one round opening of
+    // 800 mm, without refilling, to its protocols with `photos` photos per probe.
+    void runToProtocols(int probes, int photos)
+    {
+        if (probes == 2) {
+            KellerSimulator::Probe second;
+            second.maxBar = 1.0f;
+            second.serialNumber = 200002;
+            second.pressureBar = 0.05f;
+            sim.setProbe(2, second);
+        }
+        sim.setPressure(1, 0.05f);
+        launch([&] {
+            ASSERT_EQ(DeviceLink.ProbeCount, probes);
+            fillMasterData(0);
+            click(QStringLiteral("ButtonWeiterZurSeite2"));
+            for (int object = 1; object <= probes; ++object) {
+                const QString n = object == 1 ? QString() : QStringLiteral("_%1").arg(object);
+                choose(QStringLiteral("ComboEinstieg1") + n, 0); // "rund"
+                QTest::keyClicks(control<QLineEdit>(QStringLiteral("EditDurchmesserEinstieg1") + n),
+                                 QStringLiteral("800"));
+                if (object == 1) {
+                    choose(QStringLiteral("ComboVorfüllzeit"), 1);
+                    choose(QStringLiteral("ComboMitNachfüllen"), 1);
+                }
+                click(object == 1 ? QStringLiteral("ButtonWeiterZurSchacht2OderMessung")
+                                  : QStringLiteral("ButtonWeiterZurSchacht3OderMessung"));
+            }
+            const bool multi = probes > 1;
+            measure(multi ? QStringLiteral("ButtonMessungGO2") : QStringLiteral("ButtonMessungGO"),
+                    multi ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"));
+            for (int probe = multi ? 1 : 0; probe <= (multi ? probes : 0); ++probe)
+                ProtocolLook::choosePhotos(form()->photos(probe), photos, home.path());
+            click(multi ? QStringLiteral("ButtonProtokollErzeugenMehrSonden")
+                        : QStringLiteral("ButtonProtokollErzeugen"));
+            EXPECT_FALSE(form()->isVisible());
+        });
+        ASSERT_EQ(shell.opened.size(), probes) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+
     int count(const QString &table)
     {
         EXPECT_TRUE(Databases.SQLConnection1.connect());
@@ -191,16 +251,7 @@ TEST_F(GIEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
             ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
             EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
 
-            for (int second = 0; second < 2400 && form()->currentPageName() != QStringLiteral("SheetEndeDerPrüfung");
-                 ++second) {
-                clock.advanceSeconds(1);
-                form()->TimerMessenTimer();
-                if (auto *go = control<QPushButton>(QStringLiteral("ButtonMessungGO")); go->isEnabled())
-                    go->click();
-            }
-            ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"))
-                << messages.texts().join(QLatin1Char('|')).toStdString() << " status "
-                << text(QStringLiteral("LabelMessungStatus")).toStdString();
+            measure(QStringLiteral("ButtonMessungGO"), QStringLiteral("SheetEndeDerPrüfung"));
             EXPECT_FALSE(text(QStringLiteral("LabelPrüfergebnis")).isEmpty());
             ProtocolLook::choosePhotos(form()->photos(0), 3, home.path());
             click(QStringLiteral("ButtonProtokollErzeugen"));
@@ -376,4 +427,120 @@ TEST_F(GIEndToEnd, TaringErrorsLeaveTheReadingButtonReadyForTheReadingDue)
         click(QStringLiteral("ButtonZurückZumHauptMenü"));
     });
     EXPECT_FALSE(form()->TimerTarierung->isActive());
+}
+
+// The newest separator record `number` in the archive: its protocol issued again under the name
+// of `original` (made at the end of its test, with `photos` photos; `originalText` its text when
+// given), then reopened with its values and corrected with FERTIG. `original` is a copy: the
+// desktop's list of opened files grows meanwhile.
+static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messages, const QString &number, int photos,
+                                 const QString original, const QString &originalText)
+{
+    ASSERT_TRUE(QFile::remove(original));
+    Databases.disconnectAll();
+    const QString reportNumber = AppSettings.ReportNumber;
+    const qsizetype opened = shell.opened.size();
+    messages.clear();
+    int reopened = 0;
+    const auto reopenedWindow = [&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        ++reopened;
+        dialog->show();
+        EXPECT_EQ(text(QStringLiteral("EditPrüfnummer")), number);
+        EXPECT_EQ(text(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800"));
+        EXPECT_EQ(form()->EditBetreiberBezeichnung->currentText(), QStringLiteral("Autohaus Nord"));
+        EXPECT_EQ(text(QStringLiteral("PanelStartdruck")), TestRun.Probes[1].TestStartMbar);
+        EXPECT_FALSE(text(QStringLiteral("PanelPrüfergebnis")).isEmpty());
+        EXPECT_GT(form()->chart(0)->data().curve.size(), 3);
+        form()->EditAuftragsnummer->setText(QStringLiteral("A-100"));
+        control<QLineEdit>(QStringLiteral("EditHersteller"))->setText(QStringLiteral("Sepa"));
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        click(QStringLiteral("ButtonMessungGO"));
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
+        messages.answer(mrYes);
+        click(QStringLiteral("ButtonPrüfungFertig"));
+        return 0;
+    };
+    inArchive(
+        ArchiveKinds::Separator,
+        [&] {
+            chooseArchiveRow(0);
+            ASSERT_EQ(ProtokolleAnsehenForm->GridModel->cell(0, 1), number);
+            const QString key = SelectedProtocolId;
+            const auto row = [&key] { return storedRow(QStringLiteral("GIPrufung"), QStringLiteral("GIID"), key); };
+            const QStringList before = row();
+
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(reopened, 0) << "the window stays hidden";
+            ASSERT_EQ(shell.opened.size(), opened + 1);
+            EXPECT_EQ(shell.opened.last(), original);
+            ProtocolLook::expectRunProtocol(original, photos);
+            const QString issued = pdfText(original);
+            if (!originalText.isEmpty()) {
+                EXPECT_EQ(issued.toStdString(), originalText.toStdString());
+            }
+            for (const QString &stored : {number, QStringLiteral("Autohaus Nord"), QStringLiteral("800")})
+                EXPECT_TRUE(issued.contains(stored)) << stored.toStdString();
+            EXPECT_EQ(row(), before);
+
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            EXPECT_EQ(reopened, 1);
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Geänderte Daten speichern?")});
+            QStringList changed;
+            for (const QString &column : row())
+                if (!before.contains(column))
+                    changed.append(column);
+            EXPECT_EQ(changed,
+                      QStringList({QStringLiteral("Auftragsnummer=A-100"), QStringLiteral("Hersteller=Sepa")}));
+            EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
+        },
+        reopenedWindow);
+}
+
+TEST_F(GIEndToEnd, TheStoredTestIsIssuedAgainAndCorrectedInTheArchive)
+{
+    runToProtocols(1, 2);
+    issueAgainAndCorrect(shell, messages, QStringLiteral("17"), 2, shell.opened[0], pdfText(shell.opened[0]));
+}
+
+// Each probe of a multi-probe run is a record of its own.
+TEST_F(GIEndToEnd, TheRecordOfOneProbeIsIssuedAgainAndCorrectedInTheArchive)
+{
+    runToProtocols(2, 1);
+    issueAgainAndCorrect(shell, messages, QStringLiteral("17-2"), 1, shell.opened[1], QString());
+}
+
+// A float taring stored through the window is issued again from the archive under its name.
+TEST_F(GIEndToEnd, TheStoredTaringIsIssuedAgainFromTheArchive)
+{
+    launch([&] {
+        tare();
+        click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
+    });
+    ASSERT_EQ(shell.opened.size(), 1);
+    const QString original = shell.opened[0];
+    const QString name = QFileInfo(original).fileName();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("17_")) &&
+                name.endsWith(QStringLiteral("_Schwimmer-Tarierung_Autohaus Nord.pdf")))
+        << name.toStdString();
+    ASSERT_TRUE(QFile::remove(original));
+    Databases.disconnectAll();
+    messages.clear();
+    inArchive(ArchiveKinds::Taring, [&] {
+        chooseArchiveRow(0);
+        EXPECT_FALSE(ProtokolleAnsehenForm->ButtonBerichtAnzeigen->isEnabled());
+        ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(shell.opened.size(), 2);
+    EXPECT_EQ(shell.opened[1], original);
+    const QString content = pdfText(original);
+    for (const QString &expected :
+         {QStringLiteral("Protokollnummer: 17"), QStringLiteral("Autohaus Nord"), QStringLiteral("5654,867 g"),
+          QStringLiteral("0,800 g/ml"), QStringLiteral("Schwimmerdichte"), QStringLiteral("Max Prüfer / Sachkundiger"),
+          ProtocolLook::Company})
+        EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
 }
