@@ -31,6 +31,7 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
     progress.show();
     StoredRecord record;
     try {
+        beforeLoading(use);
         *m_kind.archiveEdit = true;
         // Only photos chosen after the loading are stored when the user saves.
         clearPhotos();

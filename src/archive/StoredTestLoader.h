@@ -64,6 +64,8 @@ protected:
     // The protocol of the loaded record, built by the kind's builder; false when none was made
     // (the builder has said why).
     virtual bool buildProtocol(const StoredRecord &record) = 0;
+    // What a kind does before anything is loaded; a StoredValueError ends the loading.
+    virtual void beforeLoading(ArchiveUse use) { Q_UNUSED(use); }
     // The probe of the record; water-based kinds take loadProbeOfRecord().
     virtual void loadProbe(const StoredRecord &record) { loadProbeOfRecord(record); }
 
