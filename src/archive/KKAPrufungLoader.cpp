@@ -5,6 +5,7 @@
 #include "common/Lookups.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
+#include "data/Databases.h"
 #include "reports/GIKKAProtocolOutput.h"
 #include "standards/KleinklaeranlageStandards.h"
 #include "testrun/ChartModel.h"
@@ -43,6 +44,15 @@ KKAPrufungLoader::KKAPrufungLoader()
 bool KKAPrufungLoader::offers(ArchiveUse) const
 {
     return true;
+}
+
+void KKAPrufungLoader::beforeLoading(ArchiveUse use)
+{
+    // The reopened window reads and saves on the main database as it is now: a data folder
+    // changed in the settings meanwhile is the one it works on.
+    QString error;
+    if (use == ArchiveUse::Reopen && !Databases.SQLConnection1.connect(&error))
+        throw StoredValueError(QStringLiteral("Die Verbindung mit der Haupt-Datenbank ist fehlgeschlagen!\n") + error);
 }
 
 void KKAPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)

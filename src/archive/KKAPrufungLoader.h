@@ -11,6 +11,7 @@ public:
     bool offers(ArchiveUse use) const override;
 
 protected:
+    void beforeLoading(ArchiveUse use) override;
     void transferColumns(const StoredRecord &record, ArchiveUse use) override;
     void fillPanels(const StoredRecord &record, ArchiveUse use) override;
     void rebuildChart(const StoredRecord &record, ArchiveUse use) override;

@@ -448,3 +448,24 @@ TEST_F(ArchiveKKAGITest, AFailedTaringProtocolIsShown)
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_FALSE(ReportState.PrintRequested);
 }
+
+// The reopened small-plant test is read from the main database as it is now: another data folder
+// chosen while the archive is open is the one read.
+TEST_F(ArchiveKKAGITest, TheSmallPlantReopeningReconnectsTheMainDatabase)
+{
+    const QString key = storeKKATest({{"KundeID", client}, {"Hersteller", "alt"}});
+    const QString moved = home.file(QStringLiteral("Daten2/"));
+    ASSERT_TRUE(QDir().mkpath(moved));
+    ASSERT_TRUE(QFile::copy(Databases.SQLConnection1.filePath(), moved + QStringLiteral("PeloDP.db")));
+    AppSettings.DataFolder = moved;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("moved"));
+        db.setDatabaseName(moved + QStringLiteral("PeloDP.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("UPDATE KKAPrufung SET Hersteller = 'neu'"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("moved"));
+    ASSERT_TRUE(Databases.SQLConnection1.connected());
+    ASSERT_TRUE(reopen(ArchiveKinds::SmallPlant, key,
+                       [](TRunTestWindow *w) { EXPECT_EQ(text(w, "EditHersteller"), QStringLiteral("neu")); }));
+}
