@@ -2,6 +2,7 @@
 // from the archive.
 #include "DataTestFixture.h"
 #include "PdfTools.h"
+#include "RecordingShell.h"
 #include "StoredKKAGITest.h"
 #include "StoredWaterTest.h"
 #include "WindowDriver.h"
@@ -132,15 +133,7 @@ protected:
         return WindowDriver::text(window, QString::fromUtf8(name));
     }
 
-    struct Desktop : ShellBackend {
-        bool openDocument(const QString &path) override
-        {
-            opened.append(path);
-            return true;
-        }
-        bool startProgram(const QString &, const QStringList &) override { return false; }
-        QStringList opened;
-    } shell;
+    RecordingShell shell;
     QString client;
     bool progressShownAtOpen = true;
 };

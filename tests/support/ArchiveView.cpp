@@ -1,9 +1,11 @@
 #include "ArchiveView.h"
+#include "ScriptedMessages.h"
 
 #include "app/HauptSeite.h"
 #include "archive/ArchiveList.h"
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/AppSettings.h"
+#include "common/ArchiveState.h"
 #include "platform/dialogs/ModalOpener.h"
 
 #include <QComboBox>
@@ -80,4 +82,53 @@ QStringList storedRow(const QString &table, const QString &keyColumn, const QStr
     }
     QSqlDatabase::removeDatabase(connection);
     return values;
+}
+
+QStringList issueAgainAndCorrect(const StoredCorrection &c, const QString &original,
+                                 const std::function<void(const QString &pdf)> &checkProtocol,
+                                 const std::function<void()> &inWindow)
+{
+    const qsizetype opened = c.opened->size();
+    c.messages->clear();
+    int reopened = 0;
+    QStringList changed;
+    const auto reopenedWindow = [&](QDialog *dialog) {
+        if (dialog != c.window)
+            return 0;
+        ++reopened;
+        dialog->show();
+        inWindow();
+        // Through the pages to the end page, and FERTIG with "Ja".
+        for (const char *button : {"ButtonWeiterZurSeite2", "ButtonWeiterZurSchacht2OderMessung", "ButtonMessungGO"})
+            dialog->findChild<QPushButton *>(QString::fromUtf8(button))->click();
+        c.messages->answer(mrYes);
+        dialog->findChild<QPushButton *>(QStringLiteral("ButtonPrüfungFertig"))->click();
+        EXPECT_EQ(c.messages->texts(), QStringList{QStringLiteral("Geänderte Daten speichern?")});
+        EXPECT_FALSE(dialog->isVisible());
+        return 0;
+    };
+    inArchive(
+        c.kind,
+        [&] {
+            chooseArchiveRow(0);
+            ASSERT_EQ(ProtokolleAnsehenForm->GridModel->cell(0, 1), c.number);
+            const QString key = SelectedProtocolId;
+            const QStringList before = storedRow(c.table, c.keyColumn, key);
+
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+            EXPECT_TRUE(c.messages->shown().isEmpty()) << c.messages->texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(reopened, 0) << "the window stays hidden";
+            ASSERT_EQ(c.opened->size(), opened + 1);
+            EXPECT_EQ(c.opened->last(), original);
+            checkProtocol(original);
+            EXPECT_EQ(storedRow(c.table, c.keyColumn, key), before);
+
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            EXPECT_EQ(reopened, 1);
+            for (const QString &column : storedRow(c.table, c.keyColumn, key))
+                if (!before.contains(column))
+                    changed.append(column);
+        },
+        reopenedWindow);
+    return changed;
 }

@@ -24,3 +24,24 @@ void chooseArchiveRow(int row);
 // name of every client as "Kunde=name"; read on a connection of its own, so whatever the program
 // holds open stays as it is.
 QStringList storedRow(const QString &table, const QString &keyColumn, const QString &key);
+
+class ScriptedMessages;
+
+// A stored test as a user handles it in the archive, opened through the main window with `kind`
+// chosen: the newest record of the list (test number `number`) is chosen; "Protokoll erstellen"
+// must open the protocol `original` again (the one made at the end of its test, which the caller
+// deleted) without a message, without showing `window` and without changing the stored row of
+// `table` (key `keyColumn`); `checkProtocol` looks at it. Then "Bericht anzeigen" opens `window`,
+// where `inWindow` corrects the test on its first page; the user then pages to the end page and
+// saves with FERTIG and "Ja". Returns the columns the save changed, as "column=value". `opened` is
+// the desktop's list of opened documents.
+struct StoredCorrection {
+    int kind = 0;
+    QString table, keyColumn, number;
+    QDialog *window = nullptr;
+    const QStringList *opened = nullptr;
+    ScriptedMessages *messages = nullptr;
+};
+QStringList issueAgainAndCorrect(const StoredCorrection &correction, const QString &original,
+                                 const std::function<void(const QString &pdf)> &checkProtocol,
+                                 const std::function<void()> &inWindow);

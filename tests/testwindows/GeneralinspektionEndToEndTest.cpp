@@ -439,14 +439,16 @@ static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messag
     ASSERT_TRUE(QFile::remove(original));
     Databases.disconnectAll();
     const QString reportNumber = AppSettings.ReportNumber;
-    const qsizetype opened = shell.opened.size();
-    messages.clear();
-    int reopened = 0;
-    const auto reopenedWindow = [&](QDialog *dialog) {
-        if (dialog != form())
-            return 0;
-        ++reopened;
-        dialog->show();
+    const auto protocol = [&](const QString &pdf) {
+        ProtocolLook::expectRunProtocol(pdf, photos);
+        const QString issued = pdfText(pdf);
+        if (!originalText.isEmpty()) {
+            EXPECT_EQ(issued.toStdString(), originalText.toStdString());
+        }
+        for (const QString &stored : {number, QStringLiteral("Autohaus Nord"), QStringLiteral("800")})
+            EXPECT_TRUE(issued.contains(stored)) << stored.toStdString();
+    };
+    const auto correct = [&] {
         EXPECT_EQ(text(QStringLiteral("EditPrüfnummer")), number);
         EXPECT_EQ(text(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800"));
         EXPECT_EQ(form()->EditBetreiberBezeichnung->currentText(), QStringLiteral("Autohaus Nord"));
@@ -455,49 +457,17 @@ static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messag
         EXPECT_GT(form()->chart(0)->data().curve.size(), 3);
         form()->EditAuftragsnummer->setText(QStringLiteral("A-100"));
         control<QLineEdit>(QStringLiteral("EditHersteller"))->setText(QStringLiteral("Sepa"));
-        click(QStringLiteral("ButtonWeiterZurSeite2"));
-        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
-        click(QStringLiteral("ButtonMessungGO"));
-        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
-        messages.answer(mrYes);
-        click(QStringLiteral("ButtonPrüfungFertig"));
-        return 0;
     };
-    inArchive(
-        ArchiveKinds::Separator,
-        [&] {
-            chooseArchiveRow(0);
-            ASSERT_EQ(ProtokolleAnsehenForm->GridModel->cell(0, 1), number);
-            const QString key = SelectedProtocolId;
-            const auto row = [&key] { return storedRow(QStringLiteral("GIPrufung"), QStringLiteral("GIID"), key); };
-            const QStringList before = row();
-
-            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
-            EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(reopened, 0) << "the window stays hidden";
-            ASSERT_EQ(shell.opened.size(), opened + 1);
-            EXPECT_EQ(shell.opened.last(), original);
-            ProtocolLook::expectRunProtocol(original, photos);
-            const QString issued = pdfText(original);
-            if (!originalText.isEmpty()) {
-                EXPECT_EQ(issued.toStdString(), originalText.toStdString());
-            }
-            for (const QString &stored : {number, QStringLiteral("Autohaus Nord"), QStringLiteral("800")})
-                EXPECT_TRUE(issued.contains(stored)) << stored.toStdString();
-            EXPECT_EQ(row(), before);
-
-            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
-            EXPECT_EQ(reopened, 1);
-            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Geänderte Daten speichern?")});
-            QStringList changed;
-            for (const QString &column : row())
-                if (!before.contains(column))
-                    changed.append(column);
-            EXPECT_EQ(changed,
-                      QStringList({QStringLiteral("Auftragsnummer=A-100"), QStringLiteral("Hersteller=Sepa")}));
-            EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
-        },
-        reopenedWindow);
+    const StoredCorrection archive{ArchiveKinds::Separator,
+                                   QStringLiteral("GIPrufung"),
+                                   QStringLiteral("GIID"),
+                                   number,
+                                   form(),
+                                   &shell.opened,
+                                   &messages};
+    EXPECT_EQ(issueAgainAndCorrect(archive, original, protocol, correct),
+              QStringList({QStringLiteral("Auftragsnummer=A-100"), QStringLiteral("Hersteller=Sepa")}));
+    EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
 }
 
 TEST_F(GIEndToEnd, TheStoredTestIsIssuedAgainAndCorrectedInTheArchive)

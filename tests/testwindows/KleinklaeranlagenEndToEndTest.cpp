@@ -99,6 +99,16 @@ protected:
 
     QString inflowQuestion;
 
+    // A second probe on the bus, of 1 bar.
+    void connectSecondProbe()
+    {
+        KellerSimulator::Probe second;
+        second.maxBar = 1.0f;
+        second.serialNumber = 200002;
+        second.pressureBar = 0.02f;
+        sim.setProbe(2, second);
+    }
+
     struct Stored {
         QString number, passed, table;
         int seriesRows = 0;
@@ -163,11 +173,7 @@ TEST_F(KKAEndToEnd, InflowIsDecidedByTheTechnician)
 TEST_F(KKAEndToEnd, TwoProbesStoreOneRecordAndOneProtocolPerChamber)
 {
     sim.removeProbe(3);
-    KellerSimulator::Probe second;
-    second.maxBar = 1.0f;
-    second.serialNumber = 200002;
-    second.pressureBar = 0.02f;
-    sim.setProbe(2, second);
+    connectSecondProbe();
     runTest(2, 0);
     const QList<Stored> rows = stored();
     ASSERT_EQ(rows.size(), 2);
@@ -202,16 +208,6 @@ TEST_F(KKAEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
 }
 
-// The columns of `after` that differ from `before` (as "column=value" of `after`).
-static QStringList changedColumns(const QStringList &before, const QStringList &after)
-{
-    QStringList changed;
-    for (const QString &column : after)
-        if (!before.contains(column))
-            changed.append(column);
-    return changed;
-}
-
 // The newest small-plant record `number` in the archive: its protocol issued again under the
 // name of `original` with its `photos` (the protocol made at the end of its test; `originalText`
 // its text when `sameText`), then reopened with its values and corrected with FERTIG. `original`
@@ -222,14 +218,16 @@ static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messag
     ASSERT_TRUE(QFile::remove(original));
     Databases.disconnectAll();
     const QString reportNumber = AppSettings.ReportNumber;
-    const qsizetype opened = shell.opened.size();
-    messages.clear();
-    int reopened = 0;
-    const auto reopenedWindow = [&](QDialog *dialog) {
-        if (dialog != form())
-            return 0;
-        ++reopened;
-        dialog->show();
+    const auto protocol = [&](const QString &pdf) {
+        ProtocolLook::expectRunProtocol(pdf, photos);
+        const QString issued = pdfText(pdf);
+        if (sameText) {
+            EXPECT_EQ(issued.toStdString(), originalText.toStdString());
+        }
+        for (const QString &stored : {number, QStringLiteral("Neuer Kunde"), QStringLiteral("2000")})
+            EXPECT_TRUE(issued.contains(stored)) << stored.toStdString();
+    };
+    const auto correct = [&] {
         EXPECT_EQ(text(QStringLiteral("EditPrüfnummer")), number);
         EXPECT_EQ(text(QStringLiteral("EditSchachtDurchmesser")), QStringLiteral("2000"));
         EXPECT_EQ(text(QStringLiteral("EditBetreiberBezeichnung")), QStringLiteral("Neuer Kunde"));
@@ -237,44 +235,17 @@ static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messag
         EXPECT_GT(form()->chart(0)->data().curve.size(), 3);
         form()->EditAuftragsnummer->setText(QStringLiteral("A-100"));
         control<QLineEdit>(QStringLiteral("EditHersteller"))->setText(QStringLiteral("Klärtec"));
-        click(QStringLiteral("ButtonWeiterZurSeite2"));
-        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
-        click(QStringLiteral("ButtonMessungGO"));
-        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
-        messages.answer(mrYes);
-        click(QStringLiteral("ButtonPrüfungFertig"));
-        return 0;
     };
-    inArchive(
-        ArchiveKinds::SmallPlant,
-        [&] {
-            chooseArchiveRow(0);
-            ASSERT_EQ(ProtokolleAnsehenForm->GridModel->cell(0, 1), number);
-            const QString key = SelectedProtocolId;
-            const auto row = [&key] { return storedRow(QStringLiteral("KKAPrufung"), QStringLiteral("KKAID"), key); };
-            const QStringList before = row();
-
-            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
-            EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(reopened, 0) << "the window stays hidden";
-            ASSERT_EQ(shell.opened.size(), opened + 1);
-            EXPECT_EQ(shell.opened.last(), original);
-            ProtocolLook::expectRunProtocol(original, photos);
-            const QString issued = pdfText(original);
-            if (sameText)
-                EXPECT_EQ(issued.toStdString(), originalText.toStdString());
-            for (const QString &stored : {number, QStringLiteral("Neuer Kunde"), QStringLiteral("2000")})
-                EXPECT_TRUE(issued.contains(stored)) << stored.toStdString();
-            EXPECT_EQ(row(), before);
-
-            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
-            EXPECT_EQ(reopened, 1);
-            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Geänderte Daten speichern?")});
-            EXPECT_EQ(changedColumns(before, row()),
-                      QStringList({QStringLiteral("Auftragsnummer=A-100"), QStringLiteral("Hersteller=Klärtec")}));
-            EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
-        },
-        reopenedWindow);
+    const StoredCorrection archive{ArchiveKinds::SmallPlant,
+                                   QStringLiteral("KKAPrufung"),
+                                   QStringLiteral("KKAID"),
+                                   number,
+                                   form(),
+                                   &shell.opened,
+                                   &messages};
+    EXPECT_EQ(issueAgainAndCorrect(archive, original, protocol, correct),
+              QStringList({QStringLiteral("Auftragsnummer=A-100"), QStringLiteral("Hersteller=Klärtec")}));
+    EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
 }
 
 TEST_F(KKAEndToEnd, TheStoredTestIsIssuedAgainAndCorrectedInTheArchive)
@@ -289,11 +260,7 @@ TEST_F(KKAEndToEnd, TheStoredTestIsIssuedAgainAndCorrectedInTheArchive)
 TEST_F(KKAEndToEnd, TheRecordOfOneProbeIsIssuedAgainAndCorrectedInTheArchive)
 {
     sim.removeProbe(3);
-    KellerSimulator::Probe second;
-    second.maxBar = 1.0f;
-    second.serialNumber = 200002;
-    second.pressureBar = 0.02f;
-    sim.setProbe(2, second);
+    connectSecondProbe();
     runTest(2, 0);
     ASSERT_EQ(shell.opened.size(), 2);
     // The probe's protocol shows its planned test time, the single protocol of its record the
