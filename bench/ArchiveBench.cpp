@@ -5,6 +5,8 @@
 //   database, measured alternately in one run. Goal: a ratio of no more than 1 (within noise).
 // - "Protokoll erstellen" on a stored water test with a series of 3,600 rows and four 12-megapixel
 //   photos, from the click to the written PDF. Goal: under 2 s.
+#include "CameraPhoto.h"
+
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
 #include "app/HauptSeite.h"
@@ -28,7 +30,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -166,32 +167,11 @@ struct NoShell final : ShellBackend {
     bool startProgram(const QString &, const QStringList &) override { return false; }
 };
 
-// A camera-like picture: smooth shapes with sensor noise, as JPEG of 4000 x 3000.
+// A camera photo's JPEG.
 QByteArray cameraPhoto(int n)
 {
     QRandomGenerator random(n);
-    QImage photo(4000, 3000, QImage::Format_RGB32);
-    QPainter painter(&photo);
-    QLinearGradient sky(0, 0, 0, 3000);
-    sky.setColorAt(0, QColor(90, 140, 200 - n * 20));
-    sky.setColorAt(1, QColor(120, 100, 80));
-    painter.fillRect(photo.rect(), sky);
-    for (int i = 0; i < 300; ++i) {
-        painter.setBrush(QColor::fromHsv(random.bounded(360), 120, 180));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(random.bounded(4000), random.bounded(3000)), random.bounded(40, 400),
-                            random.bounded(40, 400));
-    }
-    painter.end();
-    for (int y = 0; y < photo.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            const int noise = int(random.bounded(16)) - 8;
-            const QRgb c = line[x];
-            line[x] = qRgb(qBound(0, qRed(c) + noise, 255), qBound(0, qGreen(c) + noise, 255),
-                           qBound(0, qBlue(c) + noise, 255));
-        }
-    }
+    const QImage photo = cameraLikePhoto(random, n);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
