@@ -170,37 +170,10 @@ TEST_F(WaterEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
     ProtocolLook::expectRunProtocol(shell.opened[0], 2);
 }
 
-// Every column of the stored water test `key`, read on a connection of the test's own.
+// Every column of the stored water test `key` and the clients.
 static QStringList waterRow(const QString &key)
 {
-    const QString connection = QStringLiteral("inspect");
-    QStringList values;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(AppSettings.DataFolder + QStringLiteral("PeloDP.db"));
-        EXPECT_TRUE(db.open());
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT * FROM WasserPrufung WHERE WasserID = ?"));
-        query.addBindValue(key);
-        if (query.exec() && query.next())
-            for (int i = 0; i < query.record().count(); ++i)
-                values.append(query.record().fieldName(i) + QLatin1Char('=') + query.value(i).toString());
-        query.finish();
-        query.exec(QStringLiteral("SELECT Name FROM Kunde ORDER BY KundeID"));
-        while (query.next())
-            values.append(QStringLiteral("Kunde=") + query.value(0).toString());
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return values;
-}
-
-// A row of the archive's grid chosen with the mouse.
-static void chooseArchiveRow(int row)
-{
-    QTableView *grid = ProtokolleAnsehenForm->StringGrid1;
-    const QModelIndex cell = ProtokolleAnsehenForm->GridModel->index(row, 2);
-    grid->scrollTo(cell);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    return storedRow(QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"), key);
 }
 
 // A water test stored through its window, then in the archive: found and searched, its protocol
