@@ -277,20 +277,49 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
     struct Case {
         const char *what;
         QMap<QString, QVariant> changes;
-        const char *allowedLoss, *loss; // PanelDruckabfallSOLL, PanelDruckabfall
-        bool settlingMark;
-        bool limitLine;
+        const char *allowedLoss, *loss, *result; // PanelDruckabfallSOLL, PanelDruckabfall, PanelPrüfergebnis
+        bool settlingMark, limitLine;
+        double axisFrom, axisTo;
     };
     const Case cases[] = {
-        {"with refilling: no loss figure and no limit", {{"MitNachfüllen", "0"}}, "0", "vorher", true, false},
+        {"with refilling: no loss figure and no limit",
+         {{"MitNachfüllen", "0"}},
+         "0",
+         "vorher",
+         "bestanden",
+         true,
+         false,
+         49.3,
+         50.2},
         {"without settling",
          {{"Start_Mbar_Beruhigung", QVariant()}, {"Start_Beruhigungszeit", ""}},
          "250",
          "12",
+         "bestanden",
          false,
-         true},
-        {"protective pipe in mm", {{"PrufNorm", "6"}, {"Wasserverlust_Ist", "1,5"}}, "0,1", "1,50", true, true},
-        {"without a stored drop", {{"ToleranzMbar", QVariant()}}, "250", "12", true, false},
+         true,
+         49.3,
+         50.2},
+        {"protective pipe in mm",
+         {{"PrufNorm", "6"}, {"Wasserverlust_Ist", "1,5"}},
+         "0,1",
+         "1,50",
+         "bestanden",
+         true,
+         true,
+         49.3,
+         50.2},
+        {"without a stored drop", {{"ToleranzMbar", QVariant()}}, "250", "12", "bestanden", true, false, 49.3, 50.2},
+        {"aborted", {{"PrufungAbgebrochen", "-1"}}, "250", "12", "abgebrochen", true, true, 49.3, 50.2},
+        {"150,0 to 149,7 mbar",
+         {{"Start_Mbar_Prufung", "150,00"}, {"Ende_Mbar_Prufung", "149,70"}},
+         "250",
+         "12",
+         "bestanden",
+         true,
+         true,
+         149.5,
+         150.2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,12 +335,18 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
             EXPECT_EQ(text(w, "PanelDruckabfallSOLL"), QString::fromUtf8(c.allowedLoss));
             EXPECT_EQ(text(w, "PanelDruckabfall"), QString::fromUtf8(c.loss));
             EXPECT_EQ(text(w, "EditWasserverlustIST"), QString::fromUtf8(c.loss));
+            EXPECT_EQ(text(w, "PanelPrüfergebnis"), QString::fromUtf8(c.result));
             const ChartData &chart = w->chart(0)->data();
-            const bool settling = std::any_of(chart.marks.begin(), chart.marks.end(), [](const ChartMark &m) {
-                return m.role == ChartMarkRole::SettlingStart;
-            });
-            EXPECT_EQ(settling, c.settlingMark);
+            const auto marked = [&chart](ChartMarkRole role) {
+                return std::any_of(chart.marks.begin(), chart.marks.end(),
+                                   [role](const ChartMark &m) { return m.role == role; });
+            };
+            EXPECT_EQ(marked(ChartMarkRole::SettlingStart), c.settlingMark);
+            EXPECT_EQ(marked(ChartMarkRole::Abort), !marked(ChartMarkRole::TestEnd));
+            EXPECT_EQ(marked(ChartMarkRole::Abort), TestRun.Steps.TestAborted);
             EXPECT_EQ(chart.limitLine.isEmpty(), !c.limitLine);
+            EXPECT_DOUBLE_EQ(chart.pressureAxis.minimum, c.axisFrom);
+            EXPECT_DOUBLE_EQ(chart.pressureAxis.maximum, c.axisTo);
         })) << messages.texts().join(QLatin1Char('|')).toStdString();
         if (!c.limitLine && c.changes.contains(QStringLiteral("ToleranzMbar")))
             EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedDropMbar, 0.0) << "not the drop of the test before";
