@@ -2,47 +2,29 @@
 
 #include "archive/RecordControls.h"
 #include "common/ArchiveState.h"
-#include "common/LiveValues.h"
 #include "common/Lookups.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
-#include "platform/dialogs/ModalOpener.h"
 #include "reports/WasserReportOutput.h"
 #include "standards/WasserPruefnorm.h"
 #include "standards/WasserSonderpruefung.h"
 #include "testrun/ChartModel.h"
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/FreieEingabeWasserForm.h"
-#include "testwindows/PhotoSlots.h"
 #include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace {
 
-TWasserPrufungHauptForm *window()
+TWasserPrufungHauptForm *form()
 {
     return WasserPrufungHauptForm;
 }
 
-void setLabel(const char *name, const QString &text)
+TRunTestWindow *runWindow()
 {
-    if (auto *label = window()->findChild<QLabel *>(QString::fromUtf8(name)))
-        label->setText(text);
-}
-
-void setEdit(const char *name, const QString &text)
-{
-    if (auto *edit = window()->findChild<QLineEdit *>(QString::fromUtf8(name)))
-        edit->setText(text);
-}
-
-QString editText(const char *name)
-{
-    const auto *edit = window()->findChild<QLineEdit *>(QString::fromUtf8(name));
-    return edit ? edit->text() : QString();
+    return WasserPrufungHauptForm;
 }
 
 // The SIA 190 standards, whose record keeps the chosen test pressure.
@@ -54,8 +36,9 @@ bool withTestPressure(int standard)
 } // namespace
 
 WasserPrufungLoader::WasserPrufungLoader()
-    : StoredTestLoader(Kind{QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"), &ArchiveEdit.ArchiveEditWater,
-                            &FetchPictureWasserPrufung})
+    : RunWindowLoader(Kind{QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"), &ArchiveEdit.ArchiveEditWater,
+                           &FetchPictureWasserPrufung},
+                      StoredRunKind::Water, &runWindow)
 {
 }
 
@@ -64,16 +47,9 @@ bool WasserPrufungLoader::offers(ArchiveUse) const
     return true;
 }
 
-void WasserPrufungLoader::clearPhotos()
-{
-    window()->photos(0)->clearPictures();
-    for (int slot = 1; slot <= 4; ++slot)
-        TestRun.TestPhotoFiles[slot].clear();
-}
-
 void WasserPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)
 {
-    TWasserPrufungHauptForm *w = window();
+    TWasserPrufungHauptForm *w = form();
     const RecordControls controls(RecordKind::Water, w->fieldSource());
     auto put = [&](const QStringList &columns) { controls.put(r, columns); };
 
@@ -122,55 +98,23 @@ void WasserPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)
     w->BerechnenWerte(1);
 
     TProbeRun &probe = TestRun.Probes[1];
-    TestRun.RecordingStartTime = r.text(QStringLiteral("Start_Aufzeichnung"));
-    probe.RecordingStartMbar = r.text(QStringLiteral("Start_Mbar_Aufzeichnung"));
-    TestRun.SettlingStartTime = r.text(QStringLiteral("Start_Beruhigungszeit"));
-    probe.SettlingStartMbar = r.text(QStringLiteral("Start_Mbar_Beruhigung"));
-    TestRun.TestStartTime = r.text(QStringLiteral("Start_Prüfzeit"));
-    probe.TestStartMbar = r.text(QStringLiteral("Start_Mbar_Prufung"));
-    TestRun.TestEndTime = r.text(QStringLiteral("Ende_Prüfzeit"));
-    probe.TestEndMbar = r.text(QStringLiteral("Ende_Mbar_Prufung"));
-    probe.TestStartTemperature = r.text(QStringLiteral("Start_Temp_Prufung"));
-    probe.TestEndTemperature = r.text(QStringLiteral("End_Temp_Prufung"));
+    loadRunMoments(r, QStringLiteral("Start_Mbar_Aufzeichnung"));
     setEdit("EditStartdruck", probe.TestStartMbar);
     setEdit("EditEnddruck", probe.TestEndMbar);
     put({"Beruhigungszeit_Gesamt", "Prufzeit_Gesamt"});
 
-    probe.TestPassed = r.flag(QStringLiteral("PrufungBestanden"));
-    setLabel("LabelPrüfergebnis",
-             probe.TestPassed ? QStringLiteral("Prüfung bestanden") : QStringLiteral("Prüfung nicht bestanden"));
-    setLabel("PanelPrüfergebnis", probe.TestPassed ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
-    TestRun.Steps.TestAborted = r.flag(QStringLiteral("PrufungAbgebrochen"));
-    if (TestRun.Steps.TestAborted) {
-        setLabel("LabelPrüfergebnis", QStringLiteral("durch Anwender abgebrochen"));
-        setLabel("PanelPrüfergebnis", QStringLiteral("abgebrochen"));
-    }
+    loadVerdict(r);
     probe.WaterLoss = r.number(QStringLiteral("Wasserverlust_Gemessen"));
     put({"WasserZugabeTatsächlich"});
-    probe.CurrentMeasurementTable = r.text(QStringLiteral("Messdaten_TableName"));
-    put({"AbschliessendeBemerkung", "AnwesendePersonen"});
-    LiveValues.GpsHorizontal = r.text(QStringLiteral("GPS_Horizontal"));
-    LiveValues.GpsVertical = r.text(QStringLiteral("GPS_Vertical"));
-    put({"Beschreibung_Bild1", "Beschreibung_Bild2", "Beschreibung_Bild3", "Beschreibung_Bild4"});
+    loadClosing(r, controls);
     put({"Sonder_Benetzte_Flaeche", "Sonder_Zul_Wasserverlust", "Sonder_Oberflaeche"});
     if (use == ArchiveUse::Reissue)
         put({"Sonder_Pruefzeit"});
 }
 
-void WasserPrufungLoader::showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg)
-{
-    window()->photos(0)->setStoredPicture(slot, photo, jpeg);
-}
-
-void WasserPrufungLoader::setClient(const QStringList &fields)
-{
-    for (int i = 0; i < 7; ++i)
-        window()->setClientText(i + 1, fields.value(i));
-}
-
 void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
 {
-    TWasserPrufungHauptForm *w = window();
+    TWasserPrufungHauptForm *w = form();
     TProbeRun &probe = TestRun.Probes[1];
     setLabel("PanelStartdruck", probe.TestStartMbar);
     setLabel("PanelEnddruck", probe.TestEndMbar);
@@ -204,20 +148,9 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
         StoredRecord::timeOf(TestRun.TestEndTime).secsTo(StoredRecord::timeOf(TestRun.TestStartTime)));
 }
 
-void WasserPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse)
-{
-    window()->chart(0)->setData(storedChart(StoredRunKind::Water, record));
-}
-
-void WasserPrufungLoader::openWindow()
-{
-    window()->showPage(QStringLiteral("SheetStammdaten"));
-    ShowModal(window());
-}
-
 bool WasserPrufungLoader::buildProtocol(const StoredRecord &record)
 {
-    TWasserPrufungHauptForm *w = window();
+    TWasserPrufungHauptForm *w = form();
     return ReportErstellenWasserPrufung(w->fieldSource(), w->reportWindowState(), ProtocolCompany::fromSettings(),
                                         reissuePictures(record, w->chart(0)->data()));
 }
