@@ -1,4 +1,5 @@
 #include "StoredKKAGITest.h"
+#include "StoredWaterTest.h"
 
 #include "data/Databases.h"
 
@@ -47,26 +48,6 @@ QMap<QString, QVariant> commonColumns()
         {"SondeTYP", "PAA-36XW"},
         {"SondeKalibriertBis", "18.12.2026"},
     };
-}
-
-QString insertRecord(const QString &table, QMap<QString, QVariant> columns, const QMap<QString, QVariant> &changes)
-{
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        columns.insert(it.key(), it.value());
-    QStringList names;
-    QStringList marks;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery query(Databases.SQLConnection1.database());
-    EXPECT_TRUE(query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
-        << query.lastError().text().toStdString();
-    for (const QVariant &value : std::as_const(columns))
-        query.addBindValue(value);
-    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
-    return query.lastInsertId().toString();
 }
 
 } // namespace

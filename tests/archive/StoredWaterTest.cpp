@@ -7,6 +7,26 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+QString insertRecord(const QString &table, QMap<QString, QVariant> columns, const QMap<QString, QVariant> &changes)
+{
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        columns.insert(it.key(), it.value());
+    QStringList names;
+    QStringList marks;
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery query(Databases.SQLConnection1.database());
+    EXPECT_TRUE(query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+        << query.lastError().text().toStdString();
+    for (const QVariant &value : std::as_const(columns))
+        query.addBindValue(value);
+    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    return query.lastInsertId().toString();
+}
+
 QString storeWaterTest(const QMap<QString, QVariant> &changes)
 {
     QMap<QString, QVariant> columns = {
@@ -80,22 +100,7 @@ QString storeWaterTest(const QMap<QString, QVariant> &changes)
         {"SondeTYP", "PAA-36XW"},
         {"SondeKalibriertBis", "18.12.2026"},
     };
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        columns.insert(it.key(), it.value());
-    QStringList names;
-    QStringList marks;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery query(Databases.SQLConnection1.database());
-    EXPECT_TRUE(query.prepare(QStringLiteral("INSERT INTO WasserPrufung (%1) VALUES (%2)")
-                                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
-        << query.lastError().text().toStdString();
-    for (const QVariant &value : columns)
-        query.addBindValue(value);
-    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
-    return query.lastInsertId().toString();
+    return insertRecord(QStringLiteral("WasserPrufung"), columns, changes);
 }
 
 QString storeClient(const QString &name, const QString &street)

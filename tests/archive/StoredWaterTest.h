@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+// Stores a row of `table` with `columns`, `changes` replacing or adding columns (a null QVariant
+// stores NULL), and returns its key.
+QString insertRecord(const QString &table, QMap<QString, QVariant> columns, const QMap<QString, QVariant> &changes);
+
 // A water test as the record writer stores it: a cylinder shaft of 1000 mm, 1500 mm high, after
 // "DIN EN 1610 Schacht v. 2015-12", run from 10:00:00 with the test from 10:10:00 to 10:40:00,
 // passed, for the client `KundeID` 1. `changes` replace or add columns; a null QVariant stores
