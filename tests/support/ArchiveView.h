@@ -17,7 +17,7 @@ QList<QStringList> archiveRows(int kind);
 // `otherWindow`, whose result is the modal result; without it that window does not open.
 void inArchive(int kind, const std::function<void()> &inside, const std::function<int(QDialog *)> &otherWindow = {});
 
-// Chooses data row `row` of the open archive's grid with the mouse.
+// In the open archive: the grid's row `row` chosen with the mouse.
 void chooseArchiveRow(int row);
 
 // Every column of the row `key` of `table` (keyed by `keyColumn`) as "column=value", then the
