@@ -122,8 +122,7 @@ void GIPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
         setLabel("PanelDruckabfall", loss);
         setEdit("EditWasserverlustIST", loss);
     }
-    TestRun.TestDurationActual = TextForms::secondsToDayFraction(
-        StoredRecord::timeOf(TestRun.TestEndTime).secsTo(StoredRecord::timeOf(TestRun.TestStartTime)));
+    loadTestDuration();
 }
 
 void GIPrufungLoader::openWindow()

@@ -11,8 +11,6 @@
 #include "testrun/ChartModel.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 
-#include <QDateTime>
-
 namespace {
 
 TKleinklaeranlagenForm *form()
@@ -108,8 +106,7 @@ void KKAPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse use)
     probe.AllowedDropMbar = start && surface && *start != 0.0 && *surface != 0.0
                                 ? (*start * probe.AllowedLoss) / (*start * 1.01971442889 * *surface)
                                 : 0.0;
-    TestRun.TestDurationActual = TextForms::secondsToDayFraction(
-        StoredRecord::timeOf(TestRun.TestEndTime).secsTo(StoredRecord::timeOf(TestRun.TestStartTime)));
+    loadTestDuration();
 }
 
 void KKAPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse use)

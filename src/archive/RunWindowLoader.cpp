@@ -3,6 +3,7 @@
 #include "archive/RecordControls.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "testrun/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
@@ -75,6 +76,12 @@ void RunWindowLoader::loadRunMoments(const StoredRecord &r, const QString &recor
     probe.TestEndMbar = r.text(QStringLiteral("Ende_Mbar_Prufung"));
     probe.TestStartTemperature = r.text(QStringLiteral("Start_Temp_Prufung"));
     probe.TestEndTemperature = r.text(QStringLiteral("End_Temp_Prufung"));
+}
+
+void RunWindowLoader::loadTestDuration()
+{
+    TestRun.TestDurationActual = TextForms::secondsToDayFraction(
+        StoredRecord::timeOf(TestRun.TestEndTime).secsTo(StoredRecord::timeOf(TestRun.TestStartTime)));
 }
 
 void RunWindowLoader::loadClosing(const StoredRecord &r, const RecordControls &controls)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "archive/StoredTestLoader.h"
+
 #include <QStringList>
 
 class RecordControls;
 class TRunTestWindow;
 
-// What the loaders of the small-plant and the separator test share: the run window they fill,
+// What the loaders of the water, small-plant and separator tests share: the run window they fill,
 // its photo slots, client fields, verdict and the run values of the record, the chart of the
 // stored run, and the window opened on its first page.
 class RunWindowLoader : public StoredTestLoader {
@@ -27,9 +28,12 @@ protected:
 
     // The verdict and the abort flag of the record, with their texts on the end page.
     void loadVerdict(const StoredRecord &record);
-    // The recording, test start and test end moments of the record with their readings and
-    // temperatures into the run; the settling moment from the columns of the kind.
+    // The recording, settling, test start and test end moments of the record with their readings
+    // and temperatures into the run; the recording's reading is in `recordingMbarColumn`.
     void loadRunMoments(const StoredRecord &record, const QString &recordingMbarColumn);
+    // TestRun.TestDurationActual of the loaded test start and end: test start minus test end, a
+    // negative span of a day. Throws StoredValueError for a time that is none.
+    static void loadTestDuration();
     // The series table, the closing remarks, the position and the photo captions.
     void loadClosing(const StoredRecord &record, const RecordControls &controls);
 

@@ -144,8 +144,7 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
         throw StoredValueError(QStringLiteral("Die zulässige Druckabnahme kann nicht berechnet werden: Startdruck "
                                               "und Prüfoberfläche dürfen nicht 0 sein."));
     probe.AllowedDropMbar = (start * probe.AllowedLoss) / (start * 1.01971442889 * surface);
-    TestRun.TestDurationActual = TextForms::secondsToDayFraction(
-        StoredRecord::timeOf(TestRun.TestEndTime).secsTo(StoredRecord::timeOf(TestRun.TestStartTime)));
+    loadTestDuration();
 }
 
 bool WasserPrufungLoader::buildProtocol(const StoredRecord &record)
