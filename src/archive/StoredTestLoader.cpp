@@ -35,7 +35,7 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
         const StoredRecord record =
             readStoredRecord(Databases.SQLConnection1.database(), m_kind.table, m_kind.keyColumn, SelectedProtocolId);
         transferColumns(record, use);
-        loadProbeOfRecord(record);
+        loadProbe(record);
         loadPhotos(record, progress);
         loadClient();
         advance(progress, 80);

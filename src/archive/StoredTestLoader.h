@@ -56,6 +56,9 @@ protected:
     virtual void openWindow() = 0;
     virtual bool buildProtocol() = 0;
 
+    // The probe of the record; a water-based record's by default (loadProbeOfRecord).
+    virtual void loadProbe(const StoredRecord &record) { loadProbeOfRecord(record); }
+
     // The probe of a water-based record (maker, type, calibration date) into ProbeInfo probe 1;
     // each empty column takes the value of the probe connected now.
     static void loadProbeOfRecord(const StoredRecord &record);
