@@ -3,6 +3,7 @@
 #include "airtest/PeloHDHauptForm.h"
 #include "archive/ArchiveKinds.h"
 #include "archive/ArchiveList.h"
+#include "archive/RohrPrufungLoader.h"
 #include "archive/StoredTestLoader.h"
 #include "archive/WasserPrufungLoader.h"
 #include "common/AppSettings.h"
@@ -115,6 +116,7 @@ TProtokolleAnsehenForm::TProtokolleAnsehenForm(QWidget *parent)
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(1, 1);
 
+    m_loaders[ArchiveKinds::Air] = std::make_unique<RohrPrufungLoader>();
     m_loaders[ArchiveKinds::Water] = std::make_unique<WasserPrufungLoader>();
 
     JvProgressDialog1 = named<TJvProgressDialog>(this, QStringLiteral("JvProgressDialog1"));
