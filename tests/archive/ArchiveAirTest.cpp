@@ -482,16 +482,25 @@ TEST_F(ArchiveAirTest, AReopenedJointSeriesListsItsJoints)
         EXPECT_EQ(MuffenAuswahlenForm->EditFließrichtung->text(), QStringLiteral("Gegen"));
         return 0;
     };
+    // A series left earlier with stored joints and no record: a reopened test takes no number.
+    AirRun.JointNumber = 3;
+    AppSettings.ReportNumber = QStringLiteral("40");
+    messages.answer(mrNo);
     ASSERT_TRUE(reopen(key, [] {
         EXPECT_EQ(PeloHDHauptForm->chart()->data().curve.size(), 1) << "the chart is left as it was";
         EXPECT_EQ(text("LabelPrüfergebnis"), QStringLiteral("vorher"));
+        EXPECT_TRUE(MuffenpruefungActive);
+        EXPECT_TRUE(MuffenpackerWithCore);
         PeloHDHauptForm->ButtonWeiterZurSeite2->click();
         PeloHDHauptForm->ButtonWeiterZurMessung->click();
         EXPECT_EQ(text("PanelEnddruck"), QStringLiteral("108")) << "the chosen joint in the air window";
+        PeloHDHauptForm->ButtonMessungGO->click();
+        PeloHDHauptForm->ButtonProtokollErzeugen->click();
+        EXPECT_FALSE(PeloHDHauptForm->isVisible());
     })) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(selections, 1);
-    EXPECT_TRUE(MuffenpruefungActive);
-    EXPECT_TRUE(MuffenpackerWithCore);
+    EXPECT_EQ(shell.opened.size(), 1) << "the joint protocol";
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("40"));
 }
 
 TEST_F(ArchiveAirTest, SavingAReopenedTestUpdatesItsRecordInPlace)
