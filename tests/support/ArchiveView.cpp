@@ -7,25 +7,19 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 
-QList<QStringList> archiveRows(int kind)
+void inArchive(int kind, const std::function<void()> &use, const std::function<int(QDialog *)> &otherWindow)
 {
-    QList<QStringList> rows;
     bool opened = false;
     setModalHook([&](QDialog *dialog) {
         if (dialog != ProtokolleAnsehenForm)
-            return 0;
+            return otherWindow ? otherWindow(dialog) : 0;
         opened = true;
         dialog->show();
         ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(kind);
-        const ArchiveGridModel *model = ProtokolleAnsehenForm->GridModel;
-        for (int row = 0; model->hasRecords() && row < model->rowCount(); ++row) {
-            QStringList texts;
-            for (int column = 0; column < 5; ++column)
-                texts.append(model->cell(row, column));
-            rows.append(texts);
-        }
+        use();
         ProtokolleAnsehenForm->Button3->click();
         return 0;
     });
@@ -34,5 +28,25 @@ QList<QStringList> archiveRows(int kind)
     HauptForm->Button4->click();
     setModalHook({});
     EXPECT_TRUE(opened) << "the archive did not open";
+}
+
+QList<QStringList> archiveRows(int kind)
+{
+    QList<QStringList> rows;
+    inArchive(kind, [&rows] {
+        const ArchiveGridModel *model = ProtokolleAnsehenForm->GridModel;
+        for (int row = 0; model->hasRecords() && row < model->rowCount(); ++row) {
+            QStringList texts;
+            for (int column = 0; column < 5; ++column)
+                texts.append(model->cell(row, column));
+            rows.append(texts);
+        }
+    });
     return rows;
+}
+
+void chooseArchiveRow(int row)
+{
+    QTableView *grid = ProtokolleAnsehenForm->StringGrid1;
+    grid->setCurrentIndex(ProtokolleAnsehenForm->GridModel->index(row, 1));
 }
