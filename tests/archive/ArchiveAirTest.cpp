@@ -340,6 +340,16 @@ TEST_F(ArchiveAirTest, AReopenedPressureTestFillsTheAirWindowWithItsRecord)
         TPhotoSlots *photos = PeloHDHauptForm->fotos();
         EXPECT_TRUE(photos->Image[1]->pixmap().isNull());
         EXPECT_FALSE(photos->Image[2]->pixmap().isNull());
+        // For looking at the reopened window: only when a folder is given.
+        if (const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS"); !folder.isEmpty()) {
+            PeloHDHauptForm->resize(1366, 768);
+            for (QWidget *page :
+                 {PeloHDHauptForm->TabSheet1, PeloHDHauptForm->SheetSeite3, PeloHDHauptForm->SheetSeite4}) {
+                PeloHDHauptForm->zeigeSeite(page);
+                PeloHDHauptForm->grab().save(folder + QStringLiteral("/luft-archiv-%1.png").arg(page->objectName()));
+            }
+            PeloHDHauptForm->zeigeSeite(PeloHDHauptForm->TabSheet1);
+        }
     });
     ASSERT_TRUE(shown) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
