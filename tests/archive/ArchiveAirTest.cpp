@@ -2,6 +2,7 @@
 // protocol issued again ("Protokoll erstellen").
 #include "../reports/PdfTools.h"
 #include "../reports/RecordingShell.h"
+#include "ArchiveView.h"
 #include "DataTestFixture.h"
 #include "WindowDriver.h"
 
@@ -227,33 +228,29 @@ protected:
         return key;
     }
 
-    // The archive on the air kind with `key` chosen.
-    void choose(const QString &key)
-    {
-        ProtokolleAnsehenForm->show();
-        ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Air);
-        SelectedProtocolId = key;
-    }
-
-    // "Bericht anzeigen" on `key`; `inWindow` runs while the air window is open. False when the
-    // window did not open.
+    // "Bericht anzeigen" on `key` in the archive opened from the main window; `inWindow` runs
+    // while the air window is open. False when the window did not open.
     bool reopen(const QString &key, const std::function<void()> &inWindow = {})
     {
-        choose(key);
         bool opened = false;
-        setModalHook([&](QDialog *dialog) {
-            if (dialog != PeloHDHauptForm)
-                return onOtherDialog ? onOtherDialog(dialog) : 0;
-            opened = true;
-            dialog->show();
-            if (inWindow)
-                inWindow();
-            if (dialog->isVisible())
-                PeloHDHauptForm->closeWindow();
-            return 0;
-        });
-        ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
-        setModalHook({});
+        inArchive(
+            ArchiveKinds::Air,
+            [&key] {
+                SelectedProtocolId = key;
+                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            },
+            [&](QDialog *dialog) {
+                if (dialog != PeloHDHauptForm)
+                    return onOtherDialog ? onOtherDialog(dialog) : 0;
+                opened = true;
+                dialog->show();
+                if (inWindow)
+                    inWindow();
+                if (dialog->isVisible())
+                    PeloHDHauptForm->closeWindow();
+                return 0;
+            });
+        // The closed window has let go of both databases; the test reads on.
         EXPECT_TRUE(Databases.SQLConnection1.connected() || Databases.SQLConnection1.connect());
         EXPECT_TRUE(Databases.SQLConnectionMessungen.connected() || Databases.SQLConnectionMessungen.connect());
         return opened;
@@ -262,9 +259,12 @@ protected:
     // "Protokoll erstellen" on `key`: the text of the PDF it opened, empty when none.
     QString reissue(const QString &key)
     {
-        choose(key);
         const qsizetype before = shell.opened.size();
-        ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+        inArchive(ArchiveKinds::Air, [&key] {
+            SelectedProtocolId = key;
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+            EXPECT_FALSE(Databases.SQLConnection1.connected() || Databases.SQLConnectionMessungen.connected());
+        });
         EXPECT_TRUE(Databases.SQLConnection1.connect());
         EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
         if (shell.opened.size() != before + 1)
