@@ -560,9 +560,13 @@ TEST_F(ArchiveAirTest, AReissuedProtocolShowsTheStoredTest)
 TEST_F(ArchiveAirTest, AReissuedJointSeriesHasAPagePerJoint)
 {
     const QString key = storeJointSeries(3, false);
+    PeloHDHauptForm->chart()->setPressureAxis(ChartAxisRule{true, false, 0.0, 0.0}); // a vacuum test's
     const QString pdf = reissue(key);
     ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(pdf.count(QLatin1Char('\f')), 3) << "one page per joint";
     EXPECT_TRUE(pdf.contains(QStringLiteral("Muffenprüfung DIN EN 1610 LC")));
     EXPECT_EQ(QFileInfo(lastPdf).absoluteDir(), QDir(AppSettings.ProtocolFolder)) << "never an order folder";
+    const ChartAxisRule axis = PeloHDHauptForm->chart()->data().pressureAxis;
+    EXPECT_FALSE(axis.autoMinimum);
+    EXPECT_TRUE(axis.autoMaximum);
 }
