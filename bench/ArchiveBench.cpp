@@ -3,6 +3,10 @@
 //   archive window does it. Goal: under 200 ms each.
 // - Start-up to the painted main window with 10,000 stored tests of each kind against an empty
 //   database, measured alternately in one run. Goal: a ratio of no more than 1 (within noise).
+// - "Protokoll erstellen" on a stored water test with a series of 3,600 rows and four 12-megapixel
+//   photos, from the click to the written PDF. Goal: under 2 s.
+#include "CameraPhoto.h"
+
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
 #include "app/HauptSeite.h"
@@ -11,20 +15,27 @@
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/AppSettings.h"
 #include "common/SharedState.h"
+#include "common/TextForms.h"
 #include "data/DatabaseSchema.h"
 #include "data/Databases.h"
+#include "data/MeasurementSeries.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariant>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -149,6 +160,125 @@ void BM_ArchiveSearchIn10000WaterTests(benchmark::State &state)
     state.SetLabel("goal: under 200 ms");
 }
 BENCHMARK(BM_ArchiveSearchIn10000WaterTests)->Unit(benchmark::kMillisecond);
+
+// A desktop that opens nothing.
+struct NoShell final : ShellBackend {
+    bool openDocument(const QString &) override { return true; }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+};
+
+// A camera photo's JPEG.
+QByteArray cameraPhoto(int n)
+{
+    QRandomGenerator random(n);
+    const QImage photo = cameraLikePhoto(random, n);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 92);
+    return bytes;
+}
+
+// A finished water test of an hour with four camera photos; returns its key.
+QString storeLongWaterTest()
+{
+    const QString series = QStringLiteral("14-03-2021_10:00:00");
+    QSqlDatabase measurements = Databases.SQLConnectionMessungen.database();
+    MeasurementSeries::createTable(measurements, series, true);
+    measurements.transaction();
+    MeasurementSeries::RowWriter writer(measurements, series, true);
+    const QDateTime start(QDate(2021, 3, 14), QTime(10, 0));
+    for (int second = 0; second < 3600; ++second)
+        writer.append(MeasurementSeries::rowAt(
+            start.addSecs(second), TextForms::formatFixed(150.2 - 0.4 * second / 3600.0, 2), QStringLiteral("12,5")));
+    measurements.commit();
+
+    const QList<std::pair<const char *, QVariant>> columns = {
+        {"Prufnummer", "DP-17"},
+        {"PrufDatum", "14.03.2021"},
+        {"Auftragsdatum", "13.03.2021"},
+        {"Prufer", "Max Prüfer"},
+        {"PrufNorm", "2"},
+        {"AuftragsortBezeichnung", "Hafen Nord"},
+        {"Objektart", "Schacht"},
+        {"Kanalart", "0"},
+        {"Grundwasser", "1"},
+        {"MaterialSchacht", "Beton"},
+        {"Vorfullzeit", "1"},
+        {"FreispiegelbehalterJA", "-1"},
+        {"SchachtForm", "0"},
+        {"SchachtDurchmesser", "1000"},
+        {"SchachtHohe", "1500"},
+        {"SchachtEinstauhohe", "1500"},
+        {"KonusJA", "1"},
+        {"AusgleichringeJA", "1"},
+        {"Start_Aufzeichnung", "10:00:00"},
+        {"Start_Mbar_Aufzeichnung", "150,20"},
+        {"Start_Beruhigungszeit", "10:00:05"},
+        {"Start_Mbar_Beruhigung", "150,10"},
+        {"Start_Prüfzeit", "10:10:00"},
+        {"Start_Mbar_Prufung", "149,50"},
+        {"Ende_Prüfzeit", "10:59:59"},
+        {"Ende_Mbar_Prufung", "149,80"},
+        {"Beruhigungszeit_Gesamt", "10:00"},
+        {"Prufzeit_Gesamt", "49:59"},
+        {"PrufungAbgebrochen", "0"},
+        {"PrufungBestanden", "-1"},
+        {"Wasserverlust_Gemessen", "0,123"},
+        {"ToleranzMbar", "0,5"},
+        {"Messdaten_TableName", series},
+        {"Bild1", cameraPhoto(1)},
+        {"Bild2", cameraPhoto(2)},
+        {"Bild3", cameraPhoto(3)},
+        {"Bild4", cameraPhoto(4)},
+    };
+    QStringList names, marks;
+    for (const auto &[name, value] : columns) {
+        names << DatabaseSchema::quoteIdentifier(QString::fromUtf8(name));
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery insert(Databases.SQLConnection1.database());
+    insert.prepare(QStringLiteral("INSERT INTO WasserPrufung (%1) VALUES (%2)")
+                       .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (const auto &[name, value] : columns)
+        insert.addBindValue(value);
+    insert.exec();
+    return insert.lastInsertId().toString();
+}
+
+void BM_ReissueOfAWaterProtocolWithLongSeriesAndCameraPhotos(benchmark::State &state)
+{
+    application();
+    SilentMessages messages;
+    setMessagePresenter(&messages);
+    NoShell shell;
+    setShellBackend(&shell);
+    QTemporaryDir dir;
+    AppSettings.DataFolder = dataFolder(dir, 0);
+    AppSettings.ProtocolFolder = dir.path() + QStringLiteral("/Protokolle/");
+    QDir().mkpath(AppSettings.ProtocolFolder);
+    createAppWindows();
+    Databases.SQLConnection1.connect();
+    Databases.SQLConnectionMessungen.connect();
+    const QString key = storeLongWaterTest();
+    ProtokolleAnsehenForm->show();
+    ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Water);
+    const QString pdf =
+        AppSettings.ProtocolFolder + QStringLiteral("DP-17_14.03.2021_DIN EN 1610 Schacht v. 2015-12_.pdf");
+    for (auto _ : state) {
+        QFile::remove(pdf);
+        SelectedProtocolId = key;
+        ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+        if (!QFile::exists(pdf))
+            state.SkipWithError("no protocol was written");
+    }
+    state.SetLabel("goal: under 2 s");
+    Databases.disconnectAll();
+    destroyAppWindows();
+    setShellBackend(nullptr);
+    setMessagePresenter(nullptr);
+}
+BENCHMARK(BM_ReissueOfAWaterProtocolWithLongSeriesAndCameraPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From creating the windows to the start-up run after the main window's first paint.
 double startupMs(const QString &folder, const QString &settingsFolder)

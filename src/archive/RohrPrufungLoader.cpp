@@ -11,12 +11,9 @@
 #include "common/SharedState.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
-#include "data/Databases.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/LuftReportOutput.h"
-#include "reports/ProtocolPictures.h"
-#include "reports/StoredRunChart.h"
 #include "standards/LuftZeit.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunViewApplier.h"
@@ -68,8 +65,6 @@ void RohrPrufungLoader::clearPhotos()
 void RohrPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
 {
     TPeloHDHauptForm *w = window();
-    m_record = r;
-    m_chart.reset();
     const RecordControls controls(LuftRecordWriter::controlColumns(), w->fieldSource());
     auto put = [&](const QStringList &columns) { controls.put(r, columns); };
 
@@ -161,9 +156,9 @@ void RohrPrufungLoader::loadProbe(const StoredRecord &record)
     window()->setAirProbe(values[0], values[1], values[2]);
 }
 
-void RohrPrufungLoader::showStoredPhoto(int slot, const QImage &photo)
+void RohrPrufungLoader::showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg)
 {
-    window()->fotos()->setStoredPicture(slot, photo);
+    window()->fotos()->setStoredPicture(slot, photo, jpeg);
 }
 
 void RohrPrufungLoader::setClient(const QStringList &fields)
@@ -186,11 +181,7 @@ void RohrPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse)
     const StoredRunKind kind = TLuftPruefnorm::istVakuum(window()->ComboPrüfnorm->currentIndex())
                                    ? StoredRunKind::AirVacuum
                                    : StoredRunKind::AirPressure;
-    QString error;
-    m_chart = RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(), &error);
-    if (!m_chart)
-        throw StoredValueError(error);
-    window()->chart()->setData(*m_chart);
+    window()->chart()->setData(storedChart(kind, record));
 }
 
 void RohrPrufungLoader::openWindow()
@@ -199,19 +190,15 @@ void RohrPrufungLoader::openWindow()
     ShowModal(window());
 }
 
-bool RohrPrufungLoader::buildProtocol()
+bool RohrPrufungLoader::buildProtocol(const StoredRecord &record)
 {
     TPeloHDHauptForm *w = window();
-    ProtocolPictures pictures;
-    if (MuffenpruefungActive) {
-        // The joint pages draw each stored joint on the standard's pressure axis.
-        ChartData axis;
-        axis.pressureAxis = w->chart()->data().pressureAxis;
-        pictures.chart = axis;
-    } else {
-        pictures.chart = m_chart;
-        pictures.photos = StoredProtocolPhotos(m_record.record());
-    }
+    // A joint series' pages draw each stored joint on the standard's pressure axis; they have no
+    // photos.
+    ChartData joints;
+    joints.pressureAxis = w->chart()->data().pressureAxis;
+    const ProtocolPictures pictures =
+        MuffenpruefungActive ? ProtocolPictures{joints, false, {}} : reissuePictures(record, w->chart()->data());
     const LuftProtocolOutcome outcome =
         ReportErstellenRohr(w->fieldSource(), ProtocolCompany::fromSettings(), pictures);
     // The hidden window's chart is left as a new test's starts.

@@ -1,9 +1,6 @@
 #pragma once
 
 #include "archive/StoredTestLoader.h"
-#include "testrun/ChartModel.h"
-
-#include <optional>
 
 // A stored air test (RohrPrufung) loaded into the air window: reopened there in archive-edit
 // mode, or issued again as its protocol. A joint series loads only its header: its joints are
@@ -18,16 +15,10 @@ protected:
     void clearPhotos() override;
     void transferColumns(const StoredRecord &record, ArchiveUse use) override;
     void loadProbe(const StoredRecord &record) override;
-    void showStoredPhoto(int slot, const QImage &photo) override;
+    void showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg) override;
     void setClient(const QStringList &fields) override;
     void fillPanels(const StoredRecord &record, ArchiveUse use) override;
     void rebuildChart(const StoredRecord &record, ArchiveUse use) override;
     void openWindow() override;
-    bool buildProtocol() override;
-
-private:
-    // The record being loaded, for the protocol's photos.
-    StoredRecord m_record;
-    // The rebuilt chart of a single test.
-    std::optional<ChartData> m_chart;
+    bool buildProtocol(const StoredRecord &record) override;
 };

@@ -7,6 +7,7 @@
 #include "instruments/Sonden_Form.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/ProgressDialog.h"
+#include "reports/ProtocolPictures.h"
 #include "testwindows/PhotoSlots.h"
 
 #include <QCoreApplication>
@@ -28,15 +29,21 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
 {
     progress.setPosition(0);
     progress.show();
+    StoredRecord record;
     try {
         *m_kind.archiveEdit = true;
         // Only photos chosen after the loading are stored when the user saves.
         clearPhotos();
-        const StoredRecord record =
+        record =
             readStoredRecord(Databases.SQLConnection1.database(), m_kind.table, m_kind.keyColumn, SelectedProtocolId);
         transferColumns(record, use);
         loadProbe(record);
-        loadPhotos(record, progress);
+        if (use == ArchiveUse::Reopen) {
+            loadPhotos(record, progress);
+        } else {
+            advance(progress, 20);
+            advance(progress, 60);
+        }
         loadClient();
         advance(progress, 80);
         fillPanels(record, use);
@@ -52,9 +59,27 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
     // progress.
     progress.hide();
     if (use == ArchiveUse::Reissue)
-        return buildProtocol();
+        return buildProtocol(record);
     openWindow();
     return true;
+}
+
+ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &record)
+{
+    QString error;
+    std::optional<ChartData> chart =
+        RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(), &error);
+    if (!chart)
+        throw StoredValueError(QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden.\n") + error);
+    return *chart;
+}
+
+ProtocolPictures StoredTestLoader::reissuePictures(const StoredRecord &record, std::optional<ChartData> chart)
+{
+    ProtocolPictures pictures;
+    pictures.chart = std::move(chart);
+    pictures.photos = StoredProtocolPhotos(record.record());
+    return pictures;
 }
 
 void StoredTestLoader::loadProbeOfRecord(const StoredRecord &record)
@@ -76,13 +101,14 @@ void StoredTestLoader::loadPhotos(const StoredRecord &record, TJvProgressDialog 
     advance(progress, 20);
     for (int slot = 1; slot <= 4; ++slot) {
         const QString column = QStringLiteral("Bild%1").arg(slot);
-        if (!record.record().value(column).toByteArray().isEmpty()) {
+        const QByteArray stored = record.record().value(column).toByteArray();
+        if (!stored.isEmpty()) {
             // A photo that cannot be read is reported by the fetch; the others still load.
             // Decoded at the size the slot shows it: a camera photo decoded whole takes many times longer.
             const FetchedPicture picture = m_kind.fetchPicture(
                 column, SelectedProtocolId, QSize(TPhotoSlots::ImageWidth, TPhotoSlots::ImageHeight));
             if (picture.outcome == FetchedPicture::Picture)
-                showStoredPhoto(slot, picture.image);
+                showStoredPhoto(slot, picture.image, stored);
         }
         advance(progress, 20 + 10 * slot);
     }

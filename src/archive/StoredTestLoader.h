@@ -2,6 +2,8 @@
 
 #include "archive/StoredRecord.h"
 #include "data/SQLAbfragen.h"
+#include "reports/ProtocolInputs.h"
+#include "reports/StoredRunChart.h"
 
 #include <QStringList>
 
@@ -16,8 +18,11 @@ enum class ArchiveUse { Reopen, Reissue };
 // read, its columns put into the window (the kind runs its handlers between them), the probe,
 // the photos (progress 20 to 60), the client (80), the result panels, the chart, progress 90
 // and 100; then the window opens modally or the protocol is built. A stored value that cannot
-// be used ends the loading with its message; the window does not open then, and the flag stays
-// set as the fields filled so far stay filled.
+// be used ends the loading with its message; the window does not open then, no protocol is made,
+// and the flag stays set as the fields filled so far stay filled.
+//
+// A re-issue puts no photo into the window's slots: the protocol takes the stored JPEG bytes
+// (reissuePictures()), which print sharper than a slot's picture and need no decoding here.
 class StoredTestLoader {
 public:
     struct Kind {
@@ -46,7 +51,9 @@ protected:
     // The kind's own steps, in the order run() calls them.
     virtual void clearPhotos() = 0;
     virtual void transferColumns(const StoredRecord &record, ArchiveUse use) = 0;
-    virtual void showStoredPhoto(int slot, const QImage &photo) = 0;
+    // `photo` decoded at the slot's size; `jpeg` the stored bytes, which a protocol of the
+    // reopened window prints.
+    virtual void showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg) = 0;
     // Name, street, postcode, town, contact, phone, e-mail: all empty for a client id that
     // matches no client.
     virtual void setClient(const QStringList &fields) = 0;
@@ -54,14 +61,20 @@ protected:
     virtual void fillPanels(const StoredRecord &record, ArchiveUse use) = 0;
     virtual void rebuildChart(const StoredRecord &record, ArchiveUse use) = 0;
     virtual void openWindow() = 0;
-    virtual bool buildProtocol() = 0;
-
-    // The probe of the record; a water-based record's by default (loadProbeOfRecord).
+    // The protocol of the loaded record, built by the kind's builder; false when none was made
+    // (the builder has said why).
+    virtual bool buildProtocol(const StoredRecord &record) = 0;
+    // The probe of the record; water-based kinds take loadProbeOfRecord().
     virtual void loadProbe(const StoredRecord &record) { loadProbeOfRecord(record); }
 
     // The probe of a water-based record (maker, type, calibration date) into ProbeInfo probe 1;
     // each empty column takes the value of the probe connected now.
     static void loadProbeOfRecord(const StoredRecord &record);
+    // The chart of the stored run from the record and its series in the measurement database.
+    // Throws StoredValueError when a stored time or pressure cannot be read or the series is gone.
+    static ChartData storedChart(StoredRunKind kind, const StoredRecord &record);
+    // The pictures of a re-issued protocol: `chart` and the photos stored in the record.
+    static ProtocolPictures reissuePictures(const StoredRecord &record, std::optional<ChartData> chart);
 
     const Kind &kind() const { return m_kind; }
 

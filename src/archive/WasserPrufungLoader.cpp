@@ -7,8 +7,11 @@
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "reports/WasserReportOutput.h"
 #include "standards/WasserPruefnorm.h"
 #include "standards/WasserSonderpruefung.h"
+#include "testrun/ChartModel.h"
+#include "testrun/WindowFieldSource.h"
 #include "testwindows/FreieEingabeWasserForm.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/WasserPrufungHauptForm.h"
@@ -56,9 +59,9 @@ WasserPrufungLoader::WasserPrufungLoader()
 {
 }
 
-bool WasserPrufungLoader::offers(ArchiveUse use) const
+bool WasserPrufungLoader::offers(ArchiveUse) const
 {
-    return use == ArchiveUse::Reopen;
+    return true;
 }
 
 void WasserPrufungLoader::clearPhotos()
@@ -154,9 +157,9 @@ void WasserPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)
         put({"Sonder_Pruefzeit"});
 }
 
-void WasserPrufungLoader::showStoredPhoto(int slot, const QImage &photo)
+void WasserPrufungLoader::showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg)
 {
-    window()->photos(0)->setStoredPicture(slot, photo);
+    window()->photos(0)->setStoredPicture(slot, photo, jpeg);
 }
 
 void WasserPrufungLoader::setClient(const QStringList &fields)
@@ -196,7 +199,10 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
         StoredRecord::timeOf(TestRun.TestEndTime).secsTo(StoredRecord::timeOf(TestRun.TestStartTime)));
 }
 
-void WasserPrufungLoader::rebuildChart(const StoredRecord &, ArchiveUse) {}
+void WasserPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse)
+{
+    window()->chart(0)->setData(storedChart(StoredRunKind::Water, record));
+}
 
 void WasserPrufungLoader::openWindow()
 {
@@ -204,7 +210,9 @@ void WasserPrufungLoader::openWindow()
     ShowModal(window());
 }
 
-bool WasserPrufungLoader::buildProtocol()
+bool WasserPrufungLoader::buildProtocol(const StoredRecord &record)
 {
-    return false;
+    TWasserPrufungHauptForm *w = window();
+    return ReportErstellenWasserPrufung(w->fieldSource(), w->reportWindowState(), ProtocolCompany::fromSettings(),
+                                        reissuePictures(record, w->chart(0)->data()));
 }

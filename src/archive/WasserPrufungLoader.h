@@ -13,10 +13,10 @@ public:
 protected:
     void clearPhotos() override;
     void transferColumns(const StoredRecord &record, ArchiveUse use) override;
-    void showStoredPhoto(int slot, const QImage &photo) override;
+    void showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg) override;
     void setClient(const QStringList &fields) override;
     void fillPanels(const StoredRecord &record, ArchiveUse use) override;
     void rebuildChart(const StoredRecord &record, ArchiveUse use) override;
     void openWindow() override;
-    bool buildProtocol() override;
+    bool buildProtocol(const StoredRecord &record) override;
 };

@@ -112,9 +112,11 @@ public:
     {
         const QString table = text(m_columns.table);
         m_probe = m_air ? 0 : probeOfSeries(table);
+        // A name the series helper refuses reaches no statement and reads as a series without
+        // rows: the chart keeps its marks and lines.
         QString error;
         const QList<MeasurementSeries::Row> rows = MeasurementSeries::readRows(series, table, &error);
-        if (!error.isEmpty() || !MeasurementSeries::isValidTableName(table))
+        if (!error.isEmpty())
             throw Failure{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt: %2").arg(table, error)};
         findDay(rows);
         curve(rows);

@@ -20,8 +20,9 @@ enum class StoredRunKind { Water, SmallPlant, Separator, AirPressure, AirVacuum 
 // named "..._Sonde<n>") gives the chart of that probe.
 //
 // A mark whose time or pressure was never taken (a test aborted before its settling) is left out;
-// nothing is returned, with the reason in `error`, when a stored time or pressure cannot be read
-// or the series cannot be read. A joint series has no chart of its own: its protocol draws each
-// joint from the stored joints.
+// a series name that is not of the generated form (MeasurementSeries::isValidTableName) gives a
+// chart without curve; nothing is returned, with the reason in `error`, when a stored time or
+// pressure cannot be read or the named series cannot be read. A joint series has no chart of its own: its protocol
+// draws each joint from the stored joints.
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
                                          QString *error = nullptr);

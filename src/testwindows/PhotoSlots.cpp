@@ -189,11 +189,11 @@ void TPhotoSlots::setStoredPicture(int slot, const QByteArray &jpeg)
     m_shown[slot] = {jpeg, QImage()};
 }
 
-void TPhotoSlots::setStoredPicture(int slot, const QImage &picture)
+void TPhotoSlots::setStoredPicture(int slot, const QImage &picture, const QByteArray &jpeg)
 {
     Image[slot]->setPixmap(
         QPixmap::fromImage(picture).scaled(Image[slot]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     (*m_files)[slot].clear();
     Bytes[slot].clear();
-    m_shown[slot] = {QByteArray(), picture};
+    m_shown[slot] = {jpeg, picture};
 }

@@ -44,9 +44,10 @@ public:
     void clearAll();
     // Empties the pictures and files only (closing the window).
     void clearPictures();
-    // Shows a stored picture in a slot, without a file (a record loaded from the archive).
+    // Shows a stored picture in a slot, without a file (a record loaded from the archive). With
+    // the stored `jpeg` bytes given, the protocol prints those rather than the slot's picture.
     void setStoredPicture(int slot, const QByteArray &jpeg);
-    void setStoredPicture(int slot, const QImage &picture);
+    void setStoredPicture(int slot, const QImage &picture, const QByteArray &jpeg = {});
 
     int current() const { return m_current; }
     int bottom() const { return m_bottom; }

@@ -461,7 +461,7 @@ TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
     } cases[] = {
         {"PrufzeitIST", "fünf"},
         {"Druckverlust", "viel"},
-        {"Messdateiname", "weg"},
+        {"Messdateiname", "03-05-2024_11:00:00"}, // a series that is gone
         {"PrufDatum", ""},
     };
     for (const auto &c : cases) {

@@ -352,9 +352,17 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
     EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("zehn Uhr"))) << error.toStdString();
 
-    // A series name that is not of the generated form never reaches a statement.
-    record.setValue(QStringLiteral("Messdaten_TableName"), QStringLiteral("x\"; DROP TABLE y; --"));
-    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
+    // A series name that is not of the generated form never reaches a statement: the chart has
+    // no curve but its marks.
+    record.setValue(QStringLiteral("Start_Aufzeichnung"), QStringLiteral("10:00:00"));
+    for (const QString &name : {QStringLiteral("17-12-2026_10:00:00\"; DROP TABLE y; --"), QString()}) {
+        record.setValue(QStringLiteral("Messdaten_TableName"), name);
+        const std::optional<ChartData> chart = RebuildRunChart(StoredRunKind::Water, record, series, &error);
+        ASSERT_TRUE(chart) << error.toStdString();
+        EXPECT_TRUE(chart->curve.isEmpty());
+        EXPECT_EQ(chart->marks.size(), 1);
+    }
+    EXPECT_TRUE(series.tables().contains(QStringLiteral("17-12-2026_10:00:00")));
 }
 
 } // namespace

@@ -8,9 +8,10 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
-void inArchive(int kind, const std::function<void()> &use, const std::function<int(QDialog *)> &otherWindow)
+void inArchive(int kind, const std::function<void()> &inside, const std::function<int(QDialog *)> &otherWindow)
 {
     bool opened = false;
     setModalHook([&](QDialog *dialog) {
@@ -19,7 +20,7 @@ void inArchive(int kind, const std::function<void()> &use, const std::function<i
         opened = true;
         dialog->show();
         ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(kind);
-        use();
+        inside();
         ProtokolleAnsehenForm->Button3->click();
         return 0;
     });
@@ -48,5 +49,7 @@ QList<QStringList> archiveRows(int kind)
 void chooseArchiveRow(int row)
 {
     QTableView *grid = ProtokolleAnsehenForm->StringGrid1;
-    grid->setCurrentIndex(ProtokolleAnsehenForm->GridModel->index(row, 1));
+    const QModelIndex cell = ProtokolleAnsehenForm->GridModel->index(row, 2);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
 }

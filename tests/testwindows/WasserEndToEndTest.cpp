@@ -8,6 +8,8 @@
 #include "WaterWindowFixture.h"
 
 #include "app/HauptSeite.h"
+#include "archive/ArchiveList.h"
+#include "archive/ProtokolleAnsehenForm.h"
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
@@ -33,6 +35,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -164,6 +168,151 @@ TEST_F(WaterEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
     ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QFileInfo(shell.opened[0]).fileName().startsWith(QStringLiteral("17_")));
     ProtocolLook::expectRunProtocol(shell.opened[0], 2);
+}
+
+// Every column of the stored water test `key`, read on a connection of the test's own.
+static QStringList waterRow(const QString &key)
+{
+    const QString connection = QStringLiteral("inspect");
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(AppSettings.DataFolder + QStringLiteral("PeloDP.db"));
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT * FROM WasserPrufung WHERE WasserID = ?"));
+        query.addBindValue(key);
+        if (query.exec() && query.next())
+            for (int i = 0; i < query.record().count(); ++i)
+                values.append(query.record().fieldName(i) + QLatin1Char('=') + query.value(i).toString());
+        query.finish();
+        query.exec(QStringLiteral("SELECT Name FROM Kunde ORDER BY KundeID"));
+        while (query.next())
+            values.append(QStringLiteral("Kunde=") + query.value(0).toString());
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return values;
+}
+
+// A water test stored through its window, then in the archive: found and searched, its protocol
+// issued again under the original protocol's name, reopened and corrected (or not), and deleted.
+TEST_F(WaterEndToEnd, TheStoredTestIsIssuedAgainCorrectedAndDeletedInTheArchive)
+{
+    sim.removeProbe(3);
+    enterClient = [] { form()->SiteFields[1]->setText(QStringLiteral("Hafen Nord")); };
+    runTest(
+        EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"),
+        [this] { ProtocolLook::choosePhotos(form()->photos(0), 2, home.path()); });
+    ASSERT_EQ(shell.opened.size(), 1);
+    const QString original = shell.opened[0];
+    const QString originalText = pdfText(original);
+    ASSERT_TRUE(QFile::remove(original));
+    ASSERT_EQ(stored().size(), 1);
+    Databases.disconnectAll();
+    const QString reportNumber = AppSettings.ReportNumber;
+    messages.clear();
+
+    std::function<void()> inWindow;
+    int reopened = 0;
+    const auto reopenedWindow = [&](QDialog *dialog) {
+        if (dialog != form())
+            return 0;
+        ++reopened;
+        dialog->show();
+        inWindow();
+        return 0;
+    };
+    const auto toTheEndPage = [] {
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        click(QStringLiteral("ButtonMessungGO"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
+    };
+    QString key;
+    QStringList before;
+
+    inArchive(
+        1,
+        [&] {
+            ASSERT_TRUE(ProtokolleAnsehenForm->GridModel->hasRecords());
+            ASSERT_EQ(ProtokolleAnsehenForm->GridModel->rowCount(), 1);
+            key = ProtokolleAnsehenForm->GridModel->cell(0, 0);
+            EXPECT_EQ(ProtokolleAnsehenForm->GridModel->cell(0, 3), QStringLiteral("Hafen Nord"));
+            EXPECT_EQ(ProtokolleAnsehenForm->StringGrid1->columnWidth(0), 0);
+            ProtokolleAnsehenForm->EditSuchfeld->setText(QStringLiteral("Altstadt"));
+            EXPECT_FALSE(ProtokolleAnsehenForm->GridModel->hasRecords());
+            ProtokolleAnsehenForm->EditSuchfeld->setText(QStringLiteral("Nord"));
+            ASSERT_TRUE(ProtokolleAnsehenForm->GridModel->hasRecords());
+            EXPECT_EQ(ProtokolleAnsehenForm->StringGrid1->columnWidth(0), 40);
+            chooseArchiveRow(0);
+            ASSERT_EQ(SelectedProtocolId, key);
+            before = waterRow(key);
+
+            // "Protokoll erstellen": the protocol as it was made at the end of the test.
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(reopened, 0) << "the window stays hidden";
+            ASSERT_EQ(shell.opened.size(), 2);
+            EXPECT_EQ(shell.opened[1], original);
+            ProtocolLook::expectRunProtocol(original, 2);
+            // The same texts, but for the planned test time: the rig shortened the run's, the
+            // standard gives its own again.
+            const auto planned = [](QString text) {
+                return text.replace(QRegularExpression(QStringLiteral("Prüfzeit \\(min\\):\\s+\\S+")),
+                                    QStringLiteral("Prüfzeit (min):"));
+            };
+            EXPECT_EQ(planned(pdfText(original)).toStdString(), planned(originalText).toStdString());
+            EXPECT_EQ(waterRow(key), before);
+
+            // "Bericht anzeigen", FERTIG and "Nein": nothing changes.
+            inWindow = [&] {
+                EXPECT_EQ(text(QStringLiteral("EditStandortBezeichnung")), QStringLiteral("Hafen Nord"));
+                form()->EditAuftragsnummer->setText(QStringLiteral("A-99"));
+                toTheEndPage();
+                messages.answer(mrNo);
+                click(QStringLiteral("ButtonPrüfungFertig"));
+            };
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            EXPECT_EQ(reopened, 1);
+            EXPECT_EQ(waterRow(key), before);
+
+            // FERTIG and "Ja" with the client renamed: the record and a new client.
+            inWindow = [&] {
+                type(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral(" Nord"));
+                form()->EditAuftragsnummer->setText(QStringLiteral("A-100"));
+                toTheEndPage();
+                messages.answer(mrYes);
+                click(QStringLiteral("ButtonPrüfungFertig"));
+            };
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            EXPECT_EQ(reopened, 2);
+            const QStringList after = waterRow(key);
+            EXPECT_TRUE(after.contains(QStringLiteral("Auftragsnummer=A-100")));
+            EXPECT_TRUE(after.contains(QStringLiteral("Kunde=Neuer Kunde Nord")));
+            EXPECT_TRUE(after.contains(QStringLiteral("Kunde=Neuer Kunde"))) << "the client before stays";
+            for (const QString &column : before) {
+                if (!column.startsWith(QStringLiteral("Auftragsnummer=")) &&
+                    !column.startsWith(QStringLiteral("KundeID=")) && !column.startsWith(QStringLiteral("Kunde="))) {
+                    EXPECT_TRUE(after.contains(column)) << column.toStdString();
+                }
+            }
+            EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
+
+            // "Bericht löschen" and "Ja": only the record row goes. The closed window left the
+            // databases disconnected.
+            EXPECT_FALSE(Databases.SQLConnection1.connected());
+            chooseArchiveRow(0);
+            messages.answer(mrYes);
+            ProtokolleAnsehenForm->ButtonBerichtLöschen->click();
+            EXPECT_FALSE(ProtokolleAnsehenForm->GridModel->hasRecords());
+        },
+        reopenedWindow);
+    EXPECT_TRUE(waterRow(key).filter(QStringLiteral("WasserID=")).isEmpty()) << "the record is gone";
+    const QList<Stored> rows = stored();
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_TRUE(Databases.SQLConnectionMessungen.database().tables().contains(
+        before.filter(QStringLiteral("Messdaten_TableName=")).value(0).section(QLatin1Char('='), 1)))
+        << "the series stays";
 }
 
 // A client pasted with line breaks, saved as the last client, must not give the next start an
