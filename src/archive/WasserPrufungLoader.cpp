@@ -168,7 +168,7 @@ void WasserPrufungLoader::setClient(const QStringList &fields)
         window()->setClientText(i + 1, fields.value(i));
 }
 
-void WasserPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
+void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
 {
     TWasserPrufungHauptForm *w = window();
     TProbeRun &probe = TestRun.Probes[1];
@@ -185,6 +185,11 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
     if (w->ComboPrüfnorm->currentIndex() == TWasserPruefnorm::NormSonderpruefung && FreieEingabeWasserForm) {
         const FormState entries = FreieEingabeWasserForm->eingaben();
         w->runLogic([&entries](FormState &form) { WasserSonderpruefung::WerteUebernehmen(entries, form); });
+        // The protocol names the test time the free entry gave the run, not the standard's.
+        if (use == ArchiveUse::Reissue) {
+            if (const auto planned = TextForms::timeToDayFraction(record.text(QStringLiteral("Sonder_Pruefzeit"))))
+                TestRun.PlannedTestTime = *planned;
+        }
     }
     // The last recalculation sees every loaded value, the additional shafts included.
     w->ComboAusgleichringeChange(1);

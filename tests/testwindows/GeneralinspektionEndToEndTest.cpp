@@ -6,7 +6,9 @@
 
 #include "app/HauptSeite.h"
 #include "common/AppSettings.h"
+#include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
+#include "common/Lookups.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
@@ -310,6 +312,74 @@ TEST_F(GIEndToEnd, TaringWithoutProbeOrBoxIsRefused)
         EXPECT_FALSE(form()->TimerTarierung->isActive());
         click(QStringLiteral("ButtonZurückZumHauptMenü"));
     });
+}
+
+// A stored test shown in the window (as the archive shows it): the lists are not reloaded, no
+// client is looked up, no probe, run or smoothing is asked for, and FERTIG saves the corrections
+// only after "Ja"; the multi-probe end buttons write nothing.
+TEST_F(GIEndToEnd, AStoredTestIsPagedThroughWithoutMeasuringAndSavedOnlyAfterYes)
+{
+    ASSERT_TRUE(Databases.SQLConnection1.connect());
+    QSqlQuery insert(Databases.SQLConnection1.database());
+    ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO GIPrufung (Prufnummer, Auftragsnummer) VALUES ('17', 'A-1')")));
+    const QString key = insert.lastInsertId().toString();
+    const auto orderNumber = [&key] {
+        EXPECT_TRUE(Databases.SQLConnection1.connected() || Databases.SQLConnection1.connect());
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.exec(QStringLiteral("SELECT Auftragsnummer FROM GIPrufung WHERE GIID = ") + key);
+        return query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
+    };
+    QList<QDialog *> opened;
+    setModalHook([&](QDialog *dialog) {
+        opened.append(dialog);
+        return 0;
+    });
+    SelectedProtocolId = key;
+    ArchiveEdit.ArchiveEditGI = true;
+    form()->ComboPrüfer->clear();
+    form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+    form()->EditBetreiberBezeichnung->setEditText(QStringLiteral("Autohaus Nord"));
+    CustomerLookup.KundeLookupName = QStringLiteral("Autohaus Nord");
+    form()->show();
+    EXPECT_EQ(form()->ComboPrüfer->count(), 0) << "showing reloads no list";
+    choose(QStringLiteral("ComboPrüfnorm"), 0);
+    form()->EditAuftragsnummer->setText(QStringLiteral("A-2"));
+    click(QStringLiteral("ButtonWeiterZurSeite2"));
+    ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+    EXPECT_EQ(CustomerLookup.KundeLookupName, QStringLiteral("Autohaus Nord")) << "no client lookup";
+    choose(QStringLiteral("ComboEinstieg1"), 0);
+    control<QLineEdit>(QStringLiteral("EditDurchmesserEinstieg1"))->setText(QStringLiteral("800"));
+    choose(QStringLiteral("ComboVorfüllzeit"), 1);
+    choose(QStringLiteral("ComboMitNachfüllen"), 1);
+    click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+    ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"))
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QStringLiteral("Weiter"));
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("ButtonMessungGO"))->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(QStringLiteral("ButtonMessungAbbrechen"))->isEnabled());
+    EXPECT_TRUE(text(QStringLiteral("LabelMesswertAnzeige")).isEmpty());
+    EXPECT_TRUE(opened.isEmpty()) << "no smoothing dialog";
+    EXPECT_FALSE(form()->TimerMessen->isActive());
+    click(QStringLiteral("ButtonMessungGO"));
+    ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+    click(QStringLiteral("ButtonFertigMehrSonden"));
+    EXPECT_TRUE(messages.shown().isEmpty()) << "the multi-probe end buttons ask nothing";
+    EXPECT_EQ(orderNumber(), QStringLiteral("A-1"));
+
+    form()->show();
+    messages.answer(mrNo);
+    click(QStringLiteral("ButtonPrüfungFertig"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Geänderte Daten speichern?")});
+    EXPECT_FALSE(form()->isVisible());
+    EXPECT_EQ(orderNumber(), QStringLiteral("A-1"));
+
+    form()->show();
+    messages.answer(mrYes);
+    click(QStringLiteral("ButtonPrüfungFertig"));
+    EXPECT_EQ(orderNumber(), QStringLiteral("A-2"));
+    EXPECT_EQ(count(QStringLiteral("GIPrufung")), 1) << "no new record";
 }
 
 // Every control that the standards logic and the record writer name exists in the window.
