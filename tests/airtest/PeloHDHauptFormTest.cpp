@@ -966,6 +966,7 @@ TEST_F(LuftFensterTest, EndToEndStoredTestsAreReissuedReopenedAndSavedFromTheArc
             ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
         });
         ASSERT_EQ(shell.opened.size(), stored + 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(shell.opened.last(), shell.opened[stored - 1]) << "under the name the test's protocol has";
         const QString reissued = pdfText(shell.opened.last());
         for (const QString &value : c.shown)
             EXPECT_TRUE(reissued.contains(value)) << value.toStdString();
