@@ -29,12 +29,11 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
 {
     progress.setPosition(0);
     progress.show();
-    StoredRecord record;
     try {
         *m_kind.archiveEdit = true;
         // Only photos chosen after the loading are stored when the user saves.
         clearPhotos();
-        record =
+        const StoredRecord record =
             readStoredRecord(Databases.SQLConnection1.database(), m_kind.table, m_kind.keyColumn, SelectedProtocolId);
         transferColumns(record, use);
         loadProbe(record);
@@ -50,16 +49,16 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
         rebuildChart(record, use);
         advance(progress, 90);
         advance(progress, 100);
+        // The loading is done: the dialog would only stand over the window or the protocol's
+        // own progress.
+        progress.hide();
+        if (use == ArchiveUse::Reissue)
+            return buildProtocol(record);
     } catch (const StoredValueError &error) {
         progress.hide();
         MessageDlg(error.message(), MsgDlgType::Error, mbOK);
         return false;
     }
-    // The loading is done: the dialog would only stand over the window or the protocol's own
-    // progress.
-    progress.hide();
-    if (use == ArchiveUse::Reissue)
-        return buildProtocol(record);
     openWindow();
     return true;
 }

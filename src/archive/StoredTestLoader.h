@@ -62,7 +62,7 @@ protected:
     virtual void rebuildChart(const StoredRecord &record, ArchiveUse use) = 0;
     virtual void openWindow() = 0;
     // The protocol of the loaded record, built by the kind's builder; false when none was made
-    // (the builder has said why).
+    // (the builder has said why). A StoredValueError it throws is shown as a loading error is.
     virtual bool buildProtocol(const StoredRecord &record) = 0;
     // The probe of the record; water-based kinds take loadProbeOfRecord().
     virtual void loadProbe(const StoredRecord &record) { loadProbeOfRecord(record); }
