@@ -4,6 +4,7 @@
 #include "../reports/RecordingShell.h"
 #include "ArchiveView.h"
 #include "DataTestFixture.h"
+#include "StoredWaterTest.h"
 #include "WindowDriver.h"
 
 #include "airtest/FreieEingabeLuftform.h"
@@ -138,13 +139,7 @@ protected:
             ASSERT_TRUE(MeasurementSeries::appendRow(
                 series, Series, {QString::fromUtf8(mbar), QString::fromUtf8(time), QStringLiteral("03.05.2024")},
                 false));
-        client = insertRow(QStringLiteral("Kunde"), {{"Name", "Stadtwerke"},
-                                                     {"Strasse", "Hafenstraße 1"},
-                                                     {"PLZ", "20095"},
-                                                     {"Ort", "Hamburg"},
-                                                     {"Ansprechpartner", "Herr Lot"},
-                                                     {"Telefon", "040 2"},
-                                                     {"email", "lot@example.org"}});
+        client = storeClient(QStringLiteral("Stadtwerke"));
         Sonden_Form->EditHerstellerLuft->setText(QStringLiteral("Greisinger"));
         Sonden_Form->EditTypLuft->setText(QStringLiteral("GMH 3161"));
         Sonden_Form->EditKaliBisLuft->setText(QStringLiteral("31.12.2030"));
