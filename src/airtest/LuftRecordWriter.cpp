@@ -10,6 +10,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -27,6 +28,7 @@ struct Column {
     QString column;
     QString field; // the control it reads; empty for a run value
     Value value;
+    StoredForm form = StoredForm::Text;
 };
 
 Column text(const char *column, const char *field)
@@ -39,19 +41,21 @@ Column index(const char *column, const char *field)
 {
     const QString name = QString::fromUtf8(field);
     return {QString::fromUtf8(column), name,
-            [name](const RecordFieldSource &f) { return TextForms::comboIndexText(f.itemIndex(name)); }};
+            [name](const RecordFieldSource &f) { return TextForms::comboIndexText(f.itemIndex(name)); },
+            StoredForm::Index};
 }
 
 Column date(const char *column, const char *field)
 {
     const QString name = QString::fromUtf8(field);
     return {QString::fromUtf8(column), name,
-            [name](const RecordFieldSource &f) { return TextForms::formatDate(f.date(name)); }};
+            [name](const RecordFieldSource &f) { return TextForms::formatDate(f.date(name)); }, StoredForm::Date};
 }
 
 Column run(const char *column, std::function<QString()> value)
 {
-    return {QString::fromUtf8(column), QString(), [value](const RecordFieldSource &) { return value(); }};
+    return {QString::fromUtf8(column), QString(), [value](const RecordFieldSource &) { return value(); },
+            StoredForm::Unchanged};
 }
 
 const QList<Column> &commonColumns()
@@ -217,6 +221,18 @@ QStringList fieldNames()
         if (!names.contains(name))
             names.append(name);
     return names;
+}
+
+QList<RecordColumn> controlColumns()
+{
+    QList<RecordColumn> result;
+    for (const Column &column : commonColumns() + runColumns() + jointColumns()) {
+        const bool known = std::any_of(result.cbegin(), result.cend(),
+                                       [&column](const RecordColumn &c) { return c.column == column.column; });
+        if (!column.field.isEmpty() && !known)
+            result.append(RecordColumn{column.column, column.field, RunValue::None, column.form});
+    }
+    return result;
 }
 
 SaveResult saveNewTest(const RecordFieldSource &fields, SaveProgress &progress, QSqlDatabase db)

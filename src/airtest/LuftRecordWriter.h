@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testrun/RecordColumns.h"
 #include "testrun/TestRecordWriter.h"
 
 #include <QSqlDatabase>
@@ -29,6 +30,9 @@ SaveResult updateStoredTest(const RecordFieldSource &fields, SaveProgress &progr
 
 // The columns of a new row, in order: of a run, or of a joint series.
 QStringList rowColumns(bool jointSeries);
+// The columns a row takes from a control of the window, each with its control and stored form
+// (the archive puts them back there).
+QList<RecordColumn> controlColumns();
 // Every control a save may read, for the window to prove it has each of them.
 QStringList fieldNames();
 

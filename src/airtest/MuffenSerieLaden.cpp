@@ -1,5 +1,6 @@
 #include "airtest/MuffenSerieLaden.h"
 
+#include "airtest/LuftErgebnis.h"
 #include "common/AirRun.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
@@ -66,40 +67,14 @@ std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &ser
     probe.TestPassed = value("PrüfungBestanden").trimmed() == QStringLiteral("-1");
     TestRun.Steps.TestAborted = value("PrüfungAbgebrochen").trimmed() == QStringLiteral("-1");
 
-    RunView view;
-    auto set = [&view](const QString &control, const QString &text) { view[control].text = text; };
-    const QString loss = TextForms::formatShortest(AirRun.PressureLoss);
-    const QString shownTestTime = TextForms::dayFractionToTime(TestRun.TestDurationActual);
-    set(Selection + QStringLiteral("EditFließrichtung"),
-        value("Fließrichtung").trimmed() == QStringLiteral("0") ? QStringLiteral("In") : QStringLiteral("Gegen"));
-    set(Selection + QStringLiteral("EditStartdruck"), probe.TestStartMbar);
-    set(Selection + QStringLiteral("EditEnddruck"), probe.TestEndMbar);
-    set(Selection + QStringLiteral("EditBeruhigungszeitIST"), TestRun.SettlingTimeActual);
-    set(Selection + QStringLiteral("EditPrüfzeitIST"), shownTestTime);
-    set(Selection + QStringLiteral("EditDruckabfallIST"), loss);
-    QString verdict, panel;
-    if (TestRun.Steps.TestAborted) {
-        verdict = QStringLiteral("durch Anwender abgebrochen");
-        panel = QStringLiteral("abgebrochen");
-    } else if (probe.TestPassed) {
-        verdict = QStringLiteral("Prüfung bestanden");
-        panel = QStringLiteral("bestanden");
-    } else {
-        verdict = QStringLiteral("Prüfung nicht bestanden");
-        panel = QStringLiteral("nicht bestanden");
-    }
-    set(Selection + QStringLiteral("LabelPrüfergebnis"), verdict);
-    set(QStringLiteral("PanelPrüfergebnis"), panel);
-    for (const char *control : {"PanelStartdruck", "EditStartdruck"})
-        set(QString::fromUtf8(control), probe.TestStartMbar);
-    for (const char *control : {"PanelEnddruck", "EditEnddruck"})
-        set(QString::fromUtf8(control), probe.TestEndMbar);
-    for (const char *control : {"EditBeruhigungszeitIST", "PanelBeruhigungszeit"})
-        set(QString::fromUtf8(control), TestRun.SettlingTimeActual);
-    for (const char *control : {"EditPrüfzeitIST", "PanelPrüfzeit"})
-        set(QString::fromUtf8(control), shownTestTime);
-    for (const char *control : {"PanelDruckabfall", "EditDruckabfallIST"})
-        set(QString::fromUtf8(control), loss);
+    // The joint's result in the air window, its verdict and values in the selection window too.
+    RunView view = LuftErgebnis::ansicht();
+    view[Selection + QStringLiteral("LabelPrüfergebnis")] = view.take(QStringLiteral("LabelPrüfergebnis"));
+    for (const char *control :
+         {"EditStartdruck", "EditEnddruck", "EditBeruhigungszeitIST", "EditPrüfzeitIST", "EditDruckabfallIST"})
+        view[Selection + QString::fromUtf8(control)] = view.value(QString::fromUtf8(control));
+    view[Selection + QStringLiteral("EditFließrichtung")].text =
+        value("Fließrichtung").trimmed() == QStringLiteral("0") ? QStringLiteral("In") : QStringLiteral("Gegen");
 
     // The curve and marks are drawn on the day of the series' rows.
     chart.clearChart(0);

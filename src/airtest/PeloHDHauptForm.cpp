@@ -519,8 +519,8 @@ void TPeloHDHauptForm::beforeClose()
     AirRun.Settling = false;
     AirRun.Testing = false;
     // A joint series that stored joints but no record still used its test number; a stored
-    // record has advanced it already.
-    if (!m_recordStored && (TimerMessen->isActive() || AirRun.JointNumber > 1)) {
+    // record has advanced it already, and a test reopened from the archive keeps its own.
+    if (!m_recordStored && !archiveMode() && (TimerMessen->isActive() || AirRun.JointNumber > 1)) {
         const QString next = MuffenpruefungActive ? QString::number(AppSettings.ReportNumber.toLongLong() + 1)
                                                   : AppSettings.ReportNumber;
         if (SettingsFile::writeReportNumber(next))

@@ -5,6 +5,7 @@
 #include "archive/ArchiveList.h"
 #include "archive/GIPrufungLoader.h"
 #include "archive/KKAPrufungLoader.h"
+#include "archive/RohrPrufungLoader.h"
 #include "archive/StoredTestLoader.h"
 #include "archive/TarierungReissue.h"
 #include "archive/WasserPrufungLoader.h"
@@ -118,6 +119,7 @@ TProtokolleAnsehenForm::TProtokolleAnsehenForm(QWidget *parent)
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(1, 1);
 
+    m_loaders[ArchiveKinds::Air] = std::make_unique<RohrPrufungLoader>();
     m_loaders[ArchiveKinds::Water] = std::make_unique<WasserPrufungLoader>();
     m_loaders[ArchiveKinds::SmallPlant] = std::make_unique<KKAPrufungLoader>();
     m_loaders[ArchiveKinds::Separator] = std::make_unique<GIPrufungLoader>();

@@ -32,15 +32,31 @@ void setText(QWidget *control, const QString &text)
 } // namespace
 
 RecordControls::RecordControls(RecordKind kind, WindowFieldSource fields)
-    : m_table(recordTable(kind))
+    : m_table(&recordTable(kind))
     , m_fields(std::move(fields))
 {
+}
+
+RecordControls::RecordControls(QList<RecordColumn> columns, WindowFieldSource fields)
+    : m_columns(std::move(columns))
+    , m_fields(std::move(fields))
+{
+}
+
+const RecordColumn *RecordControls::column(const QString &name) const
+{
+    if (m_table)
+        return m_table->column(name);
+    for (const RecordColumn &c : m_columns)
+        if (c.column == name)
+            return &c;
+    return nullptr;
 }
 
 void RecordControls::put(const StoredRecord &record, const QStringList &columns) const
 {
     for (const QString &name : columns) {
-        const RecordColumn *column = m_table.column(name);
+        const RecordColumn *column = this->column(name);
         Q_ASSERT(column && !column->field.isEmpty());
         QWidget *control = column ? m_fields.control(column->field) : nullptr;
         if (!control) {

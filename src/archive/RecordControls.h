@@ -14,11 +14,16 @@
 class RecordControls {
 public:
     RecordControls(RecordKind kind, WindowFieldSource fields);
+    // For a record the record tables do not describe (the air records): its own columns.
+    RecordControls(QList<RecordColumn> columns, WindowFieldSource fields);
 
     // Throws StoredValueError for a stored date that is none.
     void put(const StoredRecord &record, const QStringList &columns) const;
 
 private:
-    const RecordTable &m_table;
+    const RecordColumn *column(const QString &name) const;
+
+    const RecordTable *m_table = nullptr;
+    QList<RecordColumn> m_columns;
     WindowFieldSource m_fields;
 };

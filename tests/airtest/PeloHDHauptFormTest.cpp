@@ -11,11 +11,13 @@
 #include "airtest/FreieEingabeLuftform.h"
 #include "airtest/LuftRecordWriter.h"
 #include "airtest/MuffeZusammenfassungForm.h"
+#include "airtest/MuffenAuswahlenForm.h"
 #include "airtest/MuffenErfassenForm.h"
 #include "airtest/MuffenpackerForm.h"
 #include "airtest/PeloHDHauptForm.h"
 #include "app/AppWindows.h"
 #include "app/HauptSeite.h"
+#include "archive/ProtokolleAnsehenForm.h"
 #include "common/SharedState.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
@@ -842,6 +844,190 @@ TEST_F(LuftFensterTest, AJointSeriesLeftWithStoredJointsUsesUpItsTestNumber)
         EXPECT_EQ(AppSettings.ReportNumber, QString::fromUtf8(fall.number));
         EXPECT_EQ(SettingsFile::open().readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
                   QString::fromUtf8(fall.number));
+    }
+}
+
+// Four tests stored through the air window, each found in the archive, issued again with the
+// protocol of its own values (a joint series with a page per joint), reopened (a joint series
+// lists its joints) and saved there after a change: the same record, its test number and the
+// report number unchanged.
+TEST_F(LuftFensterTest, EndToEndStoredTestsAreReissuedReopenedAndSavedFromTheArchive)
+{
+    protocolsToShell();
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    auto tick = [&] {
+        clock.advanceSeconds(1);
+        form()->TimerMessenTimer();
+    };
+    // Pumped to `start`, settled, tested to `end`, then "Weiter".
+    auto run = [&](double start, double end) {
+        devices.gmh = start;
+        tick();
+        form()->ButtonMessungGO->click(); // "Beruhigung starten"
+        tick();
+        form()->ButtonMessungGO->click(); // "Prüfung starten", taken at the next reading
+        tick();
+        devices.gmh = end;
+        for (int t = 0; t < 1000 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+            tick();
+        form()->ButtonMessungGO->click();
+    };
+    auto freeEntry = [this](const char *pressure, const char *drop, QTime settling, QTime test) {
+        freieEingabe = [=](TFreieEingabeLuftform *dialog) {
+            if (dialog->EditPrüfdruck->isEnabled()) {
+                dialog->EditPrüfdruck->setText(QString::fromUtf8(pressure));
+                dialog->EditZulDruckabfall->setText(QString::fromUtf8(drop));
+            }
+            dialog->EditBeruhigungszeit->setTime(settling);
+            dialog->EditPrüfzeit->setTime(test);
+            dialog->Button3Click();
+        };
+    };
+    const struct {
+        const char *name;
+        std::function<void()> toTheMeasurement; // in the launched window
+        double start, end;
+        QStringList shown; // by the re-issued protocol and the reopened window's set values
+        int joints;
+        bool protocolOnSave; // saved with PROTOKOLL ERZEUGEN, else with FERTIG
+    } cases[] = {
+        {"pressure",
+         [&] {
+             zurSeite2(4); // DIN EN 1610 LD
+             objektFuellen("200");
+         },
+         250,
+         245.5,
+         {"DIN EN 1610 LD v. 2015-12", "200", "15", "250", "245,5", "01:30"},
+         0,
+         false},
+        {"vacuum shaft",
+         [&] {
+             freeEntry("", "", QTime(0, 4, 0), QTime(0, 3, 0));
+             zurSeite2(TLuftPruefnorm::NormDwaLEu);
+             waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtSchacht);
+             objektFuellen("1000");
+         },
+         -105,
+         -96,
+         {"DWA-A-139 LEu", "-100", "-105", "-96", "04:00", "03:00"},
+         0,
+         true},
+        {"special",
+         [&] {
+             freeEntry("150", "12", QTime(0, 3, 0), QTime(0, 2, 0));
+             zurSeite2(TLuftPruefnorm::NormSonderpruefung);
+             objektFuellen("300");
+         },
+         170,
+         165,
+         {"Sonderprüfung", "150", "12", "170", "165", "03:00", "02:00"},
+         0,
+         false},
+        {"joint series", {}, 130, 129, {"Muffenprüfung DIN EN 1610 LC v. 2015-12", "100"}, 3, true},
+    };
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        launch([&] {
+            if (c.joints > 0) {
+                jointSeriesOn(&devices, [&] {
+                    (summaries < c.joints ? MuffeZusammenfassungForm->ButtonMuffeerfassen
+                                          : MuffeZusammenfassungForm->Button1)
+                        ->click();
+                });
+            } else {
+                c.toTheMeasurement();
+                DeviceLink.AirSerialDeviceConnected = true;
+                form()->airDevicesOverride = [&devices] { return &devices; };
+            }
+            form()->ButtonWeiterZurMessung->click();
+            ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3)
+                << messages.texts().join(QStringLiteral(" / ")).toStdString();
+            for (int joint = 0; joint < std::max(c.joints, 1); ++joint)
+                run(c.start, c.end);
+            ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+            form()->ButtonProtokollErzeugen->click();
+        });
+        ++stored;
+        ASSERT_EQ(shell.opened.size(), stored) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+        const QString live = pdfText(shell.opened.last());
+        const QString number = QStringLiteral("DP-%1").arg(16 + stored);
+        const QString reportNumber = AppSettings.ReportNumber;
+
+        // Found in the archive, newest first, and issued again: the protocol the test ended with.
+        const QList<QStringList> rows = archiveRows(0);
+        ASSERT_EQ(rows.size(), stored);
+        EXPECT_EQ(rows[0][1], number);
+        const QString key = rows[0][0];
+        inArchive(0, [] {
+            chooseArchiveRow(0);
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+        });
+        ASSERT_EQ(shell.opened.size(), stored + 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(shell.opened.last(), shell.opened[stored - 1]) << "under the name the test's protocol has";
+        const QString reissued = pdfText(shell.opened.last());
+        for (const QString &value : c.shown)
+            EXPECT_TRUE(reissued.contains(value)) << value.toStdString();
+        EXPECT_TRUE(reissued.contains(number));
+        if (c.joints > 0)
+            EXPECT_EQ(reissued.count(QLatin1Char('\f')), c.joints) << "one page per joint";
+        EXPECT_EQ(reissued, live) << "the protocol the test ended with";
+
+        // Reopened, changed and saved.
+        int selections = 0;
+        bool reopened = false;
+        messages.answer(mrYes);
+        inArchive(
+            0,
+            [] {
+                chooseArchiveRow(0);
+                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            },
+            [&](QDialog *dialog) {
+                if (dialog == MuffenAuswahlenForm) {
+                    ++selections;
+                    EXPECT_EQ(MuffenAuswahlenForm->StringGrid1->rowCount(), c.joints);
+                    MuffenAuswahlenForm->StringGrid1Click(1);
+                    EXPECT_EQ(MuffenAuswahlenForm->EditEnddruck->text(), QStringLiteral("129"));
+                    return 0;
+                }
+                if (dialog != form())
+                    return 0;
+                reopened = true;
+                dialog->show();
+                EXPECT_EQ(text("EditPrüfnummer"), number);
+                EXPECT_TRUE(c.shown.contains(text("EditPrüfdruckSOLL"))) << text("EditPrüfdruckSOLL").toStdString();
+                tippe("EditStandortOrt", QStringLiteral("Altona"));
+                form()->ButtonWeiterZurSeite2->click();
+                form()->ButtonWeiterZurMessung->click();
+                form()->ButtonMessungGO->click(); // "Weiter" to the result page
+                EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+                (c.protocolOnSave ? form()->ButtonProtokollErzeugen : form()->ButtonFertig)->click();
+                EXPECT_FALSE(form()->isVisible());
+                return 0;
+            });
+        EXPECT_TRUE(reopened);
+        EXPECT_EQ(selections, c.joints > 0 ? 1 : 0);
+        EXPECT_EQ(shell.opened.size(), stored + (c.protocolOnSave ? 2 : 1));
+        QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*), MAX(Prufnummer), MAX(AuftragsortOrt) FROM RohrPrufung "
+                                              "WHERE RohrID = %1")
+                                   .arg(key.toInt())));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(1).toString(), number);
+        EXPECT_EQ(query.value(2).toString(), QStringLiteral("Altona"));
+        EXPECT_EQ(scalar(inspect(dataFolder + QStringLiteral("PeloDP.db")),
+                         QStringLiteral("SELECT COUNT(*) FROM RohrPrufung"))
+                      .toInt(),
+                  stored);
+        EXPECT_EQ(AppSettings.ReportNumber, reportNumber);
+        EXPECT_EQ(SettingsFile::open().readString(QStringLiteral("System"), QStringLiteral("Berichtsnummer")),
+                  reportNumber);
+        if (c.protocolOnSave)
+            shell.opened.removeLast();
+        shell.opened.removeLast();
     }
 }
 

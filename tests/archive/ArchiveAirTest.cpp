@@ -1,0 +1,567 @@
+// A stored air test or joint series reopened in the air window ("Bericht anzeigen") and its
+// protocol issued again ("Protokoll erstellen").
+#include "../reports/PdfTools.h"
+#include "../reports/RecordingShell.h"
+#include "ArchiveView.h"
+#include "DataTestFixture.h"
+#include "StoredWaterTest.h"
+#include "WindowDriver.h"
+
+#include "airtest/FreieEingabeLuftform.h"
+#include "airtest/MuffenAuswahlenForm.h"
+#include "airtest/PeloHDHauptForm.h"
+#include "app/AppWindows.h"
+#include "archive/ArchiveKinds.h"
+#include "archive/ProtokolleAnsehenForm.h"
+#include "common/AirRun.h"
+#include "common/AppSettings.h"
+#include "common/ArchiveState.h"
+#include "common/Lookups.h"
+#include "common/SharedState.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
+#include "data/MeasurementSeries.h"
+#include "instruments/Sonden_Form.h"
+#include "platform/Shell.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "testrun/ChartModel.h"
+#include "testwindows/PhotoSlots.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+
+namespace {
+
+const QString Series = QStringLiteral("03-05-2024_10:00:00");
+
+QString text(const char *name)
+{
+    return WindowDriver::text(PeloHDHauptForm, QString::fromUtf8(name));
+}
+
+QByteArray jpeg(const QColor &colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+QString insertRow(const QString &table, const QMap<QString, QVariant> &columns)
+{
+    QStringList names, marks;
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery query(Databases.SQLConnection1.database());
+    EXPECT_TRUE(query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+        << query.lastError().text().toStdString();
+    for (const QVariant &value : columns)
+        query.addBindValue(value);
+    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    return query.lastInsertId().toString();
+}
+
+// The header columns both kinds of air row share, as the air window stores them.
+QMap<QString, QVariant> commonColumns(const QString &client)
+{
+    return {
+        {"Prufnummer", "DP-17"},
+        {"PrufDatum", "03.05.2024"},
+        {"Auftragsnummer", "A-4711"},
+        {"Auftragsart", "Abnahme"},
+        {"Auftragsdatum", "02.05.2024"},
+        {"Prufer", "Max Prüfer"},
+        {"AuftragsortBezeichnung", "Hafen Nord"},
+        {"AuftragsortStrasse", "Kaistraße 5"},
+        {"AuftragsortPLZ", "20457"},
+        {"AuftragsortOrt", "Hamburg"},
+        {"AuftragsortAnsprechpartner", "Frau Kai"},
+        {"AuftragsortTel", "040 1"},
+        {"AuftragsortEmail", "kai@hafen.example"},
+        {"KundeID", client},
+        {"Objektart", "Haltung"},
+        {"Haltungsbezeichnung", "H 7"},
+        {"Anfangsbezeichnung", "S 1"},
+        {"Endbezeichnung", "S 2"},
+        {"Kanalart", "1"},
+        {"Lage", "Straße"},
+        {"Grundwasser", "1"},
+        {"Baujahr", "1999"},
+        {"Lufttemperatur", "18"},
+        {"Luftdruck", "1013"},
+        {"Sonstiges2", "keine"},
+        {"Nennweite", "200"},
+        {"Lange", "25,5"},
+        {"Material", "PP"},
+        {"Bild1Text", "Zulauf"},
+        {"Bild2Text", ""},
+        {"Bild3Text", ""},
+        {"Bild4Text", ""},
+        {"Bemerkungen", "dicht"},
+        {"AnwesendePersonen", "Herr Hafen"},
+    };
+}
+
+class ArchiveAirTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        createAppWindows();
+        AppSettings.DataFolder = dataFolder;
+        AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
+        QDir().mkpath(AppSettings.ProtocolFolder);
+        setShellBackend(&shell);
+        connectMainFromTemplate();
+        ASSERT_TRUE(Databases.SQLConnectionMessungen.connect());
+        const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
+        ASSERT_TRUE(MeasurementSeries::createTable(series, Series, false));
+        for (const auto &[time, mbar] : {std::pair{"10:00:00", "0"},
+                                         {"10:02:00", "112"},
+                                         {"10:05:00", "110"},
+                                         {"10:08:00", "109,5"},
+                                         {"10:10:00", "108"}})
+            ASSERT_TRUE(MeasurementSeries::appendRow(
+                series, Series, {QString::fromUtf8(mbar), QString::fromUtf8(time), QStringLiteral("03.05.2024")},
+                false));
+        client = storeClient(QStringLiteral("Stadtwerke"));
+        Sonden_Form->EditHerstellerLuft->setText(QStringLiteral("Greisinger"));
+        Sonden_Form->EditTypLuft->setText(QStringLiteral("GMH 3161"));
+        Sonden_Form->EditKaliBisLuft->setText(QStringLiteral("31.12.2030"));
+    }
+    void TearDown() override
+    {
+        setModalHook({});
+        setShellBackend(nullptr);
+        Databases.disconnectAll();
+        destroyAppWindows();
+        DataTest::TearDown();
+    }
+
+    // A pressure test after "DIN EN 1610 LC v. 2015-12" (100 mbar, 15 mbar allowed), run from
+    // 10:00:00, settled from 10:02:00, tested from 10:05:00 to 10:10:00, passed.
+    QString storeAirTest(const QMap<QString, QVariant> &changes = {})
+    {
+        QMap<QString, QVariant> columns = commonColumns(client);
+        const QMap<QString, QVariant> run = {
+            {"Prufnorm", "3"},
+            {"PrufdruckSOLL", "100"},
+            {"DruckabfallSOLL", "15"},
+            {"BeruhigungszeitSOLL", "05:00"},
+            {"PrufzeitSOLL", "05:00"},
+            {"Messdateiname", Series},
+            {"MessungStartZeit", "10:05:00"},
+            {"MessungEndZeit", "10:10:00"},
+            {"PrufungBestanden", "-1"},
+            {"MbarSonde1Start", "110"},
+            {"MbarSonde1End", "108"},
+            {"Druckverlust", "2"},
+            {"MessungVorbereitungsZeit", "10:00:00"},
+            {"VorbereitungMbar", "0"},
+            {"Beruhigungszeit", "03:00"},
+            {"PrufungAbgebrochen", "0"},
+            {"PrufzeitIST", "00:05:00"},
+            {"BeruhigungSTARTZeit", "10:02:00"},
+            {"BeruhigungStartDatum", "03.05.2024"},
+            {"BeruhigungStartMbar", "112"},
+            {"SondeHersteller", "Keller"},
+            {"SondeTYP", ""},
+            {"SondeKalibriertBis", ""},
+            {"Prufungsart_Luft", "0"},
+        };
+        columns.insert(run);
+        columns.insert(changes);
+        return insertRow(QStringLiteral("RohrPrufung"), columns);
+    }
+
+    // A joint series after "Muffenprüfung DIN EN 1610 LC v. 2015-12" with `joints` stored joints.
+    QString storeJointSeries(int joints, bool withCore)
+    {
+        QMap<QString, QVariant> columns = commonColumns(client);
+        columns.insert({{"Prufnorm", "6"},
+                        {"PrufdruckSOLL", "100"},
+                        {"DruckabfallSOLL", "15"},
+                        {"BeruhigungszeitSOLL", "05:00"},
+                        {"PrufzeitSOLL", "01:30"},
+                        {"PackerMitKern", withCore ? "-1" : "0"}});
+        const QString key = insertRow(QStringLiteral("RohrPrufung"), columns);
+        for (int n = 1; n <= joints; ++n)
+            insertRow(QStringLiteral("MuffenPrüfung"), {{"RohrprüfungsNummer", "DP-1703.05.2024"},
+                                                        {"MuffeNr", QString::number(n)},
+                                                        {"Meterzahl", QStringLiteral("%1,5").arg(n)},
+                                                        {"Vorbereitungszeit", "10:00:00"},
+                                                        {"MbarVorbereitung", "0"},
+                                                        {"StartBeruhigungszeit", "10:02:00"},
+                                                        {"StartMbarBeruhigung", "112"},
+                                                        {"StartPrüfzeit", "10:05:00"},
+                                                        {"StartMbar", "110"},
+                                                        {"EndPrüfzeit", "10:10:00"},
+                                                        {"EndMbar", QString::number(110 - n)},
+                                                        {"PrüfungBestanden", "-1"},
+                                                        {"PrüfungAbgebrochen", "0"},
+                                                        {"Druckverlust", QString::number(n)},
+                                                        {"Beruhigungszeit_IST", "03:00"},
+                                                        {"Prüfzeit_IST", "00:05:00"},
+                                                        {"Fließrichtung", "1"},
+                                                        {"MessTableName", Series},
+                                                        {"MuffenBezeichnung", ""}});
+        return key;
+    }
+
+    // "Bericht anzeigen" on `key` in the archive opened from the main window; `inWindow` runs
+    // while the air window is open. False when the window did not open.
+    bool reopen(const QString &key, const std::function<void()> &inWindow = {})
+    {
+        bool opened = false;
+        inArchive(
+            ArchiveKinds::Air,
+            [&key] {
+                SelectedProtocolId = key;
+                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            },
+            [&](QDialog *dialog) {
+                if (dialog != PeloHDHauptForm)
+                    return onOtherDialog ? onOtherDialog(dialog) : 0;
+                opened = true;
+                dialog->show();
+                if (inWindow)
+                    inWindow();
+                if (dialog->isVisible())
+                    PeloHDHauptForm->closeWindow();
+                return 0;
+            });
+        // The closed window has let go of both databases; the test reads on.
+        EXPECT_TRUE(Databases.SQLConnection1.connected() || Databases.SQLConnection1.connect());
+        EXPECT_TRUE(Databases.SQLConnectionMessungen.connected() || Databases.SQLConnectionMessungen.connect());
+        return opened;
+    }
+
+    // "Protokoll erstellen" on `key`: the text of the PDF it opened, empty when none.
+    QString reissue(const QString &key)
+    {
+        const qsizetype before = shell.opened.size();
+        inArchive(ArchiveKinds::Air, [&key] {
+            SelectedProtocolId = key;
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+            EXPECT_FALSE(Databases.SQLConnection1.connected() || Databases.SQLConnectionMessungen.connected());
+        });
+        EXPECT_TRUE(Databases.SQLConnection1.connect());
+        EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
+        if (shell.opened.size() != before + 1)
+            return QString();
+        lastPdf = shell.opened.last();
+        return pdfText(lastPdf);
+    }
+
+    QString column(const QString &key, const char *name)
+    {
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.prepare(QStringLiteral("SELECT \"%1\" FROM RohrPrufung WHERE RohrID = ?").arg(QString::fromUtf8(name)));
+        query.addBindValue(key);
+        return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
+    }
+
+    // The y values of the limit line the air window's chart shows.
+    static QList<double> limitLevels()
+    {
+        QList<double> levels;
+        for (const ChartPoint &p : PeloHDHauptForm->chart()->data().limitLine)
+            levels.append(p.y());
+        return levels;
+    }
+
+    QString client;
+    QString lastPdf;
+    RecordingShell shell;
+    std::function<int(QDialog *)> onOtherDialog;
+};
+
+} // namespace
+
+TEST_F(ArchiveAirTest, AReopenedPressureTestFillsTheAirWindowWithItsRecord)
+{
+    const QString key = storeAirTest({{"Bild2", jpeg(Qt::red)}});
+    const bool shown = reopen(key, [] {
+        EXPECT_EQ(PeloHDHauptForm->PageControl1->currentWidget(), PeloHDHauptForm->TabSheet1);
+        const std::pair<const char *, const char *> shows[] = {
+            {"EditPrüfnummer", "DP-17"},
+            {"EditAuftragsnummer", "A-4711"},
+            {"ComboPrüfer", "Max Prüfer"},
+            {"ComboPrüfnorm", "DIN EN 1610 LC v. 2015-12"},
+            {"EditStandortBezeichnung", "Hafen Nord"},
+            {"EditBetreiberBezeichnung", "Stadtwerke"},
+            {"EditBetreiberAnscprechpartner", "Herr Lot"},
+            {"EditHaltungsbezeichnung", "H 7"},
+            {"ComboKanalart", "Schmutzwasser"},
+            {"ComboGrundwasser", "Nein"},
+            {"EditSonstiges", "keine"},
+            {"EditNennweite", "200"},
+            {"EditLänge", "25,5"},
+            {"ComboMaterial", "PP"},
+            {"EditPrüfdruckSOLL", "100"},
+            {"EditToleranzZulässig", "15"},
+            {"EditBeruhigungszeitSOLL", "05:00"},
+            {"EditPrüfzeitSOLL", "05:00"},
+            {"PanelStartdruck", "110"},
+            {"EditEnddruck", "108"},
+            {"EditBeruhigungszeitIST", "03:00"},
+            {"PanelBeruhigungszeit", "03:00"},
+            {"EditPrüfzeitIST", "00:05:00"},
+            {"PanelDruckabfall", "2"},
+            {"EditDruckabfallIST", "2"},
+            {"LabelPrüfergebnis", "Prüfung bestanden"},
+            {"PanelPrüfergebnis", "bestanden"},
+            {"EditBemerkung", "dicht"},
+            {"EditAnwesendePersonen", "Herr Hafen"},
+            {"EditBemerkungFoto1", "Zulauf"},
+        };
+        for (const auto &[name, expected] : shows)
+            EXPECT_EQ(text(name), QString::fromUtf8(expected)) << name;
+        TPhotoSlots *photos = PeloHDHauptForm->fotos();
+        EXPECT_TRUE(photos->Image[1]->pixmap().isNull());
+        EXPECT_FALSE(photos->Image[2]->pixmap().isNull());
+        // For looking at the reopened window: only when a folder is given.
+        if (const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS"); !folder.isEmpty()) {
+            PeloHDHauptForm->resize(1366, 768);
+            for (QWidget *page :
+                 {PeloHDHauptForm->TabSheet1, PeloHDHauptForm->SheetSeite3, PeloHDHauptForm->SheetSeite4}) {
+                PeloHDHauptForm->zeigeSeite(page);
+                PeloHDHauptForm->grab().save(folder + QStringLiteral("/luft-archiv-%1.png").arg(page->objectName()));
+            }
+            PeloHDHauptForm->zeigeSeite(PeloHDHauptForm->TabSheet1);
+        }
+    });
+    ASSERT_TRUE(shown) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
+    EXPECT_FALSE(MuffenpruefungActive);
+    EXPECT_EQ(CustomerLookup.KundeLookupId, client);
+    EXPECT_EQ(CustomerLookup.KundeLookupName, QStringLiteral("Stadtwerke"));
+    EXPECT_EQ(AirRun.SettlingStartTime, QStringLiteral("10:02:00"));
+    EXPECT_EQ(TestRun.Probes[1].CurrentMeasurementTable, Series);
+    // The stored probe, each empty column from the air probe connected now.
+    const WindowFieldSource fields = PeloHDHauptForm->fieldSource();
+    EXPECT_EQ(fields.text(QStringLiteral("HauptForm.SondeLuftHersteller")), QStringLiteral("Keller"));
+    EXPECT_EQ(fields.text(QStringLiteral("HauptForm.SondeLuftTYP")), QStringLiteral("GMH 3161"));
+    EXPECT_EQ(fields.text(QStringLiteral("HauptForm.SondeLuftKalibriert")), QStringLiteral("31.12.2030"));
+    // The curve of the series and the marks of the run.
+    const ChartData &chart = PeloHDHauptForm->chart()->data();
+    EXPECT_EQ(chart.curve.size(), 5);
+    EXPECT_EQ(chart.marks.size(), 4);
+}
+
+// The limit line: the pumping target (1.11 times the test pressure, 1.01 times a vacuum's, rounded
+// halves to even) up to the test start, then the lowest allowed pressure (vacuum: the highest).
+TEST_F(ArchiveAirTest, TheLimitLineOfAReopenedTestFollowsItsStandard)
+{
+    const struct {
+        const char *standard, *pressure, *start, *tolerance;
+        QList<double> levels;
+        bool vacuum;
+    } cases[] = {
+        {"3", "100", "110", "15", {111, 111, 95, 95}, false},      // DIN EN 1610 LC
+        {"1", "10", "10", "2,5", {11, 11, 7.5, 7.5}, false},       // DIN EN 1610 LA: 11.1 rounds to 11
+        {"8", "-100", "-101", "10", {-101, -101, -91, -91}, true}, // DWA-A-139 LEu
+        {"12", "200", "201", "15", {222, 222, 186, 186}, false},   // SIA 190
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.standard);
+        const QString key = storeAirTest({{"Prufnorm", c.standard},
+                                          {"PrufdruckSOLL", c.pressure},
+                                          {"MbarSonde1Start", c.start},
+                                          {"DruckabfallSOLL", c.tolerance}});
+        ASSERT_TRUE(reopen(key)) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(limitLevels(), c.levels);
+        const ChartAxisRule axis = PeloHDHauptForm->chart()->data().pressureAxis;
+        EXPECT_EQ(axis.autoMaximum, !c.vacuum) << "a vacuum axis ends at 0";
+        EXPECT_EQ(axis.autoMinimum, c.vacuum) << "a pressure axis starts at 0";
+    }
+}
+
+// The set values go into the window's set-value fields for every standard, so that the protocol
+// and the chart never show those of the test loaded before; the special test and the vacuum
+// shaft test also put them into the free-entry dialog, the times as minutes and seconds.
+TEST_F(ArchiveAirTest, TheStoredSetValuesReplaceThoseOfTheTestShownBefore)
+{
+    const struct {
+        const char *standard, *kind;
+        bool dialogPressures, dialogTimes;
+    } cases[] = {
+        {"7", "0", true, true},   // special test
+        {"8", "1", false, true},  // DWA-A-139 LEu, shaft
+        {"9", "1", false, true},  // DWA-A-139 LFu, shaft
+        {"9", "0", false, false}, // DWA-A-139 LFu, pipe
+        {"0", "0", false, false}, // DIN 1986-30
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.standard, c.kind).toStdString());
+        // What an earlier test left in the window and the dialog.
+        PeloHDHauptForm->EditPrüfdruckSOLL->setText(QStringLiteral("999"));
+        PeloHDHauptForm->EditBeruhigungszeitSOLL->setText(QStringLiteral("99:00"));
+        FreieEingabeLuftform->EditPrüfdruck->setText(QStringLiteral("888"));
+        FreieEingabeLuftform->EditPrüfzeit->setTime(QTime(0, 8, 0));
+        const QString key = storeAirTest({{"Prufnorm", c.standard},
+                                          {"Prufungsart_Luft", c.kind},
+                                          {"PrufdruckSOLL", "-120"},
+                                          {"DruckabfallSOLL", "12"},
+                                          {"BeruhigungszeitSOLL", "07:30"},
+                                          {"PrufzeitSOLL", "64:30"}});
+        ASSERT_TRUE(reopen(key)) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(text("EditPrüfdruckSOLL"), QStringLiteral("-120"));
+        EXPECT_EQ(text("EditToleranzZulässig"), QStringLiteral("12"));
+        EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("07:30"));
+        EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("64:30"));
+        EXPECT_EQ(FreieEingabeLuftform->EditPrüfdruck->text(),
+                  c.dialogPressures ? QStringLiteral("-120") : QStringLiteral("888"));
+        EXPECT_EQ(FreieEingabeLuftform->EditPrüfzeit->time(), c.dialogTimes ? QTime(1, 4, 30) : QTime(0, 8, 0))
+            << "minutes and seconds, never hours and minutes";
+        if (c.dialogTimes)
+            EXPECT_EQ(FreieEingabeLuftform->EditBeruhigungszeit->time(), QTime(0, 7, 30));
+    }
+}
+
+TEST_F(ArchiveAirTest, AnAbortedTestEndsOnItsAbortMark)
+{
+    const QString key = storeAirTest({{"PrufungAbgebrochen", "-1"}, {"PrufungBestanden", "-1"}});
+    ASSERT_TRUE(reopen(key, [] {
+        EXPECT_EQ(text("LabelPrüfergebnis"), QStringLiteral("durch Anwender abgebrochen"));
+        EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("abgebrochen"));
+    }));
+    QList<ChartMarkRole> roles;
+    for (const ChartMark &mark : PeloHDHauptForm->chart()->data().marks)
+        roles.append(mark.role);
+    EXPECT_TRUE(roles.contains(ChartMarkRole::Abort));
+    EXPECT_FALSE(roles.contains(ChartMarkRole::TestEnd));
+}
+
+TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
+{
+    const struct {
+        const char *column, *value;
+    } cases[] = {
+        {"PrufzeitIST", "fünf"},
+        {"Druckverlust", "viel"},
+        {"Messdateiname", "03-05-2024_11:00:00"}, // a series that is gone
+        {"PrufDatum", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        messages.clear();
+        const QString key = storeAirTest({{c.column, c.value}});
+        EXPECT_FALSE(reopen(key));
+        EXPECT_EQ(messages.shown().size(), 1);
+        EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
+    }
+}
+
+// A joint series loads its header only: no run values, chart or verdict of its own; its joints are
+// chosen in the joint list when the measurement page opens.
+TEST_F(ArchiveAirTest, AReopenedJointSeriesListsItsJoints)
+{
+    const QString key = storeJointSeries(3, true);
+    PeloHDHauptForm->chart()->setData(ChartData{{ChartPoint(1, 2)}, {}, {}, {}, {}, 1});
+    PeloHDHauptForm->findChild<QLabel *>(QStringLiteral("LabelPrüfergebnis"))->setText(QStringLiteral("vorher"));
+    int selections = 0;
+    onOtherDialog = [&](QDialog *dialog) {
+        if (dialog != MuffenAuswahlenForm)
+            return 0;
+        ++selections;
+        EXPECT_EQ(MuffenAuswahlenForm->StringGrid1->rowCount(), 3);
+        MuffenAuswahlenForm->StringGrid1Click(1);
+        EXPECT_EQ(MuffenAuswahlenForm->EditEnddruck->text(), QStringLiteral("108"));
+        EXPECT_EQ(MuffenAuswahlenForm->EditFließrichtung->text(), QStringLiteral("Gegen"));
+        return 0;
+    };
+    // A series left earlier with stored joints and no record: a reopened test takes no number.
+    AirRun.JointNumber = 3;
+    AppSettings.ReportNumber = QStringLiteral("40");
+    messages.answer(mrNo);
+    ASSERT_TRUE(reopen(key, [] {
+        EXPECT_EQ(PeloHDHauptForm->chart()->data().curve.size(), 1) << "the chart is left as it was";
+        EXPECT_EQ(text("LabelPrüfergebnis"), QStringLiteral("vorher"));
+        EXPECT_TRUE(MuffenpruefungActive);
+        EXPECT_TRUE(MuffenpackerWithCore);
+        PeloHDHauptForm->ButtonWeiterZurSeite2->click();
+        PeloHDHauptForm->ButtonWeiterZurMessung->click();
+        EXPECT_EQ(text("PanelEnddruck"), QStringLiteral("108")) << "the chosen joint in the air window";
+        PeloHDHauptForm->ButtonMessungGO->click();
+        PeloHDHauptForm->ButtonProtokollErzeugen->click();
+        EXPECT_FALSE(PeloHDHauptForm->isVisible());
+    })) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(shell.opened.size(), 1) << "the joint protocol";
+    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("40"));
+}
+
+TEST_F(ArchiveAirTest, SavingAReopenedTestUpdatesItsRecordInPlace)
+{
+    const QString key = storeAirTest();
+    messages.answer(mrYes);
+    ASSERT_TRUE(reopen(key, [] {
+        PeloHDHauptForm->findChild<QLineEdit *>(QStringLiteral("EditHaltungsbezeichnung"))
+            ->setText(QStringLiteral("H 8"));
+        PeloHDHauptForm->ButtonFertig->click();
+        EXPECT_FALSE(PeloHDHauptForm->isVisible());
+    }));
+    EXPECT_TRUE(messages.texts().contains(QStringLiteral("Geänderte Daten speichern?")));
+    EXPECT_EQ(column(key, "Haltungsbezeichnung"), QStringLiteral("H 8"));
+    EXPECT_EQ(column(key, "Prufnummer"), QStringLiteral("DP-17"));
+    EXPECT_EQ(column(key, "MbarSonde1Start"), QStringLiteral("110"));
+    EXPECT_EQ(scalar(Databases.SQLConnection1.database(), QStringLiteral("SELECT COUNT(*) FROM RohrPrufung")).toInt(),
+              1);
+}
+
+// A re-issue builds the protocol from the stored values, whatever the air window showed before,
+// and leaves the window's chart on the axis a new test starts from.
+TEST_F(ArchiveAirTest, AReissuedProtocolShowsTheStoredTest)
+{
+    const QString special = storeAirTest({{"Prufnorm", "7"},
+                                          {"PrufdruckSOLL", "123"},
+                                          {"DruckabfallSOLL", "23"},
+                                          {"BeruhigungszeitSOLL", "04:00"},
+                                          {"PrufzeitSOLL", "06:30"},
+                                          {"Bild1", jpeg(Qt::blue)}});
+    PeloHDHauptForm->EditPrüfdruckSOLL->setText(QStringLiteral("777"));
+    const QString pdf = reissue(special);
+    ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    for (const char *shown : {"DP-17", "Sonderprüfung", "123", "23", "06:30", "Stadtwerke", "Hafen Nord",
+                              "Keller / GMH 3161", "Prüfung bestanden"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_FALSE(pdf.contains(QStringLiteral("777")));
+    EXPECT_EQ(
+        runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), lastPdf}).count(QStringLiteral("image")), 1)
+        << "the stored photo";
+    const ChartAxisRule axis = PeloHDHauptForm->chart()->data().pressureAxis;
+    EXPECT_FALSE(axis.autoMinimum);
+    EXPECT_TRUE(axis.autoMaximum);
+    EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
+}
+
+TEST_F(ArchiveAirTest, AReissuedJointSeriesHasAPagePerJoint)
+{
+    const QString key = storeJointSeries(3, false);
+    PeloHDHauptForm->chart()->setPressureAxis(ChartAxisRule{true, false, 0.0, 0.0}); // a vacuum test's
+    const QString pdf = reissue(key);
+    ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pdf.count(QLatin1Char('\f')), 3) << "one page per joint";
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Muffenprüfung DIN EN 1610 LC")));
+    EXPECT_EQ(QFileInfo(lastPdf).absoluteDir(), QDir(AppSettings.ProtocolFolder)) << "never an order folder";
+    const ChartAxisRule axis = PeloHDHauptForm->chart()->data().pressureAxis;
+    EXPECT_FALSE(axis.autoMinimum);
+    EXPECT_TRUE(axis.autoMaximum);
+}
