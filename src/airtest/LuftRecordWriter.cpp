@@ -229,8 +229,13 @@ QList<RecordColumn> controlColumns()
     for (const Column &column : commonColumns() + runColumns() + jointColumns()) {
         const bool known = std::any_of(result.cbegin(), result.cend(),
                                        [&column](const RecordColumn &c) { return c.column == column.column; });
-        if (!column.field.isEmpty() && !known)
-            result.append(RecordColumn{column.column, column.field, RunValue::None, column.form});
+        if (!column.field.isEmpty() && !known) {
+            RecordColumn put;
+            put.column = column.column;
+            put.field = column.field;
+            put.form = column.form;
+            result.append(put);
+        }
     }
     return result;
 }

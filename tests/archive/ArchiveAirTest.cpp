@@ -48,33 +48,6 @@ QString text(const char *name)
     return WindowDriver::text(PeloHDHauptForm, QString::fromUtf8(name));
 }
 
-QByteArray jpeg(const QColor &colour)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
-QString insertRow(const QString &table, const QMap<QString, QVariant> &columns)
-{
-    QStringList names, marks;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery query(Databases.SQLConnection1.database());
-    EXPECT_TRUE(query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
-        << query.lastError().text().toStdString();
-    for (const QVariant &value : columns)
-        query.addBindValue(value);
-    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
-    return query.lastInsertId().toString();
-}
 
 // The header columns both kinds of air row share, as the air window stores them.
 QMap<QString, QVariant> commonColumns(const QString &client)
@@ -137,7 +110,7 @@ protected:
                                          {"10:08:00", "109,5"},
                                          {"10:10:00", "108"}})
             ASSERT_TRUE(MeasurementSeries::appendRow(
-                series, Series, {QString::fromUtf8(mbar), QString::fromUtf8(time), QStringLiteral("03.05.2024")},
+                series, Series, {QString::fromUtf8(mbar), QString::fromUtf8(time), QStringLiteral("03.05.2024"), QString()},
                 false));
         client = storeClient(QStringLiteral("Stadtwerke"));
         Sonden_Form->EditHerstellerLuft->setText(QStringLiteral("Greisinger"));
@@ -186,7 +159,7 @@ protected:
         };
         columns.insert(run);
         columns.insert(changes);
-        return insertRow(QStringLiteral("RohrPrufung"), columns);
+        return insertRecord(QStringLiteral("RohrPrufung"), columns, {});
     }
 
     // A joint series after "Muffenprüfung DIN EN 1610 LC v. 2015-12" with `joints` stored joints.
@@ -199,27 +172,28 @@ protected:
                         {"BeruhigungszeitSOLL", "05:00"},
                         {"PrufzeitSOLL", "01:30"},
                         {"PackerMitKern", withCore ? "-1" : "0"}});
-        const QString key = insertRow(QStringLiteral("RohrPrufung"), columns);
+        const QString key = insertRecord(QStringLiteral("RohrPrufung"), columns, {});
         for (int n = 1; n <= joints; ++n)
-            insertRow(QStringLiteral("MuffenPrüfung"), {{"RohrprüfungsNummer", "DP-1703.05.2024"},
-                                                        {"MuffeNr", QString::number(n)},
-                                                        {"Meterzahl", QStringLiteral("%1,5").arg(n)},
-                                                        {"Vorbereitungszeit", "10:00:00"},
-                                                        {"MbarVorbereitung", "0"},
-                                                        {"StartBeruhigungszeit", "10:02:00"},
-                                                        {"StartMbarBeruhigung", "112"},
-                                                        {"StartPrüfzeit", "10:05:00"},
-                                                        {"StartMbar", "110"},
-                                                        {"EndPrüfzeit", "10:10:00"},
-                                                        {"EndMbar", QString::number(110 - n)},
-                                                        {"PrüfungBestanden", "-1"},
-                                                        {"PrüfungAbgebrochen", "0"},
-                                                        {"Druckverlust", QString::number(n)},
-                                                        {"Beruhigungszeit_IST", "03:00"},
-                                                        {"Prüfzeit_IST", "00:05:00"},
-                                                        {"Fließrichtung", "1"},
-                                                        {"MessTableName", Series},
-                                                        {"MuffenBezeichnung", ""}});
+            insertRecord(QStringLiteral("MuffenPrüfung"), {},
+                         {{"RohrprüfungsNummer", "DP-1703.05.2024"},
+                          {"MuffeNr", QString::number(n)},
+                          {"Meterzahl", QStringLiteral("%1,5").arg(n)},
+                          {"Vorbereitungszeit", "10:00:00"},
+                          {"MbarVorbereitung", "0"},
+                          {"StartBeruhigungszeit", "10:02:00"},
+                          {"StartMbarBeruhigung", "112"},
+                          {"StartPrüfzeit", "10:05:00"},
+                          {"StartMbar", "110"},
+                          {"EndPrüfzeit", "10:10:00"},
+                          {"EndMbar", QString::number(110 - n)},
+                          {"PrüfungBestanden", "-1"},
+                          {"PrüfungAbgebrochen", "0"},
+                          {"Druckverlust", QString::number(n)},
+                          {"Beruhigungszeit_IST", "03:00"},
+                          {"Prüfzeit_IST", "00:05:00"},
+                          {"Fließrichtung", "1"},
+                          {"MessTableName", Series},
+                          {"MuffenBezeichnung", ""}});
         return key;
     }
 
@@ -430,8 +404,9 @@ TEST_F(ArchiveAirTest, TheStoredSetValuesReplaceThoseOfTheTestShownBefore)
                   c.dialogPressures ? QStringLiteral("-120") : QStringLiteral("888"));
         EXPECT_EQ(FreieEingabeLuftform->EditPrüfzeit->time(), c.dialogTimes ? QTime(1, 4, 30) : QTime(0, 8, 0))
             << "minutes and seconds, never hours and minutes";
-        if (c.dialogTimes)
+        if (c.dialogTimes) {
             EXPECT_EQ(FreieEingabeLuftform->EditBeruhigungszeit->time(), QTime(0, 7, 30));
+        }
     }
 }
 

@@ -37,16 +37,6 @@ namespace {
 
 const QString Series = QStringLiteral("03-05-2024_10:00:00");
 
-QByteArray jpeg(const QColor &colour)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
 
 // The pressure at a time of day of a chart point.
 QString timeOf(double x)
@@ -348,8 +338,9 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
             EXPECT_DOUBLE_EQ(chart.pressureAxis.minimum, c.axisFrom);
             EXPECT_DOUBLE_EQ(chart.pressureAxis.maximum, c.axisTo);
         })) << messages.texts().join(QLatin1Char('|')).toStdString();
-        if (!c.limitLine && c.changes.contains(QStringLiteral("ToleranzMbar")))
+        if (!c.limitLine && c.changes.contains(QStringLiteral("ToleranzMbar"))) {
             EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedDropMbar, 0.0) << "not the drop of the test before";
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/Databases.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -18,7 +20,7 @@ QString insertRecord(const QString &table, QMap<QString, QVariant> columns, cons
         marks << QStringLiteral("?");
     }
     QSqlQuery query(Databases.SQLConnection1.database());
-    EXPECT_TRUE(query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    EXPECT_TRUE(query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                                   .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
         << query.lastError().text().toStdString();
     for (const QVariant &value : std::as_const(columns))
@@ -122,4 +124,15 @@ QString storedWaterColumn(const QString &key, const QString &column)
     if (!query.exec() || !query.next())
         return QStringLiteral("<no row>");
     return query.value(0).toString();
+}
+
+QByteArray jpeg(const QColor &colour, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 
@@ -19,3 +22,6 @@ QString storeClient(const QString &name, const QString &street = QStringLiteral(
 
 // The stored text of `column` in the water record `key`.
 QString storedWaterColumn(const QString &key, const QString &column);
+
+// A photo as the camera's JPEG bytes: `size` filled with `colour`.
+QByteArray jpeg(const QColor &colour, QSize size = QSize(64, 48));
