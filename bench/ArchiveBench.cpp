@@ -280,7 +280,8 @@ void BM_ReissueOfAWaterProtocolWithLongSeriesAndCameraPhotos(benchmark::State &s
 }
 BENCHMARK(BM_ReissueOfAWaterProtocolWithLongSeriesAndCameraPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// From creating the windows to the start-up run after the main window's first paint.
+// From creating the windows to the start-up run after the main window's first paint; negative when
+// the start-up did not finish within 30 s.
 double startupMs(const QString &folder, const QString &settingsFolder)
 {
     qputenv("HOME", settingsFolder.toLocal8Bit());
@@ -298,8 +299,8 @@ double startupMs(const QString &folder, const QString &settingsFolder)
         Databases.openAtStart();
     };
     HauptForm->show();
-    QTest::qWaitFor([] { return HauptForm->startupDone(); }, 30000);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const bool done = QTest::qWaitFor([] { return HauptForm->startupDone(); }, 30000);
+    const double ms = done ? timer.nsecsElapsed() / 1e6 : -1.0;
     HauptForm->hide();
     Databases.disconnectAll();
     destroyAppWindows();
@@ -317,8 +318,14 @@ void BM_StartupWith10000TestsOfEachKindAgainstEmpty(benchmark::State &state)
     double emptyTotal = 0.0, fullTotal = 0.0;
     int runs = 0;
     for (auto _ : state) {
-        emptyTotal += startupMs(empty, home.path());
-        fullTotal += startupMs(full, home.path());
+        const double emptyMs = startupMs(empty, home.path());
+        const double fullMs = startupMs(full, home.path());
+        if (emptyMs < 0 || fullMs < 0) {
+            state.SkipWithError("the start-up did not finish within 30 s");
+            break;
+        }
+        emptyTotal += emptyMs;
+        fullTotal += fullMs;
         ++runs;
     }
     state.counters["empty_ms"] = emptyTotal / runs;

@@ -971,8 +971,9 @@ TEST_F(LuftFensterTest, EndToEndStoredTestsAreReissuedReopenedAndSavedFromTheArc
         for (const QString &value : c.shown)
             EXPECT_TRUE(reissued.contains(value)) << value.toStdString();
         EXPECT_TRUE(reissued.contains(number));
-        if (c.joints > 0)
+        if (c.joints > 0) {
             EXPECT_EQ(reissued.count(QLatin1Char('\f')), c.joints) << "one page per joint";
+        }
         EXPECT_EQ(reissued, live) << "the protocol the test ended with";
 
         // Reopened, changed and saved.

@@ -170,8 +170,9 @@ TEST_F(SeriesTest, ImportNeverDropsASeriesThatAStoredTestNames)
     const QString name = importTableName(QDate(2021, 8, 12), QStringLiteral("14:30:05"));
     const auto import = [&](const char *messwert) {
         const std::optional<QString> made = createImportTable(db, records, name);
-        if (made)
+        if (made) {
             EXPECT_TRUE(appendRow(db, *made, {messwert, "14:30:05", "12.08.2021", "20,1"}, true));
+        }
         return made.value_or(QString());
     };
     const auto firstValue = [&](const QString &table) {

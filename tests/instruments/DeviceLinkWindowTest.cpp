@@ -146,8 +146,9 @@ TEST_F(DeviceLinkTestRig, AVanishedConverterIsToldOnceAsGoneAndFoundAgainAfterRe
         EXPECT_EQ(DruckanzeigeForm->LabelMbarAnzeige->text(), QStringLiteral("-,- mbar"));
         for (int i = 0; i < 5; ++i)
             tick();
-        if (!pathTaken)
+        if (!pathTaken) {
             EXPECT_EQ(HauptForm->LabelStatusWasser->text(), QStringLiteral("nicht verbunden "));
+        }
         EXPECT_EQ(messages.texts(), QStringList{gone});
 
         sim.setPressure(1, 0.25f);

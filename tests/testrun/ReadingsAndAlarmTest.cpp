@@ -201,8 +201,9 @@ TEST_F(RunTest, DeviceFailureOfEachKind)
         clearActions();
         tick();
         EXPECT_FALSE(engine->running());
-        if (c.source == Source::Probe)
+        if (c.source == Source::Probe) {
             EXPECT_EQ(probes.pressureReads, QList<int>({1, 2}).mid(0, failing));
+        }
         EXPECT_EQ(count(RunActionKind::Message), 1);
         EXPECT_TRUE(did(RunActionKind::Message, c.message));
         ASSERT_EQ(actions.size(), c.source == Source::Dosing ? 5 : 4);
