@@ -328,8 +328,7 @@ void LuftRunEngine::testStart()
     AirRun.TestStartTime = TextForms::formatTime(m_now.time());
     AirRun.TestStartDate = dottedDate(m_now.date());
     TestRun.Probes[1].TestStartMbar = m_text;
-    const double start = m_p;
-    const double line = vacuum() ? start + tolerance() : start - tolerance();
+    const double line = RunChartRules::airAllowedPressure(m_p, tolerance(), vacuum());
     m_charts.appendPoint(0, ChartRole::LimitLine, m_now, line);
     m_charts.appendPoint(0, ChartRole::LimitLine, m_now.addSecs(planned), line);
     m_charts.clearSeries(0, ChartRole::Range);
@@ -349,7 +348,8 @@ void LuftRunEngine::testCountdown()
         TestRun.TestTimeLeft = TextForms::secondsToDayFraction(m_testLeft);
         setText(TestPanel, TextForms::formatDuration(m_testLeft));
         const double start = TextForms::numberOr(TestRun.Probes[1].TestStartMbar, 0.0);
-        const bool red = vacuum() ? m_p > start + tolerance() : m_p < start - tolerance();
+        const double allowed = RunChartRules::airAllowedPressure(start, tolerance(), vacuum());
+        const bool red = vacuum() ? m_p > allowed : m_p < allowed;
         setColour(ReadingLabel, red ? RunColour::Red : RunColour::Green);
     } else {
         TestRun.Steps.StepTestEnd = true;

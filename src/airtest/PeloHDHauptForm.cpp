@@ -19,6 +19,7 @@
 #include "platform/dialogs/ProgressDialog.h"
 #include "testrun/ChartModel.h"
 #include "testrun/LiveChartView.h"
+#include "testrun/RunChartRules.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunAdapters.h"
 
@@ -352,13 +353,7 @@ void TPeloHDHauptForm::ComboPrüfnormChange()
 {
     TLuftPruefnorm::Druckachse achse = TLuftPruefnorm::Druckachse::MinimumNull;
     runLogic([this, &achse](FormState &luft) { achse = norm.ComboPrüfnormChange(luft); });
-    // A vacuum is drawn downwards from 0, every other test upwards from 0.
-    ChartAxisRule rule;
-    if (achse == TLuftPruefnorm::Druckachse::MaximumNull)
-        rule.autoMaximum = false;
-    else
-        rule.autoMinimum = false;
-    m_chart->setPressureAxis(rule);
+    m_chart->setPressureAxis(RunChartRules::airPressureAxis(achse == TLuftPruefnorm::Druckachse::MaximumNull));
     // The result page names the change as the measurement page does (drop or rise).
     QString caption = findChild<QLabel *>(n("LabelDruckabfall"))->text();
     if (caption.endsWith(QLatin1Char(':')))

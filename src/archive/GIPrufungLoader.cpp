@@ -2,7 +2,6 @@
 
 #include "archive/RecordControls.h"
 #include "common/ArchiveState.h"
-#include "common/Lookups.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "reports/GIKKAProtocolOutput.h"
@@ -38,7 +37,7 @@ QString shownLoss(double loss, bool protectivePipe)
 
 GIPrufungLoader::GIPrufungLoader()
     : RunWindowLoader(
-          Kind{QStringLiteral("GIPrufung"), QStringLiteral("GIID"), &ArchiveEdit.ArchiveEditGI, &FetchPictureGIPrufung},
+          Kind{QStringLiteral("GIPrufung"), QStringLiteral("GIID"), &ArchiveEdit.ArchiveEditGI},
           StoredRunKind::Separator, &runWindow)
 {
 }
@@ -59,7 +58,6 @@ void GIPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
     w->runLogic([](GeneralinspektionLogic &l) { l.ComboPrüfnormChange(); });
     put({"AuftragsortBezeichnung", "AuftragsortStrasse", "AuftragsortPLZ", "AuftragsortOrt",
          "AuftragsortAnsprechpartner", "AuftragsortTel", "AuftragsortEmail"});
-    CustomerLookup.KundeLookupId = r.text(QStringLiteral("KundeID"));
     put({"Objektart",
          "Hersteller",
          "Prüfzeichen",

@@ -2,13 +2,13 @@
 
 #include "archive/RecordControls.h"
 #include "common/ArchiveState.h"
-#include "common/Lookups.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
 #include "reports/GIKKAProtocolOutput.h"
 #include "standards/KleinklaeranlageStandards.h"
 #include "testrun/ChartModel.h"
+#include "testrun/RunPolicy.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 
 namespace {
@@ -33,8 +33,7 @@ void materialRule()
 } // namespace
 
 KKAPrufungLoader::KKAPrufungLoader()
-    : RunWindowLoader(Kind{QStringLiteral("KKAPrufung"), QStringLiteral("KKAID"), &ArchiveEdit.ArchiveEditKKA,
-                           &FetchPictureKKAPrufung},
+    : RunWindowLoader(Kind{QStringLiteral("KKAPrufung"), QStringLiteral("KKAID"), &ArchiveEdit.ArchiveEditKKA},
                       StoredRunKind::SmallPlant, &runWindow)
 {
 }
@@ -64,7 +63,6 @@ void KKAPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)
     w->runLogic([](KleinklaeranlageLogic &l) { l.ComboPrüfnormChange(true); });
     put({"AuftragsortBezeichnung", "AuftragsortStrasse", "AuftragsortPLZ", "AuftragsortOrt",
          "AuftragsortAnsprechpartner", "AuftragsortTel", "AuftragsortEmail"});
-    CustomerLookup.KundeLookupId = r.text(QStringLiteral("KundeID"));
     put({"Objektart", "Hersteller", "Typ", "MaterialSchacht"});
     // The re-issue lets the material rule run before the geometry is loaded, so the protocol
     // shows the stored measures; the reopened window runs it last and shows what it allows.
@@ -104,29 +102,28 @@ void KKAPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse use)
     const std::optional<double> start = TextForms::parseNumber(probe.TestStartMbar);
     const std::optional<double> surface = TextForms::parseNumber(editText("EditPrüfoberfläche"));
     probe.AllowedDropMbar = start && surface && *start != 0.0 && *surface != 0.0
-                                ? (*start * probe.AllowedLoss) / (*start * 1.01971442889 * *surface)
+                                ? (*start * probe.AllowedLoss) / (*start * DropFactor * *surface)
                                 : 0.0;
     loadTestDuration();
 }
 
 void KKAPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse use)
 {
-    RunWindowLoader::rebuildChart(record, use);
+    ChartData chart = storedChart(StoredRunKind::SmallPlant, record);
     // A record stored before the run kept its drop has no limit line of its own: it gets the one
     // of the recomputed allowed loss over the actual test time.
-    ChartData chart = window()->chart(0)->data();
     if (chart.limitLine.isEmpty()) {
+        const std::optional<qint64> seconds =
+            TextForms::parseDurationSeconds(QStringLiteral("00:") + editText("EditPrüfzeitIST"));
         for (const ChartMark &mark : std::as_const(chart.marks)) {
             if (mark.role != ChartMarkRole::TestStart)
                 continue;
-            const std::optional<qint64> seconds =
-                TextForms::parseDurationSeconds(QStringLiteral("00:") + editText("EditPrüfzeitIST"));
             const double level = mark.point.y() - TestRun.Probes[1].AllowedDropMbar;
             chart.limitLine = {ChartPoint(mark.point.x(), level),
                                ChartPoint(mark.point.x() + 1000.0 * double(seconds.value_or(0)), level)};
         }
-        window()->chart(0)->setData(chart);
     }
+    window()->chart(0)->setData(chart);
     // The material rule runs with everything loaded; it ends with the recalculation, which leaves
     // the final allowed loss on the measuring page.
     if (use == ArchiveUse::Reopen)

@@ -194,11 +194,16 @@ void TProtokolleAnsehenForm::enableKindButtons()
     ButtonBerichtLöschen->setEnabled(ArchiveKinds::isKind(k) && ArchiveKinds::info(k).deletable);
 }
 
-void TProtokolleAnsehenForm::fillAndSize(const QList<std::array<QString, 5>> &rows)
+void TProtokolleAnsehenForm::showRows(const QList<ArchiveList::Row> &rows)
 {
     GridModel->setRows(rows);
     m_listedKind = kind();
     SelectedProtocolId.clear();
+}
+
+void TProtokolleAnsehenForm::fillAndSize(const QList<ArchiveList::Row> &rows)
+{
+    showRows(rows);
     AutoSizeGridColumns(StringGrid1);
     StringGrid1->setColumnWidth(0, 0);
 }
@@ -252,9 +257,7 @@ void TProtokolleAnsehenForm::EditSuchfeldChange()
         return;
     }
     // The other columns keep their widths; the key column shows.
-    GridModel->setRows(*rows);
-    m_listedKind = kind();
-    SelectedProtocolId.clear();
+    showRows(*rows);
     StringGrid1->setColumnWidth(0, KeyColumnWidthAfterSearch);
 }
 

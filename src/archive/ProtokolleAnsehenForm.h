@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/ArchiveList.h"
+
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -71,8 +73,10 @@ private:
     void showDatabaseError(const QString &what, const QString &error);
     // The list of the chosen kind, newest first; a database error is shown and the grid kept.
     void loadList();
+    // `rows` in the grid as the list of the chosen kind, nothing chosen.
+    void showRows(const QList<ArchiveList::Row> &rows);
     // The rows of a list load in the grid, widened to their texts, the key column hidden.
-    void fillAndSize(const QList<std::array<QString, 5>> &rows);
+    void fillAndSize(const QList<ArchiveList::Row> &rows);
     // The buttons that act on a record of the chosen kind.
     void enableKindButtons();
 

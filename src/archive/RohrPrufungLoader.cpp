@@ -7,7 +7,6 @@
 #include "archive/RecordControls.h"
 #include "common/AirRun.h"
 #include "common/ArchiveState.h"
-#include "common/Lookups.h"
 #include "common/SharedState.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
@@ -45,8 +44,7 @@ QTime minutesAndSeconds(const QString &text)
 } // namespace
 
 RohrPrufungLoader::RohrPrufungLoader()
-    : StoredTestLoader(Kind{QStringLiteral("RohrPrufung"), QStringLiteral("RohrID"), &ArchiveEdit.ArchiveEditAir,
-                            &FetchPictureRohrPrufung})
+    : StoredTestLoader(Kind{QStringLiteral("RohrPrufung"), QStringLiteral("RohrID"), &ArchiveEdit.ArchiveEditAir})
 {
 }
 
@@ -76,7 +74,6 @@ void RohrPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
     MuffenpruefungActive = jointSeries(standard);
     put({"AuftragsortBezeichnung", "AuftragsortStrasse", "AuftragsortPLZ", "AuftragsortOrt",
          "AuftragsortAnsprechpartner", "AuftragsortTel", "AuftragsortEmail"});
-    CustomerLookup.KundeLookupId = r.text(QStringLiteral("KundeID"));
     put({"Objektart", "Haltungsbezeichnung", "Anfangsbezeichnung", "Endbezeichnung", "Lage", "Kanalart",
          "Grundwasser"});
     // Records of joint series and older ones have no test kind: the list keeps the standard's.
@@ -142,18 +139,11 @@ void RohrPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
 void RohrPrufungLoader::loadProbe(const StoredRecord &record)
 {
     // Each empty column takes the value of the air probe connected now.
-    const std::pair<const char *, QLineEdit *> sources[] = {
-        {"SondeHersteller", Sonden_Form ? Sonden_Form->EditHerstellerLuft : nullptr},
-        {"SondeTYP", Sonden_Form ? Sonden_Form->EditTypLuft : nullptr},
-        {"SondeKalibriertBis", Sonden_Form ? Sonden_Form->EditKaliBisLuft : nullptr},
-    };
-    QString values[3];
-    for (int i = 0; i < 3; ++i) {
-        values[i] = record.text(QString::fromUtf8(sources[i].first));
-        if (values[i].isEmpty() && sources[i].second)
-            values[i] = sources[i].second->text();
-    }
-    window()->setAirProbe(values[0], values[1], values[2]);
+    const std::array<QString, 3> probe =
+        probeOfRecord(record, {Sonden_Form ? Sonden_Form->EditHerstellerLuft : nullptr,
+                               Sonden_Form ? Sonden_Form->EditTypLuft : nullptr,
+                               Sonden_Form ? Sonden_Form->EditKaliBisLuft : nullptr});
+    window()->setAirProbe(probe[0], probe[1], probe[2]);
 }
 
 void RohrPrufungLoader::showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg)
@@ -163,8 +153,7 @@ void RohrPrufungLoader::showStoredPhoto(int slot, const QImage &photo, const QBy
 
 void RohrPrufungLoader::setClient(const QStringList &fields)
 {
-    for (int i = 0; i < 7; ++i)
-        window()->setClientText(i + 1, fields.value(i));
+    putClient(window(), fields);
 }
 
 void RohrPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)

@@ -4,6 +4,7 @@
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
+#include "data/MeasurementSeries.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "testrun/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
@@ -11,7 +12,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 RunWindowLoader::RunWindowLoader(Kind kind, StoredRunKind runKind, TRunTestWindow *(*window)())
     : StoredTestLoader(std::move(kind))
@@ -34,8 +34,7 @@ void RunWindowLoader::showStoredPhoto(int slot, const QImage &photo, const QByte
 
 void RunWindowLoader::setClient(const QStringList &fields)
 {
-    for (int i = 0; i < 7; ++i)
-        window()->setClientText(i + 1, fields.value(i));
+    putClient(window(), fields);
 }
 
 void RunWindowLoader::openWindow()
@@ -117,7 +116,6 @@ ProtocolPictures RunWindowLoader::storedPictures(const StoredRecord &record) con
     ProtocolPictures pictures = reissuePictures(record, window()->chart(0)->data());
     // The record of one probe of a multi-probe run holds that probe's series: its chart is
     // drawn as the probe's protocol drew it.
-    static const QRegularExpression probeSeries(QStringLiteral("_Sonde[1-4]$"));
-    pictures.probeChart = probeSeries.match(TestRun.Probes[1].CurrentMeasurementTable).hasMatch();
+    pictures.probeChart = MeasurementSeries::probeOfTableName(TestRun.Probes[1].CurrentMeasurementTable) > 0;
     return pictures;
 }

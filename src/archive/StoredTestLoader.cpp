@@ -9,6 +9,7 @@
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/ProtocolPictures.h"
 #include "testwindows/PhotoSlots.h"
+#include "testwindows/TestWindowBase.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
             advance(progress, 20);
             advance(progress, 60);
         }
-        loadClient();
+        loadClient(record);
         advance(progress, 80);
         fillPanels(record, use);
         rebuildChart(record, use);
@@ -82,18 +83,34 @@ ProtocolPictures StoredTestLoader::reissuePictures(const StoredRecord &record, s
     return pictures;
 }
 
+std::array<QString, 3> StoredTestLoader::probeOfRecord(const StoredRecord &record,
+                                                       const std::array<const QLineEdit *, 3> &connectedNow)
+{
+    static const char *const columns[] = {"SondeHersteller", "SondeTYP", "SondeKalibriertBis"};
+    std::array<QString, 3> values;
+    for (int i = 0; i < 3; ++i) {
+        values[i] = record.text(QString::fromUtf8(columns[i]));
+        if (values[i].isEmpty() && connectedNow[i])
+            values[i] = connectedNow[i]->text();
+    }
+    return values;
+}
+
 void StoredTestLoader::loadProbeOfRecord(const StoredRecord &record)
 {
-    const std::pair<const char *, QLineEdit *> sources[] = {
-        {"SondeHersteller", Sonden_Form ? Sonden_Form->EditHesrteller1 : nullptr},
-        {"SondeTYP", Sonden_Form ? Sonden_Form->EditTyp1 : nullptr},
-        {"SondeKalibriertBis", Sonden_Form ? Sonden_Form->EditGueltig1 : nullptr},
-    };
-    QString *targets[] = {&ProbeInfo.ProbeMaker[1], &ProbeInfo.ProbeType[1], &ProbeInfo.ProbeCalibratedUntil[1]};
-    for (int i = 0; i < 3; ++i) {
-        const QString stored = record.text(QString::fromUtf8(sources[i].first));
-        *targets[i] = !stored.isEmpty() ? stored : sources[i].second ? sources[i].second->text() : QString();
-    }
+    const std::array<QString, 3> probe =
+        probeOfRecord(record, {Sonden_Form ? Sonden_Form->EditHesrteller1 : nullptr,
+                               Sonden_Form ? Sonden_Form->EditTyp1 : nullptr,
+                               Sonden_Form ? Sonden_Form->EditGueltig1 : nullptr});
+    ProbeInfo.ProbeMaker[1] = probe[0];
+    ProbeInfo.ProbeType[1] = probe[1];
+    ProbeInfo.ProbeCalibratedUntil[1] = probe[2];
+}
+
+void StoredTestLoader::putClient(TTestWindowBase *window, const QStringList &fields)
+{
+    for (int i = 0; i < 7; ++i)
+        window->setClientText(i + 1, fields.value(i));
 }
 
 void StoredTestLoader::loadPhotos(const StoredRecord &record, TJvProgressDialog &progress)
@@ -103,10 +120,10 @@ void StoredTestLoader::loadPhotos(const StoredRecord &record, TJvProgressDialog 
         const QString column = QStringLiteral("Bild%1").arg(slot);
         const QByteArray stored = record.record().value(column).toByteArray();
         if (!stored.isEmpty()) {
-            // A photo that cannot be read is reported by the fetch; the others still load.
+            // A photo that cannot be read is reported by the decoding; the others still load.
             // Decoded at the size the slot shows it: a camera photo decoded whole takes many times longer.
-            const FetchedPicture picture = m_kind.fetchPicture(
-                column, SelectedProtocolId, QSize(TPhotoSlots::ImageWidth, TPhotoSlots::ImageHeight));
+            const FetchedPicture picture =
+                DecodeStoredPicture(stored, QSize(TPhotoSlots::ImageWidth, TPhotoSlots::ImageHeight));
             if (picture.outcome == FetchedPicture::Picture)
                 showStoredPhoto(slot, picture.image, stored);
         }
@@ -114,8 +131,9 @@ void StoredTestLoader::loadPhotos(const StoredRecord &record, TJvProgressDialog 
     }
 }
 
-void StoredTestLoader::loadClient()
+void StoredTestLoader::loadClient(const StoredRecord &record)
 {
+    CustomerLookup.KundeLookupId = record.text(QStringLiteral("KundeID"));
     QStringList fields(7);
     QSqlQuery query(Databases.SQLConnection1.database());
     query.prepare(

@@ -6,8 +6,11 @@
 #include "reports/StoredRunChart.h"
 
 #include <QStringList>
+#include <array>
 
+class QLineEdit;
 class TJvProgressDialog;
+class TTestWindowBase;
 
 // What the archive does with a stored test it loads into the test window of its kind: reopens
 // it there for viewing and correcting, or issues its protocol again from the hidden window.
@@ -29,7 +32,6 @@ public:
         QString table;     // "WasserPrufung"
         QString keyColumn; // "WasserID"
         bool *archiveEdit = nullptr;
-        FetchedPicture (*fetchPicture)(const QString &column, const QString &id, const QSize &bounds) = nullptr;
     };
 
     explicit StoredTestLoader(Kind kind)
@@ -72,6 +74,12 @@ protected:
     // The probe of a water-based record (maker, type, calibration date) into ProbeInfo probe 1;
     // each empty column takes the value of the probe connected now.
     static void loadProbeOfRecord(const StoredRecord &record);
+    // Maker, type and calibration date of the record's probe; each empty column takes the text of
+    // its edit of the probe connected now (none: empty).
+    static std::array<QString, 3> probeOfRecord(const StoredRecord &record,
+                                                 const std::array<const QLineEdit *, 3> &connectedNow);
+    // The client's seven fields into the client block of `window`.
+    static void putClient(TTestWindowBase *window, const QStringList &fields);
     // The chart of the stored run from the record and its series in the measurement database.
     // Throws StoredValueError when a stored time or pressure cannot be read or the series is gone.
     static ChartData storedChart(StoredRunKind kind, const StoredRecord &record);
@@ -82,7 +90,8 @@ protected:
 
 private:
     void loadPhotos(const StoredRecord &record, TJvProgressDialog &progress);
-    void loadClient();
+    // The record's client (KundeID) into CustomerLookup and the window's client fields.
+    void loadClient(const StoredRecord &record);
 
     Kind m_kind;
 };

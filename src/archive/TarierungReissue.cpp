@@ -2,25 +2,14 @@
 
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
-#include "common/Lookups.h"
 #include "data/CompanyAndTesters.h"
 #include "data/Databases.h"
 #include "reports/TaringProtocolOutput.h"
 
-namespace {
-
-// A taring has no photos of its own.
-FetchedPicture noPicture(const QString &, const QString &, const QSize &)
-{
-    return {};
-}
-
-} // namespace
-
 TarierungReissue::TarierungReissue()
     // The float taring belongs to the separator window.
     : StoredTestLoader(
-          Kind{QStringLiteral("Tarierung"), QStringLiteral("TarierungID"), &ArchiveEdit.ArchiveEditGI, &noPicture})
+          Kind{QStringLiteral("Tarierung"), QStringLiteral("TarierungID"), &ArchiveEdit.ArchiveEditGI})
 {
 }
 
@@ -31,7 +20,6 @@ bool TarierungReissue::offers(ArchiveUse use) const
 
 void TarierungReissue::transferColumns(const StoredRecord &r, ArchiveUse)
 {
-    CustomerLookup.KundeLookupId = r.text(QStringLiteral("KundeID"));
     TaringProtocolValues &v = m_values;
     v = {};
     const std::pair<QString *, const char *> columns[] = {

@@ -2,13 +2,13 @@
 
 #include "archive/RecordControls.h"
 #include "common/ArchiveState.h"
-#include "common/Lookups.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "reports/WasserReportOutput.h"
 #include "standards/WasserPruefnorm.h"
 #include "standards/WasserSonderpruefung.h"
 #include "testrun/ChartModel.h"
+#include "testrun/RunPolicy.h"
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/FreieEingabeWasserForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"
@@ -36,8 +36,7 @@ bool withTestPressure(int standard)
 } // namespace
 
 WasserPrufungLoader::WasserPrufungLoader()
-    : RunWindowLoader(Kind{QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"), &ArchiveEdit.ArchiveEditWater,
-                           &FetchPictureWasserPrufung},
+    : RunWindowLoader(Kind{QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"), &ArchiveEdit.ArchiveEditWater},
                       StoredRunKind::Water, &runWindow)
 {
 }
@@ -57,7 +56,6 @@ void WasserPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)
     w->ComboPrüfnormChange();
     put({"AuftragsortBezeichnung", "AuftragsortStrasse", "AuftragsortPLZ", "AuftragsortOrt",
          "AuftragsortAnsprechpartner", "AuftragsortTel", "AuftragsortEmail"});
-    CustomerLookup.KundeLookupId = r.text(QStringLiteral("KundeID"));
     put({"Objektart", "Haltungsbezeichnung_Schachtbezeichnung", "Anfangsbezeichnung", "Endbezeichnung"});
     // Older records have no test pressure; the handler's default choice stays then.
     if (withTestPressure(w->ComboPrüfnorm->currentIndex()) && r.has(QStringLiteral("Gewaehlter_Pruefdruck")) &&
@@ -143,7 +141,7 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
     if (start == 0.0 || surface == 0.0)
         throw StoredValueError(QStringLiteral("Die zulässige Druckabnahme kann nicht berechnet werden: Startdruck "
                                               "und Prüfoberfläche dürfen nicht 0 sein."));
-    probe.AllowedDropMbar = (start * probe.AllowedLoss) / (start * 1.01971442889 * surface);
+    probe.AllowedDropMbar = (start * probe.AllowedLoss) / (start * DropFactor * surface);
     loadTestDuration();
 }
 

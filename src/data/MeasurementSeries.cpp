@@ -61,6 +61,13 @@ QString tableName(const QDateTime &created, int probe)
     return name;
 }
 
+int probeOfTableName(const QString &name)
+{
+    static const QRegularExpression suffix(QStringLiteral("_Sonde([1-4])$"));
+    const QRegularExpressionMatch match = suffix.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 QString importTableName(const QDate &date, const QString &boxTime)
 {
     return date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('_') + boxTime;

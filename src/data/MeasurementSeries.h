@@ -21,6 +21,8 @@ namespace MeasurementSeries {
 // "dd-MM-yyyy_hh:mm:ss" of the moment the series starts (the locale's time separator), followed
 // by "_Sonde1" to "_Sonde4" for a probe of a multi-probe run (probe 0: single probe).
 QString tableName(const QDateTime &created, int probe = 0);
+// The probe (1 to 4) whose series a name of tableName() ends on; 0 for the series of a whole run.
+int probeOfTableName(const QString &name);
 // A logger series of the measuring box: the date of its first row as "dd-MM-yyyy", "_", and the
 // time text of that row as the box sent it. Check the result with isValidTableName().
 QString importTableName(const QDate &date, const QString &boxTime);

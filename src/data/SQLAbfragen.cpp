@@ -122,26 +122,7 @@ FetchedPicture fetchPicture(const PictureTable &source, const QString &column, c
     }
     if (!query.next())
         return result; // no such record: no picture
-    const QVariant value = query.value(field);
-    const QByteArray bytes = value.toByteArray();
-    if (value.isNull() || bytes.isEmpty())
-        return result; // never stored, or removed (an empty text)
-
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setDecideFormatFromContent(false);
-    QString error;
-    QImage image = decodePhoto(reader, bounds, &error);
-    if (image.isNull()) {
-        showInformation(error);
-        result.outcome = FetchedPicture::Failed;
-        return result;
-    }
-    result.outcome = FetchedPicture::Picture;
-    result.image = image;
-    return result;
+    return DecodeStoredPicture(query.value(field).toByteArray(), bounds);
 }
 
 } // namespace
@@ -190,6 +171,28 @@ PictureStoreResult StorePictureRohrPrufung(const QString &column, const QString 
 PictureStoreResult StorePictureFirmendaten(const QString &column, const QString &fileName, const QString &key)
 {
     return storePicture(Firmendaten, column, fileName, key);
+}
+
+FetchedPicture DecodeStoredPicture(const QByteArray &bytes, const QSize &bounds)
+{
+    FetchedPicture result;
+    if (bytes.isEmpty())
+        return result; // never stored, or removed (an empty text)
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setDecideFormatFromContent(false);
+    QString error;
+    QImage image = decodePhoto(reader, bounds, &error);
+    if (image.isNull()) {
+        showInformation(error);
+        result.outcome = FetchedPicture::Failed;
+        return result;
+    }
+    result.outcome = FetchedPicture::Picture;
+    result.image = image;
+    return result;
 }
 
 FetchedPicture FetchPictureWasserPrufung(const QString &column, const QString &id, const QSize &bounds)

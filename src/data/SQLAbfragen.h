@@ -47,6 +47,11 @@ struct FetchedPicture {
     QImage image;
 };
 
+// Decodes the stored bytes of a picture column as JPEG, no larger than fits into `bounds` (empty:
+// its own size); empty bytes are no picture. Bytes that are not a JPEG are shown in an information
+// box with their text.
+FetchedPicture DecodeStoredPicture(const QByteArray &bytes, const QSize &bounds = {});
+
 // Reads `column` of the row whose id column (WasserID, KKAID, GIID, RohrID, FirmenID) equals
 // `id` and decodes it as JPEG, no larger than fits into `bounds` (empty: its own size; see
 // decodePhoto). Errors (a column that does not exist, bytes that are not a JPEG) are shown in an

@@ -17,20 +17,6 @@
 
 namespace {
 
-bool failed(const QString &reason)
-{
-    ShowProtocolFailure(reason);
-    return false;
-}
-
-// A template that lacks a memo its builder writes is not delivered half-filled.
-bool complete(const ReportTemplate &report)
-{
-    if (report.missingNames().isEmpty())
-        return true;
-    return failed(QStringLiteral("Der Vorlage %1 fehlen: %2").arg(report.name(), report.missingNames().join(", ")));
-}
-
 QString testerText(const RecordFieldSource &window)
 {
     return GIKKAProtocol::testerText(window, Databases.SQLConnection1.database());
@@ -40,7 +26,7 @@ QString testerText(const RecordFieldSource &window)
 bool deliver(ReportTemplate &report, ReportFamily family, const ProtocolCompany &company,
              const ProtocolPictures &pictures, const RecordFieldSource &window)
 {
-    if (!complete(report))
+    if (!ProtocolTemplateComplete(report))
         return false;
     PlaceProtocolPictures(report, family, pictures, company.logo);
     return DeliverProtocol(report, GIKKAProtocol::singlePdfRequest(window), true) != ProtocolDelivery::Failed;
@@ -50,7 +36,7 @@ bool deliver(ReportTemplate &report, ReportFamily family, const ProtocolCompany 
 bool deliverProbe(ReportTemplate &report, ReportFamily family, const ProtocolCompany &company,
                   const ProtocolPictures &pictures, const RecordFieldSource &window, int probe)
 {
-    if (!complete(report))
+    if (!ProtocolTemplateComplete(report))
         return false;
     PlaceProtocolPictures(report, family, pictures, company.logo);
     return ExportProtocolPdf(report, GIKKAProtocol::probePdfRequest(window, probe));

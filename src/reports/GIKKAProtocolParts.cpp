@@ -9,15 +9,6 @@
 
 namespace GIKKAProtocol {
 
-namespace {
-
-QString joined(const QString &first, const QString &second)
-{
-    return first + QLatin1Char(' ') + second;
-}
-
-} // namespace
-
 QString probeField(const QString &name, int probe)
 {
     return probe <= 1 ? name : name + QString::number(probe);
@@ -32,19 +23,18 @@ QString testerText(const RecordFieldSource &fields, const QSqlDatabase &mainData
 void writeParties(ReportTemplate &report, const RecordFieldSource &fields, const TCompany &company)
 {
     const auto text = [&fields](const char *control) { return fields.text(QString::fromUtf8(control)); };
-    report.setPlainText(QStringLiteral("Memo4"), company.Firma);
-    report.setPlainText(QStringLiteral("Memo5"), company.Strasse);
-    report.setPlainText(QStringLiteral("Memo111"), joined(company.PLZ, company.Ort));
-    report.setPlainText(QStringLiteral("Memo7"), company.Telefon);
+    ProtocolTexts::writeCompany(report, company);
 
     report.setPlainText(QStringLiteral("Memo9"), text("EditBetreiberBezeichnung"));
     report.setPlainText(QStringLiteral("Memo10"), text("EditBetreiberStrasse"));
-    report.setPlainText(QStringLiteral("Memo11"), joined(text("EditBetreiberPLZ"), text("EditBetreiberOrt")));
+    report.setPlainText(QStringLiteral("Memo11"),
+                        ProtocolTexts::place(text("EditBetreiberPLZ"), text("EditBetreiberOrt")));
     report.setPlainText(QStringLiteral("Memo12"), text("EditBetreiberTelefon"));
 
     report.setPlainText(QStringLiteral("Memo14"), text("EditStandortBezeichnung"));
     report.setPlainText(QStringLiteral("Memo15"), text("EditStandortStrasse"));
-    report.setPlainText(QStringLiteral("Memo16"), joined(text("EditStandortPLZ"), text("EditStandortOrt")));
+    report.setPlainText(QStringLiteral("Memo16"),
+                        ProtocolTexts::place(text("EditStandortPLZ"), text("EditStandortOrt")));
     report.setPlainText(QStringLiteral("Memo17"), text("EditStandortTelefon"));
 
     report.setPlainText(QStringLiteral("Memo19"), text("EditAuftragsArt"));

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString joined(const QString &a, const QString &b)
-{
-    return a + QLatin1Char(' ') + b;
-}
-
 void put(ReportTemplate &report, const char *memo, const QString &text)
 {
     report.setPlainText(QString::fromLatin1(memo), text);
@@ -110,17 +105,14 @@ void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields
     };
     for (const auto &[memo, field] : copies)
         put(report, memo, text(field));
-    put(report, "Memo4", company.Firma);
-    put(report, "Memo5", company.Strasse);
-    put(report, "Memo7", company.Telefon);
-    put(report, "Memo111", joined(company.PLZ, company.Ort));
+    ProtocolTexts::writeCompany(report, company);
     // Postcode and town of the client and the site.
     static const std::array<const char *, 3> towns[] = {
         {"Memo11", "EditBetreiberPLZ", "EditBetreiberOrt"},
         {"Memo16", "EditStandortPLZ", "EditStandortOrt"},
     };
     for (const auto &[memo, postcode, town] : towns)
-        put(report, memo, joined(text(postcode), text(town)));
+        put(report, memo, ProtocolTexts::place(text(postcode), text(town)));
     put(report, "Memo23", dateText(fields, QStringLiteral("EditAuftragsDatum")));
 
     put(report, "Memo61", run.testStartMbar);
@@ -129,7 +121,7 @@ void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields
     put(report, "Memo67", TextForms::formatMinutesSeconds(TextForms::dayFractionToSeconds(run.testDurationActual)));
     put(report, "Memo76", LuftResultLine(run.testAborted, run.testPassed));
 
-    put(report, "Memo80", joined(text("ComboPrüfer"), run.testerType));
+    put(report, "Memo80", text("ComboPrüfer") + QLatin1Char(' ') + run.testerType);
     put(report, "Memo82",
         ProtocolTexts::deviceLine(text("HauptForm.SondeLuftHersteller"), text("HauptForm.SondeLuftTYP"),
                                   text("HauptForm.SondeLuftKalibriert")));

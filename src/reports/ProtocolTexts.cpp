@@ -1,5 +1,6 @@
 #include "reports/ProtocolTexts.h"
 
+#include "common/SettingsOptions.h"
 #include "common/TextForms.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
@@ -76,6 +77,19 @@ void writePhotoCaptions(ReportTemplate &report, const RecordFieldSource &fields,
         report.setPlainText(QStringLiteral("Memo%1").arg(128 + photo),
                             fields.text(probe > 0 ? QStringLiteral("EditBildBemerkungSonde%1_%2").arg(probe).arg(photo)
                                                   : QStringLiteral("EditBemerkungFoto%1").arg(photo)));
+}
+
+QString place(const QString &postcode, const QString &town)
+{
+    return postcode + QLatin1Char(' ') + town;
+}
+
+void writeCompany(ReportTemplate &report, const TCompany &company)
+{
+    report.setPlainText(QStringLiteral("Memo4"), company.Firma);
+    report.setPlainText(QStringLiteral("Memo5"), company.Strasse);
+    report.setPlainText(QStringLiteral("Memo111"), place(company.PLZ, company.Ort));
+    report.setPlainText(QStringLiteral("Memo7"), company.Telefon);
 }
 
 void shrinkAddresses(ReportTemplate &report)

@@ -5,6 +5,7 @@
 
 class RecordFieldSource;
 class ReportTemplate;
+struct TCompany;
 
 // Lines that every protocol prints alike, whichever window it comes from. A protocol of probe n
 // of a multi-probe run passes n; a single-probe protocol passes 0.
@@ -33,6 +34,11 @@ QStringList pdfNameParts(const RecordFieldSource &fields, int probe);
 // The GPS row (Memo99, Memo100): label and position when the settings take the GPS signal, both
 // empty otherwise.
 void writeGps(ReportTemplate &report, bool chosen, const QString &horizontal, const QString &vertical);
+// Postcode and town on one line.
+QString place(const QString &postcode, const QString &town);
+// The own company's block of page 1: name, street, postcode and town, phone (Memo4, Memo5,
+// Memo111, Memo7).
+void writeCompany(ReportTemplate &report, const TCompany &company);
 // The address lines of page 1 (company, client and site: Memo4, Memo5, Memo111, Memo7, Memo9 to
 // Memo12, Memo14 to Memo17) shrunk to their one line where a long name or place would not fit.
 void shrinkAddresses(ReportTemplate &report);

@@ -76,6 +76,15 @@ void ShowProtocolFailure(const QString &reason)
     showError(QStringLiteral("Fehler beim Erstellen des Protokolls\n") + reason);
 }
 
+bool ProtocolTemplateComplete(const ReportTemplate &report)
+{
+    if (report.missingNames().isEmpty())
+        return true;
+    ShowProtocolFailure(QStringLiteral("Der Vorlage %1 fehlen: %2")
+                            .arg(report.name(), report.missingNames().join(QStringLiteral(", "))));
+    return false;
+}
+
 QString LookUpProtocolTester(const RecordFieldSource &fields)
 {
     TesterLookup.TesterType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(),

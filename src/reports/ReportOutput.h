@@ -23,6 +23,9 @@ bool PrintReport(const ReportTemplate &report, bool askPrinter);
 // with the reason (or the output's own message).
 
 void ShowProtocolFailure(const QString &reason);
+// A template that lacks a memo its builder writes is not delivered half-filled: false, with the
+// missing names shown, when something was missing.
+bool ProtocolTemplateComplete(const ReportTemplate &report);
 
 // Looks the qualification of the tester chosen in ComboPrüfer up in the main database now, leaves
 // it in TesterLookup.TesterType and returns it: the qualification of whoever was looked up last

@@ -7,7 +7,6 @@
 #include "testrun/RunChartRules.h"
 #include "testrun/RunPolicy.h"
 
-#include <QRegularExpression>
 #include <QVariant>
 #include <cmath>
 
@@ -37,14 +36,6 @@ QList<ChartPoint> points(const QList<TimedPoint> &timed)
     for (const auto &[at, mbar] : timed)
         result.append(point(at, mbar));
     return result;
-}
-
-// The probe whose series a per-probe row names; 0 for the series of a whole run.
-int probeOfSeries(const QString &table)
-{
-    static const QRegularExpression suffix(QStringLiteral("_Sonde([1-4])$"));
-    const QRegularExpressionMatch match = suffix.match(table);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 RunKind runKindOf(StoredRunKind kind)
@@ -111,7 +102,7 @@ public:
     ChartData run(const QSqlDatabase &series)
     {
         const QString table = text(m_columns.table);
-        m_probe = m_air ? 0 : probeOfSeries(table);
+        m_probe = m_air ? 0 : MeasurementSeries::probeOfTableName(table);
         // A name the series helper refuses reaches no statement and reads as a series without
         // rows: the chart keeps its marks and lines.
         QString error;
@@ -233,24 +224,16 @@ private:
         } else if (m_testStart && (separator || (m_kind == StoredRunKind::SmallPlant && m_probe > 0))) {
             // These runs keep the range they set at the test start around the test phase.
             const double lift = m_probe > 0 ? 2.0 : 1.0;
-            const qint64 margin = RunChartRules::TestPhaseMarginMs;
-            m_data.rangePoints = {point(m_testStart->at.addMSecs(-margin), m_testStart->mbar + lift),
-                                  point(m_testEnd->at.addMSecs(margin), m_testStart->mbar + lift)};
+            m_data.rangePoints =
+                points(RunChartRules::testPhaseRange(m_testStart->at, m_testEnd->at, m_testStart->mbar, lift));
         } else {
             m_data.rangePoints = points(RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pEnd));
         }
 
         if (separator && m_probe == 0) {
             // The separator's single chart ends on a fixed axis around start and end pressure.
-            const double start = m_testStart ? m_testStart->mbar : 0.0;
-            m_data.pressureAxis = {false, false, 0.0, 0.0};
-            if (pEnd >= start + 0.1) {
-                m_data.pressureAxis.minimum = start - 0.5;
-                m_data.pressureAxis.maximum = pEnd + 0.2;
-            } else {
-                m_data.pressureAxis.minimum = pEnd - 0.2;
-                m_data.pressureAxis.maximum = start + 0.2;
-            }
+            const auto [minimum, maximum] = RunChartRules::separatorAxis(m_testStart ? m_testStart->mbar : 0.0, pEnd);
+            m_data.pressureAxis = {false, false, minimum, maximum};
         }
     }
 
@@ -265,12 +248,7 @@ private:
         const ChartMarkRole end = m_aborted ? ChartMarkRole::Abort : ChartMarkRole::TestEnd;
         mark(end, m_testEnd, caption(end));
 
-        // The vacuum axis ends at 0 and grows downwards; every other starts at 0.
-        m_data.pressureAxis = ChartAxisRule{};
-        if (m_vacuum)
-            m_data.pressureAxis.autoMaximum = false;
-        else
-            m_data.pressureAxis.autoMinimum = false;
+        m_data.pressureAxis = RunChartRules::airPressureAxis(m_vacuum);
         if (!m_recording || !m_testEnd)
             return;
 
@@ -286,7 +264,7 @@ private:
         // test time.
         if (m_testStart) {
             const QDateTime plannedEnd = m_testStart->at.addSecs(planned.value_or(testMs() / 1000));
-            const double allowed = m_vacuum ? m_testStart->mbar + tolerance : m_testStart->mbar - tolerance;
+            const double allowed = RunChartRules::airAllowedPressure(m_testStart->mbar, tolerance, m_vacuum);
             m_data.limitLine = {point(m_recording->at, target), point(m_testStart->at, target),
                                 point(m_testStart->at, allowed), point(plannedEnd, allowed)};
             if (m_aborted)

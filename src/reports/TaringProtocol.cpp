@@ -5,24 +5,14 @@
 
 #include <utility>
 
-namespace {
-
-QString place(const QString &postcode, const QString &town)
-{
-    return postcode + QLatin1Char(' ') + town;
-}
-
-} // namespace
+using ProtocolTexts::place;
 
 void FillTarierungProtokoll(ReportTemplate &report, const TaringProtocolValues &values, const TCompany &company)
 {
+    report.setPlainText(QStringLiteral("Memo1"), QStringLiteral("Protokollnummer: ") + values.testNumber);
+    report.setPlainText(QStringLiteral("Memo2"), QStringLiteral("Prüfdatum: ") + values.testDate);
+    ProtocolTexts::writeCompany(report, company);
     const std::pair<const char *, QString> memos[] = {
-        {"Memo1", QStringLiteral("Protokollnummer: ") + values.testNumber},
-        {"Memo2", QStringLiteral("Prüfdatum: ") + values.testDate},
-        {"Memo4", company.Firma},
-        {"Memo5", company.Strasse},
-        {"Memo7", company.Telefon},
-        {"Memo111", place(company.PLZ, company.Ort)},
         {"Memo9", values.clientName},
         {"Memo10", values.clientStreet},
         {"Memo12", values.clientPhone},

@@ -12,11 +12,8 @@ bool IssueTarierungProtokoll(const TaringProtocolValues &values, const ProtocolC
         return false;
     FillTarierungProtokoll(*report, values, company);
     PlaceProtocolPictures(*report, ReportFamily::Taring, {}, company.logo);
-    if (!report->missingNames().isEmpty()) {
-        ShowProtocolFailure(QStringLiteral("Der Vorlage %1 fehlen: %2")
-                                .arg(report->name(), report->missingNames().join(QStringLiteral(", "))));
+    if (!ProtocolTemplateComplete(*report))
         return false;
-    }
     ProtocolPdfRequest request;
     request.protocolFolder = AppSettings.ProtocolFolder;
     request.nameParts = {values.testNumber, values.testDate, QStringLiteral("Schwimmer-Tarierung"), values.clientName};

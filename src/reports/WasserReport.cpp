@@ -74,21 +74,17 @@ private:
     {
         set(QStringLiteral("Memo1"), headNumber());
         set(QStringLiteral("Memo2"), headDate());
-        const TCompany &company = m_context.company;
-        set(QStringLiteral("Memo4"), company.Firma);
-        set(QStringLiteral("Memo5"), company.Strasse);
-        set(QStringLiteral("Memo111"), company.PLZ + QLatin1Char(' ') + company.Ort);
-        set(QStringLiteral("Memo7"), company.Telefon);
+        ProtocolTexts::writeCompany(m_report, m_context.company);
         set(QStringLiteral("Memo9"), text(QStringLiteral("EditBetreiberBezeichnung")));
         set(QStringLiteral("Memo10"), text(QStringLiteral("EditBetreiberStrasse")));
         set(QStringLiteral("Memo11"),
-            text(QStringLiteral("EditBetreiberPLZ")) + QLatin1Char(' ') + text(QStringLiteral("EditBetreiberOrt")));
+            ProtocolTexts::place(text(QStringLiteral("EditBetreiberPLZ")), text(QStringLiteral("EditBetreiberOrt"))));
         set(QStringLiteral("Memo12"), text(QStringLiteral("EditBetreiberTelefon")));
         set(QStringLiteral("Memo128"), text(QStringLiteral("EditBetreiberAnsprechpartner")));
         set(QStringLiteral("Memo14"), text(QStringLiteral("EditStandortBezeichnung")));
         set(QStringLiteral("Memo15"), text(QStringLiteral("EditStandortStrasse")));
         set(QStringLiteral("Memo16"),
-            text(QStringLiteral("EditStandortPLZ")) + QLatin1Char(' ') + text(QStringLiteral("EditStandortOrt")));
+            ProtocolTexts::place(text(QStringLiteral("EditStandortPLZ")), text(QStringLiteral("EditStandortOrt"))));
         set(QStringLiteral("Memo17"), text(QStringLiteral("EditStandortTelefon")));
         set(QStringLiteral("Memo155"), text(QStringLiteral("EditStandortAnsprechpartner")));
         set(QStringLiteral("Memo19"), text(QStringLiteral("EditAuftragsArt")));

@@ -15,6 +15,18 @@ QList<TimedPoint> separatorRange(const QDateTime &end, qint64 testMs, double p)
     return {{end.addMSecs(-qint64(1.05 * testMs)), p + 1}, {end.addMSecs(qint64(0.1 * testMs)), p + 1}};
 }
 
+QList<TimedPoint> testPhaseRange(const QDateTime &testStart, const QDateTime &testEnd, double p, double lift)
+{
+    return {{testStart.addMSecs(-TestPhaseMarginMs), p + lift}, {testEnd.addMSecs(TestPhaseMarginMs), p + lift}};
+}
+
+std::pair<double, double> separatorAxis(double start, double end)
+{
+    if (end >= start + 0.1)
+        return {start - 0.5, end + 0.2};
+    return {end - 0.2, start + 0.2};
+}
+
 double airPumpingTarget(double testPressure, bool vacuum)
 {
     const long double tp = testPressure;
@@ -25,6 +37,21 @@ double airRangeTop(double testPressure)
 {
     const long double tp = testPressure;
     return TextForms::roundHalfEven(tp + tp * 0.25L);
+}
+
+ChartAxisRule airPressureAxis(bool vacuum)
+{
+    ChartAxisRule rule;
+    if (vacuum)
+        rule.autoMaximum = false;
+    else
+        rule.autoMinimum = false;
+    return rule;
+}
+
+double airAllowedPressure(double start, double tolerance, bool vacuum)
+{
+    return vacuum ? start + tolerance : start - tolerance;
 }
 
 } // namespace RunChartRules

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "testrun/ChartModel.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+
+#include <utility>
 
 // Where the runs put the limit line and the invisible range points of their charts. The live runs
 // and the rebuild of a stored test's chart both use these, so a protocol issued again from the
@@ -23,11 +27,21 @@ constexpr qint64 AirMarginMs = 30 * 1000;
 QList<TimedPoint> rangeAfterEnd(const QDateTime &recordingStart, const QDateTime &end, qint64 testMs, double p);
 // From a twentieth of the test before its start to a tenth of it past its end, at `p` + 1.
 QList<TimedPoint> separatorRange(const QDateTime &end, qint64 testMs, double p);
+// The range set at the test start: a margin before the test start and past the test's end, at
+// the start pressure `p` lifted by `lift`.
+QList<TimedPoint> testPhaseRange(const QDateTime &testStart, const QDateTime &testEnd, double p, double lift);
+// The separator's fixed pressure axis after its test, as (minimum, maximum) around the start and
+// end pressure: a rise keeps room below the start, a drop room below the end.
+std::pair<double, double> separatorAxis(double start, double end);
 
 // The air run's pumping target drawn until the test starts: the test pressure plus 11 % (vacuum:
 // 1 %), in whole mbar, halves to the even neighbour.
 double airPumpingTarget(double testPressure, bool vacuum);
 // The height of the air chart's first range point: the test pressure plus a quarter.
 double airRangeTop(double testPressure);
+// The air chart's pressure axis: a vacuum's axis ends at 0 and grows downwards, every other starts at 0.
+ChartAxisRule airPressureAxis(bool vacuum);
+// The lowest pressure an air test may fall to (a vacuum: the highest it may rise to).
+double airAllowedPressure(double start, double tolerance, bool vacuum);
 
 } // namespace RunChartRules

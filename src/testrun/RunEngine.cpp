@@ -40,6 +40,14 @@ qint64 plannedSeconds(const std::optional<QString> &text, qint64 fallback)
     return text ? TextForms::parseDurationSeconds(*text).value_or(fallback) : fallback;
 }
 
+// Replaces the chart's invisible range points.
+void setRange(RunChartSink &charts, int chart, const QList<RunChartRules::TimedPoint> &points)
+{
+    charts.clearSeries(chart, ChartRole::Range);
+    for (const auto &[at, mbar] : points)
+        charts.appendPoint(chart, ChartRole::Range, at, mbar);
+}
+
 } // namespace
 
 RunEngine::RunEngine(RunKind kind, RunProbeReader &probes, RunChartSink &charts, QSqlDatabase series)
@@ -557,9 +565,7 @@ void RunEngine::singleTestStart()
     if (m_source != Source::Dosing)
         probe.StartVolume = waterColumn ? p * WaterColumnFactor : p * VolumeFactor * area;
 
-    m_charts.clearSeries(0, ChartRole::Range);
-    m_charts.appendPoint(0, ChartRole::Range, m_now.addMSecs(-RunChartRules::TestPhaseMarginMs), p + 1);
-    m_charts.appendPoint(0, ChartRole::Range, plannedEnd.addMSecs(RunChartRules::TestPhaseMarginMs), p + 1);
+    setRange(m_charts, 0, RunChartRules::testPhaseRange(m_now, plannedEnd, p, 1.0));
     mark(0, ChartRole::TestStart, m_now, p, TestRun.TestStartTime);
     TestRun.Steps.StepTestStart = false;
     setText(QStringLiteral("PanelStartdruck"), probe.TestStartMbar);
@@ -816,9 +822,7 @@ void RunEngine::multiTestStart()
             m_charts.appendPoint(n, ChartRole::LimitLine, m_now, p - *drop);
             m_charts.appendPoint(n, ChartRole::LimitLine, plannedEnd, p - *drop);
         }
-        m_charts.clearSeries(n, ChartRole::Range);
-        m_charts.appendPoint(n, ChartRole::Range, m_now.addMSecs(-RunChartRules::TestPhaseMarginMs), p + rangeLift);
-        m_charts.appendPoint(n, ChartRole::Range, plannedEnd.addMSecs(RunChartRules::TestPhaseMarginMs), p + rangeLift);
+        setRange(m_charts, n, RunChartRules::testPhaseRange(m_now, plannedEnd, p, rangeLift));
         mark(n, ChartRole::TestStart, m_now, p, TestRun.TestStartTime);
         // Also with an allowed loss of 0, so that the verdict judges the loss actually measured.
         probe.StartVolume = p * VolumeFactor * area;
@@ -1073,25 +1077,19 @@ std::optional<double> RunEngine::allowedDrop(double allowedLoss, double p, doubl
 
 void RunEngine::separatorRange(int chart, double p)
 {
-    m_charts.clearSeries(chart, ChartRole::Range);
-    for (const auto &[at, mbar] : RunChartRules::separatorRange(m_now, testSeconds() * 1000, p))
-        m_charts.appendPoint(chart, ChartRole::Range, at, mbar);
+    setRange(m_charts, chart, RunChartRules::separatorRange(m_now, testSeconds() * 1000, p));
 }
 
 void RunEngine::separatorAxisAfterEnd(double p)
 {
-    const double start = TextForms::numberOr(TestRun.Probes[1].TestStartMbar, 0);
-    if (p >= start + 0.1)
-        m_charts.setPressureRange(0, start - 0.5, p + 0.2);
-    else
-        m_charts.setPressureRange(0, p - 0.2, start + 0.2);
+    const auto [minimum, maximum] =
+        RunChartRules::separatorAxis(TextForms::numberOr(TestRun.Probes[1].TestStartMbar, 0), p);
+    m_charts.setPressureRange(0, minimum, maximum);
 }
 
 void RunEngine::rangeAfterEnd(int chart, double p)
 {
-    m_charts.clearSeries(chart, ChartRole::Range);
-    for (const auto &[at, mbar] : RunChartRules::rangeAfterEnd(m_recordingStart, m_now, testSeconds() * 1000, p))
-        m_charts.appendPoint(chart, ChartRole::Range, at, mbar);
+    setRange(m_charts, chart, RunChartRules::rangeAfterEnd(m_recordingStart, m_now, testSeconds() * 1000, p));
 }
 
 void RunEngine::limitLineAfterAbort(int chart, int slot)

@@ -1,7 +1,7 @@
 // A stored air test or joint series reopened in the air window ("Bericht anzeigen") and its
 // protocol issued again ("Protokoll erstellen").
 #include "../reports/PdfTools.h"
-#include "../reports/RecordingShell.h"
+#include "ArchiveLoaderTest.h"
 #include "ArchiveView.h"
 #include "DataTestFixture.h"
 #include "StoredWaterTest.h"
@@ -90,18 +90,13 @@ QMap<QString, QVariant> commonColumns(const QString &client)
     };
 }
 
-class ArchiveAirTest : public DataTest {
+class ArchiveAirTest : public ArchiveLoaderTest {
 protected:
     void SetUp() override
     {
-        DataTest::SetUp();
-        createAppWindows();
-        AppSettings.DataFolder = dataFolder;
-        AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
-        QDir().mkpath(AppSettings.ProtocolFolder);
-        setShellBackend(&shell);
-        connectMainFromTemplate();
-        ASSERT_TRUE(Databases.SQLConnectionMessungen.connect());
+        ArchiveLoaderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
         ASSERT_TRUE(MeasurementSeries::createTable(series, Series, false));
         for (const auto &[time, mbar] : {std::pair{"10:00:00", "0"},
@@ -116,14 +111,6 @@ protected:
         Sonden_Form->EditHerstellerLuft->setText(QStringLiteral("Greisinger"));
         Sonden_Form->EditTypLuft->setText(QStringLiteral("GMH 3161"));
         Sonden_Form->EditKaliBisLuft->setText(QStringLiteral("31.12.2030"));
-    }
-    void TearDown() override
-    {
-        setModalHook({});
-        setShellBackend(nullptr);
-        Databases.disconnectAll();
-        destroyAppWindows();
-        DataTest::TearDown();
     }
 
     // A pressure test after "DIN EN 1610 LC v. 2015-12" (100 mbar, 15 mbar allowed), run from
@@ -261,7 +248,6 @@ protected:
 
     QString client;
     QString lastPdf;
-    RecordingShell shell;
     std::function<int(QDialog *)> onOtherDialog;
 };
 

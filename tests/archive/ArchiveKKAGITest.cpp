@@ -1,8 +1,7 @@
 // Stored small-plant and separator tests reopened in their windows and issued again as protocols
 // from the archive.
-#include "DataTestFixture.h"
+#include "ArchiveLoaderTest.h"
 #include "PdfTools.h"
-#include "RecordingShell.h"
 #include "StoredKKAGITest.h"
 #include "StoredWaterTest.h"
 #include "WindowDriver.h"
@@ -44,18 +43,13 @@ QString timeOf(double x)
     return QDateTime::fromMSecsSinceEpoch(qint64(x)).time().toString(QStringLiteral("hh:mm:ss"));
 }
 
-class ArchiveKKAGITest : public DataTest {
+class ArchiveKKAGITest : public ArchiveLoaderTest {
 protected:
     void SetUp() override
     {
-        DataTest::SetUp();
-        createAppWindows();
-        AppSettings.DataFolder = dataFolder;
-        AppSettings.ProtocolFolder = home.file(QStringLiteral("Protokolle/"));
-        QDir().mkpath(AppSettings.ProtocolFolder);
-        setShellBackend(&shell);
-        connectMainFromTemplate();
-        ASSERT_TRUE(Databases.SQLConnectionMessungen.connect());
+        ArchiveLoaderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
         ASSERT_TRUE(MeasurementSeries::createTable(series, Series, true));
         for (int minute = 0; minute <= 40; minute += 10)
@@ -66,14 +60,6 @@ protected:
                 true));
         client = storeClient(QStringLiteral("Gut Hof"));
         GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
-    }
-    void TearDown() override
-    {
-        setModalHook({});
-        setShellBackend(nullptr);
-        Databases.disconnectAll();
-        destroyAppWindows();
-        DataTest::TearDown();
     }
 
     // "Bericht anzeigen" on record `key` of `kind`; `inWindow` runs while the window is open.
@@ -123,7 +109,6 @@ protected:
         return WindowDriver::text(window, QString::fromUtf8(name));
     }
 
-    RecordingShell shell;
     QString client;
     bool progressShownAtOpen = true;
 };
