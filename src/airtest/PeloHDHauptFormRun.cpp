@@ -320,8 +320,7 @@ void TPeloHDHauptForm::ButtonProtokollErzeugenClick()
     // The protocol shows the chart the technician saw and the photos of the slots.
     ProtocolPictures pictures;
     pictures.chart = m_chart->data();
-    for (int slot = 1; slot <= 4; ++slot)
-        pictures.photos[slot] = m_fotos->protocolPhoto(slot);
+    pictures.photos = m_fotos->protocolPhotos();
     ReportErstellenRohr(fieldSource(), ProtocolCompany::fromSettings(), pictures, m_chart);
     closeWindow();
 }

@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QUuid>
 
@@ -28,20 +29,13 @@ QStringList missingCatalogueParts(const QSqlDatabase &db)
 {
     QStringList missing;
     for (const DatabaseSchema::Table &table : DatabaseSchema::catalogueTables()) {
-        QStringList present;
-        QSqlQuery query(db);
-        if (query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"))) {
-            query.addBindValue(table.name);
-            if (query.exec())
-                while (query.next())
-                    present.append(query.value(0).toString());
-        }
+        const QSqlRecord present = db.record(table.name);
         if (present.isEmpty()) {
             missing.append(QStringLiteral("Tabelle ") + table.name);
             continue;
         }
         for (const DatabaseSchema::Column &column : table.columns)
-            if (!present.contains(column.name, Qt::CaseInsensitive))
+            if (present.indexOf(column.name) < 0)
                 missing.append(table.name + QLatin1Char('.') + column.name);
     }
     return missing;

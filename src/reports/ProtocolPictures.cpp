@@ -49,14 +49,8 @@ void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const Pr
             }
         }
     };
-    for (ReportPage &page : report.pages()) {
-        place(page.objects);
-        for (ReportBand *band :
-             {page.pageHeader ? &*page.pageHeader : nullptr, page.pageFooter ? &*page.pageFooter : nullptr,
-              page.bandFooter ? &*page.bandFooter : nullptr,
-              page.dataBand ? static_cast<ReportBand *>(&*page.dataBand) : nullptr})
-            if (band)
-                place(band->objects);
-    }
+    for (ReportPage &page : report.pages())
+        for (QList<ReportObject> *objects : page.objectLists())
+            place(*objects);
     placeReportPhotos(report, toDecode);
 }

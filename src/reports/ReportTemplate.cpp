@@ -14,6 +14,17 @@ QSizeF ReportPicture::naturalSize() const
     return QSizeF(image.size());
 }
 
+QList<QList<ReportObject> *> ReportPage::objectLists()
+{
+    QList<QList<ReportObject> *> lists{&objects};
+    for (ReportBand *band : {pageHeader ? &*pageHeader : nullptr, pageFooter ? &*pageFooter : nullptr,
+                             bandFooter ? &*bandFooter : nullptr,
+                             dataBand ? static_cast<ReportBand *>(&*dataBand) : nullptr})
+        if (band)
+            lists.append(&band->objects);
+    return lists;
+}
+
 QSizeF ReportPage::printableSize() const
 {
     return QSizeF(paper.width() - margins.left() - margins.right(), paper.height() - margins.top() - margins.bottom());
@@ -283,17 +294,10 @@ ReportObject *findObject(QList<ReportPage> &pages, const QString &name)
                 return &object;
         return nullptr;
     };
-    for (ReportPage &page : pages) {
-        if (ReportObject *found = inList(page.objects))
-            return found;
-        for (auto *band : {page.pageHeader ? &*page.pageHeader : nullptr, page.pageFooter ? &*page.pageFooter : nullptr,
-                           page.bandFooter ? &*page.bandFooter : nullptr,
-                           page.dataBand ? static_cast<ReportBand *>(&*page.dataBand) : nullptr}) {
-            if (band)
-                if (ReportObject *found = inList(band->objects))
-                    return found;
-        }
-    }
+    for (ReportPage &page : pages)
+        for (QList<ReportObject> *objects : page.objectLists())
+            if (ReportObject *found = inList(*objects))
+                return found;
     return nullptr;
 }
 

@@ -93,6 +93,8 @@ struct ReportPage {
     std::optional<ReportBand> bandFooter; // after the last row
 
     QSizeF printableSize() const;
+    // The page's own objects, then those of each band it has (header, footer, band footer, data band).
+    QList<QList<ReportObject> *> objectLists();
 };
 
 // A protocol template: pages of named objects, filled by a builder on a fresh copy and drawn by

@@ -59,6 +59,8 @@ public:
     // What a protocol prints of a slot: the photo's bytes as chosen or stored, or the stored
     // picture; empty for an empty slot.
     const ProtocolPhoto &protocolPhoto(int slot) const { return m_shown[slot]; }
+    // The four of them, as a protocol takes them.
+    const OneBased<ProtocolPhoto, 4> &protocolPhotos() const { return m_shown; }
     QLabel *LabelNummer = nullptr;
     QPushButton *ButtonVor = nullptr;
     QPushButton *ButtonZurück = nullptr;

@@ -629,8 +629,7 @@ ProtocolPictures TRunTestWindow::protocolPictures(int probe) const
         pictures.chart = model->data();
     pictures.probeChart = source > 0;
     if (const TPhotoSlots *slotSet = photos(source))
-        for (int slot = 1; slot <= 4; ++slot)
-            pictures.photos[slot] = slotSet->protocolPhoto(slot);
+        pictures.photos = slotSet->protocolPhotos();
     return pictures;
 }
 
