@@ -54,6 +54,9 @@ TGeneralinspektionForm::TGeneralinspektionForm(QWidget *parent)
     , m_taring(std::make_unique<FloatTaring>())
 {
     EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
+    // The launcher's number names the record, the protocol and its file: not the technician's to change.
+    EditPrüfnummer->setReadOnly(true);
+    findChild<QLabel *>(QStringLiteral("PanelStandortTitel"))->setText(QStringLiteral("ANLAGENSTANDORT"));
     for (int n = 1; n <= 4; ++n)
         buildObjectPage(n);
     buildRunPage();

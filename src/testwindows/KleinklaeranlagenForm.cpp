@@ -164,7 +164,7 @@ void TKleinklaeranlagenForm::buildChamberPage(int chamber)
            {"Form:", "ComboForm", true, nullptr},
            {"Durchmesser (mm):", "EditSchachtDurchmesser", false, "LabelSchachtDurchmesser"},
            {"Breite (mm):", "EditSchachtBreite", false, nullptr},
-           {"Höhe (mm):", "EditSchachthöhe", false, nullptr},
+           {"Schachthöhe (mm):", "EditSchachthöhe", false, nullptr},
            {"Einstauhöhe (mm):", "EditSchachtEinstauhöhe", false, nullptr}});
     block("PanelKonus", QStringLiteral("KONUSAUFBAU"), 1, 235, TestWindowLayout::R(third - 245.0),
           {{"Mit Konus:", "ComboKonus", true, nullptr},
@@ -176,18 +176,21 @@ void TKleinklaeranlagenForm::buildChamberPage(int chamber)
            {"Länge (m):", "EditLängeZuleitung", false, nullptr},
            {"Nennweite (mm):", "EditZuleitungNennweite", false, nullptr}});
 
-    TPlacedPanel data(grid, layout, name("PanelPrüfdaten"), QStringLiteral("PRÜFDATEN"), 2, 0, 3);
+    TPlacedPanel data(grid, layout, name("PanelPrüfdaten"),
+                      chamber == 1 ? QStringLiteral("PRÜFDATEN") : QStringLiteral("Prüfdaten Schacht %1").arg(chamber),
+                      2, 0, 3);
     const int leftWidth = TestWindowLayout::R(W / 2.0 - 340);
     const int rightLeft = TestWindowLayout::R(W / 2.0 + 345);
     const int rightWidth = TestWindowLayout::R(W / 2.0 - 365);
-    const char *const leftColumn[][2] = {{"Zul. Wasserverlust Behälter (l):", "EditZulWasserverlustBehälter"},
-                                         {"Zul. Wasserverlust Zuleitung (l):", "EditZulWasserverlustZuleitung"},
-                                         {"Zul. Wasserverlust gesamt (l):", "EditZulässigerWasserVerlustGesamt"},
+    // The allowed losses show "litres / rate".
+    const char *const leftColumn[][2] = {{"zul. Wasserverl. Behälter (l / l/m²):", "EditZulWasserverlustBehälter"},
+                                         {"zul. Wasserverl. Zuleitung (l / l/m²):", "EditZulWasserverlustZuleitung"},
+                                         {"zul. Wasserverl. Gesamt (l / l/m²):", "EditZulässigerWasserVerlustGesamt"},
                                          {"Prüfoberfläche (m²):", "EditPrüfoberfläche"}};
-    const char *const rightColumn[][2] = {{"Benetzte Grundfläche (m²):", "EditGrundfläche"},
-                                          {"Mantelfläche Behälter (m²):", "EditMantelflächeSchacht"},
-                                          {"Mantelfläche Konus (m²):", "EditMantelflächeKonus"},
-                                          {"Benetzte Gesamtfläche (m²):", "EditBenetzteGesamtfläche"}};
+    const char *const rightColumn[][2] = {{"benetzte Grundfl. Behälter (m²):", "EditGrundfläche"},
+                                          {"benetzte Mantelfl. Behälter (m²):", "EditMantelflächeSchacht"},
+                                          {"benetzte Mantelfläche Konus (m²):", "EditMantelflächeKonus"},
+                                          {"benetzte Gesamtfläche (m²):", "EditBenetzteGesamtfläche"}};
     for (int i = 0; i < 4; ++i) {
         data.labelled<QLineEdit>(QString::fromUtf8(leftColumn[i][0]), name(leftColumn[i][1]), 25, 315, 40 + 32 * i,
                                  leftWidth, true)
@@ -223,8 +226,6 @@ void TKleinklaeranlagenForm::bindLogic(int chamber)
             [this, chamber] { runLogic([chamber](KleinklaeranlageLogic &l) { l.formChange(chamber); }); });
     connect(combo("ComboKonus"), &QComboBox::currentIndexChanged, this,
             [this, chamber] { runLogic([chamber](KleinklaeranlageLogic &l) { l.konusChange(chamber); }); });
-    connect(combo("ComboMaterialZuleitung"), &QComboBox::currentIndexChanged, this,
-            [this, chamber] { runLogic([chamber](KleinklaeranlageLogic &l) { l.berechnenWerte(chamber); }); });
     for (const char *edit : DimensionEdits) {
         const QString name = chamberName(edit, chamber);
         connect(chamberControl<QLineEdit>(edit, chamber), &QLineEdit::textEdited, this,

@@ -117,7 +117,7 @@ void TRunTestWindow::buildRunPage()
                      {QStringLiteral("Startdruck (mbar):"), QStringLiteral("PanelStartdruck"), {}, {}},
                      {QStringLiteral("Enddruck (mbar):"), QStringLiteral("PanelEnddruck"), {}, {}},
                      {QStringLiteral("Wasserverlust (l):"), QStringLiteral("PanelDruckabfall"), {}, {}},
-                     {QStringLiteral("Zul. Wasserverlust (l):"), QStringLiteral("PanelDruckabfallSOLL"), {}, {}},
+                     {QStringLiteral("zul. Wasserverlust (l):"), QStringLiteral("PanelDruckabfallSOLL"), {}, {}},
                      {QStringLiteral("Prüfergebnis:"), QStringLiteral("PanelPrüfergebnis"), {}, {}}};
     design.goCaption = QStringLiteral("Starten");
     buildRunPage(design);

@@ -15,6 +15,7 @@
 #include "testwindows/RunViewApplier.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,6 +70,7 @@ TWasserPrufungHauptForm::TWasserPrufungHauptForm(QWidget *parent)
 {
     EditBetreiberAnsprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
     Label2 = LabelNorm;
+    substituteTyped(EditPrüfnummer);
     buildHeaderButtons();
     for (int page = 1; page <= 4; ++page)
         buildObjectPage(page);
@@ -281,12 +283,12 @@ void TWasserPrufungHauptForm::buildObjectPage(int page)
                  {{"Form:", "ComboForm", true, nullptr},
                   {"Durchmesser (mm):", "EditSchachtDurchmesser", false, "LabelSchachtDurchmesser"},
                   {"Breite (mm):", "EditSchachtBreite", false, nullptr},
-                  {"Höhe (mm):", "EditSchachthöhe", false, nullptr},
+                  {"Schachthöhe (mm):", "EditSchachthöhe", false, nullptr},
                   {"Einstauhöhe (mm):", "EditSchachtEinstauhöhe", false, nullptr}});
     labelledRows(1, "PanelKonus", QStringLiteral("KONUSAUFBAU"), 235, TestWindowLayout::R(third - 245.0),
                  {{"Mit Konus:", "ComboKonus", true, "LabelMitKonus"},
-                  {"Durchmesser oben (mm):", "EditKonusOben", false, nullptr},
-                  {"Durchmesser unten (mm):", "EditKonusUnten", false, nullptr},
+                  {"Durchm. oben (mm):", "EditKonusOben", false, nullptr},
+                  {"Durchm. unten (mm):", "EditKonusUnten", false, nullptr},
                   {"Höhe (mm):", "EditKonusHöhe", false, nullptr}});
     labelledRows(2, "PanelAusgleichringe", QStringLiteral("AUSGLEICHSRINGE"), 215, TestWindowLayout::R(third - 235.0),
                  {{"Mit Ausgleichringen:", "ComboAusgleichringe", true, nullptr},
@@ -298,14 +300,16 @@ void TWasserPrufungHauptForm::buildObjectPage(int page)
     const int leftWidth = TestWindowLayout::R(W / 2.0 - 290);
     const int rightLeft = TestWindowLayout::R(W / 2.0 + 345);
     const int rightWidth = TestWindowLayout::R(W / 2.0 - 365);
-    const char *const leftColumn[][2] = {{"Zul. Wasserverlust (l):", "EditZulässigerWasserVerlust"},
-                                         {"Prüfoberfläche (m²):", "EditPrüfoberfläche"},
-                                         {"Benetzte Gesamtfläche (m²):", "EditGesamtfläche"}};
+    // The allowed loss shows "litres / rate"; page 4's total is captioned in short.
+    const char *const leftColumn[][2] = {
+        {"zul. Wasserverl. (l / l/m²):", "EditZulässigerWasserVerlust"},
+        {"Prüfoberfläche (m²):", "EditPrüfoberfläche"},
+        {page == 4 ? "benetzt.Gesamtfläche (m²):" : "benetzte Gesamtfläche (m²):", "EditGesamtfläche"}};
     QList<std::pair<const char *, const char *>> rightColumn = {
-        {"Benetzte Grundfläche (m²):", "EditGrundfläche"},
-        {"Mantelfläche Schacht (m²):", "EditMantelflächeSchacht"},
-        {"Mantelfläche Konus (m²):", "EditMantelflächeKonus"},
-        {"Mantelfläche Ausgleichsringe (m²):", "EditMantelflächeAusgleichringe"}};
+        {"benetzte Grundfläche Schacht (m²):", "EditGrundfläche"},
+        {"benetzte Mantelfläche Schacht (m²):", "EditMantelflächeSchacht"},
+        {"benetzte Mantelfläche Konus (m²):", "EditMantelflächeKonus"},
+        {"benetzte Mantelfläche Ausgleichringe (m²):", "EditMantelflächeAusgleichringe"}};
     for (int i = 0; i < 3; ++i)
         data.labelled<QLineEdit>(QString::fromUtf8(leftColumn[i][0]), name(leftColumn[i][1]), 25, 275, 40 + 32 * i,
                                  leftWidth, true)
@@ -315,8 +319,9 @@ void TWasserPrufungHauptForm::buildObjectPage(int page)
                                  rightLeft, 40 + 32 * i, rightWidth, true)
             ->setReadOnly(true);
     if (page == 1)
-        data.labelled<QLineEdit>(QStringLiteral("Benetzte Fläche Rohre (m²):"), QStringLiteral("EditGesamtflächeRohre"),
-                                 half + 25, rightLeft, 40 + 32 * 4, rightWidth, true)
+        data.labelled<QLineEdit>(QStringLiteral("benetzte Gesamtfläche Rohre (m²):"),
+                                 QStringLiteral("EditGesamtflächeRohre"), half + 25, rightLeft, 40 + 32 * 4, rightWidth,
+                                 true)
             ->setReadOnly(true);
     data.fit();
 
@@ -375,8 +380,8 @@ void TWasserPrufungHauptForm::buildPipeBlocks(QWidget *grid, QGridLayout *layout
     container.captionAt(QStringLiteral("Messung mit Freispiegelbehälter:"), 25, 40,
                         QStringLiteral("LabelMessungFreispiegelbehälter"));
     container.field<QComboBox>(QStringLiteral("ComboMessungFreispiegelbehälter"), 25, 60, half - 40);
-    container.captionAbove(QStringLiteral("Durchmesser (mm):"), QStringLiteral("EditDurchmesserFreispiegelBehälter"),
-                           half + 25, 40);
+    container.captionAbove(QStringLiteral("Durchmesser Freispiegelbehälter (mm):"),
+                           QStringLiteral("EditDurchmesserFreispiegelBehälter"), half + 25, 40);
     auto *diameter =
         container.field<QLineEdit>(QStringLiteral("EditDurchmesserFreispiegelBehälter"), half + 25, 60, half - 50);
     digitsOnly(diameter);
@@ -415,15 +420,25 @@ void TWasserPrufungHauptForm::bindLogic(int page)
     }
     for (const QString &entry : entries) {
         const int recomputed = WasserGeometrie::seiteDesEintrags(entry);
-        const bool shaftHeight = entry == QStringLiteral("EditSchachthöhe");
-        connect(findChild<QLineEdit *>(entry), &QLineEdit::textEdited, this, [this, recomputed, shaftHeight] {
-            runLogic([recomputed, shaftHeight](FormState &f) {
-                WasserGeometrie::BerechnenWerte(f, recomputed);
-                if (shaftHeight)
-                    WasserGeometrie::EditSchachthöheKeyUp(f);
-            });
-        });
+        connect(findChild<QLineEdit *>(entry), &QLineEdit::textEdited, this,
+                [this, recomputed] { BerechnenWerte(recomputed); });
     }
+    if (page == 1)
+        objectControl<QLineEdit>("EditSchachthöhe", 1)->installEventFilter(this);
+}
+
+bool TWasserPrufungHauptForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && watched == objectControl<QLineEdit>("EditSchachthöhe", 1))
+        EditSchachthöheKeyUp();
+    return TRunTestWindow::eventFilter(watched, event);
+}
+
+void TWasserPrufungHauptForm::EditSchachthöheKeyUp()
+{
+    // Any key in the field answers the yellow of the missing-height message.
+    objectControl<QLineEdit>("EditSchachthöhe", 1)->setPalette(QPalette());
+    runLogic([](FormState &f) { WasserGeometrie::EditSchachthöheKeyUp(f); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,6 +61,8 @@ public:
     void ComboFormChange(int page);
     void ComboKonusChange(int page);
     void ComboAusgleichringeChange(int page);
+    // Key release in page 1's shaft height: normal colour again, and the fill-height copy.
+    void EditSchachthöheKeyUp();
     // The additional shafts and areas stored under the test number in EditPrüfnummer, summed
     // for the recomputation of object page 1.
     void ZusatzSchaechteLaden();
@@ -74,6 +76,7 @@ public:
 
 protected:
     void afterShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void makeSingleProtocol(const RecordFieldSource &fields) override;
     void makeProbeProtocols(const RecordFieldSource &fields) override;
 

@@ -1,4 +1,4 @@
-#include "DataTestFixture.h"
+#include "AppWindowsFixture.h"
 #include "KKAWindowFixture.h"
 
 #include "app/AppWindows.h"
@@ -12,7 +12,6 @@
 #include "data/SettingsKeys.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
-#include "instruments/MessenOderLesenFORM.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
@@ -43,33 +42,8 @@ using namespace KKAWindow;
 
 namespace {
 
-class KKAWindowTest : public DataTest {
+class KKAWindowTest : public AppWindowsTest {
 protected:
-    void SetUp() override
-    {
-        DataTest::SetUp();
-        createAppWindows();
-        connectMainFromTemplate();
-        writeSettings(home.file(QStringLiteral(".config/Velkamo/PeloDP/")));
-        AppSettings.ReportNumberPrefix = QStringLiteral("DP-");
-        exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
-        exec(QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
-                            "VALUES ('Stadtwerke', 'Hauptstr. 1', '12345', 'Musterstadt', 'Frau Muster', '0123', "
-                            "'s@w.de')"));
-    }
-    void TearDown() override
-    {
-        setModalHook({});
-        TPhotoSlots::pickFile = {};
-        destroyAppWindows();
-        DataTest::TearDown();
-    }
-
-    static void exec(const QString &statement)
-    {
-        QSqlQuery query(Databases.SQLConnection1.database());
-        ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
-    }
     static int count(const QString &table)
     {
         if (!Databases.SQLConnection1.connected())
@@ -398,16 +372,25 @@ TEST_F(KKAWindowTest, ChamberChecksInOrder)
     EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
 }
 
+// The inlet material only lets the inlet count at the chamber's next computation.
+TEST_F(KKAWindowTest, ChoosingTheInletMaterialComputesNothing)
+{
+    fillMasterData();
+    fillConcreteChamber(2);
+    const QString floor = text(QStringLiteral("EditGrundfläche2"));
+    ASSERT_FALSE(floor.isEmpty());
+    control<QLineEdit>(QStringLiteral("EditSchachtDurchmesser2"))->setText(QStringLiteral("3000"));
+    choose(QStringLiteral("ComboMaterialZuleitung2"), 0);
+    EXPECT_EQ(text(QStringLiteral("EditGrundfläche2")), floor);
+    type(QStringLiteral("EditSchachtDurchmesser2"), QStringLiteral("0"));
+    EXPECT_NE(text(QStringLiteral("EditGrundfläche2")), floor) << "a typed entry computes";
+}
+
 TEST_F(KKAWindowTest, ProbesRouteThroughTheChambersWithTheirCalibrationNotices)
 {
     form()->show();
     fillMasterData();
-    DeviceLink.ProbesConnected = true;
-    DeviceLink.ProbeCount = 3;
-    for (int n = 1; n <= 3; ++n) {
-        DeviceLink.ProbePresent[n] = true;
-        DeviceLink.ProbeSerialNumber[n] = 1000 + n;
-    }
+    connectProbes(3);
     ProbeInfo.CalibrationExpired[2] = ProbeInfo.CalibrationExpired[3] = true;
     TKleinklaeranlagenForm::probeReaderOverride = [] { return nullptr; };
     const char *const buttons[] = {"ButtonWeiterZurSchacht2OderMessung", "ButtonWeiterZurSchacht3OderMessung",
@@ -568,15 +551,9 @@ TEST_F(KKAWindowTest, TheBoxLoggerIsReadInsteadOfMeasuringWhenChosen)
     fillConcreteChamber(1);
     DeviceLink.BoxConnected = true;
     DeviceLink.ProbeCount = 1;
-    QStringList opened;
-    setModalHook([&](QDialog *dialog) {
-        opened << dialog->objectName();
-        if (dialog == MessenOderLesenFORM)
-            MessenOderLesenFORM->ButtonLogger->click();
-        return 0;
-    });
+    readLoggerWhenAsked();
     click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
-    EXPECT_EQ(opened, QStringList({"MessenOderLesenFORM", "LoggerDatenEinlesenForm"}));
+    EXPECT_EQ(openedDialogs, QStringList({"MessenOderLesenFORM", "LoggerDatenEinlesenForm"}));
     EXPECT_EQ(BoxLogger.LoggerTestKind, QStringLiteral("KKA"));
     EXPECT_EQ(LoggerDatenEinlesenForm->PanelDruckabfallSOLL->text(), QStringLiteral("0,10"));
     EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
