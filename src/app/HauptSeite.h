@@ -185,3 +185,6 @@ bool connectTestDatabases();
 // over stopped, `archiveEdit` cleared, the next report number and today's dates entered. False
 // when a database cannot be connected; the window stays closed then.
 bool prepareNewTest(TTestWindowBase *form, bool &archiveEdit);
+// Empties the added water of both water-addition dialogs: a record reopened earlier left its
+// stored value there, and a new test stores and prints what they hold.
+void clearWaterAdditions();

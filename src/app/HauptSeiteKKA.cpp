@@ -52,6 +52,13 @@ void resetSmallPlantState()
 
 } // namespace
 
+void clearWaterAdditions()
+{
+    WasserzugabeFORM->EditWasserzugabe->clear();
+    for (int probe = 1; probe <= 4; ++probe)
+        WasserzugabeMehrSondenFORM->field(probe)->clear();
+}
+
 void THauptForm::ButtonKKAPrüfungClick()
 {
     TKleinklaeranlagenForm *form = KleinklaeranlagenForm;
@@ -59,10 +66,7 @@ void THauptForm::ButtonKKAPrüfungClick()
         return;
     form->resetControlsForNewTest();
     resetSmallPlantState();
-    // A record reopened earlier left its added water in the dialogs; a new test starts without.
-    WasserzugabeFORM->EditWasserzugabe->clear();
-    for (int probe = 1; probe <= 4; ++probe)
-        WasserzugabeMehrSondenFORM->field(probe)->clear();
+    clearWaterAdditions();
     form->showPage(QStringLiteral("SheetStammdaten"));
     ShowModal(form);
 }

@@ -60,6 +60,7 @@ void THauptForm::ButtonWasserPrüfungClick()
         return;
     form->resetControlsForNewTest();
     resetWaterState();
+    clearWaterAdditions();
     form->showPage(QStringLiteral("SheetStammdaten"));
     ShowModal(form);
 }

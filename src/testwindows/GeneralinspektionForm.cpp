@@ -555,40 +555,37 @@ void TGeneralinspektionForm::ButtonObjektdateneingebenClick()
 
 void TGeneralinspektionForm::resetControlsForNewTest()
 {
+    // The geometry inputs, the opening shapes, which object fields are enabled, the test times
+    // of objects 2 to 4 and the run page's status stay as the last test left them: a new test
+    // shows that set-up until a standard is chosen.
     EditAuftragsnummer->clear();
     EditAuftragsArt->clear();
     setItemIndex(ComboPrüfnorm, -1);
     for (int n = 1; n <= 4; ++n) {
         for (const char *edit : ObjectTexts)
             objectControl<QLineEdit>(edit, n)->clear();
-        for (const QString &field : GeneralinspektionStandards::structureFieldNames())
-            findChild<QLineEdit *>(GeneralinspektionStandards::objectName(field, n))->clear();
-        for (int k = 1; k <= 3; ++k) {
-            setItemIndex(findChild<QComboBox *>(openingName(QStringLiteral("ComboEinstieg"), k, n)), -1);
-            findChild<QLineEdit *>(openingName(QStringLiteral("EditDurchmesserEinstieg"), k, n))->clear();
-            findChild<QLineEdit *>(openingName(QStringLiteral("EditBreiteEinstieg"), k, n))->clear();
-        }
         for (const char *combo : {"ComboVorfüllzeit", "ComboMitNachfüllen"})
             setItemIndex(objectControl<QComboBox>(combo, n), -1);
         for (const char *edit :
              {"EditZulWasserverlustHoM", "EditZulWasserverlustML", "EditPrüfoberfläche", "EditBenetzteFläche"})
             objectControl<QLineEdit>(edit, n)->clear();
-        findChild<QLineEdit *>(GeneralinspektionStandards::testTimeName(n))->clear();
     }
-    for (const char *edit : {"EditHoeheZulaufSchachtaufbau", "EditDurchmZulaufSchachtaufbau"})
-        findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
-    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
-        ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
-    for (int probe = 0; probe <= 4; ++probe)
-        photos(probe)->clearAll();
-    for (const char *edit : {"EditBemerkung", "EditAnwesendePersonen", "EditWasserverlustIST", "EditStartdruck",
-                             "EditEnddruck", "EditPrüfzeitIST"})
+    findChild<QLineEdit *>(GeneralinspektionStandards::testTimeName(1))->clear();
+    // A run reads its stabilisation time from this panel; the last run left "Beendet" in it.
+    findChild<QLabel *>(QStringLiteral("PanelBeruhigungszeit"))->setText(QStringLiteral("00:05:00"));
+    ChartAxisRule axis = chart(0)->data().pressureAxis;
+    axis.autoMinimum = false;
+    axis.minimum = 0.0;
+    chart(0)->setPressureAxis(axis);
+    clearEndPages();
+    for (const char *edit : {"EditWasserverlustIST", "EditStartdruck", "EditEnddruck", "EditPrüfzeitIST"})
         findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
     findChild<QLabel *>(QStringLiteral("LabelPrüfergebnis"))->clear();
     for (int probe = 1; probe <= 4; ++probe) {
-        for (const char *edit : {"EditAnwesendePersonen", "EditAbschließendeBemerkung", "EditWasserverlustIST",
-                                 "EditStartdruck", "EditEnddruck", "EditPrüfzeit"})
+        for (const char *edit : {"EditWasserverlustIST", "EditStartdruck", "EditEnddruck"})
             findChild<QLineEdit *>(numbered(edit, probe))->clear();
+        if (probe >= 2) // probe 1's measured test time stays
+            findChild<QLineEdit *>(numbered("EditPrüfzeit", probe))->clear();
         findChild<QLabel *>(numbered("LabelPrüfergebnisSonde", probe))->clear();
     }
     for (const char *edit :

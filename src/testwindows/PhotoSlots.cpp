@@ -179,6 +179,8 @@ void TPhotoSlots::clearAll()
     clearPictures();
     for (int slot = 1; slot <= 4; ++slot)
         Remark[slot]->clear();
+    // A new test's first photo goes into the protocol's first place.
+    showSlot(1);
 }
 
 void TPhotoSlots::setStoredPicture(int slot, const QByteArray &jpeg)

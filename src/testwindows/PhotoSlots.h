@@ -40,7 +40,7 @@ public:
     void choose();
     void remove();
 
-    // Empties the pictures, files and remarks; the current slot and the arrows stay (a new test).
+    // Empties the pictures, files and remarks and shows slot 1 (a new test).
     void clearAll();
     // Empties the pictures and files only (closing the window).
     void clearPictures();

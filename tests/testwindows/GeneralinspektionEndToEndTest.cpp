@@ -137,7 +137,8 @@ protected:
     // the end page `endPage` shows.
     void measure(const QString &runButton, const QString &endPage)
     {
-        for (int second = 0; second < 2400 && form()->currentPageName() != endPage; ++second) {
+        measuredSeconds = 0;
+        for (; measuredSeconds < 2400 && form()->currentPageName() != endPage; ++measuredSeconds) {
             clock.advanceSeconds(1);
             form()->TimerMessenTimer();
             if (auto *go = control<QPushButton>(runButton); go->isEnabled())
@@ -214,9 +215,42 @@ protected:
     }
 
     RecordingShell shell;
+    int measuredSeconds = 0; // how long the last measure() ran
 };
 
 } // namespace
+
+// A separator test after another starts from the launcher's values: its stabilisation time again,
+// the result displays empty, the photos on slot 1, and the object's set-up as the last test left it.
+TEST_F(GIEndToEnd, ASecondTestStartsFromTheLauncherValues)
+{
+    runToProtocols(1, 0);
+    const int firstRun = measuredSeconds;
+    ASSERT_GT(firstRun, 300) << "the first run stabilised for five minutes";
+    form()->photos(0)->forward();
+    launch([&] {
+        EXPECT_EQ(text(QStringLiteral("PanelBeruhigungszeit")), QStringLiteral("00:05:00"));
+        const ChartAxisRule axis = form()->chart(0)->data().pressureAxis;
+        EXPECT_FALSE(axis.autoMinimum);
+        EXPECT_EQ(axis.minimum, 0.0);
+        EXPECT_EQ(text(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800")) << "geometry stays";
+        EXPECT_EQ(control<QComboBox>(QStringLiteral("ComboEinstieg1"))->currentIndex(), 0);
+        EXPECT_TRUE(text(QStringLiteral("EditPrüfoberfläche")).isEmpty());
+        EXPECT_EQ(control<QComboBox>(QStringLiteral("ComboVorfüllzeit"))->currentIndex(), -1);
+        EXPECT_EQ(form()->photos(0)->LabelNummer->text(), QStringLiteral("Bild 1 von 4"));
+        fillMasterData(0);
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        choose(QStringLiteral("ComboEinstieg1"), 0); // the standard emptied the openings
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800"));
+        choose(QStringLiteral("ComboVorfüllzeit"), 1);
+        choose(QStringLiteral("ComboMitNachfüllen"), 1);
+        click(QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+        measure(QStringLiteral("ButtonMessungGO"), QStringLiteral("SheetEndeDerPrüfung"));
+        EXPECT_EQ(measuredSeconds, firstRun) << "the second run stabilises as long as the first";
+        click(QStringLiteral("ButtonProtokollErzeugen"));
+    });
+}
 
 // The regular standard and the protective pipe, whose protocol has a template of its own.
 TEST_F(GIEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
