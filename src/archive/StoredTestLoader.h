@@ -19,7 +19,7 @@ enum class ArchiveUse { Reopen, Reissue };
 
 // The frame of every kind's loader. run() loads the record SelectedProtocolId in the common
 // order: progress at 0, the kind's archive-edit flag set, the window's photos emptied, the record
-// read and its values checked (storedFields()), its columns put into the window (the kind runs
+// read and its values checked (Kind::storedFields), its columns put into the window (the kind runs
 // its handlers between them), the probe, the photos (progress 20 to 60), the client (80), the
 // result panels, the chart, progress 90 and 100; then the window opens modally or the protocol
 // is built.
