@@ -37,7 +37,7 @@ QString shownLoss(double loss, bool protectivePipe)
 
 GIPrufungLoader::GIPrufungLoader()
     : RunWindowLoader(
-          Kind{QStringLiteral("GIPrufung"), QStringLiteral("GIID"), &ArchiveEdit.ArchiveEditGI},
+          Kind{QStringLiteral("GIPrufung"), QStringLiteral("GIID"), &ArchiveEdit.ArchiveEditGI, &separatorStoredFields},
           StoredRunKind::Separator, &runWindow)
 {
 }
@@ -94,7 +94,7 @@ void GIPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
     put({"Prufzeit_Gesamt"});
     // A record without a drop has none: the drop of the test loaded or run before is not its own.
     const QString drop = r.text(QStringLiteral("ToleranzMbar"));
-    TestRun.Probes[1].AllowedDropMbar = drop.trimmed().isEmpty() ? 0.0 : StoredRecord::numberOf(drop);
+    TestRun.Probes[1].AllowedDropMbar = drop.trimmed().isEmpty() ? 0.0 : r.number(QStringLiteral("ToleranzMbar"));
     loadVerdict(r);
     TestRun.Probes[1].AllowedLoss = r.number(QStringLiteral("Wasserverlust_Soll"));
     TestRun.Probes[1].WaterLoss = r.number(QStringLiteral("Wasserverlust_Ist"));

@@ -33,7 +33,8 @@ void materialRule()
 } // namespace
 
 KKAPrufungLoader::KKAPrufungLoader()
-    : RunWindowLoader(Kind{QStringLiteral("KKAPrufung"), QStringLiteral("KKAID"), &ArchiveEdit.ArchiveEditKKA},
+    : RunWindowLoader(Kind{QStringLiteral("KKAPrufung"), QStringLiteral("KKAID"), &ArchiveEdit.ArchiveEditKKA,
+                           &smallPlantStoredFields},
                       StoredRunKind::SmallPlant, &runWindow)
 {
 }

@@ -44,13 +44,19 @@ QTime minutesAndSeconds(const QString &text)
 } // namespace
 
 RohrPrufungLoader::RohrPrufungLoader()
-    : StoredTestLoader(Kind{QStringLiteral("RohrPrufung"), QStringLiteral("RohrID"), &ArchiveEdit.ArchiveEditAir})
+    : StoredTestLoader(
+          Kind{QStringLiteral("RohrPrufung"), QStringLiteral("RohrID"), &ArchiveEdit.ArchiveEditAir, &airStoredFields})
 {
 }
 
 bool RohrPrufungLoader::offers(ArchiveUse) const
 {
     return true;
+}
+
+int RohrPrufungLoader::standardCount() const
+{
+    return window()->ComboPrüfnorm->count();
 }
 
 void RohrPrufungLoader::clearPhotos()
@@ -127,7 +133,7 @@ void RohrPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
         const QString duration = r.text(QStringLiteral("PrufzeitIST"));
         const std::optional<double> fraction = TextForms::timeToDayFraction(duration);
         if (!fraction)
-            throw StoredValueError(QStringLiteral("\"%1\" ist keine gültige Zeit.").arg(duration));
+            throw StoredValueError(QStringLiteral("Prüfzeit: \"%1\" ist keine gültige Zeit.").arg(duration));
         TestRun.TestDurationActual = *fraction;
         AirRun.SettlingStartTime = r.text(QStringLiteral("BeruhigungSTARTZeit"));
         AirRun.SettlingStartDate = r.text(QStringLiteral("BeruhigungStartDatum"));

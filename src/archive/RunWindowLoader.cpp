@@ -10,6 +10,7 @@
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunTestWindow.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -18,6 +19,12 @@ RunWindowLoader::RunWindowLoader(Kind kind, StoredRunKind runKind, TRunTestWindo
     , m_runKind(runKind)
     , m_window(window)
 {
+}
+
+int RunWindowLoader::standardCount() const
+{
+    const auto *standards = window()->findChild<QComboBox *>(QStringLiteral("ComboPrüfnorm"));
+    return standards ? standards->count() : 0;
 }
 
 void RunWindowLoader::clearPhotos()
@@ -80,7 +87,8 @@ void RunWindowLoader::loadRunMoments(const StoredRecord &r, const QString &recor
 void RunWindowLoader::loadTestDuration()
 {
     TestRun.TestDurationActual = TextForms::secondsToDayFraction(
-        StoredRecord::timeOf(TestRun.TestEndTime).secsTo(StoredRecord::timeOf(TestRun.TestStartTime)));
+        StoredRecord::timeOf(TestRun.TestEndTime, QStringLiteral("Ende der Prüfzeit"))
+            .secsTo(StoredRecord::timeOf(TestRun.TestStartTime, QStringLiteral("Beginn der Prüfzeit"))));
 }
 
 void RunWindowLoader::loadClosing(const StoredRecord &r, const RecordControls &controls)

@@ -27,28 +27,28 @@ QDate StoredRecord::date(const QString &column) const
     const QString stored = text(column);
     const QDate value = TextForms::parseDate(stored.trimmed());
     if (!value.isValid())
-        throw StoredValueError(QStringLiteral("'%1' ist kein gültiges Datum").arg(stored));
+        throw StoredValueError(column + QStringLiteral(": '%1' ist kein gültiges Datum").arg(stored));
     return value;
 }
 
 double StoredRecord::number(const QString &column) const
 {
-    return numberOf(text(column));
+    return numberOf(text(column), column);
 }
 
-QTime StoredRecord::timeOf(const QString &text)
+QTime StoredRecord::timeOf(const QString &text, const QString &field)
 {
     const QTime value = TextForms::parseTime(text.trimmed());
     if (!value.isValid())
-        throw StoredValueError(QStringLiteral("'%1' ist keine gültige Uhrzeit").arg(text));
+        throw StoredValueError(field + QStringLiteral(": '%1' ist keine gültige Uhrzeit").arg(text));
     return value;
 }
 
-double StoredRecord::numberOf(const QString &text)
+double StoredRecord::numberOf(const QString &text, const QString &field)
 {
     const std::optional<double> value = TextForms::parseNumber(text);
     if (!value)
-        throw StoredValueError(TextForms::invalidNumberMessage(text));
+        throw StoredValueError(field + QStringLiteral(": ") + TextForms::invalidNumberMessage(text));
     return *value;
 }
 

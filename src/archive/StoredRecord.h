@@ -40,14 +40,14 @@ public:
     int choice(const QString &column) const;
     // True exactly for -1.
     bool flag(const QString &column) const;
-    // These throw StoredValueError for a text that is no date or number.
+    // These throw StoredValueError, naming the column, for a text that is no date or number.
     QDate date(const QString &column) const;
     double number(const QString &column) const;
 
-    // A time of day ("hh:mm:ss") of the run values; throws StoredValueError for none.
-    static QTime timeOf(const QString &text);
-    // A number of the run values in the locale's form; throws StoredValueError for none.
-    static double numberOf(const QString &text);
+    // A time of day ("hh:mm:ss") of the run values; throws StoredValueError naming `field` for none.
+    static QTime timeOf(const QString &text, const QString &field);
+    // A number of the run values in the locale's form; throws StoredValueError naming `field` for none.
+    static double numberOf(const QString &text, const QString &field);
 
 private:
     QSqlRecord m_record;

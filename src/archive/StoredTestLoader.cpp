@@ -1,7 +1,9 @@
 #include "archive/StoredTestLoader.h"
 
 #include "common/ArchiveState.h"
+#include "common/DebugLog.h"
 #include "common/Lookups.h"
+#include "common/PhotoDecoding.h"
 #include "common/ProbeInfo.h"
 #include "data/Databases.h"
 #include "instruments/Sonden_Form.h"
@@ -24,12 +26,46 @@ void advance(TJvProgressDialog &progress, int position)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// While a record is loaded, the window's handlers recompute from every value put in: a value
+// they refuse would be refused by each of them in a box of its own. Their boxes are gathered
+// here and told once, with what the loader itself has to tell; a question still reaches the user.
+class GatheredMessages final : public MessagePresenter {
+public:
+    GatheredMessages()
+        : m_previous(messagePresenter())
+    {
+        setMessagePresenter(this);
+    }
+    ~GatheredMessages() override { setMessagePresenter(m_previous); }
+    GatheredMessages(const GatheredMessages &) = delete;
+    GatheredMessages &operator=(const GatheredMessages &) = delete;
+
+    int present(const MessageRequest &request) override
+    {
+        if (request.type == MsgDlgType::Confirmation || request.buttons != mbOK)
+            return m_previous->present(request);
+        if (!m_texts.contains(request.text))
+            m_texts.append(request.text);
+        return mrOk;
+    }
+
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    MessagePresenter *m_previous;
+    QStringList m_texts;
+};
+
 } // namespace
 
 bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
 {
     progress.setPosition(0);
     progress.show();
+    m_use = use;
+    m_chartMissing = false;
+    m_notes.clear();
+    std::optional<GatheredMessages> gathered;
     try {
         beforeLoading(use);
         *m_kind.archiveEdit = true;
@@ -37,6 +73,11 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
         clearPhotos();
         const StoredRecord record =
             readStoredRecord(Databases.SQLConnection1.database(), m_kind.table, m_kind.keyColumn, SelectedProtocolId);
+        const QStringList refused =
+            m_kind.storedFields ? storedValueRefusals(record, m_kind.storedFields(), standardCount()) : QStringList();
+        if (!refused.isEmpty())
+            throw StoredValueError(storedValueRefusalMessage(refused));
+        gathered.emplace();
         transferColumns(record, use);
         loadProbe(record);
         if (use == ArchiveUse::Reopen) {
@@ -51,18 +92,32 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
         rebuildChart(record, use);
         advance(progress, 90);
         advance(progress, 100);
+        const QStringList notes = gathered->texts() + m_notes;
+        gathered.reset();
         // The loading is done: the dialog would only stand over the window or the protocol's
         // own progress.
         progress.hide();
+        if (!notes.isEmpty())
+            MessageDlg(notes.join(QLatin1Char('\n')), MsgDlgType::Warning, mbOK);
         if (use == ArchiveUse::Reissue)
             return buildProtocol(record);
     } catch (const StoredValueError &error) {
+        // What the handlers refused on the way tells why the loading ended.
+        QStringList texts = gathered ? gathered->texts() : QStringList();
+        gathered.reset();
         progress.hide();
-        MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+        texts.append(error.message());
+        MessageDlg(texts.join(QLatin1Char('\n')), MsgDlgType::Error, mbOK);
         return false;
     }
     openWindow();
     return true;
+}
+
+void StoredTestLoader::note(const QString &text)
+{
+    if (!m_notes.contains(text))
+        m_notes.append(text);
 }
 
 ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &record)
@@ -70,15 +125,21 @@ ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &
     QString error;
     std::optional<ChartData> chart =
         RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(), &error);
-    if (!chart)
-        throw StoredValueError(QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden.\n") + error);
-    return *chart;
+    if (chart)
+        return *chart;
+    // The record itself is sound: what it documents still matters without its curve.
+    m_chartMissing = true;
+    note(QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden: ") + error + QLatin1Char('\n') +
+         (m_use == ArchiveUse::Reissue ? QStringLiteral("Das Protokoll wird ohne Diagramm erstellt.")
+                                       : QStringLiteral("Die Prüfung wird ohne Diagramm geöffnet.")));
+    return ChartData{};
 }
 
-ProtocolPictures StoredTestLoader::reissuePictures(const StoredRecord &record, std::optional<ChartData> chart)
+ProtocolPictures StoredTestLoader::reissuePictures(const StoredRecord &record, std::optional<ChartData> chart) const
 {
     ProtocolPictures pictures;
-    pictures.chart = std::move(chart);
+    if (!m_chartMissing)
+        pictures.chart = std::move(chart);
     pictures.photos = StoredProtocolPhotos(record.record());
     return pictures;
 }
@@ -120,12 +181,19 @@ void StoredTestLoader::loadPhotos(const StoredRecord &record, TJvProgressDialog 
         const QString column = QStringLiteral("Bild%1").arg(slot);
         const QByteArray stored = record.record().value(column).toByteArray();
         if (!stored.isEmpty()) {
-            // A photo that cannot be read is reported by the decoding; the others still load.
-            // Decoded at the size the slot shows it: a camera photo decoded whole takes many times longer.
-            const FetchedPicture picture =
-                DecodeStoredPicture(stored, QSize(TPhotoSlots::ImageWidth, TPhotoSlots::ImageHeight));
-            if (picture.outcome == FetchedPicture::Picture)
-                showStoredPhoto(slot, picture.image, stored);
+            // Decoded at the size the slot shows it: a camera photo decoded whole takes many times
+            // longer. Its format is read from its bytes, as the protocol reads it.
+            QString error;
+            const QImage picture =
+                decodePhoto(stored, QSize(TPhotoSlots::ImageWidth, TPhotoSlots::ImageHeight), &error);
+            if (!picture.isNull()) {
+                showStoredPhoto(slot, picture, stored);
+            } else {
+                // The others still load.
+                DebugLog::add(QStringLiteral("%1 nicht lesbar: %2").arg(column, error));
+                note(QStringLiteral("Bild %1 der Prüfung kann nicht gelesen werden und wird nicht angezeigt.")
+                         .arg(slot));
+            }
         }
         advance(progress, 20 + 10 * slot);
     }

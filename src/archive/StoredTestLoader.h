@@ -1,10 +1,11 @@
 #pragma once
 
 #include "archive/StoredRecord.h"
-#include "data/SQLAbfragen.h"
+#include "archive/StoredRecordCheck.h"
 #include "reports/ProtocolInputs.h"
 #include "reports/StoredRunChart.h"
 
+#include <QImage>
 #include <QStringList>
 #include <array>
 
@@ -18,13 +19,18 @@ enum class ArchiveUse { Reopen, Reissue };
 
 // The frame of every kind's loader. run() loads the record SelectedProtocolId in the common
 // order: progress at 0, the kind's archive-edit flag set, the window's photos emptied, the record
-// read, its columns put into the window (the kind runs its handlers between them), the probe,
-// the photos (progress 20 to 60), the client (80), the result panels, the chart, progress 90
-// and 100; then the window opens modally or the protocol is built. A stored value that cannot
-// be used ends the loading with its message; the window does not open then, no protocol is made,
-// and the flag stays set as the fields filled so far stay filled.
+// read and its values checked (Kind::storedFields), its columns put into the window (the kind runs
+// its handlers between them), the probe, the photos (progress 20 to 60), the client (80), the
+// result panels, the chart, progress 90 and 100; then the window opens modally or the protocol
+// is built.
 //
-// A re-issue puts no photo into the window's slots: the protocol takes the stored JPEG bytes
+// The user is told once: a stored value that cannot be used ends the loading with one error box
+// that names every such value (the window does not open then, no protocol is made, and the flag
+// stays set); what the loading leaves out (a photo or a series that cannot be read) and what the
+// window's handlers say while they recompute are told in one box before the window opens or the
+// protocol is built. A test whose series cannot be read is shown and issued without a chart.
+//
+// A re-issue puts no photo into the window's slots: the protocol takes the stored bytes
 // (reissuePictures()), which print sharper than a slot's picture and need no decoding here.
 class StoredTestLoader {
 public:
@@ -32,6 +38,7 @@ public:
         QString table;     // "WasserPrufung"
         QString keyColumn; // "WasserID"
         bool *archiveEdit = nullptr;
+        QList<StoredField> (*storedFields)() = nullptr; // checked before anything is loaded; none: nothing
     };
 
     explicit StoredTestLoader(Kind kind)
@@ -50,6 +57,8 @@ public:
     bool run(ArchiveUse use, TJvProgressDialog &progress);
 
 protected:
+    // The number of standards the kind's window lists (none: the kind keeps no standard).
+    virtual int standardCount() const { return 0; }
     // The kind's own steps, in the order run() calls them.
     virtual void clearPhotos() = 0;
     virtual void transferColumns(const StoredRecord &record, ArchiveUse use) = 0;
@@ -81,10 +90,13 @@ protected:
     // The client's seven fields into the client block of `window`.
     static void putClient(TTestWindowBase *window, const QStringList &fields);
     // The chart of the stored run from the record and its series in the measurement database.
-    // Throws StoredValueError when a stored time or pressure cannot be read or the series is gone.
-    static ChartData storedChart(StoredRunKind kind, const StoredRecord &record);
-    // The pictures of a re-issued protocol: `chart` and the photos stored in the record.
-    static ProtocolPictures reissuePictures(const StoredRecord &record, std::optional<ChartData> chart);
+    // A series that cannot be read gives an empty chart and is told; the protocol then has none.
+    ChartData storedChart(StoredRunKind kind, const StoredRecord &record);
+    // The pictures of a re-issued protocol: `chart` (unless the series could not be read) and the
+    // photos stored in the record.
+    ProtocolPictures reissuePictures(const StoredRecord &record, std::optional<ChartData> chart) const;
+    // Told to the user once the record is loaded; the loading goes on.
+    void note(const QString &text);
 
     const Kind &kind() const { return m_kind; }
 
@@ -94,4 +106,7 @@ private:
     void loadClient(const StoredRecord &record);
 
     Kind m_kind;
+    ArchiveUse m_use = ArchiveUse::Reopen;
+    bool m_chartMissing = false;
+    QStringList m_notes;
 };

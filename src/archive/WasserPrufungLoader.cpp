@@ -36,7 +36,8 @@ bool withTestPressure(int standard)
 } // namespace
 
 WasserPrufungLoader::WasserPrufungLoader()
-    : RunWindowLoader(Kind{QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"), &ArchiveEdit.ArchiveEditWater},
+    : RunWindowLoader(Kind{QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"), &ArchiveEdit.ArchiveEditWater,
+                           &waterStoredFields},
                       StoredRunKind::Water, &runWindow)
 {
 }
@@ -136,8 +137,9 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
     // The last recalculation sees every loaded value, the additional shafts included.
     w->ComboAusgleichringeChange(1);
 
-    const double start = StoredRecord::numberOf(probe.TestStartMbar);
-    const double surface = StoredRecord::numberOf(editText("EditPrüfoberfläche"));
+    const double start = StoredRecord::numberOf(probe.TestStartMbar, QStringLiteral("Startdruck (mbar)"));
+    const double surface =
+        StoredRecord::numberOf(editText("EditPrüfoberfläche"), QStringLiteral("Prüfoberfläche (m²)"));
     if (start == 0.0 || surface == 0.0)
         throw StoredValueError(QStringLiteral("Die zulässige Druckabnahme kann nicht berechnet werden: Startdruck "
                                               "und Prüfoberfläche dürfen nicht 0 sein."));

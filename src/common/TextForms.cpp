@@ -104,6 +104,9 @@ double roundHalfAway(double value, int decimals)
         return value;
     const double scale = std::pow(10.0, decimals);
     const double scaled = std::fabs(value) * scale;
+    // Past 2^53 a double has no fraction left at this scale, and scaling it further overflows.
+    if (!std::isfinite(scaled) || scaled >= 9007199254740992.0)
+        return value;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     const double tolerance = std::max(1.0, scaled) * 1e-12;

@@ -35,7 +35,7 @@ void PlaceProtocolPictures(ReportTemplate &report, ReportFamily family, const Pr
                 const ProtocolPhoto &photo = pictures.photos[source.photo];
                 object.picture = ReportPicture{photo.bytes.isEmpty() ? photo.image : QImage(), nullptr};
                 if (!photo.bytes.isEmpty())
-                    toDecode.append({object.name, photo.bytes, QString()});
+                    toDecode.append({object.name, photo.bytes, QString(), QStringLiteral("Bild %1").arg(source.photo)});
                 break;
             }
             case PictureSourceKind::Chart: {

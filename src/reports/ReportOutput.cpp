@@ -8,6 +8,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/PdfExport.h"
+#include "reports/ReportPhotos.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <QApplication>
@@ -19,6 +20,18 @@ namespace {
 void showError(const QString &text)
 {
     MessageDlg(text, MsgDlgType::Error, mbOK);
+}
+
+// A stored photo may be damaged: the protocol is still made, and the user learns which photo it
+// lacks.
+void tellUnreadablePhotos(const ReportTemplate &report)
+{
+    QStringList lines;
+    for (const QString &photo : unreadableReportPhotos(report))
+        lines.append(
+            QStringLiteral("%1 der Prüfung kann nicht gelesen werden; das Protokoll zeigt es nicht.").arg(photo));
+    if (!lines.isEmpty())
+        MessageDlg(lines.join(QLatin1Char('\n')), MsgDlgType::Warning, mbOK);
 }
 
 } // namespace
@@ -42,6 +55,7 @@ bool ExportReportPdf(const ReportTemplate &report, const QString &path)
         showError(error);
         return false;
     }
+    tellUnreadablePhotos(report);
     if (!ShellOpenDocument(path))
         showError(QStringLiteral("Die PDF-Datei \"%1\" wurde gespeichert, lässt sich aber nicht öffnen.").arg(path));
     return true;
@@ -68,6 +82,7 @@ bool PrintReport(const ReportTemplate &report, bool askPrinter)
         showError(QStringLiteral("Das Protokoll konnte nicht gedruckt werden: %1").arg(error));
         return false;
     }
+    tellUnreadablePhotos(report);
     return true;
 }
 

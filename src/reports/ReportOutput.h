@@ -9,7 +9,8 @@
 class RecordFieldSource;
 
 // Output of a filled protocol, its pictures in place. Both show what went wrong in an error box and return false; the
-// caller then leaves its state (the print request, for instance) as it was.
+// caller then leaves its state (the print request, for instance) as it was. A photo that could not be read is left
+// out of the protocol, and the user is told once which it was.
 
 // Writes the PDF to `path` (see WriteReportPdf) while a progress window shows the pages, then
 // opens it in the desktop's PDF viewer.

@@ -19,11 +19,15 @@ struct Decoded {
 // not there yet when it is placed: its canvas is its pixels, so it prints as the photo itself would.
 class PendingPhoto final : public VectorDrawing {
 public:
-    PendingPhoto(QString object, std::shared_future<Decoded> decoded)
+    PendingPhoto(QString object, QString label, std::shared_future<Decoded> decoded)
         : m_object(std::move(object))
+        , m_label(std::move(label))
         , m_decoded(std::move(decoded))
     {
     }
+
+    bool unreadable() const { return image().isNull(); }
+    const QString &label() const { return m_label; }
 
     QSizeF canvasSize() const override { return QSizeF(image().size()); }
 
@@ -45,6 +49,7 @@ private:
     }
 
     QString m_object;
+    QString m_label;
     std::shared_future<Decoded> m_decoded;
     mutable bool m_told = false;
 };
@@ -66,7 +71,19 @@ void placeReportPhotos(ReportTemplate &report, const QList<ReportPhoto> &photos)
                                                  : decodePhoto(photo.bytes, bounds, &result.error);
             return result;
         });
-        report.setPicture(photo.object,
-                          ReportPicture{QImage(), std::make_shared<PendingPhoto>(photo.object, std::move(decoded))});
+        report.setPicture(photo.object, ReportPicture{QImage(), std::make_shared<PendingPhoto>(
+                                                                    photo.object, photo.label, std::move(decoded))});
     }
+}
+
+QStringList unreadableReportPhotos(const ReportTemplate &report)
+{
+    QStringList labels;
+    for (const ReportPage &page : report.pages())
+        for (const QList<ReportObject> *objects : page.objectLists())
+            for (const ReportObject &object : *objects)
+                if (const auto *photo = dynamic_cast<const PendingPhoto *>(object.picture.drawing.get());
+                    photo && photo->unreadable())
+                    labels.append(photo->label());
+    return labels;
 }

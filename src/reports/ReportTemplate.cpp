@@ -25,6 +25,14 @@ QList<QList<ReportObject> *> ReportPage::objectLists()
     return lists;
 }
 
+QList<const QList<ReportObject> *> ReportPage::objectLists() const
+{
+    QList<const QList<ReportObject> *> lists;
+    for (QList<ReportObject> *objects : const_cast<ReportPage *>(this)->objectLists())
+        lists.append(objects);
+    return lists;
+}
+
 QSizeF ReportPage::printableSize() const
 {
     return QSizeF(paper.width() - margins.left() - margins.right(), paper.height() - margins.top() - margins.bottom());

@@ -95,6 +95,7 @@ struct ReportPage {
     QSizeF printableSize() const;
     // The page's own objects, then those of each band it has (header, footer, band footer, data band).
     QList<QList<ReportObject> *> objectLists();
+    QList<const QList<ReportObject> *> objectLists() const;
 };
 
 // A protocol template: pages of named objects, filled by a builder on a fresh copy and drawn by

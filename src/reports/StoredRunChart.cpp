@@ -1,5 +1,6 @@
 #include "reports/StoredRunChart.h"
 
+#include "common/DebugLog.h"
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "reports/LuftReport.h"
@@ -103,12 +104,17 @@ public:
     {
         const QString table = text(m_columns.table);
         m_probe = m_air ? 0 : MeasurementSeries::probeOfTableName(table);
-        // A name the series helper refuses reaches no statement and reads as a series without
-        // rows: the chart keeps its marks and lines.
+        // A name the series helper refuses reaches no statement: its series is as lost as one
+        // whose table is gone. The database's own words are for the log.
+        const bool named = MeasurementSeries::isValidTableName(table);
         QString error;
-        const QList<MeasurementSeries::Row> rows = MeasurementSeries::readRows(series, table, &error);
-        if (!error.isEmpty())
-            throw Failure{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt: %2").arg(table, error)};
+        const QList<MeasurementSeries::Row> rows =
+            named ? MeasurementSeries::readRows(series, table, &error) : QList<MeasurementSeries::Row>();
+        if (!named || !error.isEmpty()) {
+            if (!error.isEmpty())
+                DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(table, error));
+            throw Failure{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(table)};
+        }
         findDay(rows);
         curve(rows);
         m_recording = moment(m_columns.recording);

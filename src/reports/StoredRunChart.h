@@ -19,10 +19,10 @@ enum class StoredRunKind { Water, SmallPlant, Separator, AirPressure, AirVacuum 
 // axis, each placed as the run placed it. The row of one probe of a multi-probe run (its series
 // named "..._Sonde<n>") gives the chart of that probe.
 //
-// A mark whose time or pressure was never taken (a test aborted before its settling) is left out;
-// a series name that is not of the generated form (MeasurementSeries::isValidTableName) gives a
-// chart without curve; nothing is returned, with the reason in `error`, when a stored time or
-// pressure cannot be read or the named series cannot be read. A joint series has no chart of its own: its protocol
-// draws each joint from the stored joints.
+// A mark whose time or pressure was never taken (a test aborted before its settling) is left out.
+// Nothing is returned, with the reason in German in `error`, when a stored time or pressure cannot
+// be read, or when the series is missing or cannot be read: a name that is not of the generated
+// form (MeasurementSeries::isValidTableName) is never read and counts as missing. A joint series
+// has no chart of its own: its protocol draws each joint from the stored joints.
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
                                          QString *error = nullptr);

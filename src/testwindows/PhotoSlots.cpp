@@ -145,9 +145,10 @@ void TPhotoSlots::remove()
     if (m_probe == 0 && m_archive.archiveEdit && *m_archive.archiveEdit) {
         if (MessageDlg(QStringLiteral("Wirklich endgültig löschen?"), MsgDlgType::Confirmation, mbYesNo) != mrYes)
             return;
-        // Table and key column are fixed by the window; only the key is outside input.
+        // Table and key column are fixed by the window; only the key is outside input. A removed
+        // photo is an empty text, never NULL: other programs reading the database rely on it.
         QSqlQuery query(Databases.SQLConnection1.database());
-        query.prepare(QStringLiteral("UPDATE %1 SET Bild%2 = NULL WHERE %3 = :key")
+        query.prepare(QStringLiteral("UPDATE %1 SET Bild%2 = '' WHERE %3 = :key")
                           .arg(m_archive.table)
                           .arg(m_current)
                           .arg(m_archive.keyColumn));

@@ -415,19 +415,25 @@ TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
     const struct {
         const char *column, *value;
     } cases[] = {
-        {"PrufzeitIST", "fünf"},
-        {"Druckverlust", "viel"},
-        {"Messdateiname", "03-05-2024_11:00:00"}, // a series that is gone
-        {"PrufDatum", ""},
+        {"PrufzeitIST", "fünf"}, {"Druckverlust", "viel"},     {"PrufDatum", ""},
+        {"Prufnorm", "abc"},     {"MbarSonde1Start", "1e308"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.column);
         messages.clear();
         const QString key = storeAirTest({{c.column, c.value}});
         EXPECT_FALSE(reopen(key));
-        EXPECT_EQ(messages.shown().size(), 1);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.value))) << messages.texts()[0].toStdString();
         EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
     }
+
+    // A series that is gone is said; the test opens without a chart.
+    messages.clear();
+    EXPECT_TRUE(reopen(storeAirTest({{"Messdateiname", "03-05-2024_11:00:00"}})));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("\"03-05-2024_11:00:00\" der Prüfung fehlt")))
+        << messages.texts()[0].toStdString();
 }
 
 // A joint series loads its header only: no run values, chart or verdict of its own; its joints are

@@ -91,6 +91,12 @@ TEST_P(NumberForms, FormatAndParse)
             actual = formatTemperature(c.value);
         EXPECT_EQ(actual, inLocale(c.expected, locale)) << c.form << " " << c.value;
     }
+    // Too large to round: the digits as they are, never "inf".
+    for (const double huge : {1e308, -1e308}) {
+        const QString text = formatFixed(huge, 2);
+        EXPECT_TRUE(text.startsWith(huge > 0 ? QStringLiteral("1000") : QStringLiteral("-1000"))) << text.toStdString();
+        EXPECT_EQ(text.size(), huge > 0 ? 312 : 313) << text.toStdString();
+    }
 
     EXPECT_EQ(parseNumber(inLocale("0,40", locale)), 0.4);
     EXPECT_EQ(fromDeviceDecimals(QStringLiteral("98.76|22.5")), inLocale("98,76|22,5", locale));

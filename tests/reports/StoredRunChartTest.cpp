@@ -342,7 +342,7 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
     column("Start_Mbar_Aufzeichnung", QStringLiteral("100"));
     QString error;
     EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("17-12-2026_10:00:00"))) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Die Messreihe \"17-12-2026_10:00:00\" der Prüfung fehlt oder ist nicht lesbar."));
 
     ASSERT_TRUE(MeasurementSeries::createTable(series, QStringLiteral("17-12-2026_10:00:00"), true));
     ASSERT_TRUE(MeasurementSeries::appendRow(
@@ -352,15 +352,13 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
     EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("zehn Uhr"))) << error.toStdString();
 
-    // A series name that is not of the generated form never reaches a statement: the chart has
-    // no curve but its marks.
+    // A series name that is not of the generated form never reaches a statement, and is said as
+    // a missing series is.
     record.setValue(QStringLiteral("Start_Aufzeichnung"), QStringLiteral("10:00:00"));
     for (const QString &name : {QStringLiteral("17-12-2026_10:00:00\"; DROP TABLE y; --"), QString()}) {
         record.setValue(QStringLiteral("Messdaten_TableName"), name);
-        const std::optional<ChartData> chart = RebuildRunChart(StoredRunKind::Water, record, series, &error);
-        ASSERT_TRUE(chart) << error.toStdString();
-        EXPECT_TRUE(chart->curve.isEmpty());
-        EXPECT_EQ(chart->marks.size(), 1);
+        EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
+        EXPECT_EQ(error, QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(name));
     }
     EXPECT_TRUE(series.tables().contains(QStringLiteral("17-12-2026_10:00:00")));
 }

@@ -330,9 +330,9 @@ TEST_F(KKAWindowTest, PhotoSlotsStepChooseAndDelete)
     EXPECT_EQ(messages.texts().last(), QStringLiteral("Wirklich endgültig löschen?"));
     EXPECT_TRUE(TestRun.TestPhotoFiles[2].isEmpty());
     QSqlQuery query(Databases.SQLConnection1.database());
-    query.exec(QStringLiteral("SELECT Bild2 IS NULL FROM KKAPrufung WHERE KKAID = 5"));
+    query.exec(QStringLiteral("SELECT quote(Bild2) FROM KKAPrufung WHERE KKAID = 5"));
     ASSERT_TRUE(query.next());
-    EXPECT_TRUE(query.value(0).toBool()) << "emptied at once, before any save";
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("''")) << "emptied at once, before any save, as empty text";
 }
 
 TEST_F(KKAWindowTest, ChamberChecksInOrder)
