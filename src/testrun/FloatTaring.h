@@ -59,8 +59,7 @@ public:
     // ("0,800 g/ml"), the weight and the volume in whole ml. Where the third decimal is a 5 the
     // density alone cannot tell how the taring rounded it; weight over volume tells. A density
     // that is no number is printed as stored.
-    static QString storedDensityTwoDecimalsText(const QString &density, const QString &weight,
-                                                const QString &volumeMl);
+    static QString storedDensityTwoDecimalsText(const QString &density, const QString &weight, const QString &volumeMl);
 
     // The verdict of a density for the class index of "Dichte Leichtflüssigkeit" (0 "0,90 - 0,95",
     // 1 "0,85 - 0,90", 2 "<0,85"); empty for an unknown class.

@@ -393,8 +393,7 @@ void RunEngine::singleLiveDisplay()
         const bool waterColumn = m_inputs.StandardIndex == SeparatorWaterColumnStandard;
         if (probe.StartVolume > 0) {
             m_charts.setPressureRange(0, p - 0.2, p + 0.2);
-            const SeparatorLoss loss =
-                separatorLoss(probe.StartVolume, p, surface(1), probe.AllowedLoss, waterColumn);
+            const SeparatorLoss loss = separatorLoss(probe.StartVolume, p, surface(1), probe.AllowedLoss, waterColumn);
             probe.WaterLoss = loss.loss;
             setColour(label, loss.colour);
         }

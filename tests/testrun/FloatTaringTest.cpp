@@ -85,14 +85,15 @@ TEST_F(FloatTaringTest, AStoredDensityIsPrintedAsTheTaringPrintedIt)
         accept(c.h2);
         ASSERT_EQ(taring.densityText(), QString::fromUtf8(c.stored));
         ASSERT_EQ(taring.densityTwoDecimalsText(), QString::fromUtf8(c.printed));
-        EXPECT_EQ(FloatTaring::storedDensityTwoDecimalsText(taring.densityText(), taring.weightText(),
-                                                            taring.volumeMlText()),
-                  QString::fromUtf8(c.printed));
+        EXPECT_EQ(
+            FloatTaring::storedDensityTwoDecimalsText(taring.densityText(), taring.weightText(), taring.volumeMlText()),
+            QString::fromUtf8(c.printed));
     }
     // Without a weight or volume to go by, the stored density is rounded; one that is no number
     // is printed as it stands.
-    EXPECT_EQ(FloatTaring::storedDensityTwoDecimalsText(QStringLiteral("0,846 g/ml"), QString(), QStringLiteral("0 ml")),
-              QStringLiteral("0,85 g/ml"));
+    EXPECT_EQ(
+        FloatTaring::storedDensityTwoDecimalsText(QStringLiteral("0,846 g/ml"), QString(), QStringLiteral("0 ml")),
+        QStringLiteral("0,85 g/ml"));
     EXPECT_EQ(FloatTaring::storedDensityTwoDecimalsText(QStringLiteral("leicht"), QStringLiteral("5654,867 g"),
                                                         QStringLiteral("7069 ml")),
               QStringLiteral("leicht"));
