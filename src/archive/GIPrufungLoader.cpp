@@ -4,10 +4,12 @@
 #include "common/ArchiveState.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
+#include "data/MeasurementSeries.h"
 #include "reports/GIKKAProtocolOutput.h"
 #include "reports/GIProtocol.h"
 #include "standards/GeneralinspektionStandards.h"
 #include "testrun/ChartModel.h"
+#include "testrun/RunPolicy.h"
 #include "testwindows/GeneralinspektionForm.h"
 
 #include <QComboBox>
@@ -31,6 +33,25 @@ constexpr int WithoutRefilling = 1; // "Nein" of ComboMitNachfüllen
 QString shownLoss(double loss, bool protectivePipe)
 {
     return protectivePipe ? TextForms::formatFixed(loss, 2) : TextForms::formatFixed(loss * 10000.0, 0);
+}
+
+// The loss the run showed, computed again from the stored readings over the recomputed test
+// surface: the stored column keeps three decimals of units of 10 litres, so 154 ml read back as 150.
+// A test without both readings and a surface had no loss in its run but the stored one.
+double runLoss(const TProbeRun &probe, const QString &surface, bool waterColumn)
+{
+    const std::optional<double> start = TextForms::parseNumber(probe.TestStartMbar);
+    const std::optional<double> end = TextForms::parseNumber(probe.TestEndMbar);
+    const std::optional<double> area = TextForms::parseNumber(surface);
+    if (!start || !end || !area)
+        return probe.WaterLoss;
+    const double volume = startVolume(*start, *area, waterColumn);
+    if (!(volume > 0))
+        return probe.WaterLoss;
+    // A probe of a multi-probe run shows a rise as a negative loss.
+    if (MeasurementSeries::probeOfTableName(probe.CurrentMeasurementTable) > 0)
+        return volume - startVolume(*end, *area, false);
+    return separatorLoss(volume, *end, *area, probe.AllowedLoss, waterColumn).loss;
 }
 
 } // namespace
@@ -105,6 +126,8 @@ void GIPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
 {
     TGeneralinspektionForm *w = form();
     TProbeRun &probe = TestRun.Probes[1];
+    // The measuring page shows the stored test as its run ended, not the setting up of a new one.
+    setLabel("LabelMessungStatus", TestRun.Steps.TestAborted ? RunAbortedStatus : RunEndedStatus);
     setLabel("PanelStartdruck", probe.TestStartMbar);
     setLabel("PanelEnddruck", probe.TestEndMbar);
     w->runLogic([](GeneralinspektionLogic &l) { l.berechnen(1); });
@@ -116,6 +139,7 @@ void GIPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
     setEdit("EditEnddruck", probe.TestEndMbar);
     // A test with refilling has no loss figure.
     if (w->objectControl<QComboBox>("ComboMitNachfüllen", 1)->currentIndex() == WithoutRefilling) {
+        probe.WaterLoss = runLoss(probe, editText("EditPrüfoberfläche"), protectivePipe);
         const QString loss = shownLoss(probe.WaterLoss, protectivePipe);
         setLabel("PanelDruckabfall", loss);
         setEdit("EditWasserverlustIST", loss);

@@ -5,6 +5,7 @@
 #include "data/CompanyAndTesters.h"
 #include "data/Databases.h"
 #include "reports/TaringProtocolOutput.h"
+#include "testrun/FloatTaring.h"
 
 TarierungReissue::TarierungReissue()
     // The float taring belongs to the separator window.
@@ -54,6 +55,8 @@ void TarierungReissue::transferColumns(const StoredRecord &r, ArchiveUse)
     };
     for (const auto &[target, column] : columns)
         *target = r.text(QString::fromUtf8(column));
+    // The taring's protocol gave its density with two decimals.
+    v.density = FloatTaring::storedDensityTwoDecimalsText(v.density, v.weight, v.volume);
     // The protocol names the tester with the qualification, as the one of the taring did.
     v.testerType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(), v.testerName);
     v.programVersion = AppSettings.ProgramVersionText;

@@ -40,9 +40,9 @@ void FillTarierungProtokoll(ReportTemplate &report, const TaringProtocolValues &
         {"Memo63", values.density},
         {"Memo76", values.verdict},
         {"Memo80", values.testerName + QStringLiteral(" / ") + values.testerType},
-        {"Memo82", values.probeMaker.isEmpty()
-                       ? values.probeType + QStringLiteral(" / Kalibriert bis: ") + values.probeCalibratedUntil
-                       : ProtocolTexts::deviceLine(values.probeMaker, values.probeType, values.probeCalibratedUntil)},
+        {"Memo82", values.probeMaker
+                       ? ProtocolTexts::deviceLine(*values.probeMaker, values.probeType, values.probeCalibratedUntil)
+                       : values.probeType + QStringLiteral(" / Kalibriert bis: ") + values.probeCalibratedUntil},
         {"Memo194", ProtocolTexts::versionLine(values.programVersion)},
     };
     for (const auto &[memo, text] : memos)

@@ -3,6 +3,7 @@
 #include "common/SettingsOptions.h"
 
 #include <QString>
+#include <optional>
 
 class ReportTemplate;
 
@@ -21,10 +22,11 @@ struct TaringProtocolValues {
     // The taring's result.
     QString temperature, weight, volume, density, verdict;
     QString testerName, testerType;
-    QString probeMaker, probeType, probeCalibratedUntil;
+    // A stored taring keeps no probe maker: its test device names type and calibration only.
+    std::optional<QString> probeMaker;
+    QString probeType, probeCalibratedUntil;
     QString programVersion;
 };
 
-// Writes every memo of a fresh TarierungProtokoll. Without a probe maker (a stored taring keeps
-// none) the test device names type and calibration only.
+// Writes every memo of a fresh TarierungProtokoll.
 void FillTarierungProtokoll(ReportTemplate &report, const TaringProtocolValues &values, const TCompany &company);

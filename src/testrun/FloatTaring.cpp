@@ -2,6 +2,7 @@
 
 #include "common/TextForms.h"
 
+#include <algorithm>
 #include <cmath>
 
 void FloatTaring::reset()
@@ -131,6 +132,31 @@ QString FloatTaring::densityText() const
 QString FloatTaring::densityTwoDecimalsText() const
 {
     return TextForms::formatFixed(m_density, 2) + QStringLiteral(" g/ml");
+}
+
+namespace {
+
+// The number of a stored result text such as "0,800 g/ml".
+std::optional<double> numberBeforeUnit(const QString &text)
+{
+    return TextForms::parseNumber(text.trimmed().section(QLatin1Char(' '), 0, 0));
+}
+
+} // namespace
+
+QString FloatTaring::storedDensityTwoDecimalsText(const QString &density, const QString &weight,
+                                                  const QString &volumeMl)
+{
+    const std::optional<double> stored = numberBeforeUnit(density);
+    if (!stored)
+        return density;
+    double value = *stored;
+    const std::optional<double> grams = numberBeforeUnit(weight);
+    const std::optional<double> millilitres = numberBeforeUnit(volumeMl);
+    // The taring's density lies within half a thousandth of the stored one.
+    if (grams && millilitres && *millilitres > 0.0)
+        value = std::clamp(*grams / *millilitres, *stored - 0.0005, *stored + 0.0005);
+    return TextForms::formatFixed(value, 2) + QStringLiteral(" g/ml");
 }
 
 QString FloatTaring::verdict(float density, int densityClass)

@@ -55,6 +55,11 @@ public:
     QString volumeMlText() const;           // "7069 ml"
     QString densityText() const;            // "0,800 g/ml"
     QString densityTwoDecimalsText() const; // "0,80 g/ml" (the protocol)
+    // The protocol's density of a stored taring, whose record holds the three-decimal density
+    // ("0,800 g/ml"), the weight and the volume in whole ml. Where the third decimal is a 5 the
+    // density alone cannot tell how the taring rounded it; weight over volume tells. A density
+    // that is no number is printed as stored.
+    static QString storedDensityTwoDecimalsText(const QString &density, const QString &weight, const QString &volumeMl);
 
     // The verdict of a density for the class index of "Dichte Leichtflüssigkeit" (0 "0,90 - 0,95",
     // 1 "0,85 - 0,90", 2 "<0,85"); empty for an unknown class.

@@ -393,28 +393,9 @@ void RunEngine::singleLiveDisplay()
         const bool waterColumn = m_inputs.StandardIndex == SeparatorWaterColumnStandard;
         if (probe.StartVolume > 0) {
             m_charts.setPressureRange(0, p - 0.2, p + 0.2);
-            RunColour colour;
-            if (waterColumn) {
-                probe.WaterLoss = probe.StartVolume - p * WaterColumnFactor;
-                if (probe.AllowedLoss >= probe.WaterLoss) {
-                    colour = probe.WaterLoss >= -0.2 ? RunColour::Green : RunColour::Blue;
-                    if (colour == RunColour::Blue)
-                        probe.WaterLoss = std::fabs(probe.WaterLoss);
-                } else {
-                    colour = RunColour::Red;
-                }
-            } else {
-                probe.WaterLoss = probe.StartVolume - p * VolumeFactor * surface(1);
-                if (probe.WaterLoss > probe.AllowedLoss + 0.0001) {
-                    colour = RunColour::Red;
-                } else if (probe.WaterLoss >= -0.0001) {
-                    colour = RunColour::Green;
-                } else {
-                    colour = RunColour::Blue;
-                    probe.WaterLoss = std::fabs(probe.WaterLoss);
-                }
-            }
-            setColour(label, colour);
+            const SeparatorLoss loss = separatorLoss(probe.StartVolume, p, surface(1), probe.AllowedLoss, waterColumn);
+            probe.WaterLoss = loss.loss;
+            setColour(label, loss.colour);
         }
         const QString column = RunText::fixedSignificant(p * WaterColumnFactor, 4, 2);
         act(RunActionKind::DebugLine, QStringLiteral("Wassersäule GI: ") + column + QStringLiteral(" mm"));
@@ -563,7 +544,7 @@ void RunEngine::singleTestStart()
         m_charts.appendPoint(0, ChartRole::LimitLine, plannedEnd, p - *drop);
     }
     if (m_source != Source::Dosing)
-        probe.StartVolume = waterColumn ? p * WaterColumnFactor : p * VolumeFactor * area;
+        probe.StartVolume = startVolume(p, area, waterColumn);
 
     setRange(m_charts, 0, RunChartRules::testPhaseRange(m_now, plannedEnd, p, 1.0));
     mark(0, ChartRole::TestStart, m_now, p, TestRun.TestStartTime);
@@ -577,7 +558,7 @@ void RunEngine::singleTestEnd()
     if (m_source == Source::Dosing)
         act(RunActionKind::DosingCommand, QStringLiteral("SO|"));
     stopRun();
-    setText(QStringLiteral("LabelMessungStatus"), QStringLiteral("Prüfung beendet."));
+    setText(QStringLiteral("LabelMessungStatus"), RunEndedStatus);
     setEnabled(abortButton(), false);
     setCaption(runButton(), NextCaption, true);
 
@@ -647,7 +628,7 @@ void RunEngine::singleAbort()
 {
     if (m_source == Source::Dosing)
         act(RunActionKind::DosingCommand, QStringLiteral("SO|"));
-    setText(QStringLiteral("LabelMessungStatus"), QStringLiteral("Messung Abgebrochen !"));
+    setText(QStringLiteral("LabelMessungStatus"), RunAbortedStatus);
     takeEndValues(ChartRole::Abort);
     TProbeRun &probe = TestRun.Probes[1];
     const double p = reading(1);

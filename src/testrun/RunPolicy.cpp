@@ -43,6 +43,31 @@ qint64 hundredthsHalfEven(double value)
 
 } // namespace RunText
 
+double startVolume(double mbar, double surface, bool waterColumn)
+{
+    return waterColumn ? mbar * WaterColumnFactor : mbar * VolumeFactor * surface;
+}
+
+SeparatorLoss separatorLoss(double start, double mbar, double surface, double allowedLoss, bool waterColumn)
+{
+    SeparatorLoss result;
+    result.loss = start - startVolume(mbar, surface, waterColumn);
+    double &loss = result.loss;
+    if (waterColumn) {
+        if (allowedLoss >= loss)
+            result.colour = loss >= -0.2 ? RunColour::Green : RunColour::Blue;
+        else
+            result.colour = RunColour::Red;
+    } else if (loss > allowedLoss + 0.0001) {
+        result.colour = RunColour::Red;
+    } else {
+        result.colour = loss >= -0.0001 ? RunColour::Green : RunColour::Blue;
+    }
+    if (result.colour == RunColour::Blue)
+        loss = std::fabs(loss);
+    return result;
+}
+
 namespace {
 
 double smoothed(const QString &previous, double raw, double previousWeight)

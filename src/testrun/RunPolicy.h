@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/OneBased.h"
+#include "testrun/RunOutcome.h"
 #include "testrun/RunPorts.h"
 
 #include <QString>
@@ -42,6 +43,25 @@ constexpr double VolumeFactor = 1.0197442889;
 constexpr double DropFactor = 1.01971442889;
 constexpr double WaterColumnFactor = 10.197162129779; // mm of water column per mbar
 constexpr int SeparatorWaterColumnStandard = 6;
+
+// The water above the reading `mbar` when a test starts: units of 10 litres over `surface` m², or
+// mm of water column for the separator's water-column standard.
+double startVolume(double mbar, double surface, bool waterColumn);
+
+// The water loss a single separator run shows at the reading `mbar`, the test having started at
+// `start` (startVolume()), with its colour in the live display. A rise beyond the tolerance shows as
+// a loss of its size, in blue. The archive computes a stored test's loss with it again, as the
+// stored column keeps only three decimals of units of 10 litres.
+struct SeparatorLoss {
+    double loss = 0.0;
+    RunColour colour = RunColour::Green;
+};
+SeparatorLoss separatorLoss(double start, double mbar, double surface, double allowedLoss, bool waterColumn);
+
+// The status line a single-source run leaves on its measuring page when its test ended or was
+// aborted.
+inline const QString RunEndedStatus = QStringLiteral("Prüfung beendet.");
+inline const QString RunAbortedStatus = QStringLiteral("Messung Abgebrochen !");
 
 // Everything a kind fixes as a constant: texts, intervals, names.
 struct RunPolicy {

@@ -3,6 +3,7 @@
 
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/Lookups.h"
@@ -256,10 +257,12 @@ bool TGeneralinspektionForm::saveTaring()
            << findChild<QComboBox *>(QStringLiteral("ComboDichte"))->currentText()
            << text("EditTarierungDurchmesserZylinder") << caption("PanelErgebnis") << ProbeInfo.ProbeType[1]
            << ProbeInfo.ProbeCalibratedUntil[1] << caption("LabelTarierungTemp") << m_taring->volumeMlText();
-    if (TaringRecord::insert(db, values, &error))
+    if (TaringRecord::insert(db, values, &error)) {
         progress.setPosition(50);
-    else
-        ShowMessage(QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten\n") + error);
+    } else {
+        DebugLog::add(QStringLiteral("Tarierung nicht gespeichert.........: ") + error);
+        ShowMessage(QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten"));
+    }
 
     if (!TestRecordWriter::lookUpTesterType(db, ComboPrüfer->currentText(), &error))
         TesterLookup.TesterType.clear();

@@ -974,7 +974,7 @@ TEST_F(LuftFensterTest, EndToEndStoredTestsAreReissuedReopenedAndSavedFromTheArc
         if (c.joints > 0) {
             EXPECT_EQ(reissued.count(QLatin1Char('\f')), c.joints) << "one page per joint";
         }
-        EXPECT_EQ(reissued, live) << "the protocol the test ended with";
+        ProtocolLook::expectReissuedAsLive(live, reissued);
 
         // Reopened, changed and saved.
         int selections = 0;

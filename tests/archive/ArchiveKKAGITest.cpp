@@ -223,12 +223,19 @@ TEST_F(ArchiveKKAGITest, AStoredSeparatorTestFillsItsWindowAroundItsPressures)
             {"PanelPrüfzeit", "30:00"},
             {"PanelStartdruck", "50,00"},
             {"EditEnddruck", "49,50"},
-            {"PanelDruckabfall", "12"}, // 0,00123 units of 10 l in ml
-            {"EditWasserverlustIST", "12"},
+            // 0,5 mbar over 0,503 m² as the run showed it; the stored 0,256 units of 10 l hold 2560 ml
+            {"PanelDruckabfall", "2565"},
+            {"EditWasserverlustIST", "2565"},
             {"LabelPrüfergebnis", "Prüfung bestanden"},
         };
         for (const auto &[name, expected] : shows)
             EXPECT_EQ(text(w, name), QString::fromUtf8(expected)) << name;
+        // Paged to the measuring page: the stored test as its run ended.
+        WindowDriver::click(w, QStringLiteral("ButtonWeiterZurSeite2"));
+        WindowDriver::click(w, QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+        EXPECT_EQ(w->currentPageName(), QStringLiteral("SheetMessung"));
+        EXPECT_EQ(text(w, "LabelMessungStatus"), QStringLiteral("Prüfung beendet."));
+        EXPECT_EQ(text(w, "PanelEnddruck"), QStringLiteral("49,50"));
         const ChartAxisRule axis = w->chart(0)->data().pressureAxis;
         EXPECT_FALSE(axis.autoMinimum || axis.autoMaximum);
         EXPECT_DOUBLE_EQ(axis.minimum, 49.3);
@@ -269,27 +276,27 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
         {"without settling",
          {{"Start_Mbar_Beruhigung", QVariant()}, {"Start_Beruhigungszeit", ""}},
          "250",
-         "12",
+         "2565",
          "bestanden",
          false,
          true,
          49.3,
          50.2},
-        {"protective pipe in mm",
-         {{"PrufNorm", "6"}, {"Wasserverlust_Ist", "1,5"}},
+        {"protective pipe in mm of water column",
+         {{"PrufNorm", "6"}, {"Wasserverlust_Ist", "5,099"}},
          "0,1",
-         "1,50",
+         "5,10",
          "bestanden",
          true,
          true,
          49.3,
          50.2},
-        {"without a stored drop", {{"ToleranzMbar", QVariant()}}, "250", "12", "bestanden", true, false, 49.3, 50.2},
-        {"aborted", {{"PrufungAbgebrochen", "-1"}}, "250", "12", "abgebrochen", true, true, 49.3, 50.2},
+        {"without a stored drop", {{"ToleranzMbar", QVariant()}}, "250", "2565", "bestanden", true, false, 49.3, 50.2},
+        {"aborted", {{"PrufungAbgebrochen", "-1"}}, "250", "2565", "abgebrochen", true, true, 49.3, 50.2},
         {"150,0 to 149,7 mbar",
          {{"Start_Mbar_Prufung", "150,00"}, {"Ende_Mbar_Prufung", "149,70"}},
          "250",
-         "12",
+         "1539",
          "bestanden",
          true,
          true,
@@ -311,6 +318,8 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
             EXPECT_EQ(text(w, "PanelDruckabfall"), QString::fromUtf8(c.loss));
             EXPECT_EQ(text(w, "EditWasserverlustIST"), QString::fromUtf8(c.loss));
             EXPECT_EQ(text(w, "PanelPrüfergebnis"), QString::fromUtf8(c.result));
+            EXPECT_EQ(text(w, "LabelMessungStatus"), TestRun.Steps.TestAborted ? QStringLiteral("Messung Abgebrochen !")
+                                                                               : QStringLiteral("Prüfung beendet."));
             const ChartData &chart = w->chart(0)->data();
             const auto marked = [&chart](ChartMarkRole role) {
                 return std::any_of(chart.marks.begin(), chart.marks.end(),
@@ -399,7 +408,7 @@ TEST_F(ArchiveKKAGITest, AStoredTaringIsIssuedFromItsRow)
                                  "12,3 °C",
                                  "5654,867 g",
                                  "7069 ml",
-                                 "0,800 g/ml",
+                                 "0,80 g/ml",
                                  "Schwimmerdichte OK",
                                  "Max Prüfer / Sachkundiger",
                                  "PAA-36XW / Kalibriert bis: 18.12.2026"})

@@ -111,7 +111,7 @@ QString storeGITest(const QMap<QString, QVariant> &changes)
         {"Ende_Mbar_Prufung", "49,50"},
         {"Beruhigungszeit_Gesamt", "10:00"},
         {"Wasserverlust_Soll", "0,025"},
-        {"Wasserverlust_Ist", "0,00123"},
+        {"Wasserverlust_Ist", "0,256"},
         {"Druckabfall", "0,5"},
         {"ToleranzMbar", "0,8"},
     });

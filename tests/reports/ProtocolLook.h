@@ -77,4 +77,28 @@ inline void expectRunProtocol(const QString &pdf, int photos, int chartPages = 1
     }
 }
 
+// A field that may read differently in the protocol a test ended with and in its re-issue from
+// the archive: the texts `pattern` matches are left out of the comparison, for `reason`.
+struct MayDiffer {
+    const char *pattern;
+    const char *reason;
+};
+
+// The re-issued protocol's text is the text of the protocol the test ended with, but for the
+// fields listed; each listed field must be found in the live protocol, so the list stays true.
+inline void expectReissuedAsLive(const QString &liveText, const QString &reissuedText,
+                                 const QList<MayDiffer> &mayDiffer = {})
+{
+    QString live = liveText;
+    QString reissued = reissuedText;
+    for (const MayDiffer &field : mayDiffer) {
+        const QRegularExpression pattern(QString::fromUtf8(field.pattern));
+        EXPECT_TRUE(live.contains(pattern)) << "no field " << field.pattern << " in the live protocol";
+        const QString left = QStringLiteral("<%1>").arg(QString::fromUtf8(field.reason));
+        live.replace(pattern, left);
+        reissued.replace(pattern, left);
+    }
+    EXPECT_EQ(reissued.toStdString(), live.toStdString());
+}
+
 } // namespace ProtocolLook

@@ -65,6 +65,40 @@ TEST_F(FloatTaringTest, WeightVolumeAndDensityOfTheWorkedExample)
     EXPECT_EQ(FloatTaring::verdict(taring.density(), 2), QStringLiteral("Schwimmerdichte OK"));
 }
 
+// The protocol of a stored taring gives the density as the taring's own protocol did, also where
+// the stored three decimals end in a 5 and rounding them once more would go the wrong way.
+TEST_F(FloatTaringTest, AStoredDensityIsPrintedAsTheTaringPrintedIt)
+{
+    const struct {
+        float h1, h2;
+        const char *stored, *printed;
+    } cases[] = {
+        {12.0f, 12.5f, "0,800 g/ml", "0,80 g/ml"},
+        {94.49f, 110.0f, "0,845 g/ml", "0,84 g/ml"},
+        {94.51f, 110.0f, "0,845 g/ml", "0,85 g/ml"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.h1);
+        taring.reset();
+        accept(10.0f);
+        accept(c.h1);
+        accept(c.h2);
+        ASSERT_EQ(taring.densityText(), QString::fromUtf8(c.stored));
+        ASSERT_EQ(taring.densityTwoDecimalsText(), QString::fromUtf8(c.printed));
+        EXPECT_EQ(
+            FloatTaring::storedDensityTwoDecimalsText(taring.densityText(), taring.weightText(), taring.volumeMlText()),
+            QString::fromUtf8(c.printed));
+    }
+    // Without a weight or volume to go by, the stored density is rounded; one that is no number
+    // is printed as it stands.
+    EXPECT_EQ(
+        FloatTaring::storedDensityTwoDecimalsText(QStringLiteral("0,846 g/ml"), QString(), QStringLiteral("0 ml")),
+        QStringLiteral("0,85 g/ml"));
+    EXPECT_EQ(FloatTaring::storedDensityTwoDecimalsText(QStringLiteral("leicht"), QStringLiteral("5654,867 g"),
+                                                        QStringLiteral("7069 ml")),
+              QStringLiteral("leicht"));
+}
+
 TEST_F(FloatTaringTest, H2EqualToH0RestartsAtH0)
 {
     accept(10.0f);

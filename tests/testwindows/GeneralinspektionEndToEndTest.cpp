@@ -10,6 +10,7 @@
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
+#include "common/DebugLog.h"
 #include "common/DeviceLink.h"
 #include "common/Lookups.h"
 #include "common/TestRun.h"
@@ -134,11 +135,13 @@ protected:
     }
 
     // Runs the measuring page second by second, pressing `runButton` whenever it is offered, until
-    // the end page `endPage` shows.
-    void measure(const QString &runButton, const QString &endPage)
+    // the end page `endPage` shows. From the test start on, probe 1 reads `testBar`.
+    void measure(const QString &runButton, const QString &endPage, std::optional<float> testBar = std::nullopt)
     {
         measuredSeconds = 0;
         for (; measuredSeconds < 2400 && form()->currentPageName() != endPage; ++measuredSeconds) {
+            if (testBar && !TestRun.TestStartTime.isEmpty())
+                sim.setPressure(1, *testBar);
             clock.advanceSeconds(1);
             form()->TimerMessenTimer();
             if (auto *go = control<QPushButton>(runButton); go->isEnabled())
@@ -150,7 +153,8 @@ protected:
     }
 
     // A whole test after the first standard of `probes` objects, each with one round opening of
-    // 800 mm, without refilling, to its protocols with `photos` photos per probe.
+    // 800 mm, without refilling, to its protocols with `photos` photos per probe. A single probe
+    // loses 0.03 mbar in the test: about 154 ml over the opening.
     void runToProtocols(int probes, int photos)
     {
         if (probes == 2) {
@@ -179,7 +183,8 @@ protected:
             }
             const bool multi = probes > 1;
             measure(multi ? QStringLiteral("ButtonMessungGO2") : QStringLiteral("ButtonMessungGO"),
-                    multi ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"));
+                    multi ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"),
+                    multi ? std::nullopt : std::optional<float>(0.04997f));
             for (int probe = multi ? 1 : 0; probe <= (multi ? probes : 0); ++probe)
                 ProtocolLook::choosePhotos(form()->photos(probe), photos, home.path());
             click(multi ? QStringLiteral("ButtonProtokollErzeugenMehrSonden")
@@ -205,6 +210,13 @@ protected:
         ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetSchwimmerTarierung"));
         for (float bar : {0.010f, 0.012f, 0.0125f})
             reading(bar);
+    }
+    // The probe window's data of probe 1, which the taring's save takes.
+    static void setProbe1(const QString &maker)
+    {
+        Sonden_Form->EditHesrteller1->setText(maker);
+        Sonden_Form->EditTyp1->setText(QStringLiteral("PAA-36XW"));
+        Sonden_Form->EditGueltig1->setText(QStringLiteral("18.12.2026"));
     }
     void reading(float bar)
     {
@@ -343,6 +355,7 @@ TEST_F(GIEndToEnd, FloatTaringToItsProtocolAndRecord)
         choose(QStringLiteral("ComboDichte"), 2);
         EXPECT_EQ(text(QStringLiteral("PanelErgebnis")), QStringLiteral("Schwimmerdichte OK"));
         EXPECT_EQ(text(QStringLiteral("ButtonTarierungMessen")), QStringLiteral("Messungen beendet"));
+        setProbe1(QString());
         click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
         EXPECT_FALSE(form()->isVisible());
     });
@@ -357,6 +370,9 @@ TEST_F(GIEndToEnd, FloatTaringToItsProtocolAndRecord)
     EXPECT_TRUE(content.contains(QStringLiteral("Schwimmerdichte OK")));
     EXPECT_TRUE(content.contains(QStringLiteral("7069 ml")));
     EXPECT_TRUE(content.contains(QStringLiteral("Max Prüfer / Sachkundiger")));
+    // The test device keeps its form without a maker.
+    EXPECT_TRUE(content.contains(QRegularExpression(QStringLiteral("\\s/ PAA-36XW / Kalibriert bis: 18\\.12\\.2026"))))
+        << content.toStdString();
     EXPECT_TRUE(content.contains(ProtocolLook::Company));
     EXPECT_TRUE(content.contains(ProtocolLook::CompanyTown));
     const QStringList images =
@@ -502,6 +518,30 @@ TEST_F(GIEndToEnd, ATaringWhoseSaveStopsBeforeTheRecordKeepsTheWindowOpen)
     EXPECT_EQ(shell.opened.size(), 1);
 }
 
+// A taring row the database refuses: the message in the program's words, the database's reason in
+// the debug log, and the protocol all the same.
+TEST_F(GIEndToEnd, ATaringRowTheDatabaseRefusesIsSaidAndItsProtocolStillMade)
+{
+    ASSERT_TRUE(Databases.SQLConnection1.connect());
+    ASSERT_TRUE(QSqlQuery(Databases.SQLConnection1.database())
+                    .exec(QStringLiteral("CREATE TRIGGER gesperrt BEFORE INSERT ON Tarierung "
+                                         "BEGIN SELECT RAISE(ABORT, 'Tarierung gesperrt'); END")));
+    Databases.SQLConnection1.disconnect();
+    DebugLog::clear();
+    launch([&] {
+        tare();
+        click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
+        EXPECT_FALSE(form()->isVisible());
+    });
+    EXPECT_TRUE(messages.texts().contains(QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten")))
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.texts().filter(QStringLiteral("gesperrt")).isEmpty());
+    EXPECT_EQ(DebugLog::lines().filter(QStringLiteral("Tarierung gesperrt")).size(), 1)
+        << DebugLog::lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("Tarierung")), 0);
+    EXPECT_EQ(shell.opened.size(), 1);
+}
+
 TEST_F(GIEndToEnd, TaringErrorsLeaveTheReadingButtonReadyForTheReadingDue)
 {
     launch([&] {
@@ -545,9 +585,8 @@ static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messag
     const auto protocol = [&](const QString &pdf) {
         ProtocolLook::expectRunProtocol(pdf, photos);
         const QString issued = pdfText(pdf);
-        if (!originalText.isEmpty()) {
-            EXPECT_EQ(issued.toStdString(), originalText.toStdString());
-        }
+        if (!originalText.isEmpty())
+            ProtocolLook::expectReissuedAsLive(originalText, issued);
         for (const QString &stored : {number, QStringLiteral("Autohaus Nord"), QStringLiteral("800")})
             EXPECT_TRUE(issued.contains(stored)) << stored.toStdString();
     };
@@ -576,6 +615,9 @@ static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messag
 TEST_F(GIEndToEnd, TheStoredTestIsIssuedAgainAndCorrectedInTheArchive)
 {
     runToProtocols(1, 2);
+    // The stored loss keeps three decimals of 10 litres: whole tens of ml.
+    EXPECT_FALSE(text(QStringLiteral("EditWasserverlustIST")).endsWith(QLatin1Char('0')))
+        << text(QStringLiteral("EditWasserverlustIST")).toStdString();
     issueAgainAndCorrect(shell, messages, QStringLiteral("17"), 2, shell.opened[0], pdfText(shell.opened[0]));
 }
 
@@ -591,10 +633,12 @@ TEST_F(GIEndToEnd, TheStoredTaringIsIssuedAgainFromTheArchive)
 {
     launch([&] {
         tare();
+        setProbe1(QStringLiteral("Keller"));
         click(QStringLiteral("ButtonTarierungSpeichernundProtokoll"));
     });
     ASSERT_EQ(shell.opened.size(), 1);
     const QString original = shell.opened[0];
+    const QString live = pdfText(original);
     const QString name = QFileInfo(original).fileName();
     EXPECT_TRUE(name.startsWith(QStringLiteral("17_")) &&
                 name.endsWith(QStringLiteral("_Schwimmer-Tarierung_Autohaus Nord.pdf")))
@@ -613,7 +657,11 @@ TEST_F(GIEndToEnd, TheStoredTaringIsIssuedAgainFromTheArchive)
     const QString content = pdfText(original);
     for (const QString &expected :
          {QStringLiteral("Protokollnummer: 17"), QStringLiteral("Autohaus Nord"), QStringLiteral("5654,867 g"),
-          QStringLiteral("0,800 g/ml"), QStringLiteral("Schwimmerdichte"), QStringLiteral("Max Prüfer / Sachkundiger"),
+          QStringLiteral("0,80 g/ml"), QStringLiteral("Schwimmerdichte"), QStringLiteral("Max Prüfer / Sachkundiger"),
           ProtocolLook::Company})
         EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
+    ProtocolLook::expectReissuedAsLive(
+        live, content,
+        {{"(Keller / )?PAA-36XW / Kalibriert bis: 18\\.12\\.2026",
+          "test device: a stored taring keeps the probe's type and calibration, not its maker"}});
 }

@@ -221,9 +221,8 @@ static void issueAgainAndCorrect(RecordingShell &shell, ScriptedMessages &messag
     const auto protocol = [&](const QString &pdf) {
         ProtocolLook::expectRunProtocol(pdf, photos);
         const QString issued = pdfText(pdf);
-        if (sameText) {
-            EXPECT_EQ(issued.toStdString(), originalText.toStdString());
-        }
+        if (sameText)
+            ProtocolLook::expectReissuedAsLive(originalText, issued);
         for (const QString &stored : {number, QStringLiteral("Neuer Kunde"), QStringLiteral("2000")})
             EXPECT_TRUE(issued.contains(stored)) << stored.toStdString();
     };

@@ -237,13 +237,10 @@ TEST_F(WaterEndToEnd, TheStoredTestIsIssuedAgainCorrectedAndDeletedInTheArchive)
             ASSERT_EQ(shell.opened.size(), 2);
             EXPECT_EQ(shell.opened[1], original);
             ProtocolLook::expectRunProtocol(original, 2);
-            // The same texts, but for the planned test time: the rig shortened the run's, the
-            // standard gives its own again.
-            const auto planned = [](QString text) {
-                return text.replace(QRegularExpression(QStringLiteral("Prüfzeit \\(min\\):\\s+\\S+")),
-                                    QStringLiteral("Prüfzeit (min):"));
-            };
-            EXPECT_EQ(planned(pdfText(original)).toStdString(), planned(originalText).toStdString());
+            ProtocolLook::expectReissuedAsLive(
+                originalText, pdfText(original),
+                {{"Prüfzeit \\(min\\):\\s+\\S+",
+                  "planned test time: the rig shortened the run's, the re-issue takes the standard's"}});
             EXPECT_EQ(waterRow(key), before);
 
             // "Bericht anzeigen", FERTIG and "Nein": nothing changes.
