@@ -34,9 +34,9 @@ struct LuftRunInputs {
 //
 // The actual settling and test times are counted in the run's own one-second ticks, as the
 // countdowns count them, so a test that ran its full time shows it whatever the timer's jitter
-// (and a run across midnight comes out right). An error
-// inside a tick (a series row that cannot be written) stops the run and is reported once; a
-// reading that is not a number counts as 0 and is reported once until a good reading returns.
+// (and a run across midnight comes out right). An error inside a tick (a series row that cannot
+// be written) stops the run and is reported once; a reading that is not a number counts as 0 and
+// is reported once until a good reading returns.
 class LuftRunEngine {
 public:
     enum class AbortAnswer { Yes, No, Cancel };
