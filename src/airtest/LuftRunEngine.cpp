@@ -66,6 +66,7 @@ void LuftRunEngine::resetFlags()
     AirRun.SettleRequested = false;
     AirRun.TestPhaseStarted = false;
     m_refusalTold = false;
+    m_settlingStartTick = m_testStartTick = m_testEndTick = std::nullopt;
 }
 
 RunOutcome LuftRunEngine::start(const LuftRunInputs &inputs)
@@ -119,7 +120,8 @@ RunOutcome LuftRunEngine::prepareNextJoint()
     TestRun.Probes[1].TestStartMbar.clear();
     TestRun.Probes[1].TestEndMbar.clear();
     TestRun.Probes[1].CurrentMeasurementTable.clear();
-    m_recordingStart = m_settlingStart = m_testStart = m_testEnd = QDateTime();
+    m_recordingStart = QDateTime();
+    m_settlingStartTick = m_testStartTick = m_testEndTick = std::nullopt;
     setText(Status, PumpStatus);
     m_charts.clearChart(0);
     act(RunActionKind::ClearCharts);
@@ -134,6 +136,7 @@ RunOutcome LuftRunEngine::tick()
     if (!m_running)
         return outcome();
     m_now = Now();
+    ++m_ticks;
     try {
         if (!readDevice())
             return outcome();
@@ -145,8 +148,8 @@ RunOutcome LuftRunEngine::tick()
             m_charts.appendPoint(0, ChartRole::LimitLine, m_now,
                                  RunChartRules::airPumpingTarget(m_inputs.TestPressure, vacuum()));
         setText(ReadingLabel, m_text + QStringLiteral(" mbar"));
-        if (!m_inputs.JointSeries)
-            act(RunActionKind::ForwardReading, m_text);
+        // A joint run has no floating display, but its readings go over Bluetooth all the same.
+        act(m_inputs.JointSeries ? RunActionKind::BluetoothReading : RunActionKind::ForwardReading, m_text);
         runSteps();
     } catch (const Failure &failure) {
         stopRun();
@@ -271,7 +274,7 @@ void LuftRunEngine::recordingStart()
 void LuftRunEngine::settlingStart()
 {
     setText(Status, QStringLiteral("Beruhigungszeit läuft ..."));
-    m_settlingStart = m_now;
+    m_settlingStartTick = m_ticks;
     AirRun.SettlingStartTime = TextForms::formatTime(m_now.time());
     AirRun.SettlingStartDate = dottedDate(m_now.date());
     AirRun.SettlingStartMbar = m_text;
@@ -324,7 +327,7 @@ void LuftRunEngine::testStart()
     m_testLeft = planned;
     TestRun.TestTimeLeft = TextForms::secondsToDayFraction(planned);
     setText(Status, QStringLiteral("Prüfung läuft ..."));
-    m_testStart = m_now;
+    m_testStartTick = m_ticks;
     AirRun.TestStartTime = TextForms::formatTime(m_now.time());
     AirRun.TestStartDate = dottedDate(m_now.date());
     TestRun.Probes[1].TestStartMbar = m_text;
@@ -360,7 +363,7 @@ void LuftRunEngine::testCountdown()
 
 void LuftRunEngine::takeEnd()
 {
-    m_testEnd = m_now;
+    m_testEndTick = m_ticks;
     AirRun.TestEndTime = TextForms::formatTime(m_now.time());
     AirRun.TestEndDate = dottedDate(m_now.date());
     TestRun.Probes[1].TestEndMbar = m_text;
@@ -618,14 +621,12 @@ double LuftRunEngine::tolerance() const
 
 qint64 LuftRunEngine::settlingSeconds() const
 {
-    return m_settlingStart.isValid() && m_testStart.isValid()
-               ? std::llabs(TextForms::secondsBetween(m_settlingStart, m_testStart))
-               : 0;
+    return m_settlingStartTick && m_testStartTick ? std::llabs(*m_testStartTick - *m_settlingStartTick) : 0;
 }
 
 qint64 LuftRunEngine::testSeconds() const
 {
-    return m_testStart.isValid() && m_testEnd.isValid() ? TextForms::secondsBetween(m_testStart, m_testEnd) : 0;
+    return m_testStartTick && m_testEndTick ? *m_testEndTick - *m_testStartTick : 0;
 }
 
 void LuftRunEngine::setText(const QString &control, const QString &text)

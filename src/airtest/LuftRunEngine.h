@@ -32,9 +32,11 @@ struct LuftRunInputs {
 // the chart sink (chart 0) and writes every series row into `series`, each row on disk before
 // the call returns. Commands to the air test case go through `airCase`.
 //
-// Durations are measured on full date-times, so a run across midnight comes out right. An error
-// inside a tick (a series row that cannot be written) stops the run and is reported once; a
-// reading that is not a number counts as 0 and is reported once until a good reading returns.
+// The actual settling and test times are counted in the run's own one-second ticks, as the
+// countdowns count them, so a test that ran its full time shows it whatever the timer's jitter
+// (and a run across midnight comes out right). An error inside a tick (a series row that cannot
+// be written) stops the run and is reported once; a reading that is not a number counts as 0 and
+// is reported once until a good reading returns.
 class LuftRunEngine {
 public:
     enum class AbortAnswer { Yes, No, Cancel };
@@ -125,5 +127,7 @@ private:
     qint64 m_settlingLeft = 0;
     qint64 m_testLeft = 0;
     QDateTime m_now;
-    QDateTime m_recordingStart, m_settlingStart, m_testStart, m_testEnd;
+    QDateTime m_recordingStart;
+    qint64 m_ticks = 0; // ticks of the run so far
+    std::optional<qint64> m_settlingStartTick, m_testStartTick, m_testEndTick;
 };

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
@@ -181,16 +182,20 @@ QString formatFixed(double value, int decimals)
     return numberLocale().toString(rounded, 'f', decimals);
 }
 
-QString formatReading(double value)
+QString formatSignificant(double value, int significant, int decimals)
 {
     if (!std::isfinite(value) || value == 0.0)
-        return formatFixed(0.0, 2);
+        return formatFixed(0.0, decimals);
     const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int decimals = 4 - magnitude; // five significant digits
-    const double significant = decimals >= 0
-                                   ? roundHalfAway(value, decimals)
-                                   : roundHalfAway(value / std::pow(10.0, -decimals), 0) * std::pow(10.0, -decimals);
-    return formatFixed(significant, 2);
+    const int kept = std::min(decimals, significant - 1 - magnitude);
+    const double rounded = kept >= 0 ? roundHalfAway(value, kept)
+                                     : roundHalfAway(value / std::pow(10.0, -kept), 0) * std::pow(10.0, -kept);
+    return formatFixed(rounded, decimals);
+}
+
+QString formatReading(double value)
+{
+    return formatSignificant(value, 5, 2);
 }
 
 QString formatTemperature(double value)

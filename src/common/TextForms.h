@@ -36,8 +36,15 @@ QString formatShortest(double value);
 // (0,125 -> "0,13"; -2,675 -> "-2,68").
 QString formatFixed(double value, int decimals);
 
-// A pressure reading: rounded to five significant digits, then shown with two decimals
-// (1234,567 -> "1234,60").
+// Fixed-point form with `decimals` decimals and at most `significant` significant digits. The
+// value is rounded once (halves away from zero) to whichever of the two limits keeps fewer
+// digits; places beyond the significant digits are zeros (98,76543 with 5 and 4 -> "98,7650";
+// 1234,567 with 5 and 2 -> "1234,60"). Rounding to the digits first and to the decimals after
+// would lift 98,7549 to "98,76".
+QString formatSignificant(double value, int significant, int decimals);
+
+// A pressure reading: two decimals, at most five significant digits (98,7549 -> "98,75";
+// 1234,567 -> "1234,60").
 QString formatReading(double value);
 
 // A temperature: one decimal.

@@ -124,7 +124,10 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
 
     m_refillPromptShown = false;
     m_inflowPending = false;
-    m_recordingStart = m_settlingStart = m_testStart = m_testEnd = QDateTime();
+    m_recordingStart = QDateTime();
+    m_ticks = 0;
+    m_settlingStartTick = m_testStartTick = m_testEndTick = std::nullopt;
+    m_lastDelivery = GetTickCount();
     m_settlingLeft = plannedSeconds(inputs.PlannedSettlingTime, 0);
     m_plannedTest = m_testLeft = plannedSeconds(inputs.PlannedTestTime, 0);
     TestRun.PlannedTestTime = TextForms::secondsToDayFraction(m_plannedTest);
@@ -166,6 +169,7 @@ RunOutcome RunEngine::tick()
     if (!m_running)
         return outcome();
     m_now = Now();
+    ++m_ticks;
     try {
         if (m_multi)
             multiTick();
@@ -307,17 +311,11 @@ void RunEngine::showVerdict(bool passed)
 
 void RunEngine::singleTick()
 {
-    // A verdict rests only on values the device delivered: a source that stopped answering ends
-    // the run, as a probe of several does, instead of recording its last value on.
-    if (!sourceAnswering()) {
-        deviceFailure();
+    if (!sourceAnswering() || (m_source == Source::Probe && !readSingleProbe())) {
+        missedReading({1});
         return;
     }
-    if (m_source == Source::Probe) {
-        readSingleProbe();
-        if (!m_running)
-            return;
-    }
+    m_lastDelivery = GetTickCount();
     if (m_source == Source::Box)
         act(RunActionKind::BoxRequest, QStringLiteral("|AT_S01|"));
     singleLiveDisplay();
@@ -340,12 +338,12 @@ bool RunEngine::runSteps()
         m_multi ? multiRecordingStart() : singleRecordingStart();
     if (steps.StepSettleStart)
         m_multi ? multiSettlingStart() : singleSettlingStart();
-    if (steps.StepSettling)
-        countdown(true);
+    if (steps.StepSettling && countDown(true))
+        settlingRanOut();
     if (steps.StepTestStart)
         m_multi ? multiTestStart() : singleTestStart();
-    if (steps.StepTesting)
-        countdown(false);
+    if (steps.StepTesting && countDown(false))
+        testRanOut();
     if (steps.StepTestEnd) {
         m_multi ? multiTestEnd() : singleTestEnd();
         return true;
@@ -357,13 +355,28 @@ bool RunEngine::runSteps()
     return false;
 }
 
-void RunEngine::readSingleProbe()
+void RunEngine::missedReading(const QList<int> &missing)
 {
-    const auto raw = m_probes.read(1, RunProbeReader::PressureChannel);
-    if (!raw) {
+    // A verdict rests only on values the devices delivered, so nothing is recorded or judged on
+    // the last value; one missed reading does not end a test that may have run for hours.
+    if (quint32(GetTickCount() - m_lastDelivery) >= SilenceLimitMs) {
         deviceFailure();
         return;
     }
+    for (int n : missing)
+        setText(liveLabel(n), NoReading);
+    auto &steps = TestRun.Steps;
+    if (steps.StepSettling)
+        countDown(true);
+    if (steps.StepTesting)
+        countDown(false);
+}
+
+bool RunEngine::readSingleProbe()
+{
+    const auto raw = m_probes.read(1, RunProbeReader::PressureChannel);
+    if (!raw)
+        return false;
     const double r = *raw * 1000.0;
     LiveValues.CurrentReading[1] = m_policy.singleReading(LiveValues.CurrentReading[1], r, m_inputs);
     const QString panel = m_policy.singleGuardPanel;
@@ -377,11 +390,12 @@ void RunEngine::readSingleProbe()
     }
     if (const auto t = m_probes.read(1, RunProbeReader::TemperatureChannel))
         LiveValues.CurrentTemperature[1] = TextForms::formatTemperature(*t);
+    return true;
 }
 
 void RunEngine::singleLiveDisplay()
 {
-    const QString label = QStringLiteral("LabelMesswertAnzeige");
+    const QString label = liveLabel(1);
     const QString text = LiveValues.CurrentReading[1];
     const QString temperature = LiveValues.CurrentTemperature[1];
     const double p = reading(1);
@@ -397,7 +411,7 @@ void RunEngine::singleLiveDisplay()
             probe.WaterLoss = loss.loss;
             setColour(label, loss.colour);
         }
-        const QString column = RunText::fixedSignificant(p * WaterColumnFactor, 4, 2);
+        const QString column = TextForms::formatSignificant(p * WaterColumnFactor, 4, 2);
         act(RunActionKind::DebugLine, QStringLiteral("Wassersäule GI: ") + column + QStringLiteral(" mm"));
         QStringList lines{text + QStringLiteral(" mbar")};
         if (!m_inputs.Refilling && waterColumn)
@@ -462,7 +476,7 @@ void RunEngine::singleSettlingStart()
 {
     writeRow(1);
     setText(QStringLiteral("LabelMessungStatus"), m_policy.settlingStatus);
-    m_settlingStart = m_now;
+    m_settlingStartTick = m_ticks;
     TestRun.SettlingStartTime = TextForms::formatTime(m_now.time());
     TestRun.Probes[1].SettlingStartMbar = LiveValues.CurrentReading[1];
     mark(0, ChartRole::SettlingStart, m_now, reading(1), TestRun.SettlingStartTime);
@@ -471,30 +485,15 @@ void RunEngine::singleSettlingStart()
     TestRun.Steps.StepSettling = true;
 }
 
-void RunEngine::countdown(bool settling)
+bool RunEngine::countDown(bool settling)
 {
-    auto &steps = TestRun.Steps;
     const QString panel = settling ? settlingPanel() : testPanel();
+    if (m_view.value(panel).text == Zero)
+        return true;
     qint64 &left = settling ? m_settlingLeft : m_testLeft;
-    if (m_view.value(panel).text != Zero) {
-        left = std::max<qint64>(0, left - 1);
-        setText(panel, TextForms::formatDuration(left));
-        (settling ? TestRun.SettlingTimeLeft : TestRun.TestTimeLeft) = TextForms::secondsToDayFraction(left);
-    } else if (settling) {
-        if (m_multi || m_policy.settlingEndShowsBeendet)
-            setText(panel, QStringLiteral("Beendet"));
-        steps.StepSettling = false;
-        steps.StepTestStart = true;
-        m_testLeft = plannedSeconds(m_view.value(testPanel()).text, m_plannedTest);
-        TestRun.TestTimeLeft = TextForms::secondsToDayFraction(m_testLeft);
-        setCaption(runButton(), TestRunningCaption, false);
-        return;
-    } else {
-        steps.StepTestEnd = true;
-        steps.StepTestStart = false;
-        steps.StepTesting = false;
-        return;
-    }
+    left = std::max<qint64>(0, left - 1);
+    setText(panel, TextForms::formatDuration(left));
+    (settling ? TestRun.SettlingTimeLeft : TestRun.TestTimeLeft) = TextForms::secondsToDayFraction(left);
     if (!settling && m_kind == RunKind::Separator && m_inputs.Refilling &&
         m_view.value(panel).text == QStringLiteral("00:03:00")) {
         const QString prompt =
@@ -508,6 +507,27 @@ void RunEngine::countdown(bool settling)
             act(RunActionKind::RefillPrompt, prompt);
         }
     }
+    return false;
+}
+
+void RunEngine::settlingRanOut()
+{
+    auto &steps = TestRun.Steps;
+    if (m_multi || m_policy.settlingEndShowsBeendet)
+        setText(settlingPanel(), QStringLiteral("Beendet"));
+    steps.StepSettling = false;
+    steps.StepTestStart = true;
+    m_testLeft = plannedSeconds(m_view.value(testPanel()).text, m_plannedTest);
+    TestRun.TestTimeLeft = TextForms::secondsToDayFraction(m_testLeft);
+    setCaption(runButton(), TestRunningCaption, false);
+}
+
+void RunEngine::testRanOut()
+{
+    auto &steps = TestRun.Steps;
+    steps.StepTestEnd = true;
+    steps.StepTestStart = false;
+    steps.StepTesting = false;
 }
 
 void RunEngine::singleTestStart()
@@ -515,7 +535,7 @@ void RunEngine::singleTestStart()
     if (m_source == Source::Dosing)
         act(RunActionKind::DosingCommand, QStringLiteral("SA|"));
     setText(QStringLiteral("LabelMessungStatus"), QStringLiteral("Messung läuft ..."));
-    m_testStart = m_now;
+    m_testStartTick = m_ticks;
     TestRun.TestStartTime = TextForms::formatTime(m_now.time());
     writeRow(1);
 
@@ -655,7 +675,7 @@ void RunEngine::singleAbort()
     setText(QStringLiteral("EditEnddruck"), probe.TestEndMbar);
     QString loss = lossText(1);
     if (m_kind == RunKind::SmallPlant && m_inputs.AllowedLossRate > 0)
-        loss += QStringLiteral(" / ") + RunText::fixedSignificant(probe.WaterLoss / m_inputs.AllowedLossRate, 5, 2);
+        loss += QStringLiteral(" / ") + TextForms::formatSignificant(probe.WaterLoss / m_inputs.AllowedLossRate, 5, 2);
     if (m_kind != RunKind::Separator || !m_inputs.Refilling)
         setText(QStringLiteral("EditWasserverlustIST"), loss);
     if (m_kind == RunKind::Separator) {
@@ -673,8 +693,11 @@ void RunEngine::singleAbort()
 
 void RunEngine::multiTick()
 {
-    if (!pollProbes())
-        return; // the run stopped on a device error: nothing more happens in this tick
+    if (const QList<int> missing = pollProbes(); !missing.isEmpty()) {
+        missedReading(missing);
+        return;
+    }
+    m_lastDelivery = GetTickCount();
     multiLiveDisplay();
 
     if (runSteps())
@@ -691,14 +714,15 @@ void RunEngine::multiTick()
     }
 }
 
-bool RunEngine::pollProbes()
+QList<int> RunEngine::pollProbes()
 {
     bool over = false;
+    QList<int> missing;
     for (int n : presentSlots()) {
         const auto raw = m_probes.read(n, RunProbeReader::PressureChannel);
         if (!raw) {
-            deviceFailure();
-            return false;
+            missing.append(n);
+            continue;
         }
         const double r = *raw * 1000.0;
         LiveValues.CurrentReading[n] = m_policy.multiReading(LiveValues.CurrentReading[n], r);
@@ -714,13 +738,13 @@ bool RunEngine::pollProbes()
             LiveValues.CurrentTemperature[n] = TextForms::formatTemperature(*t);
     }
     setAlarm(over);
-    return true;
+    return missing;
 }
 
 void RunEngine::multiLiveDisplay()
 {
     for (int n : presentSlots()) {
-        const QString label = numbered("LabelMesswertAnzeigeSonde", n);
+        const QString label = liveLabel(n);
         TProbeRun &probe = TestRun.Probes[n];
         const double p = reading(n);
         if (probe.StartVolume > 0) {
@@ -767,7 +791,7 @@ void RunEngine::multiRecordingStart()
 
 void RunEngine::multiSettlingStart()
 {
-    m_settlingStart = m_now;
+    m_settlingStartTick = m_ticks;
     TestRun.SettlingStartTime = TextForms::formatTime(m_now.time());
     for (int n : presentSlots()) {
         TestRun.Probes[n].SettlingStartMbar = LiveValues.CurrentReading[n];
@@ -780,7 +804,7 @@ void RunEngine::multiSettlingStart()
 
 void RunEngine::multiTestStart()
 {
-    m_testStart = m_now;
+    m_testStartTick = m_ticks;
     TestRun.TestStartTime = TextForms::formatTime(m_now.time());
     const QDateTime plannedEnd = m_now.addSecs(m_plannedTest);
     const double rangeLift = m_kind == RunKind::Water ? 1.0 : 2.0;
@@ -896,11 +920,12 @@ void RunEngine::fillMultiEndPage(bool aborted)
                        ? formatFixed(probe.WaterLoss, 2)
                        : lossText(n);
         else if (m_kind == RunKind::SmallPlant && !aborted)
-            loss = RunText::fixedSignificant(probe.WaterLoss, 5, 3);
+            loss = TextForms::formatSignificant(probe.WaterLoss, 5, 3);
         else
             loss = formatFixed(probe.WaterLoss, 2);
         if (aborted && n == 1 && m_kind == RunKind::SmallPlant && m_inputs.AllowedLossRate > 0)
-            loss += QStringLiteral(" / ") + RunText::fixedSignificant(probe.WaterLoss / m_inputs.AllowedLossRate, 5, 2);
+            loss +=
+                QStringLiteral(" / ") + TextForms::formatSignificant(probe.WaterLoss / m_inputs.AllowedLossRate, 5, 2);
         setText(numbered("EditWasserverlustIST", n), loss);
         if (m_kind != RunKind::Separator)
             setText(numbered("EditBeruhigungszeit", n), TestRun.SettlingTimeActual);
@@ -986,6 +1011,11 @@ void RunEngine::deviceFailure()
     act(RunActionKind::ShowPage, QStringLiteral("SheetStammdaten"));
 }
 
+QString RunEngine::liveLabel(int slot) const
+{
+    return m_multi ? numbered("LabelMesswertAnzeigeSonde", slot) : QStringLiteral("LabelMesswertAnzeige");
+}
+
 void RunEngine::setAlarm(bool on)
 {
     if (on == m_alarm)
@@ -1033,7 +1063,7 @@ void RunEngine::mark(int chart, ChartRole role, const QDateTime &at, double mbar
 
 void RunEngine::takeEndValues(ChartRole mark)
 {
-    m_testEnd = m_now;
+    m_testEndTick = m_ticks;
     TestRun.TestEndTime = TextForms::formatTime(m_now.time());
     TestRun.TestDurationActual = -TextForms::secondsToDayFraction(testSeconds());
     for (int n : presentSlots()) {
@@ -1095,13 +1125,13 @@ QString RunEngine::lossText(int slot) const
 
 QString RunEngine::settlingActual() const
 {
-    const qint64 seconds = m_settlingStart.isValid() && m_testStart.isValid() ? m_settlingStart.secsTo(m_testStart) : 0;
-    return TextForms::formatMinutesSeconds(seconds);
+    return TextForms::formatMinutesSeconds(
+        m_settlingStartTick && m_testStartTick ? *m_testStartTick - *m_settlingStartTick : 0);
 }
 
 qint64 RunEngine::testSeconds() const
 {
-    return m_testStart.isValid() && m_testEnd.isValid() ? m_testStart.secsTo(m_testEnd) : 0;
+    return m_testStartTick && m_testEndTick ? *m_testEndTick - *m_testStartTick : 0;
 }
 
 double RunEngine::reading(int slot) const

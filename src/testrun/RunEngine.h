@@ -18,13 +18,23 @@
 // series row through MeasurementSeries into `series`, each row on disk before the call returns.
 //
 // A run decides at its start whether it runs one source or several probes, and which probes take
-// part; a change of the device link during the run does not change that. A source that stops
-// answering (a failed probe read, the box or the dosing device lost by its link) stops the run
-// without a verdict. An error inside a step (a series row that cannot be written) stops the run
-// and is reported once.
+// part; a change of the device link during the run does not change that.
+//
+// A tick in which the source delivers no reading (a failed probe read, the box or the dosing
+// device lost by its link) is skipped: the live label shows "-,- mbar", no row is written and no
+// step that takes a reading runs, while the countdowns go on with the time. A source that has not
+// delivered for SilenceLimitMs ends the run without a verdict, keeping the rows written so far. An
+// error inside a step (a series row that cannot be written) stops the run and is reported once.
+//
+// The actual settling and test times are counted in the run's own ticks, one second each, as the
+// countdowns count them: a test that ran its full time shows its full time whatever the jitter of
+// the timer.
 class RunEngine {
 public:
     enum class AbortAnswer { Yes, No, Cancel };
+
+    static constexpr quint32 SilenceLimitMs = 10000;
+    static inline const QString NoReading = QStringLiteral("-,- mbar");
 
     RunEngine(RunKind kind, RunProbeReader &probes, RunChartSink &charts, QSqlDatabase series);
 
@@ -64,12 +74,18 @@ private:
     // The steps the flags ask for, in their order; true when the tick ended or aborted the run.
     bool runSteps();
 
+    // A tick without a delivered reading of the probes in `missing`.
+    void missedReading(const QList<int> &missing);
+
     // Single source.
-    void readSingleProbe();
+    bool readSingleProbe();
     void singleLiveDisplay();
     void singleRecordingStart();
     void singleSettlingStart();
-    void countdown(bool settling);
+    // Counts a phase's panel down by a second; true when it had run out already.
+    bool countDown(bool settling);
+    void settlingRanOut();
+    void testRanOut();
     void singleTestStart();
     void singleTestEnd();
     void singleAbort();
@@ -77,7 +93,8 @@ private:
     void showVerdict(bool passed);
 
     // Several probes.
-    bool pollProbes();
+    // Reads every present probe; the slots that did not answer.
+    QList<int> pollProbes();
     void multiLiveDisplay();
     void multiRecordingStart();
     void multiSettlingStart();
@@ -93,6 +110,7 @@ private:
     void stopDosingDevice();
     bool sourceAnswering() const;
     void deviceFailure();
+    QString liveLabel(int slot) const;
     void setAlarm(bool on);
     void setText(const QString &control, const QString &text);
     void setColour(const QString &control, RunColour colour);
@@ -138,5 +156,8 @@ private:
     qint64 m_plannedTest = 0;
     OneBased<std::optional<double>, 4> m_drop; // allowed drop; none without a test surface
     QDateTime m_now;
-    QDateTime m_recordingStart, m_settlingStart, m_testStart, m_testEnd;
+    QDateTime m_recordingStart;
+    quint32 m_lastDelivery = 0; // tick count of the last tick with every reading delivered
+    qint64 m_ticks = 0;         // ticks of this run so far
+    std::optional<qint64> m_settlingStartTick, m_testStartTick, m_testEndTick;
 };

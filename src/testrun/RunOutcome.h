@@ -38,6 +38,7 @@ enum class RunActionKind {
     BoxRequest,          // send `text` to the measuring box
     DosingCommand,       // write `text` to the dosing device
     ForwardReading,      // `text` to the floating display (with " mbar") and over Bluetooth
+    BluetoothReading,    // `text` over Bluetooth alone (a run without the floating display)
     DebugLine,           // `text` into the debug window's first label
     EnableWaterAddition, // the water-addition field of probe `probe`
     OpenDialog,          // open the window whose instance name is `text` modally

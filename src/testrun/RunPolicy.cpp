@@ -6,17 +6,6 @@
 
 namespace RunText {
 
-QString fixedSignificant(double value, int significant, int decimals)
-{
-    if (!std::isfinite(value) || value == 0.0)
-        return TextForms::formatFixed(0.0, decimals);
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int keep = significant - 1 - magnitude;
-    const double rounded = keep >= 0 ? TextForms::roundTo(value, keep)
-                                     : TextForms::roundTo(value / std::pow(10.0, -keep), 0) * std::pow(10.0, -keep);
-    return TextForms::formatFixed(rounded, decimals);
-}
-
 QString truncatedReading(double mbar)
 {
     // The value went through its text form before it is cut; rounding the scaled value to a
@@ -136,13 +125,13 @@ QString RunPolicy::singleReading(const QString &previous, double rawMbar, const 
     case RunKind::Water:
         return RunText::truncatedReading(smoothed(previous, rawMbar, 3.0));
     case RunKind::SmallPlant:
-        return RunText::fixedSignificant(smoothed(previous, rawMbar, 7.0), 5, inputs.Concrete ? 2 : 1);
+        return TextForms::formatSignificant(smoothed(previous, rawMbar, 7.0), 5, inputs.Concrete ? 2 : 1);
     case RunKind::Separator:
         break;
     }
     const int level = std::clamp(inputs.SmoothingLevel, 0, 4);
     const double value = level == 0 ? rawMbar : smoothed(previous, rawMbar, level + 1.0);
-    return RunText::fixedSignificant(value, 5, inputs.StandardIndex == SeparatorWaterColumnStandard ? 4 : 2);
+    return TextForms::formatSignificant(value, 5, inputs.StandardIndex == SeparatorWaterColumnStandard ? 4 : 2);
 }
 
 QString RunPolicy::multiReading(const QString &previous, double rawMbar) const

@@ -92,8 +92,6 @@ const RunPolicy &runPolicy(RunKind kind);
 
 // Text forms a run uses besides those of TextForms.
 namespace RunText {
-// Rounded to `significant` digits, then shown with `decimals` decimals ("98,7650").
-QString fixedSignificant(double value, int significant, int decimals);
 // Water: the reading moves in steps of 0.01 mbar, cut toward zero, in its shortest form.
 QString truncatedReading(double mbar);
 // Whole hundredths of a value rounded to two decimals with halves going to the even neighbour.

@@ -18,7 +18,6 @@
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/TaringProtocolOutput.h"
 #include "testrun/FloatTaring.h"
-#include "testrun/RunPolicy.h"
 #include "testrun/RunPorts.h"
 #include "testrun/TaringRecord.h"
 #include "testrun/TestRecordWriter.h"
@@ -130,7 +129,7 @@ void TGeneralinspektionForm::TimerTarierungTimer()
             showPage(QStringLiteral("SheetStammdaten"));
             return;
         }
-        LiveValues.CurrentReading[1] = RunText::fixedSignificant(*bar * 1000.0, 5, 2);
+        LiveValues.CurrentReading[1] = TextForms::formatReading(*bar * 1000.0);
         if (const std::optional<double> celsius = reader->read(1, RunProbeReader::TemperatureChannel))
             LiveValues.CurrentTemperature[1] = TextForms::formatFixed(*celsius, 1);
     }

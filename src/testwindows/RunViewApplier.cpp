@@ -99,7 +99,8 @@ bool performSharedRunAction(const RunAction &action, QTimer *runTimer)
         deviceStatus().switchPolling(action.on);
         return true;
     case RunActionKind::ForwardReading:
-        if (DruckanzeigeForm)
+    case RunActionKind::BluetoothReading:
+        if (action.kind == RunActionKind::ForwardReading && DruckanzeigeForm)
             DruckanzeigeForm->LabelMbarAnzeige->setText(action.text + QStringLiteral(" mbar"));
         if (DeviceLinkServices && DeviceLinkServices->Bluetooth)
             DeviceLinkServices->Bluetooth->forward(action.text);

@@ -39,7 +39,7 @@ void LuftRunTest::start(const LuftRunInputs &inputs)
 void LuftRunTest::tick(int count)
 {
     for (int i = 0; i < count; ++i) {
-        clock.advanceSeconds(1);
+        clock.advanceMs(tickSpacing.at(m_ticksTaken++ % tickSpacing.size()));
         take(engine->tick());
     }
 }

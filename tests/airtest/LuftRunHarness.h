@@ -22,7 +22,8 @@ public:
 };
 
 // An air run with a fake clock, scripted devices, a recording chart and a measurement database
-// in a temporary data folder. Each tick() moves the clock one second first.
+// in a temporary data folder. Each tick() moves the clock by the next
+// spacing first (one second unless a test sets a jitter).
 class LuftRunTest : public TempHomeTest {
 protected:
     void SetUp() override;
@@ -46,6 +47,8 @@ protected:
     QList<MeasurementSeries::Row> rows() const;
 
     FakeClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)), 1000000u};
+    // The spacing of the ticks in ms, taken in turn: a timer's jitter.
+    QList<qint64> tickSpacing{1000};
     ScriptedAirDevices devices;
     RecordingChart chart;
     RecordingAirCaseLine caseLine;
@@ -57,6 +60,8 @@ protected:
 
 private:
     void take(const RunOutcome &outcome);
+
+    qsizetype m_ticksTaken = 0;
 };
 
 // A pressure standard (100 mbar, allowed drop 15) with the given settling and test times.

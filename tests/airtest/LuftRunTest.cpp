@@ -328,6 +328,26 @@ TEST_F(LuftRunTest, ARunAcrossMidnightMeasuresItsDurations)
     EXPECT_EQ(text(QStringLiteral("EditBeruhigungszeitIST")), QStringLiteral("00:05"));
 }
 
+// The actual times are the seconds the run counted down, whatever the jitter of the timer.
+TEST_F(LuftRunTest, ActualTimesOfAFullRunWhateverTheTimersJitter)
+{
+    const QList<qint64> jitters[] = {{999}, {1001}, {999, 1001, 1001, 999, 999}};
+    for (const QList<qint64> &jitter : jitters) {
+        SCOPED_TRACE(jitter.size() * 10000 + jitter.first());
+        tickSpacing = jitter;
+        clock.advanceMs(100500); // the ticks fall anywhere within a second
+        AirRunFinished = false;
+        runToTestStart(pipeRun(QStringLiteral("00:10"), QStringLiteral("01:00")), 112.0);
+        for (int t = 0; t < 100 && !AirRunFinished; ++t)
+            tick();
+        ASSERT_TRUE(AirRunFinished);
+        press();
+        EXPECT_EQ(text(QStringLiteral("EditPrüfzeitIST")), QStringLiteral("01:00"));
+        EXPECT_EQ(text(QStringLiteral("EditBeruhigungszeitIST")), QStringLiteral("00:10"));
+        EXPECT_EQ(TextForms::dayFractionToSeconds(-TestRun.TestDurationActual), 60);
+    }
+}
+
 // A joint run checks the start again when its countdown shows "00:00:01" once more; the refusal
 // is told once until the user asks for the start again.
 TEST_F(LuftRunTest, ARefusedJointStartIsToldOnceUntilAskedAgain)
@@ -381,7 +401,8 @@ TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
     }
     EXPECT_EQ(settling, QStringList({"00:00:02", "00:00:01", "Beendet"}));
     EXPECT_FALSE(AirRun.TestStartTime.isEmpty());
-    EXPECT_FALSE(did(RunActionKind::ForwardReading));
+    EXPECT_FALSE(did(RunActionKind::ForwardReading)) << "a joint run has no floating display";
+    EXPECT_TRUE(did(RunActionKind::BluetoothReading, QStringLiteral("112")));
     tick(3);
     EXPECT_TRUE(AirRunFinished);
     EXPECT_EQ(text(LuftRunEngine::SummaryForm + QStringLiteral(".LabelPrüfergebnis")), QStringLiteral("bestanden!"));

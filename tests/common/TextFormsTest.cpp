@@ -73,6 +73,8 @@ TEST_P(NumberForms, FormatAndParse)
         {"reading", 0.123456, "0,12"},
         {"reading", -45.6789, "-45,68"},
         {"reading", 0.0, "0,00"},
+        {"reading", 98.7549, "98,75"},
+        {"reading", 12.0049, "12,00"},
         {"temperature", 12.25, "12,3"},
         {"temperature", -3.04, "-3,0"},
     };
@@ -159,6 +161,36 @@ TEST_P(NumberForms, ReadingAgreesWithTheLocale)
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumberForms, ::testing::Values(german, swiss, american, plain),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// One rounding to whichever limit keeps fewer digits; each case below would come out one last
+// digit higher if it were rounded to the significant digits first and to the decimals after.
+TEST(TextForms, SignificantDigitsAndDecimalsRoundOnce)
+{
+    setUpProgramLocale(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        double value;
+        int significant, decimals;
+        const char *expected;
+    } const cases[] = {
+        {98.7549, 5, 2, "98,75"},
+        {12.0049, 5, 2, "12,00"},
+        {0.994996, 5, 2, "0,99"},
+        {-98.7549, 5, 2, "-98,75"},
+        {123.449, 5, 1, "123,4"},
+        {0.123449, 5, 4, "0,1234"},
+        // the significant digits are the tighter limit: the remaining places are zeros
+        {98.76543, 5, 4, "98,7650"},
+        {1234.567, 5, 2, "1234,60"},
+        {12345.6, 5, 2, "12346,00"},
+        {123456.0, 5, 2, "123460,00"},
+        {9999.96, 5, 2, "10000,00"},
+        {999.995, 5, 2, "1000,00"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(formatSignificant(c.value, c.significant, c.decimals), QString::fromUtf8(c.expected))
+            << c.value << " " << c.significant << "/" << c.decimals;
+    }
+}
 
 TEST(TextForms, GermanRefusesGroupedAndDotDecimals)
 {

@@ -3,6 +3,7 @@
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 
 // How each kind turns a raw probe value into the reading it shows and records.
 TEST(RunReadings, SmoothingRoundingAndTruncationPerKind)
@@ -40,6 +41,14 @@ TEST(RunReadings, SmoothingRoundingAndTruncationPerKind)
         {"water probe of several, rounded", RunKind::Water, true, "100", double(0.098758f) * 1000.0, "98,76"},
         {"small plant probe of several, unsmoothed", RunKind::SmallPlant, true, "100,00", 104.0, "104,00"},
         {"separator probe of several, 3:1", RunKind::Separator, true, "100,00", 104.0, "101,00"},
+        // Rounded once: to five significant digits first and to the decimals after would give
+        // 98,76, 12,01 and 123,5.
+        {"water probe of several, rounded once", RunKind::Water, true, "", 98.7549, "98,75"},
+        {"small plant probe of several, rounded once", RunKind::SmallPlant, true, "", 12.0049, "12,00"},
+        {"small plant concrete, rounded once", RunKind::SmallPlant, false, "", 98.7549, "98,75", concrete},
+        {"small plant plastic, rounded once", RunKind::SmallPlant, false, "", 123.449, "123,4"},
+        {"separator, rounded once", RunKind::Separator, false, "", 12.0049, "12,00", level0},
+        {"separator probe of several, rounded once", RunKind::Separator, true, "", 0.994996, "0,99"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,6 +56,51 @@ TEST(RunReadings, SmoothingRoundingAndTruncationPerKind)
         const QString reading = c.multi ? policy.multiReading(c.previous, c.rawMbar)
                                         : policy.singleReading(c.previous, c.rawMbar, c.inputs);
         EXPECT_EQ(reading, c.expected);
+    }
+}
+
+// The reading a run shows is the one its series and its end page (and so the protocol) hold,
+// rounded once from the probe's value.
+TEST_F(RunTest, AReadingIsRoundedOnceOnScreenInTheSeriesAndOnTheEndPage)
+{
+    struct Case {
+        const char *name;
+        RunKind kind;
+        QList<int> probesPresent;
+        double bar;
+        QString expected;
+    } const cases[] = {
+        {"water, two probes", RunKind::Water, {1, 2}, 0.0987549, "98,75"},
+        {"small plant, two probes", RunKind::SmallPlant, {1, 2}, 0.0120049, "12,00"},
+        {"small plant, one probe", RunKind::SmallPlant, {1}, 0.0987549, "98,75"},
+        {"separator, one probe", RunKind::Separator, {1}, 0.0120049, "12,00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun.reset();
+        LiveValues.reset();
+        clock.advanceSeconds(100);
+        const bool single = c.probesPresent.size() == 1;
+        if (single)
+            useSingleProbe(c.bar);
+        else
+            useProbes(c.probesPresent, c.bar);
+        RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:01"));
+        inputs.Concrete = true;
+        start(c.kind, inputs);
+        tick();
+        const QString label =
+            single ? QStringLiteral("LabelMesswertAnzeige") : QStringLiteral("LabelMesswertAnzeigeSonde1");
+        EXPECT_TRUE(text(label).startsWith(c.expected + QStringLiteral(" mbar\r\n"))) << text(label).toStdString();
+        press();
+        for (int t = 0; t < 10 && engine->running(); ++t)
+            tick();
+        ASSERT_FALSE(engine->running());
+        press(); // "Weiter"
+        for (const auto &row : rows(1))
+            EXPECT_EQ(row.Messwert, c.expected);
+        EXPECT_EQ(text(single ? QStringLiteral("EditStartdruck") : QStringLiteral("EditStartdruck1")), c.expected);
+        EXPECT_EQ(text(single ? QStringLiteral("EditEnddruck") : QStringLiteral("EditEnddruck1")), c.expected);
     }
 }
 
@@ -129,16 +183,17 @@ TEST_F(RunTest, TheAlarmEndsWithTheRun)
         } else if (QString(ending) == "failure") {
             probes.bar[2].reset();
         }
-        tick(3);
+        tick(QString(ending) == "failure" ? 10 : 3); // a silent probe ends the run after ten seconds
         EXPECT_FALSE(engine->running());
         EXPECT_FALSE(engine->alarmOn());
         EXPECT_TRUE(engine->alarmTick().actions.isEmpty());
     }
 }
 
-// A source that stops answering stops every run at once: no reading after it is recorded, no
-// verdict rests on a value the device did not deliver, and the search for devices resumes once
-// the failure has been told.
+// A source that stops answering ends every run once it has been silent for ten seconds: until
+// then each tick is skipped (nothing recorded, the reading shown missing); at the end no verdict
+// rests on a value the device did not deliver, and the search for devices resumes once the
+// failure has been told.
 TEST_F(RunTest, DeviceFailureOfEachKind)
 {
     enum class Source { Probe, Box, Dosing };
@@ -197,12 +252,22 @@ TEST_F(RunTest, DeviceFailureOfEachKind)
             DeviceLink.QVLTConnected = false; // the dosing link lost the device
         else
             probes.bar[failing].reset();
-        probes.pressureReads.clear();
         clearActions();
+        const QString label = c.probesPresent.size() == 1 ? QStringLiteral("LabelMesswertAnzeige")
+                                                          : QStringLiteral("LabelMesswertAnzeigeSonde2");
+        for (int silent = 1; silent < 10; ++silent) {
+            tick();
+            ASSERT_TRUE(engine->running()) << silent << " s silent";
+            EXPECT_EQ(text(label), QStringLiteral("-,- mbar"));
+        }
+        EXPECT_TRUE(actions.isEmpty());
+        EXPECT_TRUE(TestRun.TestEndTime.isEmpty()) << "the test time ran out, but no end without a reading";
+        EXPECT_EQ(rows(1).size(), before);
+        probes.pressureReads.clear();
         tick();
         EXPECT_FALSE(engine->running());
         if (c.source == Source::Probe) {
-            EXPECT_EQ(probes.pressureReads, QList<int>({1, 2}).mid(0, failing));
+            EXPECT_EQ(probes.pressureReads, c.probesPresent);
         }
         EXPECT_EQ(count(RunActionKind::Message), 1);
         EXPECT_TRUE(did(RunActionKind::Message, c.message));
@@ -222,5 +287,119 @@ TEST_F(RunTest, DeviceFailureOfEachKind)
         EXPECT_TRUE(TestRun.TestEndTime.isEmpty());
         EXPECT_FALSE(TestRun.Probes[1].TestPassed);
         EXPECT_NE(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
+    }
+}
+
+// One reading the device did not deliver costs its tick, not the run: nothing is recorded for it,
+// the countdown goes on, and the run ends and judges as it would have.
+TEST_F(RunTest, OneMissedReadingIsSkippedAndTheRunGoesOn)
+{
+    struct Case {
+        const char *name;
+        RunKind kind;
+        QList<int> probesPresent;
+        bool rowEveryTick;
+    } const cases[] = {
+        {"water, one probe", RunKind::Water, {1}, true},
+        {"small plant, one probe", RunKind::SmallPlant, {1}, true},
+        {"separator, one probe", RunKind::Separator, {1}, false},
+        {"water, two probes", RunKind::Water, {1, 2}, false},
+        {"small plant, two probes", RunKind::SmallPlant, {1, 2}, false},
+        {"separator, two probes", RunKind::Separator, {1, 2}, false},
+    };
+    struct Result {
+        QList<qint64> rowSeconds; // of the last probe's rows, from the run's start
+        qint64 endSecond = -1;
+        bool passed = false;
+        bool toldFailure = false;
+    };
+    const int missedTick = 7; // in the middle of the test phase of every kind
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int slot = int(c.probesPresent.last());
+        const auto run = [&](bool miss) {
+            TestRun.reset();
+            LiveValues.reset();
+            clock.advanceSeconds(100);
+            const QDateTime started = clock.now();
+            if (c.probesPresent.size() == 1)
+                useSingleProbe(0.1);
+            else
+                useProbes(c.probesPresent, 0.1);
+            for (int n = 1; n <= 4; ++n)
+                TestRun.Probes[n].AllowedLoss = 0.2;
+            start(c.kind, shortRun(QStringLiteral("00:00:02"), QStringLiteral("00:00:08")));
+            clearActions();
+            tick();
+            press();
+            Result result;
+            for (int t = 2; t < 30 && engine->running(); ++t) {
+                if (miss && t == missedTick)
+                    probes.bar[slot].reset();
+                tick();
+                if (miss && t == missedTick) {
+                    EXPECT_TRUE(engine->running());
+                    EXPECT_FALSE(TestRun.TestStartTime.isEmpty()) << "the missed tick falls into the test";
+                    probes.bar[slot] = 0.1;
+                }
+            }
+            for (const auto &row : rows(slot))
+                result.rowSeconds << started.time().secsTo(QTime::fromString(row.Uhrzeit, QStringLiteral("hh:mm:ss")));
+            result.endSecond =
+                started.time().secsTo(QTime::fromString(TestRun.TestEndTime, QStringLiteral("hh:mm:ss")));
+            result.passed = TestRun.Probes[slot].TestPassed;
+            result.toldFailure = did(RunActionKind::Message, runPolicy(c.kind).deviceFailureMessage);
+            return result;
+        };
+        const Result clean = run(false);
+        const Result missed = run(true);
+        ASSERT_TRUE(clean.passed);
+        EXPECT_FALSE(missed.toldFailure);
+        EXPECT_EQ(missed.endSecond, clean.endSecond);
+        EXPECT_TRUE(missed.passed);
+        EXPECT_FALSE(missed.rowSeconds.contains(missedTick));
+        if (c.rowEveryTick) {
+            ASSERT_TRUE(clean.rowSeconds.contains(missedTick));
+            EXPECT_EQ(missed.rowSeconds.size(), clean.rowSeconds.size() - 1);
+        } else {
+            EXPECT_LE(missed.rowSeconds.size(), clean.rowSeconds.size());
+        }
+    }
+}
+
+// The end waits for a delivered reading: a reading missed when the test time has run out puts the
+// end on the next tick, which judges by what that tick delivered.
+TEST_F(RunTest, AReadingMissedAtTheEndDefersTheEndToTheNextReading)
+{
+    const std::pair<RunKind, QList<int>> cases[] = {
+        {RunKind::Water, {1}}, {RunKind::SmallPlant, {1}}, {RunKind::Separator, {1}}, {RunKind::Water, {1, 2}}};
+    for (const auto &[kind, present] : cases) {
+        SCOPED_TRACE(int(kind) * 10 + int(present.size()));
+        TestRun.reset();
+        LiveValues.reset();
+        clock.advanceSeconds(100);
+        const int slot = int(present.last());
+        if (present.size() == 1)
+            useSingleProbe(0.1);
+        else
+            useProbes(present, 0.1);
+        for (int n = 1; n <= 4; ++n)
+            TestRun.Probes[n].AllowedLoss = 0.2;
+        start(kind, shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:03")));
+        tick();
+        press();
+        while (text(engine->testPanel()) != QStringLiteral("00:00:00"))
+            tick();
+        probes.bar[slot].reset();
+        tick();
+        ASSERT_TRUE(engine->running());
+        EXPECT_TRUE(TestRun.TestEndTime.isEmpty());
+        probes.bar[slot] = 0.098; // 2 mbar lower: far more than 2 litres over 1 m²
+        tick();
+        ASSERT_FALSE(engine->running());
+        EXPECT_EQ(TestRun.TestEndTime, clock.now().toString(QStringLiteral("hh:mm:ss")));
+        EXPECT_EQ(TestRun.Probes[slot].TestEndMbar, LiveValues.CurrentReading[slot]);
+        EXPECT_LT(TextForms::numberOr(TestRun.Probes[slot].TestEndMbar, 0), 100.0);
+        EXPECT_FALSE(TestRun.Probes[slot].TestPassed);
     }
 }

@@ -73,7 +73,7 @@ void RunTest::start(RunKind kind, const RunInputs &inputs)
 void RunTest::tick(int count)
 {
     for (int i = 0; i < count; ++i) {
-        clock.advanceSeconds(1);
+        clock.advanceMs(tickSpacing.at(m_ticksTaken++ % tickSpacing.size()));
         take(engine->tick());
     }
 }

@@ -22,7 +22,8 @@ public:
 };
 
 // A run with a fake clock, scripted probes, a recording chart and a measurement database in a
-// temporary data folder. Each tick() moves the clock one second first.
+// temporary data folder. Each tick() moves the clock by the next
+// spacing first (one second unless a test sets a jitter).
 class RunTest : public TempHomeTest {
 protected:
     void SetUp() override;
@@ -50,6 +51,8 @@ protected:
     QString timeAt(int tickNumber) const; // "hh:mm:ss" of the n-th tick after the start
 
     FakeClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)), 1000000u};
+    // The spacing of the ticks in ms, taken in turn: a timer's jitter.
+    QList<qint64> tickSpacing{1000};
     ScriptedProbes probes;
     RecordingChart chart;
     QSqlDatabase db;
@@ -59,6 +62,8 @@ protected:
 
 private:
     void take(const RunOutcome &outcome);
+
+    qsizetype m_ticksTaken = 0;
 };
 
 // Inputs of a short run: settling and test time as given, object 1..4 with a test surface of 1 m².

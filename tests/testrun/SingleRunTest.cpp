@@ -510,3 +510,59 @@ TEST_F(RunTest, RowsOfASingleSourceRunBeforeTheSettling)
         EXPECT_EQ(series.last().Uhrzeit, clock.now().toString(QStringLiteral("hh:mm:ss")));
     }
 }
+
+// The actual times are the seconds the run counted down: a timer whose ticks come a little early
+// or late still shows a full test as its full time, as the standards demand it.
+TEST_F(RunTest, ActualTimesOfAFullRunWhateverTheTimersJitter)
+{
+    struct Case {
+        const char *name;
+        RunKind kind;
+        QList<int> probesPresent;
+        QList<qint64> jitter;
+        QString planned;
+        QString testField, testTime, settlingField;
+    } const cases[] = {
+        {"separator, early ticks", RunKind::Separator, {1}, {999}, "00:30:00", "EditPrüfzeitIST", "00:30:00", {}},
+        {"water, two probes, late ticks",
+         RunKind::Water,
+         {1, 2},
+         {1001},
+         "00:30:00",
+         "EditPrüfzeit1",
+         "30:00",
+         "EditBeruhigungszeit2"},
+        {"small plant, uneven ticks",
+         RunKind::SmallPlant,
+         {1},
+         {999, 1001, 999, 999, 1001},
+         "00:01:00",
+         "EditPrüfzeitIST",
+         "01:00",
+         "EditBeruhigungszeitIST"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tickSpacing = c.jitter;
+        TestRun.reset();
+        LiveValues.reset();
+        clock.advanceMs(100500); // the ticks fall anywhere within a second
+        if (c.probesPresent.size() == 1)
+            useSingleProbe(0.1);
+        else
+            useProbes(c.probesPresent, 0.1);
+        start(c.kind, shortRun(QStringLiteral("00:00:10"), c.planned));
+        tick();
+        press();
+        for (int t = 0; t < 1900 && engine->running(); ++t)
+            tick();
+        ASSERT_FALSE(engine->running());
+        press(); // "Weiter"
+        const qint64 planned = *TextForms::parseDurationSeconds(c.planned);
+        EXPECT_EQ(TestRun.TestDurationActual, -TextForms::secondsToDayFraction(planned));
+        EXPECT_EQ(text(c.testField), c.testTime);
+        if (!c.settlingField.isEmpty()) {
+            EXPECT_EQ(text(c.settlingField), QStringLiteral("00:10"));
+        }
+    }
+}
