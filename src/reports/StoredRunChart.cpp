@@ -217,14 +217,17 @@ private:
         const bool refilling = separator && m_probe == 0 && text("MitNachfüllen") == QLatin1String("0");
         if (m_testStart && drop && (m_aborted || !refilling)) {
             const double level = m_testStart->mbar - *drop;
-            m_data.limitLine = {point(m_testStart->at, level), point(m_testEnd->at, level)};
+            m_data.limitLine = {point(m_testStart->at, level), point(limitLineEnd(), level)};
         }
 
+        // Shown again, a water or small-plant chart reaches one mbar over its test start pressure
+        // (the run reached over its end pressure).
         const double pEnd = m_testEnd->mbar;
+        const double pStart = m_testStart ? m_testStart->mbar : pEnd;
         if (m_aborted) {
             m_data.rangePoints =
                 points(separator ? RunChartRules::separatorRange(m_testEnd->at, testMs(), pEnd)
-                                 : RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pEnd));
+                                 : RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pStart));
         } else if (separator && m_probe > 0) {
             m_data.rangePoints = {point(m_testEnd->at.addMSecs(RunChartRules::SeparatorProbeEndMs), pEnd)};
         } else if (m_testStart && (separator || (m_kind == StoredRunKind::SmallPlant && m_probe > 0))) {
@@ -233,14 +236,27 @@ private:
             m_data.rangePoints =
                 points(RunChartRules::testPhaseRange(m_testStart->at, m_testEnd->at, m_testStart->mbar, lift));
         } else {
-            m_data.rangePoints = points(RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pEnd));
+            m_data.rangePoints = points(RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pStart));
         }
 
         if (separator && m_probe == 0) {
             // The separator's single chart ends on a fixed axis around start and end pressure.
-            const auto [minimum, maximum] = RunChartRules::separatorAxis(m_testStart ? m_testStart->mbar : 0.0, pEnd);
+            const auto [minimum, maximum] =
+                RunChartRules::storedSeparatorAxis(m_testStart ? m_testStart->mbar : 0.0, pEnd);
             m_data.pressureAxis = {false, false, minimum, maximum};
         }
+    }
+
+    // The separator's limit line ends at the test end; a water or small-plant one after the stored
+    // actual test time. That text keeps minutes and seconds only, so the whole hours come from the
+    // test's times; a text that is no time leaves the line ending at the test end.
+    QDateTime limitLineEnd() const
+    {
+        const std::optional<qint64> stored =
+            TextForms::parseDurationSeconds(QStringLiteral("00:") + text("Prufzeit_Gesamt"));
+        if (m_kind == StoredRunKind::Separator || !stored)
+            return m_testEnd->at;
+        return m_testStart->at.addSecs(testMs() / 3600000 * 3600 + *stored);
     }
 
     QDateTime recordingStart() const { return m_recording ? m_recording->at : QDateTime(); }

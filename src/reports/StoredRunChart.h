@@ -16,8 +16,12 @@ enum class StoredRunKind { Water, SmallPlant, Separator, AirPressure, AirVacuum 
 // measurement series (Messdaten_TableName, for air Messdateiname) in `series`: the curve through
 // every row of the series, the marks of the recording start, settling start, test start and test
 // end or abort with their captions, the limit line, the invisible range points and the pressure
-// axis, each placed as the run placed it. The row of one probe of a multi-probe run (its series
-// named "..._Sonde<n>") gives the chart of that probe.
+// axis, each placed as the run placed it, but for three rules of a test shown again: a water or
+// small-plant chart's range points lie one mbar over the test start pressure, not the end
+// pressure, and its limit line ends after the stored actual test time; the single separator
+// chart's axis keeps 0.2 mbar around start and end pressure also for a rise under 0.1 mbar. The
+// row of one probe of a multi-probe run (its series named "..._Sonde<n>") gives the chart of
+// that probe.
 //
 // A mark whose time or pressure was never taken (a test aborted before its settling) is left out.
 // Nothing is returned, with the reason in German in `error`, when a stored time or pressure cannot

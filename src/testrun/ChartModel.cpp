@@ -15,6 +15,11 @@ ChartPoint point(const QDateTime &time, double mbar)
 
 constexpr int MaxTimeIntervals = 6;
 
+// A mark's dot or a line lying at an end of the range would be cut in half by the plot's frame:
+// the automatic pressure ends reach this share of the range past the points, and the time axis
+// as far past the marks.
+constexpr double EdgeMargin = 0.03;
+
 // The smallest round step that divides [from, to] into at most MaxTimeIntervals, and the range
 // widened to whole steps counted from the local midnight, so ticks fall on times such as 10:05:00.
 void roundTimeRange(qint64 &from, qint64 &to, qint64 &step)
@@ -67,6 +72,14 @@ ChartRanges ChartData::ranges() const
         xMax = double(now + 30000);
         yMin = 0.0;
         yMax = 1.0;
+    } else {
+        const double timeRoom = EdgeMargin * (xMax - xMin);
+        for (const ChartMark &mark : marks) {
+            if (!std::isfinite(mark.point.x()) || !std::isfinite(mark.point.y()))
+                continue;
+            xMin = std::min(xMin, mark.point.x() - timeRoom);
+            xMax = std::max(xMax, mark.point.x() + timeRoom);
+        }
     }
     if (!pressureAxis.autoMinimum)
         yMin = pressureAxis.minimum;
@@ -79,6 +92,11 @@ ChartRanges ChartData::ranges() const
         else
             yMin = yMax - 1.0;
     }
+    const double pressureRoom = EdgeMargin * (yMax - yMin);
+    if (pressureAxis.autoMinimum)
+        yMin -= pressureRoom;
+    if (pressureAxis.autoMaximum)
+        yMax += pressureRoom;
     if (xMax - xMin < 1000.0) {
         xMin -= 30000.0;
         xMax += 30000.0;

@@ -51,6 +51,8 @@ struct ChartData {
 
     // The ranges both views use: every point of every series (range points included) inside,
     // the pressure axis's fixed ends applied. An empty or flat range is widened so it can be drawn.
+    // The automatic pressure ends and the time axis keep a margin, so that no mark or line at an
+    // end of the range is cut by the plot's frame.
     // The time axis reaches out to round times of day (a whole number of 1, 2, 5, 10, 15 or 30
     // seconds or minutes, or of hours), so that its ticks name round times.
     ChartRanges ranges() const;

@@ -7,20 +7,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 const QColor ChartPainter::CurveColour(0x00, 0xa0, 0x00);
 const QColor ChartPainter::LimitColour(0xff, 0x00, 0x00);
 const QColor ChartPainter::MarkColour(0xff, 0xff, 0x00);
 const QColor ChartPainter::LabelBackground(0xff, 0xff, 0xe1);
 
 namespace {
-
-QFont chartFont(const QSizeF &canvas, bool bold = false)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(ChartPainter::textPixelSize(canvas));
-    font.setBold(bold);
-    return font;
-}
 
 class Mapper {
 public:
@@ -41,6 +37,14 @@ private:
     QRectF m_plot;
 };
 
+QList<QPointF> markDots(const ChartData &data, const Mapper &map)
+{
+    QList<QPointF> dots;
+    for (const ChartMark &mark : data.marks)
+        dots.append(map(mark.point));
+    return dots;
+}
+
 void paintLine(QPainter &painter, const QList<ChartPoint> &points, const Mapper &map, const QColor &colour,
                double width)
 {
@@ -57,6 +61,14 @@ void paintLine(QPainter &painter, const QList<ChartPoint> &points, const Mapper 
 }
 
 } // namespace
+
+QFont ChartPainter::chartFont(const QSizeF &canvas, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(textPixelSize(canvas));
+    font.setBold(bold);
+    return font;
+}
 
 int ChartPainter::textPixelSize(const QSizeF &canvas)
 {
@@ -128,34 +140,101 @@ void ChartPainter::paint(QPainter &painter, const ChartData &data, const QSizeF 
     paintLine(painter, data.limitLine, map, LimitColour, text * 0.2);
     paintLine(painter, data.curve, map, CurveColour, text * 0.2);
     painter.restore();
-    for (const ChartMark &mark : data.marks)
-        paintMark(painter, map(mark.point), mark.label(), QRectF(QPointF(), canvas));
+    paintMarks(painter, data, markDots(data, map), plot);
     painter.restore();
 }
 
-void ChartPainter::paintMark(QPainter &painter, const QPointF &at, const QString &label, const QRectF &bounds)
+double ChartPainter::markRadius(const QFontMetricsF &metrics)
+{
+    return metrics.height() * 0.3;
+}
+
+QList<QRectF> ChartPainter::captionBoxes(const ChartData &data, const QList<QPointF> &dots,
+                                         const QFontMetricsF &metrics, const QRectF &frame)
+{
+    const double pad = metrics.height() * 0.25;
+    const double gap = metrics.height(); // from a dot up or down to its own box
+    const double radius = markRadius(metrics) + pad;
+    QList<QRectF> dotAreas;
+    for (const QPointF &dot : dots)
+        dotAreas.append(QRectF(dot - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)));
+    // A dot on the frame's edge (a fixed axis ending at its pressure) still counts as inside.
+    const QRectF inside = frame.adjusted(-0.5, -0.5, 0.5, 0.5);
+
+    QList<QRectF> boxes, placed;
+    for (qsizetype i = 0; i < dots.size(); ++i) {
+        const QPointF dot = dots[i];
+        if (!inside.contains(dot)) {
+            boxes.append(QRectF());
+            continue;
+        }
+        const QSizeF size = metrics.size(0, data.marks.value(i).label()) + QSizeF(2 * pad, 2 * pad);
+        const double left = qBound(frame.left(), dot.x() - size.width() / 2, frame.right() - size.width());
+        const double highest = frame.top();
+        const double lowest = frame.bottom() - size.height();
+        const double wanted = dot.y() - gap - size.height();
+        // The places worth trying: above and below the dot, at the frame's edges, and just clear
+        // of each box and dot in the way; the free one nearest above the dot wins.
+        QList<double> tops{wanted, dot.y() + gap, highest, lowest};
+        for (const QRectF &other : placed)
+            tops << other.top() - pad - size.height() << other.bottom() + pad;
+        for (const QRectF &area : dotAreas)
+            tops << area.top() - size.height() << area.bottom();
+        const auto clashes = [&](const QRectF &box) {
+            return std::any_of(placed.cbegin(), placed.cend(),
+                               [&](const QRectF &other) {
+                                   return box.intersects(other.adjusted(-pad / 2, -pad / 2, pad / 2, pad / 2));
+                               }) ||
+                   std::any_of(dotAreas.cbegin(), dotAreas.cend(),
+                               [&](const QRectF &area) { return box.intersects(area); });
+        };
+        std::optional<QRectF> best;
+        for (const double top : tops) {
+            const QRectF box(QPointF(left, qBound(highest, top, lowest)), size);
+            if (!clashes(box) && (!best || std::abs(box.top() - wanted) < std::abs(best->top() - wanted)))
+                best = box;
+        }
+        // A chart too crowded to find a free place keeps the box above its dot.
+        const QRectF box = best.value_or(QRectF(QPointF(left, qBound(highest, wanted, lowest)), size));
+        placed.append(box);
+        boxes.append(box);
+    }
+    return boxes;
+}
+
+QList<QRectF> ChartPainter::captionBoxes(const ChartData &data, const QSizeF &canvas)
+{
+    const QRectF plot = plotRect(canvas);
+    return captionBoxes(data, markDots(data, Mapper(data.ranges(), plot)), QFontMetricsF(chartFont(canvas)), plot);
+}
+
+void ChartPainter::paintMarks(QPainter &painter, const ChartData &data, const QList<QPointF> &dots,
+                              const QRectF &frame)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const double pad = metrics.height() * 0.25;
-    const QSizeF textSize = metrics.size(0, label);
-    QRectF box(QPointF(), textSize + QSizeF(2 * pad, 2 * pad));
-    box.moveCenter(QPointF(at.x(), at.y() - metrics.height() * 1.2 - box.height() / 2));
-    // Keep the label on the canvas; a mark near an edge shows its label beside the edge.
-    if (box.left() < bounds.left())
-        box.moveLeft(bounds.left());
-    if (box.right() > bounds.right())
-        box.moveRight(bounds.right());
-    if (box.top() < bounds.top())
-        box.moveTop(bounds.top());
+    const QList<QRectF> boxes = captionBoxes(data, dots, metrics, frame);
+    const double radius = markRadius(metrics);
 
     painter.save();
     painter.setPen(QPen(Qt::black, 1.0));
-    painter.drawLine(at, QPointF(qBound(box.left(), at.x(), box.right()), box.bottom()));
+    // Leaders first: a box laid over another mark's leader hides it, never its own text.
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const QRectF &box = boxes[i];
+        if (!box.isEmpty())
+            painter.drawLine(dots[i], QPointF(qBound(box.left(), dots[i].x(), box.right()),
+                                              qBound(box.top(), dots[i].y(), box.bottom())));
+    }
     painter.setBrush(LabelBackground);
-    painter.drawRect(box);
-    painter.drawText(box, Qt::AlignCenter, label);
-    const double radius = metrics.height() * 0.3;
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].isEmpty())
+            continue;
+        painter.drawRect(boxes[i]);
+        painter.drawText(boxes[i], Qt::AlignCenter, data.marks[i].label());
+    }
     painter.setBrush(MarkColour);
-    painter.drawEllipse(at, radius, radius);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i].isEmpty())
+            painter.drawEllipse(dots[i], radius, radius);
+    }
     painter.restore();
 }

@@ -2,6 +2,7 @@
 
 #include "testrun/ChartPainter.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QPainter>
 #include <QtCharts/QChart>
@@ -26,12 +27,13 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         painter->setRenderHint(QPainter::Antialiasing);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(ChartPainter::textPixelSize(m_chart->size()));
-        painter->setFont(font);
-        for (const ChartMark &mark : m_model->data().marks)
-            ChartPainter::paintMark(*painter, m_chart->mapToPosition(mark.point, m_series), mark.label(),
-                                    boundingRect());
+        painter->setFont(font());
+        ChartPainter::paintMarks(*painter, m_model->data(), dots(), m_chart->plotArea());
+    }
+
+    QList<QRectF> captionBoxes() const
+    {
+        return ChartPainter::captionBoxes(m_model->data(), dots(), QFontMetricsF(font()), m_chart->plotArea());
     }
 
     void refresh()
@@ -41,6 +43,15 @@ public:
     }
 
 private:
+    QFont font() const { return ChartPainter::chartFont(m_chart->size()); }
+    QList<QPointF> dots() const
+    {
+        QList<QPointF> dots;
+        for (const ChartMark &mark : m_model->data().marks)
+            dots.append(m_chart->mapToPosition(mark.point, m_series));
+        return dots;
+    }
+
     QChart *m_chart;
     QAbstractSeries *m_series;
     ChartModel *m_model;
@@ -90,6 +101,11 @@ LiveChartView::LiveChartView(ChartModel *model, QWidget *parent)
     modelChanged();
 }
 
+QList<QRectF> LiveChartView::captionBoxes() const
+{
+    return m_markLabels->captionBoxes();
+}
+
 void LiveChartView::resizeEvent(QResizeEvent *event)
 {
     // The texts grow with the chart as they do on paper; set before the chart lays itself out.
@@ -99,8 +115,7 @@ void LiveChartView::resizeEvent(QResizeEvent *event)
 
 void LiveChartView::applyFonts()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(ChartPainter::textPixelSize(QSizeF(size())));
+    QFont font = ChartPainter::chartFont(QSizeF(size()));
     m_timeAxis->setLabelsFont(font);
     m_pressureAxis->setLabelsFont(font);
     font.setBold(true);

@@ -21,6 +21,8 @@ public:
     QValueAxis *pressureAxis() const { return m_pressureAxis; }
     QLineSeries *curveSeries() const { return m_curve; }
     QLineSeries *limitSeries() const { return m_limit; }
+    // The label boxes of the marks as drawn over the plot, in the chart's coordinates.
+    QList<QRectF> captionBoxes() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -2,6 +2,8 @@
 
 #include "common/TextForms.h"
 
+#include <algorithm>
+
 namespace RunChartRules {
 
 QList<TimedPoint> rangeAfterEnd(const QDateTime &recordingStart, const QDateTime &end, qint64 testMs, double p)
@@ -25,6 +27,11 @@ std::pair<double, double> separatorAxis(double start, double end)
     if (end >= start + 0.1)
         return {start - 0.5, end + 0.2};
     return {end - 0.2, start + 0.2};
+}
+
+std::pair<double, double> storedSeparatorAxis(double start, double end)
+{
+    return {std::min(start, end) - 0.2, std::max(start, end) + 0.2};
 }
 
 double airPumpingTarget(double testPressure, bool vacuum)

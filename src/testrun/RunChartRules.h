@@ -33,6 +33,9 @@ QList<TimedPoint> testPhaseRange(const QDateTime &testStart, const QDateTime &te
 // The separator's fixed pressure axis after its test, as (minimum, maximum) around the start and
 // end pressure: a rise keeps room below the start, a drop room below the end.
 std::pair<double, double> separatorAxis(double start, double end);
+// The separator's fixed pressure axis of a stored test shown again: 0.2 mbar below the lower and
+// above the higher of start and end pressure, however small the rise.
+std::pair<double, double> storedSeparatorAxis(double start, double end);
 
 // The air run's pumping target drawn until the test starts: the test pressure plus 11 % (vacuum:
 // 1 %), in whole mbar, halves to the even neighbour.

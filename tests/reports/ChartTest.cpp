@@ -4,6 +4,8 @@
 #include "testrun/ChartPainter.h"
 #include "testrun/LiveChartView.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QtCharts/QDateTimeAxis>
@@ -41,29 +43,32 @@ TEST(ChartModelTest, RangesTakeEveryPointAndTheAxisRule)
     ChartModel model;
     feedRun(model);
     ChartRanges r = model.data().ranges();
-    // The invisible range points widen the time axis to 10:21:30, which reaches out to round
-    // times: ticks every five minutes.
-    EXPECT_EQ(r.timeFrom, at("10:00:00").toMSecsSinceEpoch());
+    // The invisible range points widen the time axis to 10:21:30, the recording start's mark at
+    // 10:00:00 keeps room for its dot, and the axis reaches out to round times: ticks every five
+    // minutes.
+    EXPECT_EQ(r.timeFrom, at("09:55:00").toMSecsSinceEpoch());
     EXPECT_EQ(r.timeTo, at("10:25:00").toMSecsSinceEpoch());
     EXPECT_EQ(r.timeStep, 300000);
-    EXPECT_EQ(r.timeTickCount(), 6);
-    EXPECT_DOUBLE_EQ(r.mbarFrom, 149.6); // the limit line is inside
-    EXPECT_DOUBLE_EQ(r.mbarTo, 151.0);
+    EXPECT_EQ(r.timeTickCount(), 7);
+    // The limit line at 149.6 and the range points at 151.0 lie 3 % of the range inside.
+    EXPECT_NEAR(r.mbarFrom, 149.558, 1e-9);
+    EXPECT_NEAR(r.mbarTo, 151.042, 1e-9);
 
+    // Fixed ends stay where they were set; only the automatic ones get the margin.
     struct Case {
         ChartAxisRule rule;
         double from, to;
     } cases[] = {
-        {{false, true, 0.0, 0.0}, 0.0, 151.0},        // minimum 0, automatic maximum
+        {{false, true, 0.0, 0.0}, 0.0, 155.53},       // minimum 0, automatic maximum
         {{false, false, 149.5, 150.2}, 149.5, 150.2}, // set around start and end pressure
-        {{true, false, 0.0, 100.0}, 99.0, 100.0},     // a fixed maximum below every point
+        {{true, false, 0.0, 100.0}, 98.97, 100.0},    // a fixed maximum below every point
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from);
         model.setPressureAxis(c.rule);
         r = model.data().ranges();
-        EXPECT_DOUBLE_EQ(r.mbarFrom, c.from);
-        EXPECT_DOUBLE_EQ(r.mbarTo, c.to);
+        EXPECT_NEAR(r.mbarFrom, c.from, 1e-9);
+        EXPECT_NEAR(r.mbarTo, c.to, 1e-9);
     }
 
     // Cleared for the next run: the axis rule stays, a flat single point still has a range.
@@ -185,7 +190,7 @@ TEST(ChartViewTest, TheLiveViewFollowsTheModelWithTheSameRanges)
     EXPECT_EQ(view.curveSeries()->count(), 0);
 }
 
-TEST(ChartViewTest, ThePainterPutsTheCurveOnThePlotFromEdgeToEdge)
+TEST(ChartViewTest, ThePainterKeepsTheCurveEndsJustInsideThePlot)
 {
     ChartModel model;
     model.appendPoint(at("10:00:00"), 10.0);
@@ -206,10 +211,80 @@ TEST(ChartViewTest, ThePainterPutsTheCurveOnThePlotFromEdgeToEdge)
                     return true;
         return false;
     };
-    EXPECT_TRUE(isCurve(plot.bottomLeft() + QPointF(2, -2)));
-    EXPECT_TRUE(isCurve(plot.topRight() + QPointF(-2, 2)));
+    // The time axis starts at the first point; the pressure axis reaches 3 % of the range past
+    // the lowest and highest, so the line is not halved by the frame.
+    const double margin = plot.height() * 0.03 / 1.06;
+    EXPECT_TRUE(isCurve(plot.bottomLeft() + QPointF(2, -margin)));
+    EXPECT_TRUE(isCurve(plot.topRight() + QPointF(-2, margin)));
     EXPECT_TRUE(isCurve(plot.center()));
+    EXPECT_FALSE(isCurve(plot.bottomLeft() + QPointF(2, -1)));
     EXPECT_FALSE(isCurve(plot.topLeft() + QPointF(20, 20)));
+}
+
+// Four marks a few seconds apart, as a short run sets them, the first at the top of the range:
+// on paper and on screen every label stands inside the plot, clear of the other labels and of
+// every dot, its own included.
+TEST(ChartViewTest, LabelsOfMarksSecondsApartNeitherOverlapNorLeaveThePlot)
+{
+    using namespace ChartTexts;
+    ChartModel model;
+    for (int s = 0; s <= 18; ++s)
+        model.appendPoint(at("10:00:00").addSecs(s), 50.3 - 0.03 * s);
+    const struct {
+        ChartMarkRole role;
+        const char *time;
+    } marks[] = {{ChartMarkRole::RecordingStart, "10:00:00"},
+                 {ChartMarkRole::SettlingStart, "10:00:03"},
+                 {ChartMarkRole::TestStart, "10:00:06"},
+                 {ChartMarkRole::TestEnd, "10:00:16"}};
+    for (const auto &mark : marks) {
+        const QDateTime time = at(mark.time);
+        model.addMark(mark.role, time, 50.3 - 0.03 * at("10:00:00").secsTo(time), markCaption(mark.role),
+                      QString::fromLatin1(mark.time));
+    }
+    model.setLimitLine({{at("10:00:06"), 49.9}, {at("10:00:16"), 49.9}});
+
+    const auto expectClear = [](const QList<QRectF> &boxes, const QList<QPointF> &dots, const QRectF &plot,
+                                double radius) {
+        ASSERT_EQ(boxes.size(), dots.size());
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(plot.contains(boxes[i])) << boxes[i].top() << " " << plot.top();
+            EXPECT_TRUE(plot.contains(QRectF(dots[i], QSizeF()).adjusted(-radius, -radius, radius, radius)));
+            for (qsizetype j = 0; j < boxes.size(); ++j) {
+                if (j != i) {
+                    EXPECT_FALSE(boxes[i].intersects(boxes[j])) << j;
+                }
+                EXPECT_FALSE(boxes[i].intersects(QRectF(dots[j], QSizeF()).adjusted(-radius, -radius, radius, radius)))
+                    << "dot " << j;
+            }
+        }
+    };
+
+    {
+        SCOPED_TRACE("paper");
+        const QSizeF canvas(1083, 527);
+        const QRectF plot = ChartPainter::plotRect(canvas);
+        const ChartRanges r = model.data().ranges();
+        QList<QPointF> dots;
+        for (const ChartMark &mark : model.data().marks)
+            dots.append({plot.left() + plot.width() * (mark.point.x() - double(r.timeFrom)) / double(r.timeTo - r.timeFrom),
+                         plot.bottom() - plot.height() * (mark.point.y() - r.mbarFrom) / (r.mbarTo - r.mbarFrom)});
+        expectClear(ChartPainter::captionBoxes(model.data(), canvas), dots, plot,
+                    ChartPainter::markRadius(QFontMetricsF(ChartPainter::chartFont(canvas))));
+    }
+    {
+        SCOPED_TRACE("screen");
+        LiveChartView view(&model);
+        view.resize(900, 420);
+        view.show();
+        QCoreApplication::processEvents();
+        QList<QPointF> dots;
+        for (const ChartMark &mark : model.data().marks)
+            dots.append(view.chart()->mapToPosition(mark.point, view.curveSeries()));
+        expectClear(view.captionBoxes(), dots, view.chart()->plotArea(),
+                    ChartPainter::markRadius(QFontMetricsF(ChartPainter::chartFont(view.chart()->size()))));
+    }
 }
 
 } // namespace

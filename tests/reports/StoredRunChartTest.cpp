@@ -156,8 +156,16 @@ protected:
 
     // The rebuilt chart of `record` holds the live chart's marks, limit line, range points and
     // axis, and a curve through every row of the stored series, each a point of the live curve.
-    void expectRebuiltAsSeen(StoredRunKind kind, const QSqlRecord &record, const ChartData &live, const QString &table)
+    // With `rangeOverStart` its range points lie one mbar over the test start pressure, where the
+    // run put them over the end pressure.
+    void expectRebuiltAsSeen(StoredRunKind kind, const QSqlRecord &record, ChartData live, const QString &table,
+                             bool rangeOverStart = false)
     {
+        if (rangeOverStart) {
+            const double start = *TextForms::parseNumber(record.value(QStringLiteral("Start_Mbar_Prufung")).toString());
+            for (ChartPoint &point : live.rangePoints)
+                point.setY(start + 1.0);
+        }
         QString error;
         const std::optional<ChartData> rebuilt = RebuildRunChart(kind, record, series, &error);
         ASSERT_TRUE(rebuilt) << error.toStdString();
@@ -293,8 +301,11 @@ TEST_F(StoredRunChartTest, TheRebuiltChartOfAWaterBasedTestIsTheOneSeenAtTheEndO
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const int chart = c.probes.size() > 1 ? c.probes[i] : 0;
             SCOPED_TRACE(chart);
+            // The ranges set after the end; a small plant's probe keeps the one of its test start.
+            const bool rangeOverStart = c.kind != StoredRunKind::Separator &&
+                                        (c.abort || c.kind == StoredRunKind::Water || c.probes.size() == 1);
             expectRebuiltAsSeen(c.kind, rows[i], models[chart]->data(),
-                                rows[i].value(QStringLiteral("Messdaten_TableName")).toString());
+                                rows[i].value(QStringLiteral("Messdaten_TableName")).toString(), rangeOverStart);
         }
     }
 }
@@ -326,6 +337,84 @@ TEST_F(StoredRunChartTest, TheRebuiltChartOfAnAirTestIsTheOneSeenAtTheEndOfTheRu
             TLuftPruefnorm::istVakuum(c.standard) ? StoredRunKind::AirVacuum : StoredRunKind::AirPressure;
         expectRebuiltAsSeen(kind, rows[0], models[0]->data(),
                             rows[0].value(QStringLiteral("Messdateiname")).toString());
+    }
+}
+
+// What a stored test shown again takes from its record: the water range over the start
+// pressure, the water limit line over the stored actual test time, the separator's axis 0.2 mbar
+// around start and end pressure and its range from 1:30 before the test start.
+TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRecord)
+{
+    const auto rebuild = [&](StoredRunKind kind, const QList<std::pair<const char *, const char *>> &columns) {
+        QSqlRecord record;
+        for (const auto &[name, value] : columns) {
+            QSqlField field(QString::fromUtf8(name), QMetaType(QMetaType::QString));
+            field.setValue(QString::fromUtf8(value));
+            record.append(field);
+        }
+        QString error;
+        const std::optional<ChartData> chart = RebuildRunChart(kind, record, series, &error);
+        EXPECT_TRUE(chart) << error.toStdString();
+        return chart.value_or(ChartData());
+    };
+    const auto timeOf = [](const ChartPoint &point) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(point.x())).time().toString(QStringLiteral("hh:mm:ss"));
+    };
+
+    const struct {
+        const char *testTime, *end, *lineEnd;
+    } water[] = {
+        {"30:00", "10:30:02", "10:30:00"},  // the stored test time, not the end
+        {"05:00", "11:05:00", "11:05:00"},  // an hour long: the stored time has lost its hour
+        {"gestört", "10:30:02", "10:30:02"}, // no time: to the end
+    };
+    for (const auto &c : water) {
+        SCOPED_TRACE(c.testTime);
+        const ChartData chart = rebuild(StoredRunKind::Water, {{"PrufDatum", "17.12.2026"},
+                                                               {"Messdaten_TableName", ""},
+                                                               {"Start_Aufzeichnung", "09:50:00"},
+                                                               {"Start_Mbar_Aufzeichnung", "52,0"},
+                                                               {"Start_Prüfzeit", "10:00:00"},
+                                                               {"Start_Mbar_Prufung", "50,0"},
+                                                               {"Ende_Prüfzeit", c.end},
+                                                               {"Ende_Mbar_Prufung", "49,6"},
+                                                               {"Prufzeit_Gesamt", c.testTime},
+                                                               {"ToleranzMbar", "0,3"},
+                                                               {"PrufungAbgebrochen", "0"}});
+        ASSERT_EQ(chart.limitLine.size(), 2);
+        EXPECT_EQ(timeOf(chart.limitLine[1]), QString::fromUtf8(c.lineEnd));
+        EXPECT_DOUBLE_EQ(chart.limitLine[1].y(), 49.7);
+        ASSERT_EQ(chart.rangePoints.size(), 2);
+        for (const ChartPoint &point : chart.rangePoints)
+            EXPECT_DOUBLE_EQ(point.y(), 51.0) << "the start pressure + 1";
+    }
+
+    const struct {
+        const char *start, *end;
+        double from, to;
+    } separator[] = {
+        {"49,5", "49,55", 49.3, 49.75}, // a rise under 0.1 mbar
+        {"49,5", "50,0", 49.3, 50.2},   // a rise
+        {"50,0", "49,5", 49.3, 50.2},   // a drop
+    };
+    for (const auto &c : separator) {
+        SCOPED_TRACE(c.end);
+        const ChartData chart = rebuild(StoredRunKind::Separator, {{"PrufDatum", "17.12.2026"},
+                                                                   {"Messdaten_TableName", ""},
+                                                                   {"Start_Aufzeichnung", "09:50:00"},
+                                                                   {"Mbar_Aufzeichnung", "12,0"},
+                                                                   {"Start_Prüfzeit", "10:00:00"},
+                                                                   {"Start_Mbar_Prufung", c.start},
+                                                                   {"Ende_Prüfzeit", "10:30:00"},
+                                                                   {"Ende_Mbar_Prufung", c.end},
+                                                                   {"MitNachfüllen", "1"},
+                                                                   {"PrufungAbgebrochen", "0"}});
+        EXPECT_FALSE(chart.pressureAxis.autoMinimum || chart.pressureAxis.autoMaximum);
+        EXPECT_NEAR(chart.pressureAxis.minimum, c.from, 1e-9);
+        EXPECT_NEAR(chart.pressureAxis.maximum, c.to, 1e-9);
+        ASSERT_EQ(chart.rangePoints.size(), 2);
+        EXPECT_EQ(timeOf(chart.rangePoints[0]), QStringLiteral("09:58:30"));
+        EXPECT_EQ(timeOf(chart.rangePoints[1]), QStringLiteral("10:31:30"));
     }
 }
 
