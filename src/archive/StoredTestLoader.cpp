@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,6 +29,8 @@ void advance(TJvProgressDialog &progress, int position)
 
 bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
 {
+    m_progress = &progress;
+    const auto loaded = qScopeGuard([this] { m_progress = nullptr; });
     progress.setPosition(0);
     progress.show();
     try {
@@ -65,11 +68,16 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
     return true;
 }
 
-ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &record)
+ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &record) const
 {
+    // The chart is rebuilt between the progress of 80 and 90.
+    const auto reading = [this](qint64 done, qint64 total) {
+        if (m_progress && total > 0)
+            advance(*m_progress, 80 + int(10 * done / total));
+    };
     QString error;
     std::optional<ChartData> chart =
-        RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(), &error);
+        RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(), &error, reading);
     if (!chart)
         throw StoredValueError(QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden.\n") + error);
     return *chart;

@@ -82,7 +82,8 @@ protected:
     static void putClient(TTestWindowBase *window, const QStringList &fields);
     // The chart of the stored run from the record and its series in the measurement database.
     // Throws StoredValueError when a stored time or pressure cannot be read or the series is gone.
-    static ChartData storedChart(StoredRunKind kind, const StoredRecord &record);
+    // The progress dialog moves on while the series is read, and the program stays responsive.
+    ChartData storedChart(StoredRunKind kind, const StoredRecord &record) const;
     // The pictures of a re-issued protocol: `chart` and the photos stored in the record.
     static ProtocolPictures reissuePictures(const StoredRecord &record, std::optional<ChartData> chart);
 
@@ -94,4 +95,5 @@ private:
     void loadClient(const StoredRecord &record);
 
     Kind m_kind;
+    TJvProgressDialog *m_progress = nullptr; // while run() loads
 };
