@@ -226,7 +226,7 @@ bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool
     return RowWriter(db, name, withTemperature).append(row, error);
 }
 
-RowReader::RowReader(const QSqlDatabase &db, const QString &name)
+RowReader::RowReader(const QSqlDatabase &db, const QString &name, bool withTemperature)
     : m_query(db)
 {
     const auto quoted = quotedTableName(name);
@@ -239,7 +239,18 @@ RowReader::RowReader(const QSqlDatabase &db, const QString &name)
         return;
     }
     m_count = m_query.value(0).toLongLong();
-    if (!m_query.exec(QStringLiteral("SELECT * FROM ") + *quoted)) {
+    // Only the columns a row holds, of those the table has: the driver converts every column of
+    // each row it steps over, asked for or not.
+    const QSqlRecord present = db.record(name);
+    QStringList columns;
+    for (const char *column : {"Messwert", "Uhrzeit", "Datum", "Temperatur"}) {
+        const QString field = QString::fromLatin1(column);
+        if (present.contains(field) && (withTemperature || field != QLatin1String("Temperatur")))
+            columns << DatabaseSchema::quoteIdentifier(field);
+    }
+    if (columns.isEmpty())
+        columns << QStringLiteral("1");
+    if (!m_query.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), *quoted))) {
         m_error = m_query.lastError().text();
         return;
     }

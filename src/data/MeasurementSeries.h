@@ -88,7 +88,8 @@ private:
 // is read in fixed memory. An invalid name reads as a series without rows and without error.
 class RowReader {
 public:
-    RowReader(const QSqlDatabase &db, const QString &name);
+    // Without `withTemperature` no row's Temperatur is read (each column read costs time).
+    RowReader(const QSqlDatabase &db, const QString &name, bool withTemperature = true);
     // The number of rows, counted when the reader was made.
     qint64 count() const { return m_count; }
     // The next row into `row`; false at the end or on a database error (then error() says it).

@@ -98,7 +98,7 @@ GIMeasuredValues GIMeasuredValuesOf(const QSqlDatabase &measurements, const QStr
                                     std::optional<int> totalMinutes)
 {
     GIMeasuredValues result;
-    MeasurementSeries::RowReader reader(measurements, table);
+    MeasurementSeries::RowReader reader(measurements, table, false);
     result.error = reader.error();
     if (!result.error.isEmpty())
         return result;

@@ -171,7 +171,7 @@ private:
         m_probe = m_air ? 0 : MeasurementSeries::probeOfTableName(table);
         // A name the series helper refuses reaches no statement and reads as a series without
         // rows: the chart keeps its marks and lines.
-        MeasurementSeries::RowReader reader(series, table);
+        MeasurementSeries::RowReader reader(series, table, false);
         MeasurementSeries::Row row;
         ChartCurve curve;
         qint64 done = 0;

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QPointF>
-#include <array>
 #include <vector>
 
 // The measured curve of a chart in a fixed budget, however long the run. Time is cut into at most
@@ -25,7 +24,6 @@ public:
     // finite, or lies beyond any moment of a run, is not drawn and is left out.
     void append(const QPointF &point);
     void clear();
-    bool isEmpty() const { return m_columns.empty(); }
     // The kept points in the order they were appended.
     QList<QPointF> points() const;
 
