@@ -202,8 +202,8 @@ QString storeWaterTest(int rows, bool photos)
     const QDateTime start(QDate(2021, 3, 14), QTime(10, 0));
     for (int second = 0; second < rows; ++second) {
         const double mbar = second == rows / 3 ? 180.0 : 150.2 - 0.4 * second / rows;
-        writer.append(MeasurementSeries::rowAt(start.addSecs(second), TextForms::formatFixed(mbar, 2),
-                                               QStringLiteral("12,5")));
+        writer.append(
+            MeasurementSeries::rowAt(start.addSecs(second), TextForms::formatFixed(mbar, 2), QStringLiteral("12,5")));
     }
     measurements.commit();
 
@@ -243,8 +243,9 @@ QString storeWaterTest(int rows, bool photos)
         {"Messdaten_TableName", series},
     };
     if (photos) {
+        static const char *const photoColumns[] = {"Bild1", "Bild2", "Bild3", "Bild4"};
         for (int n = 1; n <= 4; ++n)
-            columns.append({n == 1 ? "Bild1" : n == 2 ? "Bild2" : n == 3 ? "Bild3" : "Bild4", cameraPhoto(n)});
+            columns.append({photoColumns[n - 1], cameraPhoto(n)});
     }
     QStringList names, marks;
     for (const auto &[name, value] : columns) {
