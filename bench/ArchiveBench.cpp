@@ -5,7 +5,13 @@
 //   database, measured alternately in one run. Goal: a ratio of no more than 1 (within noise).
 // - "Protokoll erstellen" on a stored water test with a series of 3,600 rows and four 12-megapixel
 //   photos, from the click to the written PDF. Goal: under 2 s.
+// - "Protokoll erstellen" on a stored water test whose series has 86,400 rows (a day at a row a
+//   second). Goal: under 1 s.
+// - "Protokoll erstellen" and "Bericht anzeigen" on a stored water test whose series has 1,000,000
+//   rows. Goal: under 5 s, resident memory under 150 MB.
+//   In each of these the event loop never stops for more than 250 ms.
 #include "CameraPhoto.h"
+#include "ProcessMemory.h"
 
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
@@ -21,6 +27,8 @@
 #include "data/MeasurementSeries.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,8 +43,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -179,8 +190,9 @@ QByteArray cameraPhoto(int n)
     return bytes;
 }
 
-// A finished water test of an hour with four camera photos; returns its key.
-QString storeLongWaterTest()
+// A finished water test whose series holds `rows` readings a second apart from 10:00:00, one of
+// them far above the rest; with `photos` four camera photos. Returns its key.
+QString storeWaterTest(int rows, bool photos)
 {
     const QString series = QStringLiteral("14-03-2021_10:00:00");
     QSqlDatabase measurements = Databases.SQLConnectionMessungen.database();
@@ -188,12 +200,14 @@ QString storeLongWaterTest()
     measurements.transaction();
     MeasurementSeries::RowWriter writer(measurements, series, true);
     const QDateTime start(QDate(2021, 3, 14), QTime(10, 0));
-    for (int second = 0; second < 3600; ++second)
-        writer.append(MeasurementSeries::rowAt(
-            start.addSecs(second), TextForms::formatFixed(150.2 - 0.4 * second / 3600.0, 2), QStringLiteral("12,5")));
+    for (int second = 0; second < rows; ++second) {
+        const double mbar = second == rows / 3 ? 180.0 : 150.2 - 0.4 * second / rows;
+        writer.append(
+            MeasurementSeries::rowAt(start.addSecs(second), TextForms::formatFixed(mbar, 2), QStringLiteral("12,5")));
+    }
     measurements.commit();
 
-    const QList<std::pair<const char *, QVariant>> columns = {
+    QList<std::pair<const char *, QVariant>> columns = {
         {"Prufnummer", "DP-17"},
         {"PrufDatum", "14.03.2021"},
         {"Auftragsdatum", "13.03.2021"},
@@ -218,7 +232,7 @@ QString storeLongWaterTest()
         {"Start_Mbar_Beruhigung", "150,10"},
         {"Start_Prüfzeit", "10:10:00"},
         {"Start_Mbar_Prufung", "149,50"},
-        {"Ende_Prüfzeit", "10:59:59"},
+        {"Ende_Prüfzeit", TextForms::formatTime(start.addSecs(rows - 1).time())},
         {"Ende_Mbar_Prufung", "149,80"},
         {"Beruhigungszeit_Gesamt", "10:00"},
         {"Prufzeit_Gesamt", "49:59"},
@@ -227,11 +241,12 @@ QString storeLongWaterTest()
         {"Wasserverlust_Gemessen", "0,123"},
         {"ToleranzMbar", "0,5"},
         {"Messdaten_TableName", series},
-        {"Bild1", cameraPhoto(1)},
-        {"Bild2", cameraPhoto(2)},
-        {"Bild3", cameraPhoto(3)},
-        {"Bild4", cameraPhoto(4)},
     };
+    if (photos) {
+        static const char *const photoColumns[] = {"Bild1", "Bild2", "Bild3", "Bild4"};
+        for (int n = 1; n <= 4; ++n)
+            columns.append({photoColumns[n - 1], cameraPhoto(n)});
+    }
     QStringList names, marks;
     for (const auto &[name, value] : columns) {
         names << DatabaseSchema::quoteIdentifier(QString::fromUtf8(name));
@@ -246,39 +261,175 @@ QString storeLongWaterTest()
     return insert.lastInsertId().toString();
 }
 
-void BM_ReissueOfAWaterProtocolWithLongSeriesAndCameraPhotos(benchmark::State &state)
+// A data folder holding one stored water test, made once for the whole program: a million rows
+// take long to write.
+struct StoredWaterTest {
+    QTemporaryDir dir;
+    QString folder;
+    QString key;
+};
+
+const StoredWaterTest &storedWaterTest(int rows, bool photos)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<StoredWaterTest>> made;
+    std::unique_ptr<StoredWaterTest> &test = made[{rows, photos}];
+    if (!test) {
+        test = std::make_unique<StoredWaterTest>();
+        test->folder = dataFolder(test->dir, 0);
+        AppSettings.DataFolder = test->folder;
+        Databases.SQLConnection1.connect();
+        Databases.SQLConnectionMessungen.connect();
+        test->key = storeWaterTest(rows, photos);
+        Databases.disconnectAll();
+    }
+    return *test;
+}
+
+// The longest time the event loop did not run between start() and stop(): a timer that should
+// fire every few milliseconds measures the gaps between its firings.
+class EventLoopWatch {
+public:
+    EventLoopWatch()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { lap(); });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop()
+    {
+        lap();
+        m_timer.stop();
+    }
+    double longestStopMs() const { return m_longest / 1e6; }
+
+private:
+    void lap()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// The archive window over the data folder of `test`, its water tests listed, as the user opens it.
+struct ArchiveWindows {
+    SilentMessages messages;
+    NoShell shell;
+    QTemporaryDir protocols;
+    QString key;
+
+    explicit ArchiveWindows(const StoredWaterTest &test)
+        : key(test.key)
+    {
+        application();
+        setMessagePresenter(&messages);
+        setShellBackend(&shell);
+        AppSettings.DataFolder = test.folder;
+        AppSettings.ProtocolFolder = protocols.path() + QLatin1Char('/');
+        createAppWindows();
+        Databases.SQLConnection1.connect();
+        Databases.SQLConnectionMessungen.connect();
+        ProtokolleAnsehenForm->show();
+        ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Water);
+    }
+    ~ArchiveWindows()
+    {
+        setModalHook({});
+        Databases.disconnectAll();
+        destroyAppWindows();
+        setShellBackend(nullptr);
+        setMessagePresenter(nullptr);
+    }
+    QString pdf() const
+    {
+        return AppSettings.ProtocolFolder + QStringLiteral("DP-17_14.03.2021_DIN EN 1610 Schacht v. 2015-12_.pdf");
+    }
+};
+
+// "Protokoll erstellen" on the stored test, each time from the click to the written PDF.
+void reissueBenchmark(benchmark::State &state, int rows, bool photos, const char *goal)
 {
     application();
-    SilentMessages messages;
-    setMessagePresenter(&messages);
-    NoShell shell;
-    setShellBackend(&shell);
-    QTemporaryDir dir;
-    AppSettings.DataFolder = dataFolder(dir, 0);
-    AppSettings.ProtocolFolder = dir.path() + QStringLiteral("/Protokolle/");
-    QDir().mkpath(AppSettings.ProtocolFolder);
-    createAppWindows();
-    Databases.SQLConnection1.connect();
-    Databases.SQLConnectionMessungen.connect();
-    const QString key = storeLongWaterTest();
-    ProtokolleAnsehenForm->show();
-    ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Water);
-    const QString pdf =
-        AppSettings.ProtocolFolder + QStringLiteral("DP-17_14.03.2021_DIN EN 1610 Schacht v. 2015-12_.pdf");
+    ArchiveWindows archive(storedWaterTest(rows, photos));
+    EventLoopWatch watch;
+    double peakMb = 0.0;
     for (auto _ : state) {
-        QFile::remove(pdf);
-        SelectedProtocolId = key;
+        QFile::remove(archive.pdf());
+        SelectedProtocolId = archive.key;
+        resetPeakResident();
+        watch.start();
         ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
-        if (!QFile::exists(pdf))
+        watch.stop();
+        peakMb = std::max(peakMb, processMegabytes("VmHWM"));
+        if (!QFile::exists(archive.pdf()))
             state.SkipWithError("no protocol was written");
     }
-    state.SetLabel("goal: under 2 s");
-    Databases.disconnectAll();
-    destroyAppWindows();
-    setShellBackend(nullptr);
-    setMessagePresenter(nullptr);
+    state.counters["longest_stop_ms"] = watch.longestStopMs();
+    state.counters["peak_resident_MB"] = peakMb;
+    state.SetLabel(goal);
+}
+
+void BM_ReissueOfAWaterProtocolWithLongSeriesAndCameraPhotos(benchmark::State &state)
+{
+    reissueBenchmark(state, 3600, true, "goal: under 2 s");
 }
 BENCHMARK(BM_ReissueOfAWaterProtocolWithLongSeriesAndCameraPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReissueOfAWaterProtocolWithA24HourSeries(benchmark::State &state)
+{
+    reissueBenchmark(state, 86400, false, "goal: under 1 s, longest stop under 250 ms");
+}
+BENCHMARK(BM_ReissueOfAWaterProtocolWithA24HourSeries)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReissueOfAWaterProtocolWithAMillionRowSeries(benchmark::State &state)
+{
+    reissueBenchmark(state, 1000000, false, "goal: under 5 s, peak resident under 150 MB, longest stop under 250 ms");
+}
+BENCHMARK(BM_ReissueOfAWaterProtocolWithAMillionRowSeries)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// "Bericht anzeigen" on the stored test, from the click until the user closes the shown window.
+void BM_ReopenOfAWaterTestWithAMillionRowSeries(benchmark::State &state)
+{
+    application();
+    ArchiveWindows archive(storedWaterTest(1000000, false));
+    EventLoopWatch watch;
+    double peakMb = 0.0;
+    bool opened = false;
+    setModalHook([&opened](QDialog *dialog) {
+        if (dialog == WasserPrufungHauptForm) {
+            opened = true;
+            dialog->show();
+            QCoreApplication::processEvents(); // the window and its chart painted
+            WasserPrufungHauptForm->closeWindow();
+        }
+        return 0;
+    });
+    for (auto _ : state) {
+        opened = false;
+        SelectedProtocolId = archive.key;
+        resetPeakResident();
+        watch.start();
+        ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+        watch.stop();
+        peakMb = std::max(peakMb, processMegabytes("VmHWM"));
+        if (!opened)
+            state.SkipWithError("the window did not open");
+    }
+    state.counters["longest_stop_ms"] = watch.longestStopMs();
+    state.counters["peak_resident_MB"] = peakMb;
+    state.SetLabel("goal: under 5 s, peak resident under 150 MB, longest stop under 250 ms");
+}
+BENCHMARK(BM_ReopenOfAWaterTestWithAMillionRowSeries)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // From creating the windows to the start-up run after the main window's first paint; negative when
 // the start-up did not finish within 30 s.

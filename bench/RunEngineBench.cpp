@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "ProcessMemory.h"
 #include "common/AppSettings.h"
 #include "common/DeviceLink.h"
 #include "common/LiveValues.h"
@@ -59,17 +60,6 @@ public:
     void setPressureRange(int, std::optional<double>, std::optional<double>) override {}
 };
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
 void runDay(benchmark::State &state, const QString &folder)
 {
     for (auto _ : state) {
@@ -115,7 +105,7 @@ void runDay(benchmark::State &state, const QString &folder)
         std::nth_element(costs.begin(), costs.begin() + costs.size() / 2, costs.end());
         state.counters["ticks"] = ticks;
         state.counters["tick_median_us"] = costs[costs.size() / 2];
-        state.counters["rss_MB"] = residentMegabytes();
+        state.counters["rss_MB"] = processMegabytes("VmRSS");
         Databases.SQLConnectionMessungen.disconnect();
     }
 }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -60,6 +61,8 @@ private:
 
 bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
 {
+    m_progress = &progress;
+    const auto loaded = qScopeGuard([this] { m_progress = nullptr; });
     progress.setPosition(0);
     progress.show();
     m_use = use;
@@ -122,9 +125,14 @@ void StoredTestLoader::note(const QString &text)
 
 ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &record)
 {
+    // The chart is rebuilt between the progress of 80 and 90.
+    const auto reading = [this](qint64 done, qint64 total) {
+        if (m_progress && total > 0)
+            advance(*m_progress, 80 + int(10 * done / total));
+    };
     QString error;
     std::optional<ChartData> chart =
-        RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(), &error);
+        RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(), &error, reading);
     if (chart)
         return *chart;
     // The record itself is sound: what it documents still matters without its curve.

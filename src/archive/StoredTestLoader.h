@@ -91,6 +91,7 @@ protected:
     static void putClient(TTestWindowBase *window, const QStringList &fields);
     // The chart of the stored run from the record and its series in the measurement database.
     // A series that cannot be read gives an empty chart and is told; the protocol then has none.
+    // The progress dialog moves on while the series is read, and the program stays responsive.
     ChartData storedChart(StoredRunKind kind, const StoredRecord &record);
     // The pictures of a re-issued protocol: `chart` (unless the series could not be read) and the
     // photos stored in the record.
@@ -109,4 +110,5 @@ private:
     ArchiveUse m_use = ArchiveUse::Reopen;
     bool m_chartMissing = false;
     QStringList m_notes;
+    TJvProgressDialog *m_progress = nullptr; // while run() loads
 };

@@ -226,28 +226,66 @@ bool appendRow(const QSqlDatabase &db, const QString &name, const Row &row, bool
     return RowWriter(db, name, withTemperature).append(row, error);
 }
 
+RowReader::RowReader(const QSqlDatabase &db, const QString &name, bool withTemperature)
+    : m_query(db)
+{
+    const auto quoted = quotedTableName(name);
+    if (!quoted)
+        return;
+    m_query.setForwardOnly(true);
+    // Counting reads no row's values: it costs little beside reading them.
+    if (!m_query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + *quoted) || !m_query.next()) {
+        m_error = m_query.lastError().text();
+        return;
+    }
+    m_count = m_query.value(0).toLongLong();
+    // Only the columns a row holds, of those the table has: the driver converts every column of
+    // each row it steps over, asked for or not.
+    const QSqlRecord present = db.record(name);
+    QStringList columns;
+    for (const char *column : {"Messwert", "Uhrzeit", "Datum", "Temperatur"}) {
+        const QString field = QString::fromLatin1(column);
+        if (present.contains(field) && (withTemperature || field != QLatin1String("Temperatur")))
+            columns << DatabaseSchema::quoteIdentifier(field);
+    }
+    if (columns.isEmpty())
+        columns << QStringLiteral("1");
+    if (!m_query.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), *quoted))) {
+        m_error = m_query.lastError().text();
+        return;
+    }
+    m_open = true;
+    const QSqlRecord record = m_query.record();
+    m_messwert = record.indexOf(QStringLiteral("Messwert"));
+    m_uhrzeit = record.indexOf(QStringLiteral("Uhrzeit"));
+    m_datum = record.indexOf(QStringLiteral("Datum"));
+    m_temperatur = record.indexOf(QStringLiteral("Temperatur"));
+}
+
+bool RowReader::next(Row &row)
+{
+    if (!m_open)
+        return false;
+    if (!m_query.next()) {
+        m_open = false;
+        if (m_query.lastError().isValid())
+            m_error = m_query.lastError().text();
+        return false;
+    }
+    row = {textOf(m_query, m_messwert), textOf(m_query, m_uhrzeit), textOf(m_query, m_datum),
+           textOf(m_query, m_temperatur)};
+    return true;
+}
+
 QList<Row> readRows(const QSqlDatabase &db, const QString &name, QString *error)
 {
     QList<Row> rows;
-    const auto quoted = quotedTableName(name);
-    if (!quoted)
-        return rows;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM ") + *quoted)) {
-        fail(error, query.lastError().text());
-        return rows;
-    }
-    const QSqlRecord record = query.record();
-    const int messwert = record.indexOf(QStringLiteral("Messwert"));
-    const int uhrzeit = record.indexOf(QStringLiteral("Uhrzeit"));
-    const int datum = record.indexOf(QStringLiteral("Datum"));
-    const int temperatur = record.indexOf(QStringLiteral("Temperatur"));
-    while (query.next()) {
-        rows.append({textOf(query, messwert), textOf(query, uhrzeit), textOf(query, datum), textOf(query, temperatur)});
-    }
-    if (query.lastError().isValid())
-        fail(error, query.lastError().text());
+    RowReader reader(db, name);
+    Row row;
+    while (reader.next(row))
+        rows.append(row);
+    if (!reader.error().isEmpty())
+        fail(error, reader.error());
     return rows;
 }
 

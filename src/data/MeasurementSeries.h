@@ -84,6 +84,27 @@ private:
     std::optional<QString> m_bound[4];
 };
 
+// Reads a series row by row in table order, holding one row at a time, so a series of any length
+// is read in fixed memory. An invalid name reads as a series without rows and without error.
+class RowReader {
+public:
+    // Without `withTemperature` no row's Temperatur is read (each column read costs time).
+    RowReader(const QSqlDatabase &db, const QString &name, bool withTemperature = true);
+    // The number of rows, counted when the reader was made.
+    qint64 count() const { return m_count; }
+    // The next row into `row`; false at the end or on a database error (then error() says it).
+    bool next(Row &row);
+    // The database's text when the table cannot be read (a missing table, for instance).
+    QString error() const { return m_error; }
+
+private:
+    QSqlQuery m_query;
+    bool m_open = false;
+    qint64 m_count = 0;
+    int m_messwert = -1, m_uhrzeit = -1, m_datum = -1, m_temperatur = -1;
+    QString m_error;
+};
+
 // Every row of a series, in table order. An invalid name reads as no series (empty, no error);
 // a missing table gives an empty list and the database's text in `error`.
 QList<Row> readRows(const QSqlDatabase &db, const QString &name, QString *error = nullptr);

@@ -65,31 +65,63 @@ std::optional<int> GITotalMinutes(const QString &actualTestTime)
     return int(*seconds / 60);
 }
 
+namespace {
+
+// The rows at the printed positions of a series read from row `first` on, taken as they pass.
+class MeasuredValuePicker {
+public:
+    MeasuredValuePicker(qint64 first, qint64 rowCount, int totalMinutes)
+        : m_first(first)
+        , m_positions(GIMeasuredValuePositions(int(rowCount), totalMinutes))
+    {
+    }
+    void take(qint64 index, const MeasurementSeries::Row &row)
+    {
+        if (m_next < m_positions.size() && index == m_first + m_positions[m_next]) {
+            m_rows.append({{QStringLiteral("Nr"), QString::number(++m_next)},
+                           {QStringLiteral("Uhrzeit"), row.Uhrzeit},
+                           {QStringLiteral("Messwert"), row.Messwert}});
+        }
+    }
+    QList<QMap<QString, QString>> rows() const { return m_rows; }
+
+private:
+    qint64 m_first;
+    QList<int> m_positions;
+    qsizetype m_next = 0;
+    QList<QMap<QString, QString>> m_rows;
+};
+
+} // namespace
+
 GIMeasuredValues GIMeasuredValuesOf(const QSqlDatabase &measurements, const QString &table, const QString &testStart,
                                     std::optional<int> totalMinutes)
 {
     GIMeasuredValues result;
-    const QList<MeasurementSeries::Row> series = MeasurementSeries::readRows(measurements, table, &result.error);
+    MeasurementSeries::RowReader reader(measurements, table, false);
+    result.error = reader.error();
     if (!result.error.isEmpty())
         return result;
     if (!totalMinutes) {
         result.error = QStringLiteral("Die Prüfzeit ist keine Zeitangabe.");
         return result;
     }
-    qsizetype first = 0;
-    for (qsizetype i = 0; i < series.size(); ++i)
-        if (series[i].Uhrzeit == testStart) {
-            first = i;
-            break;
-        }
-    const QList<int> positions = GIMeasuredValuePositions(int(series.size() - first), *totalMinutes);
-    int number = 0;
-    for (int position : positions) {
-        const MeasurementSeries::Row &row = series[first + position];
-        result.rows.append({{QStringLiteral("Nr"), QString::number(++number)},
-                            {QStringLiteral("Uhrzeit"), row.Uhrzeit},
-                            {QStringLiteral("Messwert"), row.Messwert}});
+    // One pass holding only the printed rows: those counted from the first row, and from the row
+    // of the test start once it has passed (it wins when there is one).
+    const qint64 count = reader.count();
+    MeasuredValuePicker fromFirstRow(0, count, *totalMinutes);
+    std::optional<MeasuredValuePicker> fromTestStart;
+    MeasurementSeries::Row row;
+    for (qint64 index = 0; reader.next(row); ++index) {
+        if (!fromTestStart && row.Uhrzeit == testStart)
+            fromTestStart.emplace(index, count - index, *totalMinutes);
+        fromFirstRow.take(index, row);
+        if (fromTestStart)
+            fromTestStart->take(index, row);
     }
+    result.error = reader.error();
+    if (result.error.isEmpty())
+        result.rows = fromTestStart ? fromTestStart->rows() : fromFirstRow.rows();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "reports/LuftReport.h"
+#include "testrun/ChartCurve.h"
 #include "testrun/ChartMarks.h"
 #include "testrun/RunChartRules.h"
 #include "testrun/RunPolicy.h"
@@ -25,6 +26,9 @@ struct Moment {
 struct Failure {
     QString text;
 };
+
+// Rows read between two reports of the progress: a few milliseconds of reading.
+constexpr qint64 ProgressRows = 2000;
 
 ChartPoint point(const QDateTime &at, double mbar)
 {
@@ -100,23 +104,9 @@ public:
     {
     }
 
-    ChartData run(const QSqlDatabase &series)
+    ChartData run(const QSqlDatabase &series, const SeriesProgress &progress)
     {
-        const QString table = text(m_columns.table);
-        m_probe = m_air ? 0 : MeasurementSeries::probeOfTableName(table);
-        // A name the series helper refuses reaches no statement: its series is as lost as one
-        // whose table is gone. The database's own words are for the log.
-        const bool named = MeasurementSeries::isValidTableName(table);
-        QString error;
-        const QList<MeasurementSeries::Row> rows =
-            named ? MeasurementSeries::readRows(series, table, &error) : QList<MeasurementSeries::Row>();
-        if (!named || !error.isEmpty()) {
-            if (!error.isEmpty())
-                DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(table, error));
-            throw Failure{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(table)};
-        }
-        findDay(rows);
-        curve(rows);
+        curve(series, progress);
         m_recording = moment(m_columns.recording);
         m_settling = moment(m_columns.settling);
         m_testStart = moment(m_columns.testStart);
@@ -148,14 +138,12 @@ private:
     }
 
     // The run's day: that of its first row (the record's test date when the series is empty).
-    void findDay(const QList<MeasurementSeries::Row> &rows)
+    void findDay(const QString &firstRowDate)
     {
-        if (!rows.isEmpty())
-            m_day = TextForms::parseDate(rows.first().Datum);
+        m_day = TextForms::parseDate(firstRowDate);
         if (!m_day.isValid())
             m_day = TextForms::parseDate(text("PrufDatum"));
-        const QString recordingStart = text(m_columns.recording.time);
-        m_recordingTime = TextForms::parseTime(recordingStart);
+        m_recordingTime = TextForms::parseTime(text(m_columns.recording.time));
     }
 
     // A time of day of this run; one earlier than the recording start lies after midnight.
@@ -178,15 +166,56 @@ private:
         return Moment{at(parsed), number(mbar, columns.mbar), time};
     }
 
-    void curve(const QList<MeasurementSeries::Row> &rows)
+    void curve(const QSqlDatabase &series, const SeriesProgress &progress)
     {
-        for (const MeasurementSeries::Row &row : rows) {
-            const QDate date = TextForms::parseDate(row.Datum);
+        const QString table = text(m_columns.table);
+        m_probe = m_air ? 0 : MeasurementSeries::probeOfTableName(table);
+        // A name the series helper refuses reaches no statement: its series is as lost as one
+        // whose table is gone. The database's own words are for the log.
+        const Failure lost{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(table)};
+        if (!MeasurementSeries::isValidTableName(table))
+            throw lost;
+        MeasurementSeries::RowReader reader(series, table, false);
+        MeasurementSeries::Row row;
+        ChartCurve curve;
+        qint64 done = 0;
+        while (reader.next(row)) {
+            if (done == 0)
+                findDay(row.Datum);
             const QTime time = TextForms::parseTime(row.Uhrzeit);
             const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);
             if (time.isValid() && mbar)
-                m_data.curve.append(point(QDateTime(date.isValid() ? date : m_day, time), *mbar));
+                curve.append(ChartPoint(rowMoment(row.Datum, time), *mbar));
+            if (++done % ProgressRows == 0 && progress)
+                progress(done, reader.count());
         }
+        if (!reader.error().isEmpty()) {
+            DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(table, reader.error()));
+            throw lost;
+        }
+        if (done == 0)
+            findDay(QString());
+        m_data.curve = curve.points();
+    }
+
+    // The moment of a row in ms since the epoch. A row nearly always shares its date and hour
+    // with the row before, and local time moves its offset on the hour: each date and hour is
+    // converted to local time once, as a conversion costs more than reading a row.
+    double rowMoment(const QString &dateText, const QTime &time)
+    {
+        if (!m_rowDate.isValid() || dateText != m_rowDateText) {
+            m_rowDateText = dateText;
+            const QDate date = TextForms::parseDate(dateText);
+            m_rowDate = date.isValid() ? date : m_day;
+            m_rowHour = -1;
+            if (!m_rowDate.isValid())
+                return double(QDateTime(m_rowDate, time).toMSecsSinceEpoch());
+        }
+        if (time.hour() != m_rowHour) {
+            m_rowHour = time.hour();
+            m_rowHourMs = QDateTime(m_rowDate, QTime(m_rowHour, 0)).toMSecsSinceEpoch();
+        }
+        return double(m_rowHourMs + time.msecsSinceStartOfDay() - qint64(m_rowHour) * 3600000);
     }
 
     void mark(ChartMarkRole role, const std::optional<Moment> &moment, const QString &caption)
@@ -310,6 +339,10 @@ private:
     int m_probe = 0;
     QDate m_day;
     QTime m_recordingTime;
+    QString m_rowDateText;
+    QDate m_rowDate;
+    int m_rowHour = -1;
+    qint64 m_rowHourMs = 0;
     std::optional<Moment> m_recording, m_settling, m_testStart, m_testEnd;
     bool m_aborted = false;
     ChartData m_data;
@@ -318,10 +351,10 @@ private:
 } // namespace
 
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
-                                         QString *error)
+                                         QString *error, const SeriesProgress &progress)
 {
     try {
-        return Rebuild(kind, record).run(series);
+        return Rebuild(kind, record).run(series, progress);
     } catch (const Failure &failure) {
         if (error)
             *error = failure.text;

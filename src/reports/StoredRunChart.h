@@ -5,16 +5,22 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The kinds of stored test whose chart is rebuilt; an air test is a pressure or a vacuum test by
 // its standard (the caller knows the standards: TLuftPruefnorm::istVakuum of its Prufnorm).
 enum class StoredRunKind { Water, SmallPlant, Separator, AirPressure, AirVacuum };
 
+// Told now and then while a series is read, often enough to keep a window responsive: `done` of
+// its `total` rows are read.
+using SeriesProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Rebuilds the chart the technician saw at the end of a stored test from `record` (every column
 // of its row of WasserPrufung, KKAPrufung, GIPrufung or RohrPrufung) and the rows of its
 // measurement series (Messdaten_TableName, for air Messdateiname) in `series`: the curve through
-// every row of the series, the marks of the recording start, settling start, test start and test
+// the rows of the series (read in one pass and kept as the live chart keeps it, so a series of
+// any length takes little memory), the marks of the recording start, settling start, test start and test
 // end or abort with their captions, the limit line, the invisible range points and the pressure
 // axis, each placed as the run placed it, but for three rules of a test shown again: a water or
 // small-plant chart's range points lie one mbar over the test start pressure, not the end
@@ -29,4 +35,4 @@ enum class StoredRunKind { Water, SmallPlant, Separator, AirPressure, AirVacuum 
 // form (MeasurementSeries::isValidTableName) is never read and counts as missing. A joint series
 // has no chart of its own: its protocol draws each joint from the stored joints.
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
-                                         QString *error = nullptr);
+                                         QString *error = nullptr, const SeriesProgress &progress = {});

@@ -151,9 +151,15 @@ ChartModel::ChartModel(QObject *parent)
 {
 }
 
+void ChartModel::takeCurve()
+{
+    m_data.curve = m_curve.points();
+}
+
 void ChartModel::appendPoint(const QDateTime &time, double mbar)
 {
-    m_data.curve.append(point(time, mbar));
+    m_curve.append(point(time, mbar));
+    takeCurve();
     emit changed();
 }
 
@@ -162,7 +168,8 @@ void ChartModel::appendPoints(const QList<QPair<QDateTime, double>> &points)
     if (points.isEmpty())
         return;
     for (const auto &[time, mbar] : points)
-        m_data.curve.append(point(time, mbar));
+        m_curve.append(point(time, mbar));
+    takeCurve();
     emit changed();
 }
 
@@ -218,6 +225,7 @@ void ChartModel::clear()
     const ChartAxisRule rule = m_data.pressureAxis;
     const int decimals = m_data.pressureDecimals;
     m_data = ChartData();
+    m_curve.clear();
     m_data.pressureAxis = rule;
     m_data.pressureDecimals = decimals;
     emit changed();
@@ -226,5 +234,9 @@ void ChartModel::clear()
 void ChartModel::setData(const ChartData &data)
 {
     m_data = data;
+    m_curve.clear();
+    for (const ChartPoint &p : data.curve)
+        m_curve.append(p);
+    takeCurve();
     emit changed();
 }

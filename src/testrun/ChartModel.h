@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testrun/ChartCurve.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -42,7 +44,7 @@ struct ChartRanges {
 // Everything one chart shows, as a value: the live view draws it on screen, the protocol
 // painter draws a copy taken when the protocol is prepared.
 struct ChartData {
-    QList<ChartPoint> curve;       // measured pressure (green)
+    QList<ChartPoint> curve;       // measured pressure (green), as a ChartCurve keeps it
     QList<ChartPoint> limitLine;   // "Mindestdruck" (red)
     QList<ChartPoint> rangePoints; // "Chart Erweitern": never drawn, they only widen the axes
     QList<ChartMark> marks;
@@ -77,7 +79,8 @@ struct ChartTicks {
 ChartTicks pressureTicks(double from, double to, int maxTicks = 8);
 
 // The chart of one run (or of one probe of a run). The run feeds it point by point; a live view
-// follows `changed`, and a protocol takes data() when it is prepared.
+// follows `changed`, and a protocol takes data() when it is prepared. The curve is held as a
+// ChartCurve, so a run of any length holds a bounded number of points.
 class ChartModel : public QObject {
     Q_OBJECT
 public:
@@ -101,12 +104,15 @@ public:
     void setPressureDecimals(int decimals);
     // Empties every series (the axis rule stays).
     void clear();
-    // Replaces everything at once (reloading a stored run).
+    // Replaces everything at once (reloading a stored run); the curve is kept as appended points are.
     void setData(const ChartData &data);
 
 signals:
     void changed();
 
 private:
+    void takeCurve();
+
     ChartData m_data;
+    ChartCurve m_curve;
 };

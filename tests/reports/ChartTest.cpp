@@ -1,5 +1,6 @@
 #include "TempHome.h"
 
+#include "testrun/ChartCurve.h"
 #include "testrun/ChartModel.h"
 #include "testrun/ChartPainter.h"
 #include "testrun/LiveChartView.h"
@@ -8,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -165,6 +167,66 @@ TEST(ChartModelTest, PressureStepsAreRoundNumbersInsideTheRange)
         EXPECT_EQ(ticks.count, c.count);
         EXPECT_LE(ticks.first + (ticks.count - 1) * ticks.step, c.to + 1e-9);
     }
+}
+
+// A reading a second from 10:00:00, gently rippling, with `peak` at row `row`.
+QList<ChartPoint> longSeries(int rows, int row, double peak)
+{
+    const double start = double(at("10:00:00").toMSecsSinceEpoch());
+    QList<ChartPoint> points;
+    points.reserve(rows);
+    for (int n = 0; n < rows; ++n)
+        points.append(ChartPoint(start + 1000.0 * n, n == row ? peak : 150.0 + 0.01 * (n % 7)));
+    return points;
+}
+
+TEST(ChartCurveTest, AMillionRowsKeepTheirPeaksAndRangesInABoundedCurve)
+{
+    constexpr int Rows = 1000000;
+    const struct {
+        int row;
+        double mbar;
+    } cases[] = {{0, 190.0}, {1, 20.0}, {500001, 190.0}, {777777, 20.0}, {Rows - 1, 190.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        ChartData every;
+        every.curve = longSeries(Rows, c.row, c.mbar);
+        ChartModel model;
+        model.setData(every);
+        const QList<ChartPoint> &kept = model.data().curve;
+        EXPECT_LE(kept.size(), 4 * ChartCurve::ColumnBudget);
+        EXPECT_TRUE(kept.contains(every.curve[c.row]));
+        EXPECT_EQ(kept.first(), every.curve.first());
+        EXPECT_EQ(kept.last(), every.curve.last());
+        EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(),
+                                   [](const ChartPoint &a, const ChartPoint &b) { return a.x() < b.x(); }));
+        const ChartRanges keptRanges = model.data().ranges(), everyRanges = every.ranges();
+        EXPECT_EQ(keptRanges.timeFrom, everyRanges.timeFrom);
+        EXPECT_EQ(keptRanges.timeTo, everyRanges.timeTo);
+        EXPECT_EQ(keptRanges.mbarFrom, everyRanges.mbarFrom);
+        EXPECT_EQ(keptRanges.mbarTo, everyRanges.mbarTo);
+    }
+}
+
+// The live chart takes its points one by one, the rebuilt one all at once and the reopened window
+// the rebuilt points again: each keeps the same.
+TEST(ChartCurveTest, WhatIsKeptDoesNotDependOnHowThePointsCame)
+{
+    const QList<ChartPoint> every = longSeries(100000, 31415, 190.0);
+    ChartCurve oneByOne;
+    for (const ChartPoint &point : every)
+        oneByOne.append(point);
+    ChartModel batch;
+    QList<QPair<QDateTime, double>> timed;
+    for (const ChartPoint &point : every)
+        timed.append({QDateTime::fromMSecsSinceEpoch(qint64(point.x())), point.y()});
+    batch.appendPoints(timed);
+    ChartModel again;
+    again.setData(batch.data());
+
+    EXPECT_LT(oneByOne.points().size(), every.size() / 4);
+    EXPECT_EQ(batch.data().curve, oneByOne.points());
+    EXPECT_EQ(again.data().curve, oneByOne.points());
 }
 
 TEST(ChartViewTest, TheLiveViewFollowsTheModelWithTheSameRanges)
