@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <utility>
 
 namespace {
 
@@ -30,9 +31,8 @@ QtMessagePresenter::QtMessagePresenter(QString applicationTitle)
         m_applicationTitle = QApplication::applicationName();
 }
 
-int QtMessagePresenter::present(const MessageRequest &request)
+QList<QPair<QAbstractButton *, int>> QtMessagePresenter::fill(QMessageBox &box, const MessageRequest &request) const
 {
-    QMessageBox box(QApplication::activeWindow());
     box.setText(request.text);
     if (request.plain) {
         box.setWindowTitle(m_applicationTitle);
@@ -79,7 +79,7 @@ int QtMessagePresenter::present(const MessageRequest &request)
         {mbRetry, "&Wiederholen", QMessageBox::ActionRole, mrRetry},
         {mbIgnore, "&Ignorieren", QMessageBox::ActionRole, mrIgnore},
     };
-    const MsgDlgButtons buttons = request.plain || request.buttons == 0 ? mbOK : request.buttons;
+    const MsgDlgButtons buttons = request.plain || request.modeless || request.buttons == 0 ? mbOK : request.buttons;
     QList<QPair<QAbstractButton *, int>> results;
     for (const Choice &choice : choices) {
         if (buttons & choice.button)
@@ -90,10 +90,40 @@ int QtMessagePresenter::present(const MessageRequest &request)
         grid->addItem(new QSpacerItem(captionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    return results;
+}
+
+void QtMessagePresenter::showNotice(const MessageRequest &request)
+{
+    // The same notice while it is still open is brought forward, not stacked.
+    for (const QPointer<QMessageBox> &open : std::as_const(m_notices)) {
+        if (open && open->isVisible() && open->text() == request.text) {
+            open->raise();
+            return;
+        }
+    }
+    m_notices.removeIf([](const QPointer<QMessageBox> &box) { return box.isNull(); });
+    auto *box = new QMessageBox(QApplication::activeWindow());
+    box->setWindowModality(Qt::NonModal);
+    fill(*box, request);
+    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    m_notices.append(box);
+    box->show();
+}
+
+int QtMessagePresenter::present(const MessageRequest &request)
+{
+    if (request.modeless) {
+        showNotice(request);
+        return mrOk;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    const QList<QPair<QAbstractButton *, int>> results = fill(box, request);
     box.exec();
     for (const auto &entry : results) {
         if (box.clickedButton() == entry.first)
             return entry.second;
     }
+    const MsgDlgButtons buttons = request.plain || request.buttons == 0 ? mbOK : request.buttons;
     return buttons & mbCancel ? mrCancel : (buttons & mbNo ? mrNo : mrOk);
 }

@@ -2,11 +2,17 @@
 
 #include "platform/Messages.h"
 
+#include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 
-// Shows message boxes as real Qt message boxes with German buttons. Plain boxes carry the
-// application's title (kept here rather than as Qt's display name, which the platform would
-// append to every window caption).
+class QAbstractButton;
+class QMessageBox;
+
+// Shows message boxes as real Qt message boxes with German buttons; a notice (MessageNotice) as a
+// box that stays open while the program goes on. Plain boxes carry the application's title (kept
+// here rather than as Qt's display name, which the platform would append to every window caption).
 class QtMessagePresenter final : public MessagePresenter {
 public:
     explicit QtMessagePresenter(QString applicationTitle = QString());
@@ -16,5 +22,10 @@ public:
     static int captionWidth(const QString &caption);
 
 private:
+    // Title, icon, text and buttons; each button with the result it stands for.
+    QList<QPair<QAbstractButton *, int>> fill(QMessageBox &box, const MessageRequest &request) const;
+    void showNotice(const MessageRequest &request);
+
     QString m_applicationTitle;
+    QList<QPointer<QMessageBox>> m_notices; // the modeless boxes shown
 };
