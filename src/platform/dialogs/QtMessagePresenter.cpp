@@ -6,12 +6,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <utility>
 
 namespace {
 
 // Width of the title bar's icon and buttons beside the caption, as window managers draw them.
 constexpr int kTitleBarControls = 160;
+
+// Plain boxes and notices offer OK alone.
+MsgDlgButtons shownButtons(const MessageRequest &request)
+{
+    return request.plain || request.modeless || request.buttons == 0 ? mbOK : request.buttons;
+}
 
 } // namespace
 
@@ -79,7 +84,7 @@ QList<QPair<QAbstractButton *, int>> QtMessagePresenter::fill(QMessageBox &box, 
         {mbRetry, "&Wiederholen", QMessageBox::ActionRole, mrRetry},
         {mbIgnore, "&Ignorieren", QMessageBox::ActionRole, mrIgnore},
     };
-    const MsgDlgButtons buttons = request.plain || request.modeless || request.buttons == 0 ? mbOK : request.buttons;
+    const MsgDlgButtons buttons = shownButtons(request);
     QList<QPair<QAbstractButton *, int>> results;
     for (const Choice &choice : choices) {
         if (buttons & choice.button)
@@ -93,28 +98,14 @@ QList<QPair<QAbstractButton *, int>> QtMessagePresenter::fill(QMessageBox &box, 
     return results;
 }
 
-void QtMessagePresenter::showNotice(const MessageRequest &request)
-{
-    // The same notice while it is still open is brought forward, not stacked.
-    for (const QPointer<QMessageBox> &open : std::as_const(m_notices)) {
-        if (open && open->isVisible() && open->text() == request.text) {
-            open->raise();
-            return;
-        }
-    }
-    m_notices.removeIf([](const QPointer<QMessageBox> &box) { return box.isNull(); });
-    auto *box = new QMessageBox(QApplication::activeWindow());
-    box->setWindowModality(Qt::NonModal);
-    fill(*box, request);
-    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
-    m_notices.append(box);
-    box->show();
-}
-
 int QtMessagePresenter::present(const MessageRequest &request)
 {
     if (request.modeless) {
-        showNotice(request);
+        auto *box = new QMessageBox(QApplication::activeWindow());
+        box->setWindowModality(Qt::NonModal);
+        fill(*box, request);
+        QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+        box->show();
         return mrOk;
     }
     QMessageBox box(QApplication::activeWindow());
@@ -124,6 +115,6 @@ int QtMessagePresenter::present(const MessageRequest &request)
         if (box.clickedButton() == entry.first)
             return entry.second;
     }
-    const MsgDlgButtons buttons = request.plain || request.buttons == 0 ? mbOK : request.buttons;
+    const MsgDlgButtons buttons = shownButtons(request);
     return buttons & mbCancel ? mrCancel : (buttons & mbNo ? mrNo : mrOk);
 }

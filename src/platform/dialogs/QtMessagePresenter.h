@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QPair>
-#include <QPointer>
 #include <QString>
 
 class QAbstractButton;
@@ -24,8 +23,6 @@ public:
 private:
     // Title, icon, text and buttons; each button with the result it stands for.
     QList<QPair<QAbstractButton *, int>> fill(QMessageBox &box, const MessageRequest &request) const;
-    void showNotice(const MessageRequest &request);
 
     QString m_applicationTitle;
-    QList<QPointer<QMessageBox>> m_notices; // the modeless boxes shown
 };
