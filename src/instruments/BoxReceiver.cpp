@@ -107,7 +107,7 @@ void BoxReceiver::handleMessages(const QStringList &messages)
     if (transaction && !db.commit())
         db.rollback();
     if (!m_keptApartNotice.isEmpty() && !BoxLogger.DataPending)
-        MessageDlg(std::exchange(m_keptApartNotice, QString()), MsgDlgType::Information, mbOK);
+        MessageNotice(std::exchange(m_keptApartNotice, QString()), MsgDlgType::Information);
 }
 
 void BoxReceiver::ipwTelnet1DataIn(const QString &text)
@@ -266,7 +266,8 @@ void BoxReceiver::breakTransfer(const QString &message)
         TestRun.Probes[1].CurrentMeasurementTable.clear();
     LoggerImportView *view = m_importView;
     m_importView = nullptr;
-    MessageDlg(message, MsgDlgType::Error, mbOK);
+    // Told without waiting: the box's later messages keep arriving while the user reads it.
+    MessageNotice(message, MsgDlgType::Error);
     if (view)
         view->transferBroken();
 }

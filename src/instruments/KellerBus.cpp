@@ -11,6 +11,8 @@ using namespace KellerProtocol;
 
 KellerBus::KellerBus(StreamOpener opener)
     : m_opener(std::move(opener))
+    , m_quietClock{[] { return QDeadlineTimer::current().deadlineNSecs(); },
+                   [](qint64 microseconds) { QThread::usleep(static_cast<unsigned long>(microseconds)); }}
 {
     if (m_opener)
         return;
@@ -56,10 +58,14 @@ void KellerBus::detectEcho()
     m_stream->discardInput();
     if (!m_stream->write(QByteArrayLiteral("e")))
         return;
-    QDeadlineTimer deadline(EchoTestMs);
+    const QDeadlineTimer deadline(EchoTestMs);
     QByteArray received;
-    while (received.isEmpty() && !deadline.hasExpired() && m_stream->isOpen())
-        received += m_stream->read(static_cast<int>(deadline.remainingTime()));
+    while (received.isEmpty() && m_stream->isOpen()) {
+        const qint64 leftMs = deadline.remainingTime();
+        if (leftMs <= 0)
+            break;
+        received += m_stream->read(static_cast<int>(leftMs));
+    }
     m_echo = received.startsWith('e');
     m_stream->discardInput();
 }
@@ -78,13 +84,22 @@ void KellerBus::betweenExchanges() const
         m_betweenExchanges();
 }
 
-int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &parameters, QByteArray &data)
+void KellerBus::keepQuietAfterReply()
+{
+    if (!m_replyAtNs)
+        return;
+    // One reading only: a second one may lie past the quiet time, and the rest would turn negative.
+    const qint64 leftNs = QuietAfterReplyNs - (m_quietClock.nowNs() - *m_replyAtNs);
+    if (leftNs > 0)
+        m_quietClock.sleepUs((leftNs + 999) / 1000);
+}
+
+int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &parameters, QByteArray &data, int dataLength)
 {
     if (!isOpen())
         return GeneralError;
     const QByteArray frame = request(address, function, parameters);
-    if (m_sinceReply.isValid() && m_sinceReply.nsecsElapsed() < QuietAfterReplyNs)
-        QThread::usleep(static_cast<unsigned long>((QuietAfterReplyNs - m_sinceReply.nsecsElapsed()) / 1000 + 1));
+    keepQuietAfterReply();
     m_stream->discardInput();
     if (!m_stream->write(frame)) {
         if (m_stream->failed())
@@ -95,7 +110,7 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
         return Broadcast;
 
     const int echoLength = m_echo ? static_cast<int>(frame.size()) : 0;
-    QDeadlineTimer deadline(m_timeoutMs + LatencyAllowanceMs);
+    const QDeadlineTimer deadline(m_timeoutMs + LatencyAllowanceMs);
     QByteArray received;
     Reply reply;
     for (;;) {
@@ -104,13 +119,14 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
                 return ReceiveError;
             reply = parseReply(received.mid(echoLength), address, function);
             if (reply.outcome != Reply::Short) {
-                m_sinceReply.start();
+                m_replyAtNs = m_quietClock.nowNs();
                 break;
             }
         }
-        if (deadline.hasExpired())
+        const qint64 leftMs = deadline.remainingTime();
+        if (leftMs <= 0)
             return Timeout;
-        received += m_stream->read(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+        received += m_stream->read(static_cast<int>(leftMs));
         if (m_stream->failed()) {
             // The converter or the peer went away: the port is closed so it cannot flood errors.
             CloseComPort();
@@ -119,10 +135,13 @@ int KellerBus::exchange(quint8 address, quint8 function, const QByteArray &param
     }
     switch (reply.outcome) {
     case Reply::Ok:
+        if (reply.data.size() < dataLength)
+            return BadReply;
         data = reply.data;
         return Ok;
     case Reply::Exception:
-        return reply.exceptionCode;
+        // A code of 0 would read as OK and 100 as a broadcast; neither may pass as a reply.
+        return reply.exceptionCode == Ok || reply.exceptionCode == Broadcast ? BadReply : reply.exceptionCode;
     default:
         return BadReply;
     }
@@ -132,7 +151,7 @@ int KellerBus::F48(int address, quint8 &deviceClass, quint8 &group, quint8 &year
                    quint8 &state)
 {
     QByteArray data;
-    const int status = exchange(static_cast<quint8>(address), Initialise, {}, data);
+    const int status = exchange(static_cast<quint8>(address), Initialise, {}, data, 6);
     if (status != Ok)
         return status;
     const auto at = [&data](int i) { return static_cast<quint8>(data.at(i)); };
@@ -149,7 +168,7 @@ int KellerBus::F30(int address, int coefficient, float &value)
 {
     QByteArray data;
     const int status =
-        exchange(static_cast<quint8>(address), ReadCoefficient, QByteArray(1, static_cast<char>(coefficient)), data);
+        exchange(static_cast<quint8>(address), ReadCoefficient, QByteArray(1, static_cast<char>(coefficient)), data, 4);
     if (status == Ok)
         value = floatFromBytes(data);
     return status;
@@ -159,7 +178,7 @@ int KellerBus::F100(int address, int index, quint8 (&bytes)[5])
 {
     QByteArray data;
     const int status =
-        exchange(static_cast<quint8>(address), ReadConfiguration, QByteArray(1, static_cast<char>(index)), data);
+        exchange(static_cast<quint8>(address), ReadConfiguration, QByteArray(1, static_cast<char>(index)), data, 5);
     if (status == Ok) {
         for (int i = 0; i < 5; ++i)
             bytes[i] = static_cast<quint8>(data.at(i));
@@ -171,7 +190,7 @@ int KellerBus::F73(int address, int channel, float &value, quint8 &state)
 {
     QByteArray data;
     const int status =
-        exchange(static_cast<quint8>(address), ReadChannel, QByteArray(1, static_cast<char>(channel)), data);
+        exchange(static_cast<quint8>(address), ReadChannel, QByteArray(1, static_cast<char>(channel)), data, 5);
     if (status == Ok) {
         value = floatFromBytes(data);
         state = static_cast<quint8>(data.at(4));
@@ -182,7 +201,7 @@ int KellerBus::F73(int address, int channel, float &value, quint8 &state)
 int KellerBus::F69(int address, qint32 &serialNumber)
 {
     QByteArray data;
-    const int status = exchange(static_cast<quint8>(address), ReadSerialNumber, {}, data);
+    const int status = exchange(static_cast<quint8>(address), ReadSerialNumber, {}, data, 4);
     if (status == Ok)
         serialNumber = int32FromBytes(data);
     return status;

@@ -2,22 +2,24 @@
 
 #include "instruments/ByteStream.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The KELLER probe bus behind a USB converter, with the calls and return codes of the maker's
 // communication library:
 //   0 OK (the output parameters are valid; on any other code they keep their previous values)
-//   1, 2, 3, 32 the exception code the device answered
+//   1, 2, 3, 32 the exception code the device answered (an exception frame whose code would
+//               read as OK or broadcast gives -5: an exception reply never passes as success)
 //   100 broadcast (address 0: nothing is awaited)
 //  -1 general error or port not open   -2 write failed   -3 receive error
 //  -4 timeout or reply too short       -5 bad CRC, wrong address or wrong function
 //
 // Every call is one exchange on the calling thread and lasts at most the reply deadline. Echoing
 // converters are detected when the port opens; with echo on, the request must come back first.
+// A reply shorter than its call needs is refused before any byte of it is read.
 class KellerBus {
 public:
     enum Status : int {
@@ -72,6 +74,13 @@ public:
         m_wrap = std::move(wrap);
     }
 
+    // The monotonic clock and the pause behind the quiet time after a reply; tests put in their own.
+    struct QuietClock {
+        std::function<qint64()> nowNs;
+        std::function<void(qint64 microseconds)> sleepUs;
+    };
+    void setQuietClock(QuietClock clock) { m_quietClock = std::move(clock); }
+
     // Called between two exchanges of a longer sequence (the discovery), so the caller can keep its
     // user interface alive; empty by default.
     void setBetweenExchanges(std::function<void()> hook) { m_betweenExchanges = std::move(hook); }
@@ -85,9 +94,11 @@ public:
     static constexpr qint64 QuietAfterReplyNs = 600000;
 
 private:
-    // Sends the request and fills `data` with the reply's data bytes; returns a status.
-    int exchange(quint8 address, quint8 function, const QByteArray &parameters, QByteArray &data);
+    // Sends the request and fills `data` with the reply's data bytes, at least `dataLength` of
+    // them; returns a status.
+    int exchange(quint8 address, quint8 function, const QByteArray &parameters, QByteArray &data, int dataLength);
     void detectEcho();
+    void keepQuietAfterReply();
 
     StreamOpener m_opener;
     std::function<std::unique_ptr<ByteStream>(std::unique_ptr<ByteStream>)> m_wrap;
@@ -96,5 +107,6 @@ private:
     bool m_echo = false;
     std::function<void()> m_betweenExchanges;
     QString m_openError;
-    QElapsedTimer m_sinceReply;
+    QuietClock m_quietClock;
+    std::optional<qint64> m_replyAtNs;
 };

@@ -116,5 +116,5 @@ void MainWindowPollerView::stopPolling()
 
 void MainWindowPollerView::reportError(const QString &text)
 {
-    MessageDlg(text, MsgDlgType::Error, mbOK);
+    MessageNotice(text, MsgDlgType::Error);
 }

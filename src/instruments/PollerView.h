@@ -76,6 +76,8 @@ public:
     virtual void setPollingInterval(int milliseconds) = 0;
     virtual void stopPolling() = 0;
 
-    // A fault inside a tick that the user must hear of; the poller asks once per spell of faults.
+    // A fault inside a tick or a device's receive handler that the user must hear of; the poller
+    // asks once per spell of faults. Shown without waiting for the user, so the polling goes on
+    // and finds the device again while the message stands.
     virtual void reportError(const QString &text) = 0;
 };

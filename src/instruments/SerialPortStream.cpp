@@ -54,9 +54,10 @@ bool SerialPortStream::write(const QByteArray &data)
         return false;
     }
     // Half-duplex bus: the request must be on the wire before the reply is awaited.
-    QDeadlineTimer deadline(1000);
-    while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!m_port.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+    const QDeadlineTimer deadline(1000);
+    while (m_port.bytesToWrite() > 0) {
+        const qint64 leftMs = deadline.remainingTime();
+        if (leftMs <= 0 || !m_port.waitForBytesWritten(static_cast<int>(leftMs)))
             break;
     }
     checkError();
@@ -67,7 +68,8 @@ QByteArray SerialPortStream::read(int timeoutMs)
 {
     if (!m_port.isOpen())
         return {};
-    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(timeoutMs)) {
+    // Qt waits without end on a negative time.
+    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(qMax(0, timeoutMs))) {
         checkError();
         return {};
     }

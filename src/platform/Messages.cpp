@@ -41,6 +41,15 @@ int MessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons)
     return current->present(request);
 }
 
+void MessageNotice(const QString &text, MsgDlgType type)
+{
+    MessageRequest request;
+    request.text = text;
+    request.type = type;
+    request.modeless = true;
+    current->present(request);
+}
+
 void ShowMessage(const QString &text)
 {
     MessageRequest request;

@@ -28,8 +28,9 @@ struct MessageRequest {
     QString text;
     MsgDlgType type = MsgDlgType::Custom;
     MsgDlgButtons buttons = mbOK;
-    bool plain = false; // a plain message box (ShowMessage) with the program's title
-    QString caption;    // a title of its own; empty for the type's usual title
+    bool plain = false;    // a plain message box (ShowMessage) with the program's title
+    QString caption;       // a title of its own; empty for the type's usual title
+    bool modeless = false; // shown without waiting for the user (MessageNotice)
 };
 
 class MessagePresenter {
@@ -47,5 +48,9 @@ MessagePresenter *messagePresenter();
 
 int MessageDlg(const QString &text, MsgDlgType type, MsgDlgButtons buttons);
 void ShowMessage(const QString &text);
+// A box with an OK button that is shown without waiting for the user: the caller goes on at
+// once. For messages raised inside the device polling or a device's receive handler, which must
+// keep running while the box is open.
+void MessageNotice(const QString &text, MsgDlgType type);
 // A box with a title of its own.
 int MessageBoxWithCaption(const QString &text, const QString &caption, MsgDlgType type, MsgDlgButtons buttons);

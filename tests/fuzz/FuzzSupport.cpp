@@ -41,13 +41,13 @@ QString fuzzHome()
     return home->path();
 }
 
-QByteArray takeBytes(FuzzedDataProvider &input, std::size_t maxBytes)
+QByteArray takeBytes(FuzzInput &input, std::size_t maxBytes)
 {
     const std::string bytes = input.ConsumeRandomLengthString(maxBytes);
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-QString takeText(FuzzedDataProvider &input, std::size_t maxBytes)
+QString takeText(FuzzInput &input, std::size_t maxBytes)
 {
     const bool utf8 = input.ConsumeBool();
     const QByteArray bytes = takeBytes(input, maxBytes);

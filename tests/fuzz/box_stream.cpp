@@ -18,23 +18,23 @@
 namespace {
 
 // The rows of a transfer go into a measurement database in memory, kept for the whole process
-// as the program keeps its one.
-QSqlDatabase measurementDatabase()
+// as the program keeps its one; the stored test records are an empty database beside it, so a log
+// read again replaces its series.
+QSqlDatabase memoryDatabase(const QString &connection)
 {
-    static const QString name = [] {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fuzz-series"));
+    if (!QSqlDatabase::contains(connection)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(QStringLiteral(":memory:"));
         db.open();
-        return db.connectionName();
-    }();
-    return QSqlDatabase::database(name);
+    }
+    return QSqlDatabase::database(connection);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     LiveValues.reset();
     BoxLogger.reset();
     const int listener = input.ConsumeIntegralInRange(0, 3);
@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     BoxTelnetLink link; // never connected: what the handler sends back goes nowhere
     RecordingPollerView view;
     RecordingForwarder forwarder;
-    BoxReceiver receiver(link, view, forwarder, {[&] { return polling; }, [&] { return run; }}, measurementDatabase);
+    BoxReceiver receiver(
+        link, view, forwarder, {[&] { return polling; }, [&] { return run; }},
+        [] { return memoryDatabase(QStringLiteral("fuzz-series")); },
+        [] { return memoryDatabase(QStringLiteral("fuzz-records")); });
     TelnetFilter filter;
     BoxMessageFramer framer;
     while (input.remaining_bytes() > 0) {

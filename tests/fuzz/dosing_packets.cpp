@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     DeviceLink.reset();
     LiveValues.reset();
     const bool airCase = input.ConsumeBool();

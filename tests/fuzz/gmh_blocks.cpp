@@ -21,7 +21,7 @@ QByteArray withChecksums(QByteArray bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     const quint8 a = input.ConsumeIntegral<quint8>(), b = input.ConsumeIntegral<quint8>();
     const quint8 c = input.ConsumeIntegral<quint8>(), d = input.ConsumeIntegral<quint8>();
     (void)GmhProtocol::decode16(a, b);

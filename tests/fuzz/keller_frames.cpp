@@ -57,7 +57,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
 
     // The parser on its own, for every function and address.
     const QByteArray raw = takeBytes(input, 64);

@@ -39,7 +39,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     (void)Ktv02Link::parseValueText(takeText(input, 16));
     (void)Ktv02Link::readingOfBlock(takeBytes(input, 12));
 

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     const int what = input.ConsumeIntegralInRange(0, 2);
     if (what == 0) {
         static const QString folder = QDir(fuzzHome()).filePath(QStringLiteral("Protokolle")) + QLatin1Char('/');

@@ -36,7 +36,7 @@ void draw(const ReportTemplate &report)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     if (input.ConsumeBool()) {
         QString error;
         const std::optional<ReportTemplate> report = ReportTemplate::fromXml(takeBytes(input, 16384), &error);

@@ -47,7 +47,7 @@ QStringList readAll(const QString &path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     // Every write is synced to disk; in memory that costs nothing.
     static const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
                                           ? QStringLiteral("/dev/shm/pelodp-fuzz-XXXXXX")

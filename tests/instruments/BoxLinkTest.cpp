@@ -193,6 +193,7 @@ TEST_F(BoxLinkTest, ALogThatWouldReplaceAStoredTestsSeriesGoesToATableOfItsOwn)
     EXPECT_EQ(second.settlingList.size(), 3);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().type, MsgDlgType::Information);
+    EXPECT_TRUE(messages.shown().first().modeless) << "told without holding the box's receive handler";
     EXPECT_EQ(
         messages.texts().first(),
         QStringLiteral("Die Messreihe \"12-08-2021_14:30:05\" gehört zu einer gespeicherten Prüfung und bleibt "
@@ -370,7 +371,8 @@ TEST_F(BoxLinkTest, ABoxThatVanishesMidTransferBreaksItOffAndIsSearchedAgain)
         EXPECT_FALSE(view.complete);
         EXPECT_FALSE(view.synchronised);
         EXPECT_FALSE(BoxLogger.DataPending);
-        EXPECT_EQ(messages.texts().size(), 1);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.shown().first().modeless) << "told without holding the box's receive handler";
         if (!c.silent) {
             // What arrived is kept, but no record takes it for the complete series.
             EXPECT_EQ(box.rowCount(QStringLiteral("12-08-2021_14:30:05")), 400);

@@ -1,5 +1,6 @@
 #include "DeviceLinkTestRig.h"
 #include "RecordingPollerView.h"
+#include "WaitUntil.h"
 
 #include "airtest/PeloHDHauptForm.h"
 #include "app/HauptSeite.h"
@@ -11,14 +12,18 @@
 #include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/Sonden_Form.h"
+#include "platform/dialogs/QtMessagePresenter.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -161,6 +166,61 @@ TEST_F(DeviceLinkTestRig, AVanishedConverterIsToldOnceAsGoneAndFoundAgainAfterRe
         EXPECT_EQ(messages.texts().size(), 1);
         sim.setPressure(1, 0.0125f);
     }
+}
+
+// With the real boxes and the polling timer running: the box about the pulled converter stays open
+// while the polling finds the converter again and shows the live value. The test watches from a
+// timer of its own, which also runs inside the event loop of a box that would hold the tick, and
+// closes the box when the value does not return.
+TEST_F(DeviceLinkTestRig, TheLiveValueReturnsAfterAReplugWhileTheBoxAboutTheUnplugStandsOpen)
+{
+    QtMessagePresenter boxes;
+    setMessagePresenter(&boxes);
+    tick();
+    tick();
+    ASSERT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
+    const QString gone =
+        QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.");
+    const auto openBox = [&gone]() -> QMessageBox * {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible() && box->text() == gone)
+                return box;
+        }
+        return nullptr;
+    };
+
+    constexpr int WithinMs = 10000;
+    QElapsedTimer sincePlugIn;
+    bool returnedWhileOpen = false;
+    bool done = false;
+    QTimer observer;
+    QObject::connect(&observer, &QTimer::timeout, [&] {
+        QMessageBox *box = openBox();
+        if (!sincePlugIn.isValid()) {
+            if (box) {
+                sim.setPressure(1, 0.25f);
+                plugIn();
+                sincePlugIn.start();
+            }
+            return;
+        }
+        returnedWhileOpen = box && HauptForm->LabelMbarAnzeige->text() == QStringLiteral("250,00 mbar");
+        if (returnedWhileOpen || sincePlugIn.elapsed() > WithinMs) {
+            observer.stop();
+            if (box)
+                box->accept(); // releases a tick held by the box
+            done = true;
+        }
+    });
+    observer.start(20);
+    HauptForm->TimerSonde1->start();
+    unplug();
+    EXPECT_TRUE(waitUntil([&] { return done; }, 3 * WithinMs));
+    HauptForm->TimerSonde1->stop();
+    setMessagePresenter(&messages);
+    EXPECT_TRUE(sincePlugIn.isValid()) << "the box about the unplug was shown";
+    EXPECT_TRUE(returnedWhileOpen) << "the live value returned while the box stood open";
 }
 
 TEST_F(DeviceLinkTestRig, AFaultThatRepeatsOnEveryTickIsReportedOnceAndPollingGoesOn)

@@ -1,8 +1,13 @@
 #include "KellerPtyServer.h"
 #include "KellerSimulator.h"
+#include "PtyPair.h"
 #include "instruments/KellerBus.h"
+#include "instruments/SerialPortStream.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -99,4 +104,26 @@ TEST(KellerBusOnPty, AVanishedPeerClosesThePortAndAReplugIsFoundAgain)
     converter.plugIn();
     ASSERT_EQ(bus.OpenComExt(Port, 100, 9600, 0), 0);
     EXPECT_EQ(bus.F73(1, 1, value, state), 0);
+}
+
+// Qt waits without end for a read time of -1; a port read given a negative time returns at once
+// with what has arrived. Bytes that come late end a wait that would otherwise never end.
+TEST(SerialPortStreamOnPty, ANegativeWaitReturnsAtOnce)
+{
+    PtyPair pty;
+    SerialPortStream stream;
+    ASSERT_TRUE(stream.open(pty.slavePath(), 9600, 0));
+    std::thread late([&pty] {
+        QThread::msleep(1500);
+        pty.write("ab");
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(stream.read(-1).isEmpty());
+    EXPECT_LT(elapsed.elapsed(), 1000);
+    late.join();
+    QByteArray received;
+    while (received.size() < 2 && elapsed.elapsed() < 5000)
+        received += stream.read(-1);
+    EXPECT_EQ(received, QByteArray("ab"));
 }

@@ -193,6 +193,36 @@ TEST(KellerBus, RefusesBadRepliesWithTheLibraryCodesAndKeepsTheOutputs)
     EXPECT_EQ(bytes[0], 1);
 }
 
+// A probe or a noisy bus may answer any call with an exception frame whose code is 0: the call
+// fails, and the outputs keep their values.
+TEST(KellerBus, AnExceptionWithCodeZeroIsAFailedCall)
+{
+    QByteArray reply;
+    BusOnScript s(false, [&reply](const QByteArray &) { return reply; });
+    quint8 out[6] = {7, 7, 7, 7, 7, 7};
+    float value = 7.0f;
+    qint32 serial = 7;
+    const struct {
+        const char *frame;
+        std::function<int()> call;
+    } cases[] = {
+        {"01 B0 00 C0 55", [&] { return s.bus.F48(1, out[0], out[1], out[2], out[3], out[4], out[5]); }},
+        {"01 9E 00 60 48", [&] { return s.bus.F30(1, 81, value); }},
+        {"01 C9 00 50 76", [&] { return s.bus.F73(1, 1, value, out[0]); }},
+        {"01 C5 00 50 73", [&] { return s.bus.F69(1, serial); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frame);
+        reply = hex(c.frame);
+        ASSERT_EQ(parseReply(reply, 1, static_cast<quint8>(reply.at(1)) & 0x7F).outcome, Reply::Exception)
+            << "a well-formed exception frame";
+        EXPECT_EQ(c.call(), KellerBus::BadReply);
+    }
+    EXPECT_EQ(std::vector<int>(std::begin(out), std::end(out)), std::vector<int>(6, 7));
+    EXPECT_EQ(value, 7.0f);
+    EXPECT_EQ(serial, 7);
+}
+
 TEST(KellerBus, WithEchoTheRequestMustComeBackBeforeTheReply)
 {
     // Detected when the port opens: the test byte came back.
@@ -255,4 +285,58 @@ TEST(KellerBus, LeavesTheDeviceHalfAMillisecondAfterItsReply)
         ASSERT_EQ(s.bus.F73(1, 1, value, state), 0);
     for (int i = 1; i < s.stream->writtenAtNs.size(); ++i)
         EXPECT_GE(s.stream->writtenAtNs[i] - s.stream->writtenAtNs[i - 1], 500000);
+}
+
+namespace {
+
+// A monotonic clock that reads what the test scripts, then stands on its last reading; records the
+// pauses asked of it instead of taking them.
+struct ScriptedQuietClock {
+    std::deque<qint64> readings{0};
+    QList<qint64> sleptUs;
+
+    KellerBus::QuietClock clock()
+    {
+        return {[this] {
+                    const qint64 now = readings.front();
+                    if (readings.size() > 1)
+                        readings.pop_front();
+                    return now;
+                },
+                [this](qint64 microseconds) { sleptUs.append(microseconds); }};
+    }
+};
+
+} // namespace
+
+// The bus reads the time since the reply once: a reading that lies past the quiet time, even by a
+// hair, or a clock that moves on between two readings never makes the pause negative (an endless
+// sleep once cast).
+TEST(KellerBus, TheQuietTimeAfterAReplyNeverTurnsIntoAnEndlessPause)
+{
+    constexpr qint64 Quiet = KellerBus::QuietAfterReplyNs;
+    const struct {
+        const char *what;
+        std::deque<qint64> readings; // after the reply at 0
+        QList<qint64> sleptUs;
+    } cases[] = {
+        {"over by 1 us", {Quiet + 1000}, {}},
+        {"over by 2 us", {Quiet + 2000}, {}},
+        {"over by 1 s", {Quiet + 1000000000}, {}},
+        {"1 us left, over by 2 us a moment later", {Quiet - 1000, Quiet + 2000}, {1}},
+        {"1 us left, over by 1 s a moment later", {Quiet - 1000, Quiet + 1000000000}, {1}},
+        {"100 us after the reply", {100000}, {(Quiet - 100000) / 1000}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BusOnScript s(false, [](const QByteArray &) { return hex("01 49 3F 80 00 00 00 5C 38"); });
+        ScriptedQuietClock quiet;
+        s.bus.setQuietClock(quiet.clock());
+        float value = 0;
+        quint8 state = 0;
+        ASSERT_EQ(s.bus.F73(1, 1, value, state), 0); // the reply at 0
+        quiet.readings = c.readings;
+        ASSERT_EQ(s.bus.F73(1, 1, value, state), 0);
+        EXPECT_EQ(quiet.sleptUs, c.sleptUs);
+    }
 }

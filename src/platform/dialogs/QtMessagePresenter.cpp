@@ -12,6 +12,12 @@ namespace {
 // Width of the title bar's icon and buttons beside the caption, as window managers draw them.
 constexpr int kTitleBarControls = 160;
 
+// Plain boxes and notices offer OK alone.
+MsgDlgButtons shownButtons(const MessageRequest &request)
+{
+    return request.plain || request.modeless || request.buttons == 0 ? mbOK : request.buttons;
+}
+
 } // namespace
 
 int QtMessagePresenter::captionWidth(const QString &caption)
@@ -30,9 +36,8 @@ QtMessagePresenter::QtMessagePresenter(QString applicationTitle)
         m_applicationTitle = QApplication::applicationName();
 }
 
-int QtMessagePresenter::present(const MessageRequest &request)
+QList<QPair<QAbstractButton *, int>> QtMessagePresenter::fill(QMessageBox &box, const MessageRequest &request) const
 {
-    QMessageBox box(QApplication::activeWindow());
     box.setText(request.text);
     if (request.plain) {
         box.setWindowTitle(m_applicationTitle);
@@ -79,7 +84,7 @@ int QtMessagePresenter::present(const MessageRequest &request)
         {mbRetry, "&Wiederholen", QMessageBox::ActionRole, mrRetry},
         {mbIgnore, "&Ignorieren", QMessageBox::ActionRole, mrIgnore},
     };
-    const MsgDlgButtons buttons = request.plain || request.buttons == 0 ? mbOK : request.buttons;
+    const MsgDlgButtons buttons = shownButtons(request);
     QList<QPair<QAbstractButton *, int>> results;
     for (const Choice &choice : choices) {
         if (buttons & choice.button)
@@ -90,10 +95,26 @@ int QtMessagePresenter::present(const MessageRequest &request)
         grid->addItem(new QSpacerItem(captionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    return results;
+}
+
+int QtMessagePresenter::present(const MessageRequest &request)
+{
+    if (request.modeless) {
+        auto *box = new QMessageBox(QApplication::activeWindow());
+        box->setWindowModality(Qt::NonModal);
+        fill(*box, request);
+        QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+        box->show();
+        return mrOk;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    const QList<QPair<QAbstractButton *, int>> results = fill(box, request);
     box.exec();
     for (const auto &entry : results) {
         if (box.clickedButton() == entry.first)
             return entry.second;
     }
+    const MsgDlgButtons buttons = shownButtons(request);
     return buttons & mbCancel ? mrCancel : (buttons & mbNo ? mrNo : mrOk);
 }

@@ -2,11 +2,16 @@
 
 #include "platform/Messages.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
-// Shows message boxes as real Qt message boxes with German buttons. Plain boxes carry the
-// application's title (kept here rather than as Qt's display name, which the platform would
-// append to every window caption).
+class QAbstractButton;
+class QMessageBox;
+
+// Shows message boxes as real Qt message boxes with German buttons; a notice (MessageNotice) as a
+// box that stays open while the program goes on. Plain boxes carry the application's title (kept
+// here rather than as Qt's display name, which the platform would append to every window caption).
 class QtMessagePresenter final : public MessagePresenter {
 public:
     explicit QtMessagePresenter(QString applicationTitle = QString());
@@ -16,5 +21,8 @@ public:
     static int captionWidth(const QString &caption);
 
 private:
+    // Title, icon, text and buttons; each button with the result it stands for.
+    QList<QPair<QAbstractButton *, int>> fill(QMessageBox &box, const MessageRequest &request) const;
+
     QString m_applicationTitle;
 };
