@@ -345,6 +345,8 @@ TEST_F(StoredRunChartTest, TheRebuiltChartOfAnAirTestIsTheOneSeenAtTheEndOfTheRu
 // around start and end pressure and its range from 1:30 before the test start.
 TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRecord)
 {
+    // The rules need no rows: an empty series.
+    ASSERT_TRUE(MeasurementSeries::createTable(series, QStringLiteral("17-12-2026_09:50:00"), true));
     const auto rebuild = [&](StoredRunKind kind, const QList<std::pair<const char *, const char *>> &columns) {
         QSqlRecord record;
         for (const auto &[name, value] : columns) {
@@ -371,7 +373,7 @@ TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRec
     for (const auto &c : water) {
         SCOPED_TRACE(c.testTime);
         const ChartData chart = rebuild(StoredRunKind::Water, {{"PrufDatum", "17.12.2026"},
-                                                               {"Messdaten_TableName", ""},
+                                                               {"Messdaten_TableName", "17-12-2026_09:50:00"},
                                                                {"Start_Aufzeichnung", "09:50:00"},
                                                                {"Start_Mbar_Aufzeichnung", "52,0"},
                                                                {"Start_Prüfzeit", "10:00:00"},
@@ -400,7 +402,7 @@ TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRec
     for (const auto &c : separator) {
         SCOPED_TRACE(c.end);
         const ChartData chart = rebuild(StoredRunKind::Separator, {{"PrufDatum", "17.12.2026"},
-                                                                   {"Messdaten_TableName", ""},
+                                                                   {"Messdaten_TableName", "17-12-2026_09:50:00"},
                                                                    {"Start_Aufzeichnung", "09:50:00"},
                                                                    {"Mbar_Aufzeichnung", "12,0"},
                                                                    {"Start_Prüfzeit", "10:00:00"},
