@@ -5,6 +5,7 @@
 #include "common/TextForms.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/TouchKeyboard.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -76,6 +77,11 @@ TFreieEingabeLuftform::TFreieEingabeLuftform(QWidget *parent)
     layout->addWidget(Label14);
     layout->addLayout(felder);
     layout->addLayout(knoepfe);
+    TouchKeyboard1 = TTouchKeyboard::forTablets(this, TTouchKeyboard::Layout::Numeric);
+    TouchKeyboard1->showOnDoubleClick(EditPrüfdruck);
+    TouchKeyboard1->showOnDoubleClick(EditZulDruckabfall);
+    TouchKeyboard1->hideOnClick(this); // the title and the background
+    layout->addWidget(TouchKeyboard1);
 
     connect(Button3, &QPushButton::clicked, this, &TFreieEingabeLuftform::Button3Click);
     connect(Button1, &QPushButton::clicked, this, &TFreieEingabeLuftform::Button1Click);
@@ -144,6 +150,7 @@ void TFreieEingabeLuftform::showEvent(QShowEvent *event)
 
 void TFreieEingabeLuftform::Button3Click()
 {
+    TouchKeyboard1->hide();
     FormState luft = luftLesen();
     if (!LuftFreieEingabe::Uebernehmen(eingaben(), luft))
         return;

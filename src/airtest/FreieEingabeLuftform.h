@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
+class TTouchKeyboard;
 
 // The air test's free-entry dialog: the special test's pressures and times, or the two times of
 // the vacuum standards' shaft variant (then the pressures are the standard's and locked). It
@@ -41,6 +42,7 @@ public:
     QTimeEdit *EditBeruhigungszeit = nullptr;
     QPushButton *Button3 = nullptr;
     QPushButton *Button1 = nullptr;
+    TTouchKeyboard *TouchKeyboard1 = nullptr; // number pad on tablets
 
     // The air window's controls when no window is set: read by "Weiter" and written by it.
     FormState Luft;

@@ -21,6 +21,7 @@ namespace {
 
 const QString Table = QStringLiteral("RohrPrufung");
 const QString KeyColumn = QStringLiteral("RohrID");
+const QString SaveCaption = QStringLiteral("Daten speichern ...");
 
 using Value = std::function<QString(const RecordFieldSource &)>;
 
@@ -257,7 +258,7 @@ SaveResult saveNewTest(const RecordFieldSource &fields, SaveProgress &progress, 
     if (TestRun.Steps.TestAborted)
         TestRun.Probes[1].TestPassed = false;
 
-    ProgressShown shown(progress);
+    ProgressShown shown(progress, SaveCaption);
     progress.setPosition(20);
     const PhotoBytes photos = readPhotos(AirRun.PhotoFiles);
     const ClientValues client = readClient(fields);
@@ -320,6 +321,7 @@ SaveResult updateStoredTest(const RecordFieldSource &fields, SaveProgress &progr
     InPlaceUpdate update;
     update.table = Table;
     update.keyColumn = KeyColumn;
+    update.progressCaption = SaveCaption;
     update.saveClient = [&](QString *error) { return saveClientOfReopenedTest(db, readClient(fields), error); };
     update.columns = updateColumns();
     update.values = [&] {

@@ -3,7 +3,9 @@
 #include "airtest/MuffenListe.h"
 #include "common/AirRun.h"
 #include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/TouchKeyboard.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -40,6 +42,10 @@ TMuffenErfassenForm::TMuffenErfassenForm(QWidget *parent)
     ButtonAbbrechen->setText(QStringLiteral("Abbrechen"));
     for (QPushButton *button : {ButtonMuffeerfassen, ButtonAbbrechen})
         button->setAutoDefault(false);
+    TouchKeyboard1 = TTouchKeyboard::forTablets(this, TTouchKeyboard::Layout::Numeric);
+    TouchKeyboard1->showOnDoubleClick(EditMeter);
+    TouchKeyboard1->showOnDoubleClick(EditMuffeBezeichnung);
+    TouchKeyboard1->hideOnClick(this);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Muffe Nr:"), EditMuffeNummer);
@@ -53,9 +59,11 @@ TMuffenErfassenForm::TMuffenErfassenForm(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(StringGrid1);
     layout->addLayout(buttons);
+    layout->addWidget(TouchKeyboard1);
 
     connect(ButtonMuffeerfassen, &QPushButton::clicked, this, &TMuffenErfassenForm::ButtonMuffeerfassenClick);
     connect(ButtonAbbrechen, &QPushButton::clicked, this, &TMuffenErfassenForm::ButtonAbbrechenClick);
+    connect(ComboFließrichtung, &QComboBox::activated, TouchKeyboard1, &QWidget::hide);
 }
 
 void TMuffenErfassenForm::showEvent(QShowEvent *event)
@@ -69,6 +77,8 @@ void TMuffenErfassenForm::FormShow()
     EditMuffeNummer->setText(QString::number(AirRun.JointNumber));
     // Every joint of a series keeps the flow direction chosen for the first.
     ComboFließrichtung->setEnabled(AirRun.JointNumber <= 1);
+    if (hooks.readingInBlack)
+        hooks.readingInBlack();
 }
 
 void TMuffenErfassenForm::StringGridFüllen()
@@ -83,6 +93,7 @@ MuffenSerie::MuffeEingabe TMuffenErfassenForm::eingabe() const
 
 void TMuffenErfassenForm::ButtonMuffeerfassenClick()
 {
+    TouchKeyboard1->hide();
     if (hooks.startJoint)
         hooks.startJoint();
     accept();
@@ -90,6 +101,7 @@ void TMuffenErfassenForm::ButtonMuffeerfassenClick()
 
 void TMuffenErfassenForm::ButtonAbbrechenClick()
 {
+    TouchKeyboard1->hide();
     if (AirRun.JointNumber <= 1) {
         if (hooks.closeAirWindow)
             hooks.closeAirWindow();

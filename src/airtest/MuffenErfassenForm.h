@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TTouchKeyboard;
 
 // "Muffen Prüfen": the capture of one joint of a joint series. "Muffe erfassen" starts the joint's
 // run; "Abbrechen" ends the capture: before any joint is stored it closes the air window, after
@@ -24,6 +25,7 @@ public:
         std::function<void()> closeAirWindow; // with the close allowed
         std::function<void()> showResultPage; // the result page with its result rows collapsed
         std::function<QString()> key;         // the joint key of the test
+        std::function<void()> readingInBlack; // the air window's live value, coloured by the last joint
     };
     Hooks hooks;
 
@@ -41,6 +43,7 @@ public:
     QTableWidget *StringGrid1;
     QPushButton *ButtonMuffeerfassen;
     QPushButton *ButtonAbbrechen;
+    TTouchKeyboard *TouchKeyboard1; // number pad on tablets
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -4,6 +4,7 @@
 #include "data/Databases.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
+#include "platform/dialogs/TouchKeyboard.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -76,6 +77,11 @@ TMuffenpackerForm::TMuffenpackerForm(QWidget *parent)
     layout->addLayout(felder);
     layout->addWidget(StringGrid1);
     layout->addLayout(knoepfe);
+    TouchKeyboard1 = TTouchKeyboard::forTablets(this, TTouchKeyboard::Layout::Numeric);
+    TouchKeyboard1->showOnDoubleClick(EditDimension);
+    TouchKeyboard1->showOnDoubleClick(EditAußendimension);
+    TouchKeyboard1->hideOnClick(this);
+    layout->addWidget(TouchKeyboard1);
     resize(420, 420);
 
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) { StringGrid1Click(row); });
@@ -116,12 +122,14 @@ void TMuffenpackerForm::StringGridFüllen()
 
 void TMuffenpackerForm::StringGrid1Click(int row)
 {
+    TouchKeyboard1->hide();
     if (const QTableWidgetItem *item = StringGrid1->item(row, 0))
         SelectedPackerId = item->text();
 }
 
 void TMuffenpackerForm::ButtonAnlegenClick()
 {
+    TouchKeyboard1->hide();
     if (EditDimension->text().isEmpty() || EditAußendimension->text().isEmpty()) {
         ShowMessage(QStringLiteral("Bitte alle Werte eingeben!"));
         return;
@@ -137,6 +145,7 @@ void TMuffenpackerForm::ButtonAnlegenClick()
 
 void TMuffenpackerForm::ButtonLöschenClick()
 {
+    TouchKeyboard1->hide();
     if (SelectedPackerId.isEmpty()) {
         ShowMessage(QStringLiteral("Sie haben keine Packer ausgewählt!"));
         return;

@@ -6,6 +6,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TTouchKeyboard;
 
 // The list of joint packers: which packer serves which nominal width, and its outer dimension.
 // The joint standards of the air test look their packer up in it. Works on the main database,
@@ -28,6 +29,7 @@ public:
     QPushButton *ButtonAnlegen = nullptr;
     QPushButton *ButtonLöschen = nullptr;
     QPushButton *Button1 = nullptr;
+    TTouchKeyboard *TouchKeyboard1 = nullptr; // number pad on tablets
 
     // PackerID of the row last clicked; kept after its row is deleted and while the window is
     // closed, empty until a row has been clicked.

@@ -22,6 +22,7 @@
 #include "testrun/RunChartRules.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunAdapters.h"
+#include "testwindows/RunViewApplier.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,6 +56,17 @@ QFont fett(QFont font, int pointSize = 0)
 // Design width of the grids; the layout rules fit the fields to the window on every resize.
 constexpr int W = 1257;
 
+TTestWindowBase::Design luftDesign()
+{
+    TTestWindowBase::Design design{n("PeloHDHauptForm"), n("PeloDP - Modul: Luft"), n("MODUL: LUFT"), n("Label12"),
+                                   n("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::Water,
+                                   &ArchiveEdit.ArchiveEditAir, n("RohrPrufung"), n("RohrID"),
+                                   StatusLabel::LuftWindow};
+    // The site takes the client's fields only through "Betreiberdaten übernehmen".
+    design.siteFollowsClient = false;
+    return design;
+}
+
 FormState freieEingaben()
 {
     return FreieEingabeLuftform ? FreieEingabeLuftform->eingaben() : LuftFreieEingabe::anfangszustand();
@@ -63,10 +75,7 @@ FormState freieEingaben()
 } // namespace
 
 TPeloHDHauptForm::TPeloHDHauptForm(QWidget *parent)
-    : TTestWindowBase(Design{n("PeloHDHauptForm"), n("PeloDP - Modul: Luft"), n("MODUL: LUFT"), n("Label12"),
-                             n("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::Water,
-                             &ArchiveEdit.ArchiveEditAir, n("RohrPrufung"), n("RohrID"), StatusLabel::LuftWindow},
-                      parent)
+    : TTestWindowBase(luftDesign(), parent)
 {
     Label12 = LabelNorm;
     if (auto *status = findChild<QLabel *>(n("LabelStatusWasserdrucksonde"))) {
@@ -416,9 +425,7 @@ void TPeloHDHauptForm::ButtonWeiterzurSeite2()
         // The special test's times come from its dialog and need no width: show them now.
         Berechnen();
     }
-    QPalette palette = LabelMesswertAnzeige->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    LabelMesswertAnzeige->setPalette(palette);
+    setTextColour(LabelMesswertAnzeige, Qt::black);
     zeigeSeite(SheetSeite2);
     EditObjektart->setFocus();
 }

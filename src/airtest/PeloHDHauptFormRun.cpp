@@ -15,6 +15,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ProgressDialog.h"
+#include "platform/dialogs/TouchKeyboard.h"
 #include "reports/LuftReportOutput.h"
 #include "testrun/ChartModel.h"
 #include "testrun/DialogSaveProgress.h"
@@ -133,6 +134,7 @@ void TPeloHDHauptForm::wireJointWindows()
         hooks.startJoint = [this] { handle(m_engine->startJoint()); };
         hooks.closeAirWindow = [this] { closeWindow(); };
         hooks.showResultPage = [this] { showSeriesResult(); };
+        hooks.readingInBlack = [this] { setTextColour(LabelMesswertAnzeige, Qt::black); };
     }
     if (MuffeZusammenfassungForm) {
         auto &hooks = MuffeZusammenfassungForm->hooks;
@@ -155,6 +157,7 @@ void TPeloHDHauptForm::wireJointWindows()
 
 void TPeloHDHauptForm::SheetSeite3Show()
 {
+    TouchKeyboard1->hide();
     wireJointWindows();
     if (archiveMode()) {
         LabelMesswertAnzeige->clear();

@@ -7,6 +7,8 @@
 void DialogSaveProgress::show(const QString &caption)
 {
     m_dialog->setCaption(caption);
+    // The dialog may be shared with other work (the start-up's update check leaves its text).
+    m_dialog->setText(QString());
     m_dialog->setMaximum(100);
     m_dialog->setPosition(0);
     m_dialog->show();

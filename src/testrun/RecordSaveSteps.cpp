@@ -16,10 +16,10 @@ using DatabaseSchema::quoteIdentifier;
 
 namespace RecordSaveSteps {
 
-ProgressShown::ProgressShown(SaveProgress &progress)
+ProgressShown::ProgressShown(SaveProgress &progress, const QString &caption)
     : m_progress(progress)
 {
-    m_progress.show(ProgressCaption);
+    m_progress.show(caption);
     m_progress.setPosition(0);
 }
 
@@ -192,7 +192,7 @@ SaveResult updateInPlace(const InPlaceUpdate &update, const TPhotoFiles &photoFi
                          QSqlDatabase db)
 {
     SaveResult result;
-    ProgressShown shown(progress);
+    ProgressShown shown(progress, update.progressCaption);
     const PhotoBytes photos = readPhotos(photoFiles);
     const QString lookupIdBefore = CustomerLookup.KundeLookupId;
     auto fail = [&](const QString &text) {

@@ -25,7 +25,7 @@ inline const QString RecordWriteFailed = QStringLiteral("Beim Schreiben in die D
 // Shows the progress dialog for the length of a save, whichever way the save ends.
 class ProgressShown {
 public:
-    explicit ProgressShown(SaveProgress &progress);
+    explicit ProgressShown(SaveProgress &progress, const QString &caption = ProgressCaption);
     ~ProgressShown();
     ProgressShown(const ProgressShown &) = delete;
     ProgressShown &operator=(const ProgressShown &) = delete;
@@ -74,6 +74,7 @@ void rollBack(QSqlDatabase &db, const QString &lookupIdBefore);
 // the columns and their values, read after the client was saved.
 struct InPlaceUpdate {
     QString table, keyColumn;
+    QString progressCaption = ProgressCaption;
     std::function<bool(QString *error)> saveClient;
     QStringList columns;
     std::function<QVariantList()> values;

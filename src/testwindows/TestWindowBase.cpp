@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -126,9 +127,7 @@ TTestWindowBase::TTestWindowBase(const Design &design, QWidget *parent)
     // A page shown anew may have been laid out at an older width.
     connect(PageControl1, &QStackedWidget::currentChanged, this,
             [this] { QTimer::singleShot(0, this, &TTestWindowBase::FormResize); });
-    TouchKeyboard1 = named<TTouchKeyboard>(this, QStringLiteral("TouchKeyboard1"));
-    TouchKeyboard1->setGate([] { return AppSettings.IsTablet; });
-    TouchKeyboard1->hide();
+    TouchKeyboard1 = TTouchKeyboard::forTablets(this, TTouchKeyboard::Layout::Standard);
     layout->addWidget(TouchKeyboard1);
     touchHides(Panel1);
 
@@ -320,11 +319,23 @@ void TTestWindowBase::buildMasterPage()
         touchField(SiteFields[i]);
     }
 
-    connect(EditBetreiberBezeichnung, &QComboBox::currentTextChanged, this,
+    // The list proposes the rest of a stored name while the user types; a proposal is not a name
+    // typed. The client is looked up for what the user typed, and for a name picked from the list
+    // or accepted with Enter, Tab or by leaving the field (the list reports both as activated).
+    // Letter case counts in the lookup, so it counts in the proposals too.
+    QLineEdit *name = EditBetreiberBezeichnung->lineEdit();
+    EditBetreiberBezeichnung->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    connect(name, &QLineEdit::textEdited, this, &TTestWindowBase::EditBetreiberBezeichnungChange);
+    connect(EditBetreiberBezeichnung, &QComboBox::textActivated, this,
             &TTestWindowBase::EditBetreiberBezeichnungChange);
-    for (int i = 1; i <= 7; ++i) {
-        QWidget *focusTarget = i == 1 ? EditBetreiberBezeichnung->lineEdit() : ClientFields[i];
-        focusTarget->installEventFilter(this);
+    if (m_design.siteFollowsClient) {
+        // Connected after the list's own handler, so an accepted name has been looked up first.
+        connect(name, &QLineEdit::editingFinished, this, [this, name] {
+            if (!name->hasFocus())
+                BetreiberStringsAufStandortÜbertragen();
+        });
+        for (int i = 2; i <= 7; ++i)
+            ClientFields[i]->installEventFilter(this);
     }
     connect(ButtonBetreiberDAtenUebernehmen, &QPushButton::clicked, this,
             &TTestWindowBase::ButtonBetreiberDAtenUebernehmenClick);
@@ -413,10 +424,9 @@ bool TTestWindowBase::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        for (int i = 1; i <= 7; ++i) {
-            QWidget *focusTarget = i == 1 ? EditBetreiberBezeichnung->lineEdit() : ClientFields[i];
-            if (focusTarget == watched) {
+    } else if (event->type() == QEvent::FocusOut && m_design.siteFollowsClient) {
+        for (int i = 2; i <= 7; ++i) {
+            if (ClientFields[i] == watched) {
                 BetreiberStringsAufStandortÜbertragen();
                 break;
             }

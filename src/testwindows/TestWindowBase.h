@@ -67,6 +67,7 @@ public:
         QString recordTable;         // where the archive branch of the photo delete works
         QString recordKey;
         StatusLabel statusLabel = StatusLabel::WasserWindow; // what Label4 shows of the device status
+        bool siteFollowsClient = true; // a client field left fills the empty site field beside it
     };
 
     static const QStringList PageNames;

@@ -76,6 +76,7 @@ TEST_F(LuftRecordTest, ARunRowHoldsTheWindowAndTheRunAndAdvancesTheReportNumber)
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
     EXPECT_EQ(iniValue(QStringLiteral("LetzterKunde"), QStringLiteral("Bezeichnung")),
               QStringLiteral("EditBetreiberBezeichnung"));
+    EXPECT_EQ(progress.caption, QStringLiteral("Daten speichern ..."));
     EXPECT_EQ(progress.positions.first(), 0);
     EXPECT_EQ(progress.positions.last(), 100);
     EXPECT_FALSE(progress.visible);
@@ -189,6 +190,7 @@ TEST_F(LuftRecordTest, AReopenedRecordIsUpdatedInPlace)
     fields.setText(QStringLiteral("EditBetreiberOrt"), QStringLiteral("Neustadt"));
     AirRun.PhotoFiles[2] = home.file(QStringLiteral("blau.jpg"));
     progress.positions.clear();
+    progress.caption.clear();
     ASSERT_EQ(LuftRecordWriter::updateStoredTest(fields, progress, db).outcome, SaveOutcome::Stored);
     const QList<QVariantMap> after = rowsOf(QStringLiteral("RohrPrufung"));
     EXPECT_EQ(after[0].value(QStringLiteral("Lage")).toString(), QStringLiteral("neue Lage"));
@@ -198,6 +200,7 @@ TEST_F(LuftRecordTest, AReopenedRecordIsUpdatedInPlace)
     EXPECT_EQ(scalarOf(QStringLiteral("SELECT Ort FROM Kunde")).toString(), QStringLiteral("Neustadt"));
     EXPECT_EQ(countOf(QStringLiteral("Kunde")), 1);
     EXPECT_EQ(progress.positions, QList<int>({0, 25, 50, 75, 100}));
+    EXPECT_EQ(progress.caption, QStringLiteral("Daten speichern ..."));
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("19"));
 
     SelectedProtocolId = QStringLiteral("999");

@@ -144,6 +144,57 @@ TEST_F(LuftRunTest, VerdictsOfPressureAndVacuumStandards)
     }
 }
 
+// The status line of a pipe run through settling, a refused start, the test, its end and an abort
+// after the end, in the words of a pressure and of a vacuum standard.
+TEST_F(LuftRunTest, StatusTextsOfPressureAndVacuumRuns)
+{
+    const struct {
+        const char *name;
+        int standard;
+        double tp, pumped, tooLow, enough;
+        const char *refusal;
+        const char *end;
+    } cases[] = {
+        {"pressure", 0, 100, 112, 99, 101,
+         "Prüfung kann nicht gestartet werden, da der Mindestdruck nicht erreicht wurde!",
+         "Prüfung beendet. Bitte Prüfdruck ablassen, danach \"Weiter\" klicken"},
+        {"vacuum", 8, -100, -102, -99, -101,
+         "Prüfung kann nicht gestartet werden, da der Mindestunterdruck nicht erreicht wurde!",
+         "Prüfung beendet. Bitte Unterdruck ausgleichen, danach \"Weiter\" klicken"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LuftRunInputs inputs = pipeRun(QStringLiteral("00:05"), QStringLiteral("00:02"));
+        inputs.StandardIndex = c.standard;
+        inputs.TestPressure = c.tp;
+        inputs.Tolerance = QStringLiteral("11");
+        useGmh(c.pumped);
+        start(inputs);
+        tick();
+        press(); // "Beruhigung starten"
+        tick();
+        EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QStringLiteral("Beruhigungszeit läuft ..."));
+        devices.gmh = c.tooLow;
+        press(); // "Prüfung starten"
+        actions.clear();
+        tick();
+        EXPECT_TRUE(did(RunActionKind::Message, QString::fromUtf8(c.refusal)));
+        devices.gmh = c.enough;
+        press();
+        tick();
+        EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QStringLiteral("Prüfung läuft ..."));
+        tick(3);
+        ASSERT_TRUE(AirRunFinished);
+        EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QString::fromUtf8(c.end));
+        pressAbort();
+        answer(Answer::Yes);
+        tick();
+        EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QStringLiteral("Messung Abgebrochen !"));
+        TearDown();
+        SetUp();
+    }
+}
+
 // Every source with its rounding and the pressure guard.
 TEST_F(LuftRunTest, SourcesAndThePressureGuard)
 {

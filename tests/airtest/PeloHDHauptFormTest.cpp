@@ -16,6 +16,8 @@
 #include "airtest/MuffenpackerForm.h"
 #include "airtest/PeloHDHauptForm.h"
 #include "app/AppWindows.h"
+#include "app/DeviceLinkWiring.h"
+#include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/SharedState.h"
@@ -24,15 +26,20 @@
 #include "data/MeasurementSeries.h"
 #include "data/SettingsFile.h"
 #include "data/SettingsKeys.h"
+#include "instruments/DeviceLinkServices.h"
+#include "instruments/DevicePoller.h"
 #include "instruments/GmhLink.h"
 #include "instruments/GmhProtocol.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/ProgressDialog.h"
+#include "platform/dialogs/TouchKeyboard.h"
 #include "testrun/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunViewApplier.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -82,6 +89,20 @@ void tippe(const char *name, const QString &keys)
     field->clear();
     QTest::keyClicks(field, keys);
 }
+
+// The caption and the text of a dialog each time it is shown, as "caption / text".
+struct ShownTexts : QObject {
+    explicit ShownTexts(TJvProgressDialog *dialog) { dialog->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *dialog = static_cast<TJvProgressDialog *>(watched);
+            texts << dialog->caption() + QStringLiteral(" / ") + dialog->text();
+        }
+        return false;
+    }
+    QStringList texts;
+};
 
 // The GMH instrument simulated on a pseudo-terminal, read through its serial link as the device
 // link reads it.
@@ -212,6 +233,9 @@ protected:
         setModalHook([this, atSummary](QDialog *dialog) {
             if (dialog == MuffenErfassenForm) {
                 ++captures;
+                dialog->show();
+                readingColourAtCapture.append(
+                    form()->LabelMesswertAnzeige->palette().color(QPalette::WindowText));
                 MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
                 MuffenErfassenForm->ButtonMuffeerfassen->click();
             } else if (dialog == MuffeZusammenfassungForm) {
@@ -222,9 +246,39 @@ protected:
         });
     }
 
+    // In the open window with the master data given: page 2 under DIN EN 1610 LD at 250 mbar, a run
+    // aborted after its test start, answered "Ja", to the result page.
+    void abortedRunToResultPage(ScriptedAirDevices &devices, FakeClock &clock)
+    {
+        objektFuellen("200");
+        devices.gmh = 250.0;
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        form()->ButtonWeiterZurMessung->click();
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+        tick();
+        messages.answer(mrYes);
+        form()->ButtonMessungAbbrechen->click();
+        EXPECT_EQ(messages.texts().last(),
+                  QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?"));
+        tick();
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Prüfung abgebrochen!"));
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+    }
+
     int dialogOpened = 0;
     int captures = 0;
     int summaries = 0;
+    QList<QColor> readingColourAtCapture;
     std::function<void(TFreieEingabeLuftform *)> freieEingabe;
     RecordingShell shell;
 };
@@ -440,6 +494,43 @@ TEST_F(LuftFensterTest, ObjectPageWeiterNeedsTheEntriesAndAnAirDevice)
     EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "closing brings the polling back";
 }
 
+// A vacuum standard asks for a vacuum when the measurement page opens, and an air probe whose
+// factory calibration is due is told before it.
+TEST_F(LuftFensterTest, AVacuumRunAsksForAVacuumAndADueCalibrationIsTold)
+{
+    connectDeviceLink(HauptForm);
+    DeviceLinkServices->Poller->AirCatalogue.KalibrierungAbgelaufenLuft = true;
+    DeviceLinkServices->Poller->AirCatalogue.LuftSondeSN = QStringLiteral("4711");
+    ScriptedAirDevices devices;
+    devices.gmh = -10.0;
+    launch([&] {
+        zurSeite2(8); // DWA-A-139 LEu
+        objektFuellen("300");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        messages.clear();
+        form()->ButtonWeiterZurMessung->click();
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
+        EXPECT_EQ(text("LabelMessungStatus"), QStringLiteral("Messung läuft... bitte Vakuum erzeugen"));
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n4711\r\nist fällig")});
+    });
+    disconnectDeviceLink();
+}
+
+// The settings window opens the packer list with its button.
+TEST_F(LuftFensterTest, TheSettingsWindowOpensThePackerList)
+{
+    QList<QDialog *> opened;
+    setModalHook([&](QDialog *dialog) {
+        opened << dialog;
+        return 0;
+    });
+    EXPECT_EQ(EinstellungenForm->ButtonMuffenpackerVerwalten->text(), QStringLiteral("Muffenpacker verwalten"));
+    EinstellungenForm->ButtonMuffenpackerVerwalten->click();
+    EXPECT_EQ(opened, QList<QDialog *>{MuffenpackerForm});
+}
+
 TEST_F(LuftFensterTest, TypedCharactersAndNumberOnlyFields)
 {
     launch([&] {
@@ -460,6 +551,71 @@ TEST_F(LuftFensterTest, TypedCharactersAndNumberOnlyFields)
         }
         QTest::keyClicks(form()->ComboMaterial->lineEdit(), QStringLiteral("PE/HD"));
         EXPECT_EQ(form()->ComboMaterial->currentText(), QStringLiteral("PE-HD"));
+    });
+}
+
+// The free-entry, joint capture and packer windows bring up a number pad on a double click into
+// their number fields, on tablets only; it types into the field and goes away on a click on the
+// window's background or on the window's own button.
+TEST_F(LuftFensterTest, TheAirDialogsHaveNumberPadsOnTablets)
+{
+    const struct {
+        QDialog *window;
+        QLineEdit *field;
+        QPushButton *hides;
+    } cases[] = {
+        {FreieEingabeLuftform, FreieEingabeLuftform->EditZulDruckabfall, FreieEingabeLuftform->Button3},
+        {MuffenErfassenForm, MuffenErfassenForm->EditMeter, MuffenErfassenForm->ButtonMuffeerfassen},
+        {MuffenpackerForm, MuffenpackerForm->EditAußendimension, MuffenpackerForm->ButtonAnlegen},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        auto *pad = c.window->findChild<TTouchKeyboard *>(QStringLiteral("TouchKeyboard1"));
+        ASSERT_NE(pad, nullptr);
+        c.window->show();
+        QApplication::setActiveWindow(c.window);
+        AppSettings.IsTablet = false;
+        QTest::mouseDClick(c.field, Qt::LeftButton);
+        EXPECT_TRUE(pad->isHidden()) << "not on a desktop";
+
+        AppSettings.IsTablet = true;
+        QTest::mouseDClick(c.field, Qt::LeftButton);
+        ASSERT_FALSE(pad->isHidden());
+        c.field->clear();
+        for (const QString caption : {QStringLiteral("1"), QStringLiteral("5")}) {
+            for (QPushButton *key : pad->findChildren<QPushButton *>())
+                if (key->text() == caption)
+                    key->click();
+        }
+        EXPECT_EQ(c.field->text(), QStringLiteral("15"));
+        QTest::mouseClick(c.window, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_TRUE(pad->isHidden()) << "a click on the background";
+
+        QTest::mouseDClick(c.field, Qt::LeftButton);
+        ASSERT_FALSE(pad->isHidden());
+        c.hides->click();
+        EXPECT_TRUE(pad->isHidden());
+        c.window->hide();
+    }
+}
+
+// The measurement page sends the window's keyboard away.
+TEST_F(LuftFensterTest, TheMeasurementPageHidesTheKeyboard)
+{
+    AppSettings.IsTablet = true;
+    ScriptedAirDevices devices;
+    devices.gmh = 12.0;
+    launch([&] {
+        zurSeite2(1);
+        objektFuellen("300");
+        QApplication::setActiveWindow(form());
+        QTest::mouseDClick(edit("EditLage"), Qt::LeftButton);
+        ASSERT_FALSE(form()->TouchKeyboard1->isHidden());
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        form()->ButtonWeiterZurMessung->click();
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
+        EXPECT_TRUE(form()->TouchKeyboard1->isHidden());
     });
 }
 
@@ -735,6 +891,7 @@ TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
     launch([&] {
         jointSeriesOn(&devices, [] {
             EXPECT_EQ(MuffeZusammenfassungForm->LabelPrüfergebnis->text(), QStringLiteral("bestanden!"));
+            EXPECT_EQ(form()->LabelMesswertAnzeige->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
             MuffeZusammenfassungForm->ButtonMuffeerfassen->click(); // "Nächste Muffe"
         });
         auto tick = [&] {
@@ -753,6 +910,8 @@ TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
         EXPECT_EQ(summaries, 1);
         EXPECT_EQ(captures, 2);
         EXPECT_EQ(AirRun.JointNumber, 2);
+        EXPECT_EQ(readingColourAtCapture, QList<QColor>({Qt::black, Qt::black}))
+            << "the next joint's reading starts black, not in the last joint's colour";
 
         tick();
         form()->ButtonMessungAbbrechen->click();
@@ -776,41 +935,25 @@ TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
 }
 
 // A test aborted after its start and answered "Ja" ends on the result page; PROTOKOLL ERZEUGEN
-// stores it as aborted and not passed and opens its protocol.
+// stores it as aborted and not passed, under the save's own progress caption, and opens its
+// protocol.
 TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
 {
     protocolsToShell();
     ScriptedAirDevices devices;
-    devices.gmh = 250.0;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    // The progress dialog is shared with the start-up, which leaves its text in it.
+    TJvProgressDialog *progress = form()->JvProgressDialog1;
+    progress->setText(QStringLiteral("Es wird online nach Updates gesucht ..."));
+    ShownTexts shown(progress);
     launch([&] {
         zurSeite2(4);
-        objektFuellen("200");
-        DeviceLink.AirSerialDeviceConnected = true;
-        form()->airDevicesOverride = [&devices] { return &devices; };
-        form()->ButtonWeiterZurMessung->click();
-        auto tick = [&] {
-            clock.advanceSeconds(1);
-            form()->TimerMessenTimer();
-        };
-        tick();
-        form()->ButtonMessungGO->click();
-        tick();
-        form()->ButtonMessungGO->click();
-        tick();
-        ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
-        tick();
-        messages.answer(mrYes);
-        form()->ButtonMessungAbbrechen->click();
-        EXPECT_EQ(messages.texts().last(),
-                  QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?"));
-        tick();
-        EXPECT_EQ(messages.texts().last(), QStringLiteral("Prüfung abgebrochen!"));
-        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        abortedRunToResultPage(devices, clock);
         EXPECT_EQ(text("LabelPrüfergebnis"), QStringLiteral("durch Anwender abgebrochen"));
         form()->ButtonProtokollErzeugen->click();
         EXPECT_FALSE(form()->isVisible());
     });
+    EXPECT_EQ(shown.texts, QStringList({QStringLiteral("Daten speichern ... / ")}));
     QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT PrufungBestanden, PrufungAbgebrochen FROM RohrPrufung")));
     ASSERT_TRUE(query.next());
@@ -819,6 +962,44 @@ TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
     ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(shell.opened.first().endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(QFile::exists(shell.opened.first()));
+}
+
+// A new client typed into the emptied client block, while the list proposes a stored client for
+// its first letter, is stored and printed with nothing but what was typed.
+TEST_F(LuftFensterTest, ANewClientBeginningLikeAStoredOneIsStoredAndPrintedAsTyped)
+{
+    exec(QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
+                        "VALUES ('Autohaus Nord GmbH', 'Nordring 5', '22111', 'Hamburg', 'Herr Nord', "
+                        "'040 123', 'n@a.de')"));
+    protocolsToShell();
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    launch([&] {
+        QApplication::setActiveWindow(form());
+        form()->scGPGlyphButton1->click();
+        QLineEdit *name = form()->EditBetreiberBezeichnung->lineEdit();
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("A"));
+        ASSERT_EQ(name->text(), QStringLiteral("Autohaus Nord GmbH")) << "the list proposes the stored client";
+        QTest::keyClicks(name, QStringLiteral("bbruch Test KG"));
+        QTest::keyClick(name, Qt::Key_Tab);
+        form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+        waehle(form()->ComboPrüfnorm, 4);
+        form()->ButtonWeiterZurSeite2->click();
+        abortedRunToResultPage(devices, clock);
+        form()->ButtonProtokollErzeugen->click();
+    });
+    QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT Strasse, PLZ, Ort, Ansprechpartner, Telefon, email FROM Kunde "
+                                          "WHERE Name = 'Abbruch Test KG'")));
+    ASSERT_TRUE(query.next());
+    for (int column = 0; column < 6; ++column)
+        EXPECT_TRUE(query.value(column).toString().isEmpty()) << column;
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    const QString printed = pdfText(shell.opened.first());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Abbruch Test KG")));
+    for (const char *stored : {"Nordring", "22111", "Hamburg", "Herr Nord", "040 123"})
+        EXPECT_FALSE(printed.contains(QString::fromUtf8(stored))) << stored;
 }
 
 TEST_F(LuftFensterTest, AJointSeriesLeftWithStoredJointsUsesUpItsTestNumber)

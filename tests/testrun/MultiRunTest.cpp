@@ -61,6 +61,14 @@ TEST_F(RunTest, MultiProbeRunOfEachKind)
         tick(); // end
         EXPECT_FALSE(engine->running());
         EXPECT_TRUE(did(RunActionKind::RunTimer));
+        QStringList messages;
+        for (const RunAction &action : actions)
+            if (action.kind == RunActionKind::Message)
+                messages << action.text;
+        EXPECT_EQ(messages, c.kind == RunKind::SmallPlant  ? QStringList{QStringLiteral("Prüfungen beendet!")}
+                            : c.kind == RunKind::Separator ? QStringList{QStringLiteral("Prüfung beendet")}
+                                                           : QStringList())
+            << "the water run ends without a message";
 
         EXPECT_EQ(rows(1).size(), c.rowsOfTest);
         EXPECT_EQ(rows(3).size(), c.rowsOfTest);

@@ -273,6 +273,39 @@ TEST_F(RunTest, AbortOfEachKind)
     }
 }
 
+// The run button while the run waits for the settling, and the status line through the settling
+// and the abort, in each kind's words.
+TEST_F(RunTest, StatusTextsOfEachKind)
+{
+    const struct {
+        RunKind kind;
+        const char *awaitSettle;
+        const char *settling;
+    } cases[] = {
+        {RunKind::Water, "Beruhigung starten", "Beruhigungszeit läuft ..."},
+        {RunKind::SmallPlant, "Beruhigung starten", "Beruhigungszeit läuft ..."},
+        {RunKind::Separator, "Stabilisier. starten", "Stabilisierungszeit läuft ..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TestRun.reset();
+        clock.advanceSeconds(100);
+        useSingleProbe(0.1);
+        start(c.kind, shortRun(QStringLiteral("00:00:05"), QStringLiteral("00:10:00")));
+        tick();
+        EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QString::fromUtf8(c.awaitSettle));
+        press();
+        tick();
+        EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QString::fromUtf8(c.settling));
+        press(); // the test starts early
+        tick(2);
+        pressAbort();
+        answer(Answer::Yes);
+        tick();
+        EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QStringLiteral("Messung Abgebrochen !"));
+    }
+}
+
 TEST_F(RunTest, RunButtonStartsSettlingOnceAndRefusesAnEarlyStartWithoutPressure)
 {
     useBox(QStringLiteral("100"));

@@ -1,6 +1,7 @@
 #include "AppWindowsFixture.h"
 #include "KKAWindowFixture.h"
 
+#include "airtest/PeloHDHauptForm.h"
 #include "app/AppWindows.h"
 #include "app/HauptSeite.h"
 #include "common/AppSettings.h"
@@ -19,12 +20,15 @@
 #include "testrun/ChartModel.h"
 #include "testrun/RecordFieldSource.h"
 #include "testrun/RunEngine.h"
+#include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KKAWasserzulaufForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/PhotoSlots.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 #include "testwindows/WasserzugabeFORM.h"
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -150,6 +154,10 @@ TEST_F(KKAWindowTest, MasterPageChecksTesterThenStandardAndLeadsToChamberOne)
 TEST_F(KKAWindowTest, ClientLookupFillsFromAnExactNameAndForgetsItAgain)
 {
     auto *name = form()->EditBetreiberBezeichnung;
+    const auto retype = [name](const QString &keys) {
+        name->clearEditText();
+        type(QStringLiteral("EditBetreiberBezeichnung"), keys);
+    };
     form()->ClientFields[7]->setProperty("text", QStringLiteral("eigene@mail.de"));
     type(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("Stadtwerke"));
     EXPECT_EQ(CustomerLookup.KundeLookupName, QStringLiteral("Stadtwerke"));
@@ -165,21 +173,117 @@ TEST_F(KKAWindowTest, ClientLookupFillsFromAnExactNameAndForgetsItAgain)
     EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
     EXPECT_EQ(text(QStringLiteral("EditBetreiberStrasse")), QStringLiteral("Hauptstr. 1")) << "fields stay";
 
-    name->setEditText(QStringLiteral("stadtwerke"));
+    retype(QStringLiteral("stadtwerke"));
     EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty()) << "letter case counts";
 
     // An emptied name must not leave the found client's id for the save to overwrite.
-    name->setEditText(QStringLiteral("Stadtwerke"));
+    retype(QStringLiteral("Stadtwerke"));
     ASSERT_FALSE(CustomerLookup.KundeLookupId.isEmpty());
-    name->setEditText(QString());
+    QTest::keyClick(name->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
+    ASSERT_TRUE(name->currentText().isEmpty());
     EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
 
     // Without the window's connection the client stays unknown, and the debug log says why.
     Databases.SQLConnection1.disconnect();
+    name->setEditText(QStringLiteral("Stadtwerk"));
     DebugLog::clear();
-    name->setEditText(QStringLiteral("Stadtwerke"));
+    type(QStringLiteral("EditBetreiberBezeichnung"), QStringLiteral("e"));
     EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
     EXPECT_EQ(DebugLog::lines(), QStringList{QStringLiteral("Kundensuche.........: Haupt-Datenbank nicht verbunden")});
+}
+
+// The list proposes the rest of a stored name after the first letters: a new client whose name
+// begins like a stored one keeps the fields as typed until the proposal is taken. In every window
+// with a client block.
+TEST_F(KKAWindowTest, AProposedClientNameFillsTheFieldsOnlyWhenTaken)
+{
+    exec(QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
+                        "VALUES ('Autohaus Nord GmbH', 'Nordring 5', '22111', 'Hamburg', 'Herr Nord', "
+                        "'040 123', 'n@a.de')"));
+    for (TTestWindowBase *window : std::initializer_list<TTestWindowBase *>{
+             WasserPrufungHauptForm, KleinklaeranlagenForm, GeneralinspektionForm, PeloHDHauptForm}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show(); // fills the name list
+        QApplication::setActiveWindow(window);
+        QLineEdit *name = window->EditBetreiberBezeichnung->lineEdit();
+        QLineEdit *street = static_cast<QLineEdit *>(window->ClientFields[2]);
+        const auto takeNew = [&](const QString &keys, const QString &shown) {
+            window->scGPGlyphButton1->click();
+            CustomerLookup.reset();
+            name->setFocus();
+            QTest::keyClicks(name, keys);
+            EXPECT_EQ(name->text(), shown);
+        };
+        const auto filled = [&] {
+            return window->clientText(2) == QStringLiteral("Nordring 5") &&
+                   window->clientText(6) == QStringLiteral("040 123") && !CustomerLookup.KundeLookupId.isEmpty();
+        };
+        const auto empty = [&] {
+            for (int i = 2; i <= 7; ++i)
+                if (!window->clientText(i).isEmpty())
+                    return false;
+            return CustomerLookup.KundeLookupId.isEmpty() && CustomerLookup.KundeLookupName.isEmpty();
+        };
+
+        takeNew(QStringLiteral("A"), QStringLiteral("Autohaus Nord GmbH"));
+        EXPECT_TRUE(empty()) << "a proposal is not a name typed";
+        QTest::keyClicks(name, QStringLiteral("bbruch Test KG"));
+        QTest::keyClick(name, Qt::Key_Tab);
+        EXPECT_EQ(window->clientText(1), QStringLiteral("Abbruch Test KG"));
+        EXPECT_TRUE(empty());
+
+        takeNew(QStringLiteral("A"), QStringLiteral("Autohaus Nord GmbH"));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(filled()) << "a proposal taken with Enter";
+
+        takeNew(QStringLiteral("A"), QStringLiteral("Autohaus Nord GmbH"));
+        street->setFocus(); // leaving the field takes the proposal
+        EXPECT_TRUE(filled());
+
+        takeNew(QStringLiteral("Autohaus Nord GmbH"), QStringLiteral("Autohaus Nord GmbH"));
+        EXPECT_TRUE(filled()) << "the name typed in full";
+
+        takeNew(QStringLiteral("autohaus nord gmbh"), QStringLiteral("autohaus nord gmbh"));
+        street->setFocus();
+        EXPECT_TRUE(empty()) << "letter case counts, also when the field is left";
+
+        takeNew(QString(), QString());
+        window->EditBetreiberBezeichnung->showPopup();
+        QAbstractItemView *list = window->EditBetreiberBezeichnung->view();
+        const int row = window->EditBetreiberBezeichnung->findText(QStringLiteral("Autohaus Nord GmbH"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
+        EXPECT_TRUE(filled()) << "picked from the list";
+        window->hide();
+    }
+}
+
+// Leaving a client field fills the empty site field beside it in the water-based windows; the air
+// window fills its site only through "Betreiberdaten übernehmen".
+TEST_F(KKAWindowTest, LeavingAClientFieldFillsTheSiteExceptInTheAirWindow)
+{
+    const struct {
+        TTestWindowBase *window;
+        bool fills;
+    } cases[] = {{KleinklaeranlagenForm, true}, {WasserPrufungHauptForm, true}, {PeloHDHauptForm, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        QApplication::setActiveWindow(c.window);
+        QLineEdit *name = c.window->EditBetreiberBezeichnung->lineEdit();
+        auto *street = static_cast<QLineEdit *>(c.window->ClientFields[2]);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Neukunde"));
+        street->setFocus();
+        QTest::keyClicks(street, QStringLiteral("Weg 1"));
+        c.window->ButtonFelderStandortLeeren->setFocus();
+        EXPECT_EQ(c.window->SiteFields[1]->text(), c.fills ? QStringLiteral("Neukunde") : QString());
+        EXPECT_EQ(c.window->SiteFields[2]->text(), c.fills ? QStringLiteral("Weg 1") : QString());
+        c.window->ButtonBetreiberDAtenUebernehmen->click();
+        EXPECT_EQ(c.window->SiteFields[2]->text(), QStringLiteral("Weg 1"));
+        c.window->hide();
+    }
 }
 
 TEST_F(KKAWindowTest, SiteTakesTheClientFieldsOnlyWhereEmptyUnlessCopied)

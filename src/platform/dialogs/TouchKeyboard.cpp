@@ -1,5 +1,7 @@
 #include "platform/dialogs/TouchKeyboard.h"
 
+#include "common/AppSettings.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -10,11 +12,29 @@ const QString Rows[] = {QStringLiteral("1234567890ß"), QStringLiteral("qwertzui
                         QStringLiteral("yxcvbnm,.-@")};
 }
 
-TTouchKeyboard::TTouchKeyboard(QWidget *parent)
+TTouchKeyboard::TTouchKeyboard(QWidget *parent, Layout layout)
     : QWidget(parent)
 {
     auto *grid = new QGridLayout(this);
     grid->setSpacing(4);
+    if (layout == Layout::Numeric)
+        buildNumeric(grid);
+    else
+        buildStandard(grid);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+TTouchKeyboard *TTouchKeyboard::forTablets(QWidget *window, Layout layout)
+{
+    auto *keyboard = new TTouchKeyboard(window, layout);
+    keyboard->setObjectName(QStringLiteral("TouchKeyboard1"));
+    keyboard->setGate([] { return AppSettings.IsTablet; });
+    return keyboard;
+}
+
+void TTouchKeyboard::buildStandard(QGridLayout *grid)
+{
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < Rows[row].size(); ++column) {
             const QString text = Rows[row].mid(column, 1);
@@ -32,13 +52,32 @@ TTouchKeyboard::TTouchKeyboard(QWidget *parent)
     grid->addWidget(m_shift, 4, 0, 1, 2);
     connect(m_shift, &QPushButton::toggled, this, &TTouchKeyboard::setShifted);
     addKey(grid, 4, 2, 9, QStringLiteral("Leertaste"), Qt::Key_Space, QStringLiteral(" "));
+    addHideKey(grid, 4, 11, 2);
+}
+
+void TTouchKeyboard::buildNumeric(QGridLayout *grid)
+{
+    const QString pad[] = {QStringLiteral("789"), QStringLiteral("456"), QStringLiteral("123"), QStringLiteral(",0.")};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QChar key = pad[row].at(column);
+            // Digits, comma and point have the key codes of their characters.
+            addKey(grid, row, column, 1, key, key.unicode(), key);
+        }
+    }
+    addKey(grid, 0, 3, 1, QStringLiteral("⌫"), Qt::Key_Backspace, QString());
+    addKey(grid, 1, 3, 1, QStringLiteral("←"), Qt::Key_Left, QString());
+    addKey(grid, 2, 3, 1, QStringLiteral("→"), Qt::Key_Right, QString());
+    addHideKey(grid, 3, 3, 1);
+}
+
+void TTouchKeyboard::addHideKey(QGridLayout *grid, int row, int column, int span)
+{
     auto *close = new QPushButton(QStringLiteral("Ausblenden"), this);
     close->setFocusPolicy(Qt::NoFocus);
     close->setMinimumHeight(44);
-    grid->addWidget(close, 4, 11, 1, 2);
+    grid->addWidget(close, row, column, 1, span);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
-    setFocusPolicy(Qt::NoFocus);
-    hide();
 }
 
 void TTouchKeyboard::addKey(QGridLayout *grid, int row, int column, int span, const QString &caption, int key,
@@ -54,7 +93,7 @@ void TTouchKeyboard::addKey(QGridLayout *grid, int row, int column, int span, co
         connect(button, &QPushButton::clicked, this, [this, button] {
             const QString typed = button->text();
             typeKey(0, typed);
-            if (m_shift->isChecked())
+            if (m_shift && m_shift->isChecked())
                 m_shift->setChecked(false);
         });
     } else {

@@ -14,7 +14,13 @@ class QPushButton;
 class TTouchKeyboard : public QWidget {
     Q_OBJECT
 public:
-    explicit TTouchKeyboard(QWidget *parent = nullptr);
+    enum class Layout {
+        Standard, // letters, digits, space and shift
+        Numeric,  // digits, decimal comma and point: for fields that take numbers
+    };
+    explicit TTouchKeyboard(QWidget *parent = nullptr, Layout layout = Layout::Standard);
+    // The keyboard "TouchKeyboard1" of `window`, whose triggers act on tablets only.
+    static TTouchKeyboard *forTablets(QWidget *window, Layout layout);
 
     // Decides whether the triggers below act; by default they always do.
     void setGate(std::function<bool()> gate) { m_gate = std::move(gate); }
@@ -35,6 +41,9 @@ protected:
 private:
     void addKey(class QGridLayout *grid, int row, int column, int span, const QString &caption, int key,
                 const QString &text);
+    void buildStandard(QGridLayout *grid);
+    void buildNumeric(QGridLayout *grid);
+    void addHideKey(QGridLayout *grid, int row, int column, int span);
     void setShifted(bool shifted);
     bool gateOpen() const { return !m_gate || m_gate(); }
 

@@ -1,0 +1,125 @@
+// The windows that start a measurement on the screens of tests/airtest/screens.json: a tablet of
+// 1280 x 800 pixels and a monitor of 1280 x 1024.
+#include "DataTestFixture.h"
+
+#include "airtest/PeloHDHauptForm.h"
+#include "app/AppWindows.h"
+#include "common/DeviceLink.h"
+#include "data/Databases.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "testwindows/GeneralinspektionForm.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+// How often a window was minimised, and its state now.
+struct Minimised : QObject {
+    explicit Minimised(QWidget *window)
+        : window(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && (window->windowState() & Qt::WindowMinimized))
+            ++times;
+        return false;
+    }
+    QWidget *window;
+    int times = 0;
+};
+
+template <class W> W *control(QWidget *window, const char *name)
+{
+    W *widget = window->findChild<W *>(QString::fromUtf8(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void type(QWidget *window, const char *name, const QString &keys)
+{
+    QTest::keyClicks(control<QLineEdit>(window, name), keys);
+}
+
+class SmallTabletScreen : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        createAppWindows();
+        connectMainFromTemplate();
+        QSqlQuery(Databases.SQLConnection1.database())
+            .exec(QStringLiteral("INSERT INTO Prufer (Name, Typ) VALUES ('Max Prüfer', '1')"));
+        setModalHook([](QDialog *) { return 0; }); // the windows the started measurement opens
+    }
+    void TearDown() override
+    {
+        setModalHook({});
+        DeviceLink = TDeviceLinkState();
+        destroyAppWindows();
+        DataTest::TearDown();
+    }
+
+    // The window maximised on `screen`, with its master data and the standard at index `standard`.
+    static void open(TTestWindowBase *window, QScreen *screen, int standard)
+    {
+        ASSERT_TRUE(Databases.SQLConnection1.connect()); // a window lets go of it when it closes
+        window->setScreen(screen);
+        window->setGeometry(screen->availableGeometry().adjusted(40, 40, -40, -40));
+        window->showMaximized();
+        window->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+        window->ComboPrüfnorm->setCurrentIndex(standard);
+        emit window->ComboPrüfnorm->activated(standard);
+        window->ButtonWeiterZurSeite2->click();
+    }
+};
+
+} // namespace
+
+// A tablet of 1280 x 800 draws a page completely only when the window is shown anew: WEITER to the
+// measurement minimises the window and maximises it again there, and only there.
+TEST_F(SmallTabletScreen, TheAirAndSeparatorWindowsAreShownAnewOnlyOn1280x800)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the screens of screens.json";
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const bool tablet = screen->size() == QSize(1280, 800);
+        SCOPED_TRACE(screen->name().toStdString());
+        {
+            SCOPED_TRACE("air");
+            TPeloHDHauptForm *air = PeloHDHauptForm;
+            open(air, screen, 4); // DIN EN 1610 LD
+            ASSERT_EQ(air->PageControl1->currentWidget(), air->SheetSeite2);
+            type(air, "EditNennweite", QStringLiteral("200"));
+            type(air, "EditLänge", QStringLiteral("25"));
+            air->ComboMaterial->setEditText(QStringLiteral("PP"));
+            air->ComboKanalart->setCurrentIndex(1);
+            Minimised minimised(air);
+            air->ButtonWeiterZurMessung->click();
+            EXPECT_EQ(minimised.times, tablet ? 1 : 0);
+            EXPECT_EQ(air->windowState(), Qt::WindowMaximized);
+            air->closeWindow();
+        }
+        {
+            SCOPED_TRACE("separator");
+            TGeneralinspektionForm *separator = GeneralinspektionForm;
+            open(separator, screen, 0);
+            control<QComboBox>(separator, "ComboEinstieg1")->setCurrentIndex(0); // "rund"
+            type(separator, "EditDurchmesserEinstieg1", QStringLiteral("800"));
+            control<QComboBox>(separator, "ComboVorfüllzeit")->setCurrentIndex(1);
+            control<QComboBox>(separator, "ComboMitNachfüllen")->setCurrentIndex(1);
+            Minimised minimised(separator);
+            control<QPushButton>(separator, "ButtonWeiterZurSchacht2OderMessung")->click();
+            EXPECT_EQ(minimised.times, tablet ? 1 : 0);
+            EXPECT_EQ(separator->windowState(), Qt::WindowMaximized);
+            separator->closeWindow();
+        }
+    }
+}
