@@ -122,7 +122,7 @@ void GIPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
     loadClosing(r, controls);
 }
 
-void GIPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
+void GIPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse)
 {
     TGeneralinspektionForm *w = form();
     TProbeRun &probe = TestRun.Probes[1];
@@ -144,7 +144,7 @@ void GIPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
         setLabel("PanelDruckabfall", loss);
         setEdit("EditWasserverlustIST", loss);
     }
-    loadTestDuration();
+    loadTestDuration(record);
 }
 
 void GIPrufungLoader::openWindow()

@@ -83,7 +83,7 @@ void KKAPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)
     loadClosing(r, controls);
 }
 
-void KKAPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse use)
+void KKAPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
 {
     TProbeRun &probe = TestRun.Probes[1];
     setLabel("PanelStartdruck", probe.TestStartMbar);
@@ -105,7 +105,7 @@ void KKAPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse use)
     probe.AllowedDropMbar = start && surface && *start != 0.0 && *surface != 0.0
                                 ? (*start * probe.AllowedLoss) / (*start * DropFactor * *surface)
                                 : 0.0;
-    loadTestDuration();
+    loadTestDuration(record);
 }
 
 void KKAPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse use)

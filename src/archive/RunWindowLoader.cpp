@@ -6,6 +6,7 @@
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "reports/StoredRunChart.h"
 #include "testrun/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunTestWindow.h"
@@ -84,11 +85,13 @@ void RunWindowLoader::loadRunMoments(const StoredRecord &r, const QString &recor
     probe.TestEndTemperature = r.text(QStringLiteral("End_Temp_Prufung"));
 }
 
-void RunWindowLoader::loadTestDuration()
+void RunWindowLoader::loadTestDuration(const StoredRecord &record)
 {
-    TestRun.TestDurationActual = TextForms::secondsToDayFraction(
-        StoredRecord::timeOf(TestRun.TestEndTime, QStringLiteral("Ende der Prüfzeit"))
-            .secsTo(StoredRecord::timeOf(TestRun.TestStartTime, QStringLiteral("Beginn der Prüfzeit"))));
+    const qint64 span = StoredRecord::timeOf(TestRun.TestStartTime, QStringLiteral("Beginn der Prüfzeit"))
+                            .secsTo(StoredRecord::timeOf(TestRun.TestEndTime, QStringLiteral("Ende der Prüfzeit")));
+    const qint64 seconds =
+        StoredActualTestSeconds(record.text(QStringLiteral("Prufzeit_Gesamt")), span).value_or(span);
+    TestRun.TestDurationActual = -TextForms::secondsToDayFraction(seconds);
 }
 
 void RunWindowLoader::loadClosing(const StoredRecord &r, const RecordControls &controls)

@@ -24,7 +24,7 @@ protected:
     void openWindow() override;
 
     // The chart of the stored run, as the run drew it, into the window's single chart. A series
-    // that cannot be read ends the loading.
+    // that cannot be read leaves the chart empty and is told.
     void rebuildChart(const StoredRecord &record, ArchiveUse use) override;
 
     // The verdict and the abort flag of the record, with their texts on the end page.
@@ -32,9 +32,10 @@ protected:
     // The recording, settling, test start and test end moments of the record with their readings
     // and temperatures into the run; the recording's reading is in `recordingMbarColumn`.
     void loadRunMoments(const StoredRecord &record, const QString &recordingMbarColumn);
-    // TestRun.TestDurationActual of the loaded test start and end: test start minus test end, a
-    // negative span of a day. Throws StoredValueError for a time that is none.
-    static void loadTestDuration();
+    // TestRun.TestDurationActual of the loaded test: test start minus test end, a negative span
+    // of a day, as the run counted it (StoredActualTestSeconds). Throws StoredValueError for a
+    // start or end time that is none.
+    static void loadTestDuration(const StoredRecord &record);
     // The series table, the closing remarks, the position and the photo captions.
     void loadClosing(const StoredRecord &record, const RecordControls &controls);
 

@@ -144,7 +144,7 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
         throw StoredValueError(QStringLiteral("Die zulässige Druckabnahme kann nicht berechnet werden: Startdruck "
                                               "und Prüfoberfläche dürfen nicht 0 sein."));
     probe.AllowedDropMbar = (start * probe.AllowedLoss) / (start * DropFactor * surface);
-    loadTestDuration();
+    loadTestDuration(record);
 }
 
 bool WasserPrufungLoader::buildProtocol(const StoredRecord &record)

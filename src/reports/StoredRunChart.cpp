@@ -10,6 +10,7 @@
 #include "testrun/RunPolicy.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -281,11 +282,10 @@ private:
     // test's times; a text that is no time leaves the line ending at the test end.
     QDateTime limitLineEnd() const
     {
-        const std::optional<qint64> stored =
-            TextForms::parseDurationSeconds(QStringLiteral("00:") + text("Prufzeit_Gesamt"));
+        const std::optional<qint64> stored = StoredActualTestSeconds(text("Prufzeit_Gesamt"), testMs() / 1000);
         if (m_kind == StoredRunKind::Separator || !stored)
             return m_testEnd->at;
-        return m_testStart->at.addSecs(testMs() / 3600000 * 3600 + *stored);
+        return m_testStart->at.addSecs(*stored);
     }
 
     QDateTime recordingStart() const { return m_recording ? m_recording->at : QDateTime(); }
@@ -349,6 +349,18 @@ private:
 };
 
 } // namespace
+
+std::optional<qint64> StoredActualTestSeconds(const QString &counted, qint64 span)
+{
+    QString text = counted.trimmed();
+    if (text.count(QLatin1Char(':')) == 1)
+        text.prepend(QStringLiteral("00:"));
+    const std::optional<qint64> stored = TextForms::parseDurationSeconds(text);
+    if (!stored || span < 0)
+        return std::nullopt;
+    constexpr qint64 Hour = 3600;
+    return *stored + std::max<qint64>(0, (span - *stored + Hour / 2) / Hour) * Hour;
+}
 
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
                                          QString *error, const SeriesProgress &progress)

@@ -36,3 +36,9 @@ using SeriesProgress = std::function<void(qint64 done, qint64 total)>;
 // has no chart of its own: its protocol draws each joint from the stored joints.
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
                                          QString *error = nullptr, const SeriesProgress &progress = {});
+
+// The actual test time of a stored water-based test in seconds. Its start and end times are cut to
+// whole seconds, so their `span` may lie a second off what the run counted; the stored actual time
+// `counted` ("nn:ss", or "hh:nn:ss") holds the count, less the whole hours that "nn:ss" drops,
+// which the span gives. Nothing when `counted` is no time or the span is negative.
+std::optional<qint64> StoredActualTestSeconds(const QString &counted, qint64 span);

@@ -253,6 +253,28 @@ TEST_F(ArchiveKKAGITest, AStoredSeparatorTestFillsItsWindowAroundItsPressures)
         << "the axis follows the points again once the window closed";
 }
 
+// The stored start and end times are cut to whole seconds; the test lasted what the run counted,
+// as its stored actual time says, with the whole hours that "nn:ss" drops taken from the times.
+TEST_F(ArchiveKKAGITest, AReopenedTestLastsItsStoredActualTime)
+{
+    const struct {
+        const char *end, *actual;
+        qint64 seconds;
+    } cases[] = {
+        {"10:39:59", "30:00", 1800},
+        {"10:40:01", "00:30:00", 1800},
+        {"11:09:59", "00:00", 3600},
+        {"10:39:59", "", 1799}, // no actual time: the span of the times
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.end);
+        const QString key =
+            storeGITest({{"KundeID", client}, {"Ende_Prüfzeit", c.end}, {"Prufzeit_Gesamt", c.actual}});
+        ASSERT_TRUE(reopen(ArchiveKinds::Separator, key));
+        EXPECT_EQ(qRound64(TestRun.TestDurationActual * 86400), -c.seconds);
+    }
+}
+
 // What the record decides of the separator's panels and chart.
 TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
 {
