@@ -257,8 +257,7 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
     bottom->addWidget(Button4);
     layout->addWidget(PanelUnten);
 
-    TouchKeyboard1 = named<TTouchKeyboard>(this, QStringLiteral("TouchKeyboard1"));
-    TouchKeyboard1->setGate([] { return AppSettings.IsTablet; });
+    TouchKeyboard1 = TTouchKeyboard::forTablets(this, TTouchKeyboard::Layout::Standard);
     layout->addWidget(TouchKeyboard1);
     for (QLineEdit *edit : {EditFirma, EditStraße, EditPLZ, EditOrt, EditTelefon, EditPrüfnummerPräfix,
                             EditDurchmesserFreispiegelbehälter, EditWasserHysterese})

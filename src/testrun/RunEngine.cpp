@@ -429,7 +429,7 @@ void RunEngine::singleLiveDisplay()
         return;
     }
     if (probe.StartVolume > 0) {
-        probe.WaterLoss = (probe.StartVolume - p * VolumeFactor * surface(1)) * 10.0;
+        probe.WaterLoss = (probe.StartVolume - startVolume(p, surface(1), false)) * 10.0;
         bool within;
         if (m_kind == RunKind::SmallPlant && probe.AllowedLoss == 0.0)
             within = probe.WaterLoss < 0.01;
@@ -750,10 +750,10 @@ void RunEngine::multiLiveDisplay()
         if (probe.StartVolume > 0) {
             bool within;
             if (m_kind == RunKind::Separator) {
-                probe.WaterLoss = probe.StartVolume - p * VolumeFactor * surface(n);
+                probe.WaterLoss = probe.StartVolume - startVolume(p, surface(n), false);
                 within = millilitres(probe.AllowedLoss) >= millilitres(probe.WaterLoss);
             } else {
-                probe.WaterLoss = (probe.StartVolume - p * VolumeFactor * surface(n)) * 10.0;
+                probe.WaterLoss = (probe.StartVolume - startVolume(p, surface(n), false)) * 10.0;
                 within = m_kind == RunKind::SmallPlant && probe.AllowedLoss == 0.0
                              ? probe.WaterLoss < 0.01
                              : probe.WaterLoss <= probe.AllowedLoss * 10.0;
@@ -830,7 +830,7 @@ void RunEngine::multiTestStart()
         setRange(m_charts, n, RunChartRules::testPhaseRange(m_now, plannedEnd, p, rangeLift));
         mark(n, ChartRole::TestStart, m_now, p, TestRun.TestStartTime);
         // Also with an allowed loss of 0, so that the verdict judges the loss actually measured.
-        probe.StartVolume = p * VolumeFactor * area;
+        probe.StartVolume = startVolume(p, area, false);
     }
     TestRun.Steps.StepTestStart = false;
     TestRun.Steps.StepTesting = true;
