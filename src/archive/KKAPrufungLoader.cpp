@@ -114,8 +114,7 @@ void KKAPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse use)
     // A record stored before the run kept its drop has no limit line of its own: it gets the one
     // of the recomputed allowed loss over the actual test time.
     if (chart.limitLine.isEmpty()) {
-        const std::optional<qint64> seconds =
-            TextForms::parseDurationSeconds(QStringLiteral("00:") + editText("EditPrüfzeitIST"));
+        const std::optional<qint64> seconds = TextForms::parseStoredDuration(editText("EditPrüfzeitIST"));
         for (const ChartMark &mark : std::as_const(chart.marks)) {
             if (mark.role != ChartMarkRole::TestStart)
                 continue;

@@ -26,6 +26,10 @@ QString refusal(const StoredField &field, const QString &stored)
         if (!TextForms::parseTime(trimmed).isValid())
             return why(QStringLiteral("'%1' ist keine gültige Uhrzeit").arg(stored));
         return {};
+    case F::Duration:
+        if (!TextForms::parseStoredDuration(trimmed))
+            return why(QStringLiteral("'%1' ist keine gültige Zeitangabe").arg(stored));
+        return {};
     case F::Standard:
         return why(QStringLiteral("'%1' ist keine bekannte Prüfnorm").arg(stored));
     case F::Number:
@@ -65,6 +69,7 @@ QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
         field("Ende_Prüfzeit", "Ende der Prüfzeit", F::Time, true),
         field("Ende_Mbar_Prufung", "Enddruck (mbar)", F::Number),
         field("ToleranzMbar", "zulässige Druckabnahme (mbar)", F::Number),
+        field("Prufzeit_Gesamt", "Prüfzeit", F::Duration),
     };
 }
 
@@ -192,6 +197,7 @@ QList<StoredField> airStoredFields()
         field("MessungStartZeit", "Beginn der Prüfzeit", F::Time),
         field("MbarSonde1Start", "Startdruck (mbar)", F::Number),
         field("MessungEndZeit", "Ende der Prüfzeit", F::Time),
+        field("PrufzeitIST", "Prüfzeit", F::Duration),
         field("MbarSonde1End", "Enddruck (mbar)", F::Number),
         field("Druckverlust", "Druckverlust (mbar)", F::Number),
     };

@@ -14,6 +14,7 @@ struct StoredField {
     enum Form {
         Date,     // "dd.MM.yyyy"
         Time,     // "hh:mm:ss"
+        Duration, // an actual test time: "mm:ss" or "hh:mm:ss" (TextForms::parseStoredDuration)
         Number,   // a reading, a loss or a temperature: -MaxMagnitude to MaxMagnitude
         Measure,  // a length, diameter or surface: 0 to MaxMagnitude
         Standard, // the item index of a standard the window lists
