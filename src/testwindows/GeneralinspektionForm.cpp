@@ -382,15 +382,8 @@ void TGeneralinspektionForm::buildEndPage()
             substituteTyped(edit);
             touchField(edit);
         });
-    auto *buttons = new QWidget(grid);
-    auto *buttonRow = new QGridLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    QPushButton *protocol = pageButton(buttons, buttonRow, QStringLiteral("ButtonProtokollErzeugen"),
-                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 0, 0, Qt::AlignLeft);
-    QPushButton *done = pageButton(buttons, buttonRow, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"),
-                                   0, 1, Qt::AlignRight);
-    layout->addWidget(buttons, 3, 0);
-    layout->setRowStretch(4, 1);
+    layout->setRowStretch(3, 1);
+    const auto [protocol, done] = addEndButtons(false);
     connect(protocol, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonProtokollErzeugenClick);
     connect(done, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonPrüfungFertigClick);
 }
