@@ -135,8 +135,14 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
     if (!(m_kind == RunKind::Separator && m_multi))
         setText(settlingPanel(), TextForms::formatDuration(m_settlingLeft));
     setText(testPanel(), TextForms::formatDuration(m_plannedTest));
-    setCaption(runButton(), QStringLiteral("Starten"), false);
-    setEnabled(abortButton(), false);
+    if (m_kind == RunKind::Separator && !m_multi) {
+        // The object page's WEITER offers the test start and the abort until the first tick.
+        setCaption(runButton(), StartTestCaption, true);
+        setEnabled(abortButton(), true);
+    } else {
+        setCaption(runButton(), QStringLiteral("Starten"), false);
+        setEnabled(abortButton(), false);
+    }
     if (m_multi) {
         for (int n = 1; n <= 4; ++n) {
             setText(numbered("PanelDruckwächter", n), QString::number(n) + QStringLiteral(" OK"));

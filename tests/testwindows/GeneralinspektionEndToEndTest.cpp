@@ -233,7 +233,8 @@ protected:
 } // namespace
 
 // A separator test after another starts from the launcher's values: its stabilisation time again,
-// the result displays empty, the photos on slot 1, and the object's set-up as the last test left it.
+// the chart's axis from 0 up to what the new run reaches (the last run's end fixed its top), the
+// photos on slot 1, and the object's set-up as the last test left it.
 TEST_F(GIEndToEnd, ASecondTestStartsFromTheLauncherValues)
 {
     runToProtocols(1, 0);
@@ -245,6 +246,7 @@ TEST_F(GIEndToEnd, ASecondTestStartsFromTheLauncherValues)
         const ChartAxisRule axis = form()->chart(0)->data().pressureAxis;
         EXPECT_FALSE(axis.autoMinimum);
         EXPECT_EQ(axis.minimum, 0.0);
+        EXPECT_TRUE(axis.autoMaximum);
         EXPECT_EQ(text(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800")) << "geometry stays";
         EXPECT_EQ(control<QComboBox>(QStringLiteral("ComboEinstieg1"))->currentIndex(), 0);
         EXPECT_TRUE(text(QStringLiteral("EditPrüfoberfläche")).isEmpty());
