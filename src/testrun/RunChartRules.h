@@ -46,5 +46,13 @@ double airRangeTop(double testPressure);
 ChartAxisRule airPressureAxis(bool vacuum);
 // The lowest pressure an air test may fall to (a vacuum: the highest it may rise to).
 double airAllowedPressure(double start, double tolerance, bool vacuum);
+// The range points of a stored air test shown again: a twentieth of the recording before its
+// start and a tenth of the stored actual test time `testMs` before the end, 10 mbar over the test
+// start pressure `p` (a vacuum: under it).
+QList<TimedPoint> storedAirRange(const QDateTime &recordingStart, const QDateTime &end, qint64 testMs, double p,
+                                 bool vacuum);
+// The vacuum axis of a stored air test's protocol issued again: from 60 mbar under its test start
+// pressure `start` to 30 mbar.
+ChartAxisRule reissuedVacuumAxis(double start);
 
 } // namespace RunChartRules
