@@ -9,8 +9,8 @@
 #include <utility>
 
 // Where the runs put the limit line and the invisible range points of their charts. The live runs
-// and the rebuild of a stored test's chart both use these, so a protocol issued again from the
-// archive shows the chart the technician saw.
+// and the rebuild of a stored test's chart share these, so a protocol issued again from the archive
+// shows the axes the technician saw; the stored* rules are those of a test shown again alone.
 namespace RunChartRules {
 
 using TimedPoint = QPair<QDateTime, double>;
