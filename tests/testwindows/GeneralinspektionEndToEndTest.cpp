@@ -659,11 +659,13 @@ TEST_F(GIEndToEnd, TheStoredTaringIsIssuedAgainFromTheArchive)
     const QString content = pdfText(original);
     for (const QString &expected :
          {QStringLiteral("Protokollnummer: 17"), QStringLiteral("Autohaus Nord"), QStringLiteral("5654,867 g"),
-          QStringLiteral("0,80 g/ml"), QStringLiteral("Schwimmerdichte"), QStringLiteral("Max Prüfer / Sachkundiger"),
+          QStringLiteral("0,80 g/ml"), QStringLiteral("Schwimmerdichte"), QStringLiteral("Max Prüfer"),
           ProtocolLook::Company})
         EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(content.contains(QStringLiteral("Sachkundiger")));
     ProtocolLook::expectReissuedAsLive(
         live, content,
         {{"(Keller / )?PAA-36XW / Kalibriert bis: 18\\.12\\.2026",
-          "test device: a stored taring keeps the probe's type and calibration, not its maker"}});
+          "test device: a stored taring keeps the probe's type and calibration, not its maker"},
+         {"Max Prüfer( / Sachkundiger)?", "tester: a stored taring's protocol names the tester alone"}});
 }
