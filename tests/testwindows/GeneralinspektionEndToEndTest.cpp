@@ -416,6 +416,37 @@ TEST_F(GIEndToEnd, TaringWithoutProbeOrBoxIsRefused)
     });
 }
 
+// The probe stops answering while h1 is read: the taring stops, the probe counts as gone, the
+// polling looks for it again, and the technician is told and back on the master data; h0 stays
+// as it was taken.
+TEST_F(GIEndToEnd, AProbeThatFailsDuringTheTaringStopsItAndPollingResumes)
+{
+    launch([&] {
+        fillMasterData(4); // "Schwimmer-Tarierung"
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetSchwimmerTarierung"));
+        reading(0.010f);
+        ASSERT_EQ(text(QStringLiteral("Panelh0")), QStringLiteral("10,00 mbar"));
+        sim.setPressure(1, 0.012f);
+        click(QStringLiteral("ButtonTarierungMessen"));
+        form()->TimerTarierungTimer();
+        const int told = int(messages.texts().size());
+        sim.removeProbe(1);
+        form()->TimerTarierungTimer();
+        ASSERT_EQ(messages.texts().size(), told + 1);
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen ..."));
+        EXPECT_FALSE(form()->TimerTarierung->isActive());
+        EXPECT_FALSE(DeviceLink.ProbesConnected);
+        EXPECT_FALSE(DeviceLink.DeviceConnected);
+        EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "polling looks for the probe again";
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        EXPECT_EQ(text(QStringLiteral("Panelh0")), QStringLiteral("10,00 mbar"));
+        EXPECT_NE(text(QStringLiteral("Panelh1")), QStringLiteral("12,00 mbar"));
+        click(QStringLiteral("ButtonZurückZumHauptMenü"));
+    });
+    EXPECT_FALSE(form()->TimerTarierung->isActive());
+}
+
 // A stored test shown in the window (as the archive shows it): the lists are not reloaded, no
 // client is looked up, no probe, run or smoothing is asked for, and FERTIG saves the corrections
 // only after "Ja"; the multi-probe end buttons write nothing.
