@@ -530,9 +530,8 @@ void THauptForm::SetVersionCaptions()
 void THauptForm::SetVersionCaptions(const QString &versionText)
 {
     const QString caption = QStringLiteral("PeloDP - Version ") + versionText;
-    for (QWidget *window :
-         std::initializer_list<QWidget *>{this, PeloBOXForm, WasserPrufungHauptForm, PeloHDHauptForm, EinstellungenForm,
-                                          KleinklaeranlagenForm, GeneralinspektionForm}) {
+    // The test windows keep their module captions ("PeloDP - Modul: Wasser" ...).
+    for (QWidget *window : std::initializer_list<QWidget *>{this, PeloBOXForm, EinstellungenForm}) {
         if (window)
             window->setWindowTitle(caption);
     }

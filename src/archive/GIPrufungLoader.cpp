@@ -126,8 +126,6 @@ void GIPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse)
 {
     TGeneralinspektionForm *w = form();
     TProbeRun &probe = TestRun.Probes[1];
-    // The measuring page shows the stored test as its run ended, not the setting up of a new one.
-    setLabel("LabelMessungStatus", TestRun.Steps.TestAborted ? RunAbortedStatus : RunEndedStatus);
     setLabel("PanelStartdruck", probe.TestStartMbar);
     setLabel("PanelEnddruck", probe.TestEndMbar);
     w->runLogic([](GeneralinspektionLogic &l) { l.berechnen(1); });
@@ -135,6 +133,8 @@ void GIPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse)
     setLabel("PanelDruckabfallSOLL",
              protectivePipe ? QStringLiteral("0,1") : TextForms::formatFixed(probe.AllowedLoss * 10000.0, 0));
     setLabel("PanelPrüfzeit", editText("EditPrüfzeitIST"));
+    // The stored settling time, not what the run shown before had left of its own.
+    setLabel("PanelBeruhigungszeit", TestRun.SettlingTimeActual);
     setEdit("EditStartdruck", probe.TestStartMbar);
     setEdit("EditEnddruck", probe.TestEndMbar);
     // A test with refilling has no loss figure.

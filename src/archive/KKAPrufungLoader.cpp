@@ -110,20 +110,7 @@ void KKAPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
 
 void KKAPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse use)
 {
-    ChartData chart = storedChart(StoredRunKind::SmallPlant, record);
-    // A record stored before the run kept its drop has no limit line of its own: it gets the one
-    // of the recomputed allowed loss over the actual test time.
-    if (chart.limitLine.isEmpty()) {
-        const std::optional<qint64> seconds = TextForms::parseStoredDuration(editText("EditPrüfzeitIST"));
-        for (const ChartMark &mark : std::as_const(chart.marks)) {
-            if (mark.role != ChartMarkRole::TestStart)
-                continue;
-            const double level = mark.point.y() - TestRun.Probes[1].AllowedDropMbar;
-            chart.limitLine = {ChartPoint(mark.point.x(), level),
-                               ChartPoint(mark.point.x() + 1000.0 * double(seconds.value_or(0)), level)};
-        }
-    }
-    window()->chart(0)->setData(chart);
+    RunWindowLoader::rebuildChart(record, use);
     // The material rule runs with everything loaded; it ends with the recalculation, which leaves
     // the final allowed loss on the measuring page.
     if (use == ArchiveUse::Reopen)

@@ -217,7 +217,11 @@ void TProtokolleAnsehenForm::loadList()
         return;
     }
     EditSuchfeld->setEnabled(!rows->isEmpty());
-    fillAndSize(*rows);
+    // Without records the header and one empty row stand in the columns as they were.
+    if (rows->isEmpty())
+        showRows({});
+    else
+        fillAndSize(*rows);
 }
 
 void TProtokolleAnsehenForm::FormShow()
@@ -256,9 +260,10 @@ void TProtokolleAnsehenForm::EditSuchfeldChange()
         showDatabaseError(QStringLiteral("Die Suche ist fehlgeschlagen."), error);
         return;
     }
-    // The other columns keep their widths; the key column shows.
+    // The other columns keep their widths; the key column shows when something was found.
     showRows(*rows);
-    StringGrid1->setColumnWidth(0, KeyColumnWidthAfterSearch);
+    if (!rows->isEmpty())
+        StringGrid1->setColumnWidth(0, KeyColumnWidthAfterSearch);
 }
 
 void TProtokolleAnsehenForm::StringGrid1Click()

@@ -14,6 +14,8 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/LuftReportOutput.h"
 #include "standards/LuftZeit.h"
+#include "testrun/RunChartRules.h"
+#include "testrun/RunPolicy.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunViewApplier.h"
 
@@ -44,8 +46,8 @@ QTime minutesAndSeconds(const QString &text)
 } // namespace
 
 RohrPrufungLoader::RohrPrufungLoader()
-    : StoredTestLoader(
-          Kind{QStringLiteral("RohrPrufung"), QStringLiteral("RohrID"), &ArchiveEdit.ArchiveEditAir, &airStoredFields})
+    : StoredTestLoader(Kind{QStringLiteral("RohrPrufung"), QStringLiteral("RohrID"), &ArchiveEdit.ArchiveEditAir,
+                            &airStoredFields, 70})
 {
 }
 
@@ -164,19 +166,35 @@ void RohrPrufungLoader::setClient(const QStringList &fields)
 
 void RohrPrufungLoader::fillPanels(const StoredRecord &, ArchiveUse)
 {
-    // A joint series has no result of its own: each joint shows its own when it is chosen.
-    if (!MuffenpruefungActive)
-        applyRunView(window(), LuftErgebnis::ansicht());
+    // A joint series has no result of its own: each joint shows its own when it is chosen. The
+    // status line of the run shown before says nothing of it either.
+    RunView view;
+    if (MuffenpruefungActive) {
+        view[QStringLiteral("LabelMessungStatus")].text = QString();
+    } else {
+        // The stored end and verdict, in the colours the run gave them.
+        view = LuftErgebnis::ansicht();
+        const bool aborted = TestRun.Steps.TestAborted;
+        view[QStringLiteral("LabelMessungStatus")].text = aborted ? RunAbortedStatus : RunEndedStatus;
+        const RunColour colour = TestRun.Probes[1].TestPassed && !aborted ? RunColour::Green : RunColour::Red;
+        view[QStringLiteral("LabelPrüfergebnis")].colour = colour;
+        view[QStringLiteral("PanelPrüfergebnis")].colour = colour;
+    }
+    applyRunView(window(), view);
 }
 
-void RohrPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse)
+void RohrPrufungLoader::rebuildChart(const StoredRecord &record, ArchiveUse use)
 {
     if (MuffenpruefungActive)
         return;
-    const StoredRunKind kind = TLuftPruefnorm::istVakuum(window()->ComboPrüfnorm->currentIndex())
-                                   ? StoredRunKind::AirVacuum
-                                   : StoredRunKind::AirPressure;
-    window()->chart()->setData(storedChart(kind, record));
+    const bool vacuum = TLuftPruefnorm::istVakuum(window()->ComboPrüfnorm->currentIndex());
+    ChartData chart = storedChart(vacuum ? StoredRunKind::AirVacuum : StoredRunKind::AirPressure, record);
+    // The protocol of a vacuum test issued again shows its pressures from 60 mbar under its start
+    // up to 30 mbar; the reopened window keeps the vacuum axis ending at 0.
+    const std::optional<double> start = TextForms::parseNumber(TestRun.Probes[1].TestStartMbar);
+    if (vacuum && use == ArchiveUse::Reissue && start)
+        chart.pressureAxis = RunChartRules::reissuedVacuumAxis(*start);
+    window()->chart()->setData(chart);
 }
 
 void RohrPrufungLoader::openWindow()

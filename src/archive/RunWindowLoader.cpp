@@ -8,8 +8,10 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "reports/StoredRunChart.h"
 #include "testrun/ChartModel.h"
+#include "testrun/RunPolicy.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunTestWindow.h"
+#include "testwindows/RunViewApplier.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -53,7 +55,8 @@ void RunWindowLoader::openWindow()
 
 void RunWindowLoader::rebuildChart(const StoredRecord &record, ArchiveUse)
 {
-    window()->chart(0)->setData(storedChart(m_runKind, record));
+    // The drop the loading recomputed from the allowed loss (the separator's: the stored one).
+    window()->chart(0)->setData(storedChart(m_runKind, record, TestRun.Probes[1].AllowedDropMbar));
 }
 
 void RunWindowLoader::loadVerdict(const StoredRecord &r)
@@ -68,6 +71,13 @@ void RunWindowLoader::loadVerdict(const StoredRecord &r)
         setLabel("LabelPrüfergebnis", QStringLiteral("durch Anwender abgebrochen"));
         setLabel("PanelPrüfergebnis", QStringLiteral("abgebrochen"));
     }
+    // The measuring page shows the stored test as its run ended, not the run shown before: its
+    // end in the status line and its verdict in the colour the run gave it.
+    RunView view;
+    view[QStringLiteral("LabelMessungStatus")].text = TestRun.Steps.TestAborted ? RunAbortedStatus : RunEndedStatus;
+    view[QStringLiteral("LabelPrüfergebnis")].colour =
+        probe.TestPassed && !TestRun.Steps.TestAborted ? RunColour::Green : RunColour::Red;
+    applyRunView(window(), view);
 }
 
 void RunWindowLoader::loadRunMoments(const StoredRecord &r, const QString &recordingMbarColumn)

@@ -90,7 +90,7 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
             advance(progress, 60);
         }
         loadClient(record);
-        advance(progress, 80);
+        advance(progress, m_kind.clientProgress);
         fillPanels(record, use);
         rebuildChart(record, use);
         advance(progress, 90);
@@ -123,7 +123,7 @@ void StoredTestLoader::note(const QString &text)
         m_notes.append(text);
 }
 
-ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &record)
+ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &record, double allowedDropMbar)
 {
     // The chart is rebuilt between the progress of 80 and 90.
     const auto reading = [this](qint64 done, qint64 total) {
@@ -131,8 +131,8 @@ ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &
             advance(*m_progress, 80 + int(10 * done / total));
     };
     QString error;
-    std::optional<ChartData> chart =
-        RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(), &error, reading);
+    std::optional<ChartData> chart = RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(),
+                                                     allowedDropMbar, &error, reading);
     if (chart)
         return *chart;
     // The record itself is sound: what it documents still matters without its curve.

@@ -20,7 +20,7 @@ enum class ArchiveUse { Reopen, Reissue };
 // The frame of every kind's loader. run() loads the record SelectedProtocolId in the common
 // order: progress at 0, the kind's archive-edit flag set, the window's photos emptied, the record
 // read and its values checked (Kind::storedFields), its columns put into the window (the kind runs
-// its handlers between them), the probe, the photos (progress 20 to 60), the client (80), the
+// its handlers between them), the probe, the photos (progress 20 to 60), the client (80; air 70), the
 // result panels, the chart, progress 90 and 100; then the window opens modally or the protocol
 // is built.
 //
@@ -39,6 +39,7 @@ public:
         QString keyColumn; // "WasserID"
         bool *archiveEdit = nullptr;
         QList<StoredField> (*storedFields)() = nullptr; // checked before anything is loaded; none: nothing
+        int clientProgress = 80;                        // the progress once the client is loaded
     };
 
     explicit StoredTestLoader(Kind kind)
@@ -89,10 +90,11 @@ protected:
                                                  const std::array<const QLineEdit *, 3> &connectedNow);
     // The client's seven fields into the client block of `window`.
     static void putClient(TTestWindowBase *window, const QStringList &fields);
-    // The chart of the stored run from the record and its series in the measurement database.
+    // The chart of the stored run from the record and its series in the measurement database, a
+    // water-based test's limit line `allowedDropMbar` under its start pressure (RebuildRunChart).
     // A series that cannot be read gives an empty chart and is told; the protocol then has none.
     // The progress dialog moves on while the series is read, and the program stays responsive.
-    ChartData storedChart(StoredRunKind kind, const StoredRecord &record);
+    ChartData storedChart(StoredRunKind kind, const StoredRecord &record, double allowedDropMbar = 0.0);
     // The pictures of a re-issued protocol: `chart` (unless the series could not be read) and the
     // photos stored in the record.
     ProtocolPictures reissuePictures(const StoredRecord &record, std::optional<ChartData> chart) const;

@@ -2,8 +2,6 @@
 
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
-#include "data/CompanyAndTesters.h"
-#include "data/Databases.h"
 #include "reports/TaringProtocolOutput.h"
 #include "testrun/FloatTaring.h"
 
@@ -57,8 +55,6 @@ void TarierungReissue::transferColumns(const StoredRecord &r, ArchiveUse)
         *target = r.text(QString::fromUtf8(column));
     // The taring's protocol gave its density with two decimals.
     v.density = FloatTaring::storedDensityTwoDecimalsText(v.density, v.weight, v.volume);
-    // The protocol names the tester with the qualification, as the one of the taring did.
-    v.testerType = CompanyAndTesters::storedTesterType(Databases.SQLConnection1.database(), v.testerName);
     v.programVersion = AppSettings.ProgramVersionText;
 }
 

@@ -144,10 +144,13 @@ void BoxReceiver::liveValueDuringRun(const QStringList &fields)
 {
     QString &reading = LiveValues.CurrentReading[1];
     if (!reading.isEmpty()) {
-        const auto old = TextForms::parseNumber(reading);
+        // Smoothing the rounded text would hold the reading while the pressure drifts slowly.
+        const auto old = !m_smoothedText.isEmpty() && reading == m_smoothedText ? std::optional(m_smoothed)
+                                                                                : TextForms::parseNumber(reading);
         const auto received = fields.isEmpty() ? std::nullopt : TextForms::parseNumber(fields.at(0));
         if (old && received) {
-            reading = TextForms::formatReading((3.0 * *old + *received) / 4.0);
+            m_smoothed = (3.0 * *old + *received) / 4.0;
+            reading = m_smoothedText = TextForms::formatReading(m_smoothed);
             m_forwarder.forward(reading);
         }
     } else if (!fields.isEmpty()) {

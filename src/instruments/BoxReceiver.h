@@ -101,4 +101,8 @@ private:
     QString m_table;
     std::unique_ptr<MeasurementSeries::RowWriter> m_writer;
     bool m_inBatch = false;
+    // The smoothed reading of a run, unrounded, with the text it was shown as: the next value
+    // is smoothed on from it as long as the reading still shows that text.
+    double m_smoothed = 0.0;
+    QString m_smoothedText;
 };

@@ -2,6 +2,7 @@
 
 #include "common/TestRun.h"
 #include "common/TextForms.h"
+#include "testrun/RunPolicy.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -248,8 +249,8 @@ private:
     void verdict()
     {
         if (testSeconds > TextForms::dayFractionToSeconds(in.plannedTestTime)) {
-            // Compared as shown: in whole hundredths of a litre.
-            const bool failed = TextForms::hundredths(*out.waterLoss) > TextForms::hundredths(in.allowedLoss * 10.0);
+            // The loss as computed, not as shown: 0.5049 l are shown as 0,50 and are more than 0.50.
+            const bool failed = !RunText::atMost(*out.waterLoss, in.allowedLoss * 10.0);
             const QString text = failed ? QStringLiteral("nicht bestanden!") : QStringLiteral("bestanden!");
             importPanel(QStringLiteral("PanelPrüfergebnis"), text, NormalText);
             testWindow(QStringLiteral("LabelPrüfergebnis"), text, failed ? VerdictRed : VerdictGreen);

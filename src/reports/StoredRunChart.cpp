@@ -97,12 +97,13 @@ const RunColumns &columnsOf(StoredRunKind kind)
 
 class Rebuild {
 public:
-    Rebuild(StoredRunKind kind, const QSqlRecord &record)
+    Rebuild(StoredRunKind kind, const QSqlRecord &record, double allowedDrop)
         : m_kind(kind)
         , m_record(record)
         , m_columns(columnsOf(kind))
         , m_air(kind == StoredRunKind::AirPressure || kind == StoredRunKind::AirVacuum)
         , m_vacuum(kind == StoredRunKind::AirVacuum)
+        , m_allowedDrop(allowedDrop)
     {
     }
 
@@ -131,14 +132,6 @@ private:
             throw Failure{QString::fromUtf8(column) + QStringLiteral(": ") + TextForms::invalidNumberMessage(value)};
         return *parsed;
     }
-    std::optional<double> optionalNumber(const char *column) const
-    {
-        const QString value = text(column);
-        if (value.trimmed().isEmpty())
-            return std::nullopt;
-        return number(value, column);
-    }
-
     // The run's day: that of its first row (the record's test date when the series is empty).
     void findDay(const QString &firstRowDate)
     {
@@ -171,7 +164,6 @@ private:
     void curve(const QSqlDatabase &series, const SeriesProgress &progress)
     {
         const QString table = text(m_columns.table);
-        m_probe = m_air ? 0 : MeasurementSeries::probeOfTableName(table);
         // A name the series helper refuses reaches no statement: its series is as lost as one
         // whose table is gone. The database's own words are for the log.
         const Failure lost{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(table)};
@@ -230,8 +222,10 @@ private:
 
     void waterChart()
     {
+        // A probe's record of a multi-probe run is a test of its own: it is drawn as a single
+        // test's chart, with the single chart's captions.
         const RunPolicy &policy = runPolicy(runKindOf(m_kind));
-        const auto caption = [&](ChartRole role) { return policy.markLabel(m_probe, role); };
+        const auto caption = [&](ChartRole role) { return policy.markLabel(0, role); };
         const bool separator = m_kind == StoredRunKind::Separator;
         // A moment never taken has no mark: the separator's probes have no settling, for instance.
         mark(ChartMarkRole::RecordingStart, m_recording, caption(ChartRole::RecordingStart));
@@ -242,40 +236,26 @@ private:
         if (!m_testEnd)
             return;
 
-        // The lowest allowed pressure over the test phase run; a separator test with refilling
-        // that ran to its end draws none.
-        const std::optional<double> drop = optionalNumber("ToleranzMbar");
-        const bool refilling = separator && m_probe == 0 && text("MitNachfüllen") == QLatin1String("0");
-        if (m_testStart && drop && (m_aborted || !refilling)) {
-            const double level = m_testStart->mbar - *drop;
+        // The lowest allowed pressure over the test phase, a test with refilling included.
+        if (m_testStart) {
+            const double level = m_testStart->mbar - m_allowedDrop;
             m_data.limitLine = {point(m_testStart->at, level), point(limitLineEnd(), level)};
         }
 
-        // Shown again, a water or small-plant chart reaches one mbar over its test start pressure
-        // (the run reached over its end pressure).
+        // The range the run set at its end, so the same test shows the same axes again.
         const double pEnd = m_testEnd->mbar;
-        const double pStart = m_testStart ? m_testStart->mbar : pEnd;
-        if (m_aborted) {
-            m_data.rangePoints =
-                points(separator ? RunChartRules::separatorRange(m_testEnd->at, testMs(), pEnd)
-                                 : RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pStart));
-        } else if (separator && m_probe > 0) {
-            m_data.rangePoints = {point(m_testEnd->at.addMSecs(RunChartRules::SeparatorProbeEndMs), pEnd)};
-        } else if (m_testStart && (separator || (m_kind == StoredRunKind::SmallPlant && m_probe > 0))) {
-            // These runs keep the range they set at the test start around the test phase.
-            const double lift = m_probe > 0 ? 2.0 : 1.0;
-            m_data.rangePoints =
-                points(RunChartRules::testPhaseRange(m_testStart->at, m_testEnd->at, m_testStart->mbar, lift));
-        } else {
-            m_data.rangePoints = points(RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pStart));
+        if (!separator) {
+            m_data.rangePoints = points(RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pEnd));
+            return;
         }
-
-        if (separator && m_probe == 0) {
-            // The separator's single chart ends on a fixed axis around start and end pressure.
-            const auto [minimum, maximum] =
-                RunChartRules::storedSeparatorAxis(m_testStart ? m_testStart->mbar : 0.0, pEnd);
-            m_data.pressureAxis = {false, false, minimum, maximum};
-        }
+        m_data.rangePoints =
+            points(m_aborted || !m_testStart
+                       ? RunChartRules::separatorRange(m_testEnd->at, testMs(), pEnd)
+                       : RunChartRules::testPhaseRange(m_testStart->at, m_testEnd->at, m_testStart->mbar, 1.0));
+        // The separator's chart ends on a fixed axis around start and end pressure.
+        const auto [minimum, maximum] =
+            RunChartRules::storedSeparatorAxis(m_testStart ? m_testStart->mbar : pEnd, pEnd);
+        m_data.pressureAxis = {false, false, minimum, maximum};
     }
 
     // The separator's limit line ends at the test end; a water or small-plant one after the stored
@@ -306,29 +286,22 @@ private:
 
         const double testPressure = number(text("PrufdruckSOLL"), "PrufdruckSOLL");
         const double tolerance = std::fabs(number(text("DruckabfallSOLL"), "DruckabfallSOLL"));
-        const std::optional<qint64> planned = TextForms::parseMinutesSeconds(text("PrufzeitSOLL"));
         const double target = RunChartRules::airPumpingTarget(testPressure, m_vacuum);
-        const double rangeTop = RunChartRules::airRangeTop(testPressure);
-        const qint64 margin = RunChartRules::AirMarginMs;
+        const double start = m_testStart ? m_testStart->mbar : m_testEnd->mbar;
 
-        // The pumping target up to the test start, then the allowed pressure over the planned
-        // test time.
+        // The pumping target up to the test start, then the allowed pressure up to the test end.
         if (m_testStart) {
-            const QDateTime plannedEnd = m_testStart->at.addSecs(planned.value_or(testMs() / 1000));
-            const double allowed = RunChartRules::airAllowedPressure(m_testStart->mbar, tolerance, m_vacuum);
+            const double allowed = RunChartRules::airAllowedPressure(start, tolerance, m_vacuum);
             m_data.limitLine = {point(m_recording->at, target), point(m_testStart->at, target),
-                                point(m_testStart->at, allowed), point(plannedEnd, allowed)};
-            if (m_aborted)
-                m_data.rangePoints = {point(m_recording->at.addMSecs(-margin), rangeTop),
-                                      point(plannedEnd.addMSecs(margin), m_testStart->mbar)};
+                                point(m_testStart->at, allowed), point(m_testEnd->at, allowed)};
         } else {
             m_data.limitLine = {point(m_recording->at, target), point(m_testEnd->at, target)};
-            m_data.rangePoints = {point(m_recording->at, rangeTop)};
         }
-        // The end replaces the range; an abort adds its point to it.
-        if (!m_aborted)
-            m_data.rangePoints.clear();
-        m_data.rangePoints.append(point(m_testEnd->at.addMSecs(margin), m_testEnd->mbar));
+        // The stored actual test time; without one, the test's span.
+        const std::optional<qint64> stored = TextForms::parseStoredDuration(text("PrufzeitIST"));
+        const qint64 storedMs = stored ? *stored * 1000 : testMs();
+        m_data.rangePoints =
+            points(RunChartRules::storedAirRange(m_recording->at, m_testEnd->at, storedMs, start, m_vacuum));
     }
 
     StoredRunKind m_kind;
@@ -336,7 +309,7 @@ private:
     const RunColumns &m_columns;
     bool m_air;
     bool m_vacuum;
-    int m_probe = 0;
+    double m_allowedDrop = 0.0;
     QDate m_day;
     QTime m_recordingTime;
     QString m_rowDateText;
@@ -368,10 +341,10 @@ std::optional<qint64> StoredActualTestSeconds(const QString &counted, qint64 spa
 }
 
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
-                                         QString *error, const SeriesProgress &progress)
+                                         double allowedDropMbar, QString *error, const SeriesProgress &progress)
 {
     try {
-        return Rebuild(kind, record).run(series, progress);
+        return Rebuild(kind, record, allowedDropMbar).run(series, progress);
     } catch (const Failure &failure) {
         if (error)
             *error = failure.text;

@@ -16,18 +16,24 @@ enum class StoredRunKind { Water, SmallPlant, Separator, AirPressure, AirVacuum 
 // its `total` rows are read.
 using SeriesProgress = std::function<void(qint64 done, qint64 total)>;
 
-// Rebuilds the chart the technician saw at the end of a stored test from `record` (every column
-// of its row of WasserPrufung, KKAPrufung, GIPrufung or RohrPrufung) and the rows of its
-// measurement series (Messdaten_TableName, for air Messdateiname) in `series`: the curve through
-// the rows of the series (read in one pass and kept as the live chart keeps it, so a series of
-// any length takes little memory), the marks of the recording start, settling start, test start and test
-// end or abort with their captions, the limit line, the invisible range points and the pressure
-// axis, each placed as the run placed it, but for three rules of a test shown again: a water or
-// small-plant chart's range points lie one mbar over the test start pressure, not the end
-// pressure, and its limit line ends after the stored actual test time; the single separator
-// chart's axis keeps 0.2 mbar around start and end pressure also for a rise under 0.1 mbar. The
-// row of one probe of a multi-probe run (its series named "..._Sonde<n>") gives the chart of
-// that probe.
+// Rebuilds the chart of a stored test from `record` (every column of its row of WasserPrufung,
+// KKAPrufung, GIPrufung or RohrPrufung) and the rows of its measurement series (Messdaten_TableName,
+// for air Messdateiname) in `series`: the curve through the rows of the series (read in one pass
+// and kept as the live chart keeps it, so a series of any length takes little memory), the marks
+// of the recording start, settling start, test start and test end or abort with their captions,
+// the limit line, the invisible range points and the pressure axis.
+//
+// A water-based test's limit line lies `allowedDropMbar` (what the loader recomputed or the record
+// kept) under the test start pressure, from the test start over the stored actual test time (the
+// separator's: to the test end), also for a separator test with refilling; its range points are
+// those the run set at its end, so the same test shows the same axes again; the separator's axis
+// is fixed 0.2 mbar around start and end pressure. The row of one probe of a multi-probe run (its
+// series named "..._Sonde<n>") is a test of its own and is drawn as a single test is.
+//
+// An air test's limit line is its pumping target from the recording start to the test start, then
+// its allowed pressure to the test end; its two range points lie 10 mbar over (vacuum: under) the
+// test start pressure, a twentieth of the recording before its start and a tenth of the stored
+// actual test time before the end. `allowedDropMbar` is not used.
 //
 // A mark whose time or pressure was never taken (a test aborted before its settling) is left out.
 // Nothing is returned, with the reason in German in `error`, when a stored time or pressure cannot
@@ -35,7 +41,8 @@ using SeriesProgress = std::function<void(qint64 done, qint64 total)>;
 // form (MeasurementSeries::isValidTableName) is never read and counts as missing. A joint series
 // has no chart of its own: its protocol draws each joint from the stored joints.
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
-                                         QString *error = nullptr, const SeriesProgress &progress = {});
+                                         double allowedDropMbar, QString *error = nullptr,
+                                         const SeriesProgress &progress = {});
 
 // The actual test time of a stored water-based test in seconds. Its start and end times are cut to
 // whole seconds, so their `span` may lie a second off what the run counted; the stored actual time

@@ -39,7 +39,8 @@ void FillTarierungProtokoll(ReportTemplate &report, const TaringProtocolValues &
         {"Memo100", values.volume},
         {"Memo63", values.density},
         {"Memo76", values.verdict},
-        {"Memo80", values.testerName + QStringLiteral(" / ") + values.testerType},
+        {"Memo80",
+         values.testerType ? values.testerName + QStringLiteral(" / ") + *values.testerType : values.testerName},
         {"Memo82", values.probeMaker
                        ? ProtocolTexts::deviceLine(*values.probeMaker, values.probeType, values.probeCalibratedUntil)
                        : values.probeType + QStringLiteral(" / Kalibriert bis: ") + values.probeCalibratedUntil},

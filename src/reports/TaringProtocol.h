@@ -21,7 +21,10 @@ struct TaringProtocolValues {
         densityClass;
     // The taring's result.
     QString temperature, weight, volume, density, verdict;
-    QString testerName, testerType;
+    QString testerName;
+    // The taring's own protocol names the tester with the qualification; a stored taring's
+    // protocol names the tester alone.
+    std::optional<QString> testerType;
     // A stored taring keeps no probe maker: its test device names type and calibration only.
     std::optional<QString> probeMaker;
     QString probeType, probeCalibratedUntil;

@@ -61,4 +61,17 @@ double airAllowedPressure(double start, double tolerance, bool vacuum)
     return vacuum ? start + tolerance : start - tolerance;
 }
 
+QList<TimedPoint> storedAirRange(const QDateTime &recordingStart, const QDateTime &end, qint64 testMs, double p,
+                                 bool vacuum)
+{
+    const double y = vacuum ? p - 10 : p + 10;
+    const qint64 recordingMs = recordingStart.msecsTo(end);
+    return {{end.addMSecs(-qint64(1.05 * recordingMs)), y}, {end.addMSecs(-qint64(0.1 * testMs)), y}};
+}
+
+ChartAxisRule reissuedVacuumAxis(double start)
+{
+    return ChartAxisRule{false, false, start - 60.0, 30.0};
+}
+
 } // namespace RunChartRules

@@ -9,8 +9,8 @@
 #include <utility>
 
 // Where the runs put the limit line and the invisible range points of their charts. The live runs
-// and the rebuild of a stored test's chart both use these, so a protocol issued again from the
-// archive shows the chart the technician saw.
+// and the rebuild of a stored test's chart share these, so a protocol issued again from the archive
+// shows the axes the technician saw; the stored* rules are those of a test shown again alone.
 namespace RunChartRules {
 
 using TimedPoint = QPair<QDateTime, double>;
@@ -46,5 +46,13 @@ double airRangeTop(double testPressure);
 ChartAxisRule airPressureAxis(bool vacuum);
 // The lowest pressure an air test may fall to (a vacuum: the highest it may rise to).
 double airAllowedPressure(double start, double tolerance, bool vacuum);
+// The range points of a stored air test shown again: a twentieth of the recording before its
+// start and a tenth of the stored actual test time `testMs` before the end, 10 mbar over the test
+// start pressure `p` (a vacuum: under it).
+QList<TimedPoint> storedAirRange(const QDateTime &recordingStart, const QDateTime &end, qint64 testMs, double p,
+                                 bool vacuum);
+// The vacuum axis of a stored air test's protocol issued again: from 60 mbar under its test start
+// pressure `start` to 30 mbar.
+ChartAxisRule reissuedVacuumAxis(double start);
 
 } // namespace RunChartRules

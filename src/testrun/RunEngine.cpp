@@ -29,12 +29,6 @@ QString numbered(const char *name, int slot)
     return QString::fromUtf8(name) + QString::number(slot);
 }
 
-// Whole millilitres of a volume in units of 10 litres, the form in which the separator shows it.
-qint64 millilitres(double tenLitres)
-{
-    return std::isfinite(tenLitres) ? std::llround(tenLitres * 10000.0) : 0;
-}
-
 qint64 plannedSeconds(const std::optional<QString> &text, qint64 fallback)
 {
     return text ? TextForms::parseDurationSeconds(*text).value_or(fallback) : fallback;
@@ -121,6 +115,8 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
         for (int n = 1; n <= 4; ++n)
             LiveValues.CurrentReading[n].clear();
     }
+    for (int n = 1; n <= 4; ++n)
+        m_smoothed[n].reset();
 
     m_refillPromptShown = false;
     m_inflowPending = false;
@@ -135,8 +131,14 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
     if (!(m_kind == RunKind::Separator && m_multi))
         setText(settlingPanel(), TextForms::formatDuration(m_settlingLeft));
     setText(testPanel(), TextForms::formatDuration(m_plannedTest));
-    setCaption(runButton(), QStringLiteral("Starten"), false);
-    setEnabled(abortButton(), false);
+    if (m_kind == RunKind::Separator && !m_multi) {
+        // The object page's WEITER offers the test start and the abort until the first tick.
+        setCaption(runButton(), StartTestCaption, true);
+        setEnabled(abortButton(), true);
+    } else {
+        setCaption(runButton(), QStringLiteral("Starten"), false);
+        setEnabled(abortButton(), false);
+    }
     if (m_multi) {
         for (int n = 1; n <= 4; ++n) {
             setText(numbered("PanelDruckwächter", n), QString::number(n) + QStringLiteral(" OK"));
@@ -377,8 +379,10 @@ bool RunEngine::readSingleProbe()
     const auto raw = m_probes.read(1, RunProbeReader::PressureChannel);
     if (!raw)
         return false;
-    const double r = *raw * 1000.0;
-    LiveValues.CurrentReading[1] = m_policy.singleReading(LiveValues.CurrentReading[1], r, m_inputs);
+    const double r = RunText::probeMbar(*raw);
+    const RunReading next = m_policy.singleReading(m_smoothed[1], r, m_inputs);
+    m_smoothed[1] = next.value;
+    LiveValues.CurrentReading[1] = next.text;
     const QString panel = m_policy.singleGuardPanel;
     if (DeviceLink.ProbeUpperLimitMbar[1] >= r) {
         setAlarm(false);
@@ -609,8 +613,9 @@ void RunEngine::singleVerdict()
     const double start = TextForms::numberOr(probe.TestStartMbar, 0);
     const double end = TextForms::numberOr(probe.TestEndMbar, 0);
     const bool notRisen = TextForms::hundredths(end) <= TextForms::hundredths(start) + 5;
+    // The loss as shown, rounded to two decimals, against the allowed loss as it is.
     const bool lossWithin =
-        RunText::hundredthsHalfEven(probe.WaterLoss) <= TextForms::hundredths(probe.AllowedLoss * 10.0);
+        RunText::atMost(RunText::hundredthsHalfEven(probe.WaterLoss) / 100.0, probe.AllowedLoss * 10.0);
     bool passed = false;
     switch (m_kind) {
     case RunKind::Water:
@@ -634,10 +639,8 @@ void RunEngine::singleVerdict()
             passed = end >= start;
         } else {
             setText(QStringLiteral("PanelDruckabfall"), lossText(1));
-            // Compared in the unit the window shows, so that a loss shown equal to the allowed one passes.
-            passed = m_inputs.StandardIndex == SeparatorWaterColumnStandard
-                         ? TextForms::hundredths(probe.AllowedLoss) >= TextForms::hundredths(probe.WaterLoss)
-                         : millilitres(probe.AllowedLoss) >= millilitres(probe.WaterLoss);
+            // The loss as measured, not as shown: 250.4 ml are shown as 250 ml and are more than 250.
+            passed = RunText::atMost(probe.WaterLoss, probe.AllowedLoss);
         }
         break;
     }
@@ -724,8 +727,10 @@ QList<int> RunEngine::pollProbes()
             missing.append(n);
             continue;
         }
-        const double r = *raw * 1000.0;
-        LiveValues.CurrentReading[n] = m_policy.multiReading(LiveValues.CurrentReading[n], r);
+        const double r = RunText::probeMbar(*raw);
+        const RunReading next = m_policy.multiReading(m_smoothed[n], r);
+        m_smoothed[n] = next.value;
+        LiveValues.CurrentReading[n] = next.text;
         const QString panel = numbered("PanelDruckwächter", n);
         if (DeviceLink.ProbeUpperLimitMbar[n] >= r) {
             setText(panel, QString::number(n) + QStringLiteral(" OK"));
@@ -751,7 +756,7 @@ void RunEngine::multiLiveDisplay()
             bool within;
             if (m_kind == RunKind::Separator) {
                 probe.WaterLoss = probe.StartVolume - startVolume(p, surface(n), false);
-                within = millilitres(probe.AllowedLoss) >= millilitres(probe.WaterLoss);
+                within = RunText::atMost(probe.WaterLoss, probe.AllowedLoss);
             } else {
                 probe.WaterLoss = (probe.StartVolume - startVolume(p, surface(n), false)) * 10.0;
                 within = m_kind == RunKind::SmallPlant && probe.AllowedLoss == 0.0
@@ -861,7 +866,7 @@ void RunEngine::multiTestEnd()
             // With refilling the allowed loss is 0: the object is tight when the pressure held.
             probe.TestPassed = m_inputs.Refilling ? TextForms::numberOr(probe.TestEndMbar, 0) >=
                                                         TextForms::numberOr(probe.TestStartMbar, 0)
-                                                  : millilitres(probe.AllowedLoss) >= millilitres(probe.WaterLoss);
+                                                  : RunText::atMost(probe.WaterLoss, probe.AllowedLoss);
         } else if (m_kind == RunKind::SmallPlant && probe.AllowedLoss == 0.0) {
             probe.TestPassed = RunText::hundredthsHalfEven(probe.WaterLoss) <= 0;
         } else {

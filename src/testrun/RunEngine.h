@@ -154,7 +154,8 @@ private:
     qint64 m_settlingLeft = 0; // seconds
     qint64 m_testLeft = 0;
     qint64 m_plannedTest = 0;
-    OneBased<std::optional<double>, 4> m_drop; // allowed drop; none without a test surface
+    OneBased<std::optional<double>, 4> m_drop;     // allowed drop; none without a test surface
+    OneBased<std::optional<double>, 4> m_smoothed; // each probe's smoothed reading, unrounded
     QDateTime m_now;
     QDateTime m_recordingStart;
     quint32 m_lastDelivery = 0; // tick count of the last tick with every reading delivered

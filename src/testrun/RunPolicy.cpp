@@ -2,6 +2,7 @@
 
 #include "common/TextForms.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace RunText {
@@ -28,6 +29,24 @@ qint64 hundredthsHalfEven(double value)
     else
         whole = std::round(scaled);
     return static_cast<qint64>(whole);
+}
+
+bool atMost(double value, double limit)
+{
+    return value <= limit + std::fabs(limit) * 1e-12;
+}
+
+double probeMbar(double bar)
+{
+    const float delivered = static_cast<float>(bar);
+    if (!std::isfinite(delivered))
+        return bar * 1000.0;
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, delivered);
+    double decimal = bar;
+    if (written.ec == std::errc())
+        std::from_chars(digits, written.ptr, decimal);
+    return decimal * 1000.0;
 }
 
 } // namespace RunText
@@ -59,12 +78,11 @@ SeparatorLoss separatorLoss(double start, double mbar, double surface, double al
 
 namespace {
 
-double smoothed(const QString &previous, double raw, double previousWeight)
+double smoothed(std::optional<double> previous, double raw, double previousWeight)
 {
-    const auto before = TextForms::parseNumber(previous);
-    if (!before)
+    if (!previous)
         return raw;
-    return (previousWeight * *before + raw) / (previousWeight + 1.0);
+    return (previousWeight * *previous + raw) / (previousWeight + 1.0);
 }
 
 RunPolicy makePolicy(RunKind kind)
@@ -119,26 +137,34 @@ RunPolicy makePolicy(RunKind kind)
 
 } // namespace
 
-QString RunPolicy::singleReading(const QString &previous, double rawMbar, const RunInputs &inputs) const
+// The smoothing goes on from the unrounded value of the previous tick: smoothing the rounded
+// text would keep the reading where it is while the probe drifts slowly away, by up to the
+// smoothing weight times half the last shown digit.
+RunReading RunPolicy::singleReading(std::optional<double> previous, double rawMbar, const RunInputs &inputs) const
 {
     switch (kind) {
-    case RunKind::Water:
-        return RunText::truncatedReading(smoothed(previous, rawMbar, 3.0));
-    case RunKind::SmallPlant:
-        return TextForms::formatSignificant(smoothed(previous, rawMbar, 7.0), 5, inputs.Concrete ? 2 : 1);
+    case RunKind::Water: {
+        const double value = smoothed(previous, rawMbar, 3.0);
+        return {value, RunText::truncatedReading(value)};
+    }
+    case RunKind::SmallPlant: {
+        const double value = smoothed(previous, rawMbar, 7.0);
+        return {value, TextForms::formatSignificant(value, 5, inputs.Concrete ? 2 : 1)};
+    }
     case RunKind::Separator:
         break;
     }
     const int level = std::clamp(inputs.SmoothingLevel, 0, 4);
     const double value = level == 0 ? rawMbar : smoothed(previous, rawMbar, level + 1.0);
-    return TextForms::formatSignificant(value, 5, inputs.StandardIndex == SeparatorWaterColumnStandard ? 4 : 2);
+    return {value,
+            TextForms::formatSignificant(value, 5, inputs.StandardIndex == SeparatorWaterColumnStandard ? 4 : 2)};
 }
 
-QString RunPolicy::multiReading(const QString &previous, double rawMbar) const
+RunReading RunPolicy::multiReading(std::optional<double> previous, double rawMbar) const
 {
     // The water and small-plant runs show each probe unsmoothed; the separator smooths every probe.
     const double value = kind == RunKind::Separator ? smoothed(previous, rawMbar, 3.0) : rawMbar;
-    return TextForms::formatReading(value);
+    return {value, TextForms::formatReading(value)};
 }
 
 QString RunPolicy::markLabel(int chart, ChartRole role) const

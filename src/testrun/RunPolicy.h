@@ -63,6 +63,13 @@ SeparatorLoss separatorLoss(double start, double mbar, double surface, double al
 inline const QString RunEndedStatus = QStringLiteral("Prüfung beendet.");
 inline const QString RunAbortedStatus = QStringLiteral("Messung Abgebrochen !");
 
+// A probe reading of a run: the smoothed value, which the next tick smooths on unrounded, and its
+// text, the one form that is shown, stored and printed.
+struct RunReading {
+    double value = 0.0;
+    QString text;
+};
+
 // Everything a kind fixes as a constant: texts, intervals, names.
 struct RunPolicy {
     RunKind kind;
@@ -79,11 +86,11 @@ struct RunPolicy {
     QString multiEndMessage;      // empty: none
     QString multiTemperatureUnit;
 
-    // A single-source reading from the probe: the text of the new reading from the previous
-    // text (empty for the first reading of a run) and the raw value in mbar.
-    QString singleReading(const QString &previous, double rawMbar, const RunInputs &inputs) const;
+    // A single-source reading from the probe: the new reading from the previous smoothed value
+    // (none for the first reading of a run) and the raw value in mbar.
+    RunReading singleReading(std::optional<double> previous, double rawMbar, const RunInputs &inputs) const;
     // The same for one probe of a multi-probe run.
-    QString multiReading(const QString &previous, double rawMbar) const;
+    RunReading multiReading(std::optional<double> previous, double rawMbar) const;
     // The first line of the caption of an event mark on chart 0..4.
     QString markLabel(int chart, ChartRole role) const;
 };
@@ -96,4 +103,12 @@ namespace RunText {
 QString truncatedReading(double mbar);
 // Whole hundredths of a value rounded to two decimals with halves going to the even neighbour.
 qint64 hundredthsHalfEven(double value);
+// Whether `value` is at most `limit`. Only the noise of binary fractions (a part in 10^12) is
+// allowed for, so that 0.4 computed one way is not above 0.4 computed another; a value that is
+// not a number is never within.
+bool atMost(double value, double limit);
+// A probe value in bar as the KELLER bus delivers it (single precision), in mbar: the shortest
+// decimal that the float stands for, so that 0.11 bar (0.10999999940... as a float) gives
+// 110 mbar and not 109.99999940...
+double probeMbar(double bar);
 } // namespace RunText

@@ -85,12 +85,14 @@ TGeneralinspektionForm::TGeneralinspektionForm(QWidget *parent)
     connect(ButtonWeiterZurSeite2, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonWeiterZurSeite2Click);
     connect(ComboPrüfnorm, &QComboBox::currentIndexChanged, this,
             [this] { runLogic([](GeneralinspektionLogic &l) { l.ComboPrüfnormChange(); }); });
-    // Closing stops the taring and empties the probes' charts; the frame does the rest.
+    // Closing stops the taring and the over-pressure alarm (it would sound on with no window to
+    // end it), empties the probes' charts and lets the single chart scale its axis again.
     connect(this, &QDialog::finished, this, [this] {
         TimerTarierung->stop();
         m_alarmTimer->stop();
         for (int n = 1; n <= 4; ++n)
             m_charts.at(n)->clear();
+        chart(0)->setPressureAxis(ChartAxisRule{});
     });
     showPage(QStringLiteral("SheetStammdaten"));
 }
@@ -380,15 +382,8 @@ void TGeneralinspektionForm::buildEndPage()
             substituteTyped(edit);
             touchField(edit);
         });
-    auto *buttons = new QWidget(grid);
-    auto *buttonRow = new QGridLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    QPushButton *protocol = pageButton(buttons, buttonRow, QStringLiteral("ButtonProtokollErzeugen"),
-                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 0, 0, Qt::AlignLeft);
-    QPushButton *done = pageButton(buttons, buttonRow, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"),
-                                   0, 1, Qt::AlignRight);
-    layout->addWidget(buttons, 3, 0);
-    layout->setRowStretch(4, 1);
+    layout->setRowStretch(3, 1);
+    const auto [protocol, done] = addEndButtons(false);
     connect(protocol, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonProtokollErzeugenClick);
     connect(done, &QPushButton::clicked, this, &TGeneralinspektionForm::ButtonPrüfungFertigClick);
 }
@@ -578,20 +573,8 @@ void TGeneralinspektionForm::resetControlsForNewTest()
     axis.minimum = 0.0;
     chart(0)->setPressureAxis(axis);
     clearEndPages();
-    for (const char *edit : {"EditWasserverlustIST", "EditStartdruck", "EditEnddruck", "EditPrüfzeitIST"})
-        findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
-    findChild<QLabel *>(QStringLiteral("LabelPrüfergebnis"))->clear();
-    for (int probe = 1; probe <= 4; ++probe) {
-        for (const char *edit : {"EditWasserverlustIST", "EditStartdruck", "EditEnddruck"})
-            findChild<QLineEdit *>(numbered(edit, probe))->clear();
-        if (probe >= 2) // probe 1's measured test time stays
-            findChild<QLineEdit *>(numbered("EditPrüfzeit", probe))->clear();
-        findChild<QLabel *>(numbered("LabelPrüfergebnisSonde", probe))->clear();
-    }
-    for (const char *edit :
-         {"EditTarierungBezeichnung", "EditTarierungKomponent", "EditTarierungHersteller", "EditTarierungWerkstoffe",
-          "EditTarierungDichteklasse", "EditTarierungPrufzeichen", "EditTarierungBaujahr", "EditTarierungEinbaustelle",
-          "EditTarierungSichtpruefung", "EditTarierungSonstiges"})
-        findChild<QLineEdit *>(QString::fromUtf8(edit))->clear();
-    findChild<QPushButton *>(QStringLiteral("ButtonTarierungSpeichernundProtokoll"))->setEnabled(false);
+    // The measured test times of probes 2 to 4; probe 1's stays, as do the results, which a run
+    // writes anew, and the float's description, which a further taring of the same float keeps.
+    for (int probe = 2; probe <= 4; ++probe)
+        findChild<QLineEdit *>(numbered("EditPrüfzeit", probe))->clear();
 }

@@ -167,20 +167,22 @@ void TRunTestWindow::buildRunPage(const RunPageDesign &design)
     layout->addWidget(values, 1, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1); // the chart takes the height left
 
-    addRunButtons(grid, layout, QString(), design.goCaption, design.buttonsEnabled, 2);
+    addRunButtons(QStringLiteral("SheetMessung"), QString(), design.goCaption, design.buttonsEnabled);
 }
 
-void TRunTestWindow::addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption,
-                                   bool enabled, int row)
+void TRunTestWindow::addRunButtons(const QString &pageName, const QString &suffix, const QString &goCaption,
+                                   bool enabled)
 {
-    QPushButton *abort = pageButton(grid, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
-                                    QStringLiteral("Abbrechen"), row, 0, Qt::AlignLeft);
+    QGridLayout *layout = nullptr;
+    QWidget *bar = addButtonBar(pageName, &layout);
+    QPushButton *abort = pageButton(bar, layout, QStringLiteral("ButtonMessungAbbrechen") + suffix,
+                                    QStringLiteral("Abbrechen"), 0, 0, Qt::AlignLeft);
     QPushButton *go =
-        pageButton(grid, layout, QStringLiteral("ButtonMessungGO") + suffix, goCaption, row, 1, Qt::AlignRight);
+        pageButton(bar, layout, QStringLiteral("ButtonMessungGO") + suffix, goCaption, 0, 1, Qt::AlignRight);
     abort->setEnabled(enabled);
     go->setEnabled(enabled);
-    layout->setRowStretch(row + 1, 1);
     connect(go, &QPushButton::clicked, this, [this] { ButtonMessungGOClick(); });
     connect(abort, &QPushButton::clicked, this, [this] { ButtonMessungAbbrechenClick(); });
 }
@@ -230,12 +232,16 @@ void TRunTestWindow::buildMultiRunPage(const MultiRunPageDesign &design)
         m_charts.append(model);
         auto *chartView = new LiveChartView(model, block);
         chartView->setObjectName(design.chartName.arg(probe + design.chartNumberOffset));
-        chartView->setMinimumHeight(240);
+        // Two rows of charts fit a notebook screen of 768 pixels; they grow with a higher one.
+        chartView->setMinimumHeight(180);
         blockLayout->addWidget(chartView, 1, 0, 1, 3);
         blockLayout->setColumnStretch(1, 1);
+        blockLayout->setRowStretch(1, 1);
         layout->addWidget(block, 1 + (probe - 1) / 2, (probe - 1) % 2);
     }
-    addRunButtons(grid, layout, QStringLiteral("2"), design.goCaption, design.buttonsEnabled, 3);
+    layout->setRowStretch(1, 1);
+    layout->setRowStretch(2, 1);
+    addRunButtons(QStringLiteral("SheetMessung2"), QStringLiteral("2"), design.goCaption, design.buttonsEnabled);
 }
 
 void TRunTestWindow::buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow)
@@ -248,7 +254,8 @@ void TRunTestWindow::buildEndBlock(QWidget *grid, QGridLayout *layout, int probe
     const int half = TestWindowLayout::R(W / 2.0);
     const QString suffix = probe == 0 ? QString() : QStringLiteral("Sonde%1").arg(probe);
     TPlacedPanel times(grid, layout, QStringLiteral("PanelZeitenDrücke") + suffix,
-                       probe == 0 ? QStringLiteral("ZEITEN UND DRÜCKE") : QStringLiteral("SONDE %1").arg(probe),
+                       probe == 0 ? QStringLiteral("ZEITEN UND DRÜCKE")
+                                  : QStringLiteral("Prüfdaten nach Messung Sonde %1").arg(probe),
                        firstRow, 0);
     auto above = [](TPlacedPanel &panel, const QString &caption, const QString &field, int left, int top, int width) {
         panel.captionAbove(caption, field, left, top);
@@ -298,13 +305,26 @@ void TRunTestWindow::buildEndPage()
     title->setFont(bold(title->font(), 14));
     layout->addWidget(title, 0, 0, 1, 2);
     buildEndBlock(grid, layout, 0, 1);
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugen"),
-                                       QStringLiteral("PROTOKOLL ERZEUGEN"), 4, 0, Qt::AlignLeft);
-    QPushButton *done =
-        pageButton(grid, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 4, 1, Qt::AlignRight);
-    layout->setRowStretch(5, 1);
+    layout->setRowStretch(4, 1);
+    const auto [protocol, done] = addEndButtons(false);
     connect(protocol, &QPushButton::clicked, this, [this] { ButtonProtokollErzeugenClick(); });
     connect(done, &QPushButton::clicked, this, [this] { ButtonPrüfungFertigClick(); });
+}
+
+std::pair<QPushButton *, QPushButton *> TRunTestWindow::addEndButtons(bool multiProbe)
+{
+    QGridLayout *layout = nullptr;
+    QWidget *bar = addButtonBar(
+        multiProbe ? QStringLiteral("SheetEndeDerPrüfungMehrSonden") : QStringLiteral("SheetEndeDerPrüfung"), &layout);
+    if (multiProbe)
+        return {pageButton(bar, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
+                           QStringLiteral("Protokoll erzeugen"), 0, 0, Qt::AlignLeft),
+                pageButton(bar, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 0, 1,
+                           Qt::AlignRight)};
+    return {
+        pageButton(bar, layout, QStringLiteral("ButtonProtokollErzeugen"), QStringLiteral("PROTOKOLL ERZEUGEN"), 0, 0,
+                   Qt::AlignLeft),
+        pageButton(bar, layout, QStringLiteral("ButtonPrüfungFertig"), QStringLiteral("FERTIG"), 0, 1, Qt::AlignRight)};
 }
 
 void TRunTestWindow::buildMultiEndPage()
@@ -325,11 +345,8 @@ void TRunTestWindow::buildMultiEndPage(const EndBlockBuilder &buildBlock)
         buildBlock(block, blockLayout, probe);
         layout->addWidget(block, probe - 1, 0, 1, 2);
     }
-    QPushButton *protocol = pageButton(grid, layout, QStringLiteral("ButtonProtokollErzeugenMehrSonden"),
-                                       QStringLiteral("Protokoll erzeugen"), 4, 0, Qt::AlignLeft);
-    QPushButton *done = pageButton(grid, layout, QStringLiteral("ButtonFertigMehrSonden"), QStringLiteral("Fertig"), 4,
-                                   1, Qt::AlignRight);
-    layout->setRowStretch(5, 1);
+    layout->setRowStretch(4, 1);
+    const auto [protocol, done] = addEndButtons(true);
     connect(protocol, &QPushButton::clicked, this, [this] { ButtonProtokollErzeugenMehrSondenClick(); });
     connect(done, &QPushButton::clicked, this, [this] { ButtonFertigMehrSondenClick(); });
 }

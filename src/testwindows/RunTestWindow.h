@@ -110,6 +110,8 @@ protected:
     // The multi-probe end page with the block of each probe 1..4 laid out by `buildBlock`.
     using EndBlockBuilder = std::function<void(QWidget *block, QGridLayout *layout, int probe)>;
     void buildMultiEndPage(const EndBlockBuilder &buildBlock);
+    // The protocol and finish buttons of the single or the multi-probe end page in its button bar.
+    std::pair<QPushButton *, QPushButton *> addEndButtons(bool multiProbe);
 
     // The control of an object page: page 1 the plain name, 2..4 the name with the number.
     template <class W> W *pageControl(const char *name, int page) const
@@ -168,8 +170,7 @@ protected:
     class QTimer *m_alarmTimer = nullptr;
 
 private:
-    void addRunButtons(QWidget *grid, QGridLayout *layout, const QString &suffix, const QString &goCaption,
-                       bool enabled, int row);
+    void addRunButtons(const QString &pageName, const QString &suffix, const QString &goCaption, bool enabled);
     void buildEndBlock(QWidget *grid, QGridLayout *layout, int probe, int firstRow);
     void applyView(const RunView &view);
     void perform(const RunAction &action);

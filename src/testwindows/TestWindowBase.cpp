@@ -124,10 +124,15 @@ TTestWindowBase::TTestWindowBase(const Design &design, QWidget *parent)
     layout->addWidget(Panel1);
     PageControl1 = named<QStackedWidget>(this, QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
-    // A page shown anew may have been laid out at an older width.
-    connect(PageControl1, &QStackedWidget::currentChanged, this,
-            [this] { QTimer::singleShot(0, this, &TTestWindowBase::FormResize); });
     TouchKeyboard1 = TTouchKeyboard::forTablets(this, TTouchKeyboard::Layout::Standard);
+    connect(PageControl1, &QStackedWidget::currentChanged, this, [this] {
+        // The measuring pages take no typing: the keyboard would only cover the chart.
+        const QString shown = currentPageName();
+        if (shown == QLatin1String("SheetMessung") || shown == QLatin1String("SheetMessung2"))
+            TouchKeyboard1->hide();
+        // A page shown anew may have been laid out at an older width.
+        QTimer::singleShot(0, this, &TTestWindowBase::FormResize);
+    });
     layout->addWidget(TouchKeyboard1);
     touchHides(Panel1);
 
@@ -201,6 +206,18 @@ QPushButton *TTestWindowBase::pageButton(QWidget *grid, QGridLayout *layout, con
     button->setFont(boldFont(button->font()));
     layout->addWidget(button, row, column, align);
     return button;
+}
+
+QWidget *TTestWindowBase::addButtonBar(const QString &pageName, QGridLayout **layout)
+{
+    QWidget *pageWidget = page(pageName);
+    auto *bar = new QWidget(pageWidget);
+    auto *barLayout = new QGridLayout(bar);
+    barLayout->setContentsMargins(8, 4, 8, 4);
+    pageWidget->layout()->addWidget(bar);
+    touchHides(bar);
+    *layout = barLayout;
+    return bar;
 }
 
 void TTestWindowBase::addPhotoSlots(QWidget *panel, int probe, int top)
@@ -315,7 +332,8 @@ void TTestWindowBase::buildMasterPage()
     for (int i = 1; i <= 7; ++i) {
         substituteTyped(ClientFields[i]);
         substituteTyped(SiteFields[i]);
-        touchField(ClientFields[i]);
+        if (i > 1 || m_design.clientNameTouch)
+            touchField(ClientFields[i]);
         touchField(SiteFields[i]);
     }
 

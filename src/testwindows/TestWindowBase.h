@@ -68,6 +68,7 @@ public:
         QString recordKey;
         StatusLabel statusLabel = StatusLabel::WasserWindow; // what Label4 shows of the device status
         bool siteFollowsClient = true; // a client field left fills the empty site field beside it
+        bool clientNameTouch = true;   // a double click into the client's name brings up the keyboard
     };
 
     static const QStringList PageNames;
@@ -137,6 +138,9 @@ protected:
     // A row of buttons at the bottom of a page: left and right of the grid's last row.
     QPushButton *pageButton(QWidget *grid, QGridLayout *layout, const QString &name, const QString &caption, int row,
                             int column, Qt::Alignment align);
+    // A bar below the scroll box of page `pageName` for the page's main buttons: in sight however
+    // long the page is and however low the screen.
+    QWidget *addButtonBar(const QString &pageName, QGridLayout **layout);
     void addPhotoSlots(QWidget *panel, int probe, int top);
 
     // Input behaviour of fields.

@@ -65,7 +65,7 @@ TWasserPrufungHauptForm::TWasserPrufungHauptForm(QWidget *parent)
                             QStringLiteral("MODUL: WASSER"), QStringLiteral("Label2"),
                             QStringLiteral("EditBetreiberAnsprechpartner"), TestWindowLayout::Window::Water,
                             &ArchiveEdit.ArchiveEditWater, QStringLiteral("WasserPrufung"), QStringLiteral("WasserID"),
-                            StatusLabel::WasserWindow},
+                            StatusLabel::WasserWindow, /*siteFollowsClient*/ true, /*clientNameTouch*/ false},
                      RunKind::Water, RecordKind::Water, parent)
 {
     EditBetreiberAnsprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
@@ -263,8 +263,11 @@ void TWasserPrufungHauptForm::buildObjectPage(int page)
         TPlacedPanel panel(grid, layout, name(panelName), title, row, column);
         int top = 40;
         for (const Entry &e : entries) {
-            panel.captionAt(QString::fromUtf8(e.caption), 25, top + 3, e.captionName ? name(e.captionName) : QString())
-                ->resize(fieldLeft - 31, 20);
+            QLabel *caption = panel.captionAt(QString::fromUtf8(e.caption), 25, top + 3,
+                                              e.captionName ? name(e.captionName) : QString());
+            // The cone's caption is as wide as its text: on tablets it moves to end where its list begins.
+            const bool cone = caption->objectName() == name("LabelMitKonus");
+            caption->resize(cone ? caption->sizeHint().width() : fieldLeft - 31, 20);
             if (e.list)
                 panel.field<QComboBox>(name(e.field), fieldLeft, top, width);
             else

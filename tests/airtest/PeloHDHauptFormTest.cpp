@@ -1155,7 +1155,11 @@ TEST_F(LuftFensterTest, EndToEndStoredTestsAreReissuedReopenedAndSavedFromTheArc
         if (c.joints > 0) {
             EXPECT_EQ(reissued.count(QLatin1Char('\f')), c.joints) << "one page per joint";
         }
-        ProtocolLook::expectReissuedAsLive(live, reissued);
+        // The chart shown again takes its range and a vacuum's axis from the record (its labels
+        // stand elsewhere, so the text's columns are compared as words).
+        ProtocolLook::expectReissuedAsLive(
+            live.simplified(), reissued.simplified(),
+            {{"Prüfdiagramm[\\s\\S]*?(?=Prüfergebnis)", "chart: range and vacuum axis of the stored test"}});
 
         // Reopened, changed and saved.
         int selections = 0;

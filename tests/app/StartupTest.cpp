@@ -544,10 +544,15 @@ TEST_F(StartupTest, VersionCaptionsShowTheBuildInPlaceOfTheThirdField)
     create();
     HauptForm->SetVersionCaptions(programVersionText(2, 3, 0, 221));
     const QString caption = QStringLiteral("PeloDP - Version 2.3.221");
-    for (QWidget *window :
-         std::initializer_list<QWidget *>{HauptForm, PeloBOXForm, WasserPrufungHauptForm, PeloHDHauptForm,
-                                          EinstellungenForm, KleinklaeranlagenForm, GeneralinspektionForm})
+    for (QWidget *window : std::initializer_list<QWidget *>{HauptForm, PeloBOXForm, EinstellungenForm})
         EXPECT_EQ(window->windowTitle(), caption) << window->objectName().toStdString();
+    // The test windows are captioned by their module.
+    const std::pair<QWidget *, const char *> modules[] = {{WasserPrufungHauptForm, "PeloDP - Modul: Wasser"},
+                                                          {KleinklaeranlagenForm, "PeloDP - Modul: Kleinkläranlagen"},
+                                                          {GeneralinspektionForm, "PeloDP - Modul: Generalinspektion"},
+                                                          {PeloHDHauptForm, "PeloDP - Modul: Luft"}};
+    for (const auto &[window, module] : modules)
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(module)) << window->objectName().toStdString();
     EXPECT_EQ(AppSettings.ProgramVersionText, QStringLiteral("2.3.221"));
 }
 

@@ -24,6 +24,7 @@
 #include "instruments/Sonden_Form.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/ProgressDialog.h"
 #include "testrun/ChartModel.h"
 #include "testwindows/PhotoSlots.h"
 
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -408,6 +410,95 @@ TEST_F(ArchiveAirTest, AnAbortedTestEndsOnItsAbortMark)
         roles.append(mark.role);
     EXPECT_TRUE(roles.contains(ChartMarkRole::Abort));
     EXPECT_FALSE(roles.contains(ChartMarkRole::TestEnd));
+
+    // The allowed pressure ends with the test, not at its planned end: the curve of a test aborted
+    // early is not squeezed into the front of the chart.
+    const QString early = storeAirTest({{"PrufungAbgebrochen", "-1"},
+                                        {"PrufungBestanden", "0"},
+                                        {"MessungEndZeit", "10:07:00"},
+                                        {"PrufzeitIST", "00:02:00"}});
+    ASSERT_TRUE(reopen(early)) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const ChartData &chart = PeloHDHauptForm->chart()->data();
+    ASSERT_EQ(chart.limitLine.size(), 4);
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(chart.limitLine.last().x())).time(), QTime(10, 7));
+}
+
+// The reopened window shows the stored test's end and verdict, not those of the run shown before:
+// its status line, the verdict's colour, and the step of its client at progress 70.
+TEST_F(ArchiveAirTest, AReopenedTestShowsItsStoredEndNotTheRunBefore)
+{
+    const struct {
+        const char *what;
+        QMap<QString, QVariant> changes;
+        const char *status, *verdict;
+        QColor colour;
+    } cases[] = {
+        {"passed", {}, "Prüfung beendet.", "bestanden", QColor(0, 0x80, 0)},
+        {"failed", {{"PrufungBestanden", "0"}}, "Prüfung beendet.", "nicht bestanden", QColor(0xFF, 0, 0)},
+        {"aborted", {{"PrufungAbgebrochen", "-1"}}, "Messung Abgebrochen !", "abgebrochen", QColor(0xFF, 0, 0)},
+    };
+    auto *bar = ProtokolleAnsehenForm->JvProgressDialog1->findChild<QProgressBar *>();
+    ASSERT_TRUE(bar);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = storeAirTest(c.changes);
+        // What the run before left: a joint run's status line and the other colour.
+        PeloHDHauptForm->LabelMessungStatus->setText(
+            QStringLiteral("Prüfung beendet. Bitte Prüfdruck ablassen, danach \"Weiter\" klicken"));
+        const QColor before = c.colour == QColor(0xFF, 0, 0) ? QColor(0, 0x80, 0) : QColor(0xFF, 0, 0);
+        for (const char *name : {"PanelPrüfergebnis", "LabelPrüfergebnis"}) {
+            QWidget *widget = PeloHDHauptForm->findChild<QWidget *>(QString::fromUtf8(name));
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::Window, before);
+            palette.setColor(QPalette::WindowText, before);
+            widget->setPalette(palette);
+        }
+        QList<int> positions;
+        const QMetaObject::Connection recording =
+            QObject::connect(bar, &QProgressBar::valueChanged, [&positions](int value) { positions.append(value); });
+        ASSERT_TRUE(reopen(key, [&] {
+            EXPECT_EQ(text("LabelMessungStatus"), QString::fromUtf8(c.status));
+            EXPECT_EQ(text("PanelPrüfergebnis"), QString::fromUtf8(c.verdict));
+            EXPECT_EQ(PeloHDHauptForm->findChild<QWidget *>(QStringLiteral("PanelPrüfergebnis"))
+                          ->palette()
+                          .color(QPalette::Window),
+                      c.colour);
+            EXPECT_EQ(PeloHDHauptForm->findChild<QWidget *>(QStringLiteral("LabelPrüfergebnis"))
+                          ->palette()
+                          .color(QPalette::WindowText),
+                      c.colour);
+        })) << messages.texts().join(QLatin1Char('|')).toStdString();
+        QObject::disconnect(recording);
+        EXPECT_TRUE(positions.contains(70));
+        EXPECT_FALSE(positions.contains(80)) << "the air client step stands at 70";
+    }
+}
+
+// The protocol of a vacuum test issued again: its chart from 60 mbar under the start pressure to
+// 30 mbar, the pumping target and the allowed rise, the range points 10 mbar under the start.
+TEST_F(ArchiveAirTest, AReissuedVacuumTestHasItsChart)
+{
+    const QString key = storeAirTest({{"Prufnorm", "8"},
+                                      {"PrufdruckSOLL", "-100"},
+                                      {"DruckabfallSOLL", "10"},
+                                      {"MbarSonde1Start", "-101"},
+                                      {"MbarSonde1End", "-99"},
+                                      {"Druckverlust", "-2"}});
+    const QString pdf = reissue(key);
+    ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("DWA-A-139 LEu")));
+    // The pressure axis as the protocol drew it: -161 to 30 mbar in steps of 50.
+    for (const char *label : {"-150", "-50", "Druck (mbar)"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(label))) << label;
+    EXPECT_EQ(limitLevels(), (QList<double>{-101, -101, -91, -91}));
+    const ChartData &chart = PeloHDHauptForm->chart()->data();
+    ASSERT_EQ(chart.rangePoints.size(), 2);
+    for (const ChartPoint &point : chart.rangePoints)
+        EXPECT_DOUBLE_EQ(point.y(), -111.0);
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(chart.limitLine.last().x())).time(), QTime(10, 10));
+    const ChartAxisRule axis = chart.pressureAxis;
+    EXPECT_FALSE(axis.autoMinimum) << "the window's chart is left as a new test's starts";
+    EXPECT_TRUE(axis.autoMaximum);
 }
 
 TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)

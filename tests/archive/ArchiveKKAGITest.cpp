@@ -58,6 +58,11 @@ protected:
                 MeasurementSeries::rowAt(QDateTime(QDate(2024, 5, 3), QTime(10, minute)),
                                          minute < 10 ? QStringLiteral("150,2") : QStringLiteral("49,8")),
                 true));
+        // The series of probe 2 of a multi-probe run.
+        ASSERT_TRUE(MeasurementSeries::createTable(series, Series + QStringLiteral("_Sonde2"), true));
+        ASSERT_TRUE(MeasurementSeries::appendRow(
+            series, Series + QStringLiteral("_Sonde2"),
+            MeasurementSeries::rowAt(QDateTime(QDate(2024, 5, 3), QTime(10, 10)), QStringLiteral("50,00")), true));
         client = storeClient(QStringLiteral("Gut Hof"));
         GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
     }
@@ -166,11 +171,12 @@ TEST_F(ArchiveKKAGITest, AStoredSmallPlantTestFillsItsWindow)
     EXPECT_EQ(chart.curve.size(), 5);
     EXPECT_EQ(chart.marks.size(), 4) << "recording, settling, test start and end";
     ASSERT_EQ(chart.limitLine.size(), 2);
-    EXPECT_DOUBLE_EQ(chart.limitLine[0].y(), 149.5 - 0.4) << "the drop the run stored";
+    EXPECT_DOUBLE_EQ(chart.limitLine[0].y(), 149.5 - TestRun.Probes[1].AllowedDropMbar)
+        << "the drop of the recomputed allowed loss, not the stored 0,4";
 }
 
-// The material rule runs last in the reopened window; a record without a stored drop gets the
-// limit line of the recomputed loss.
+// The material rule runs last in the reopened window; the limit line lies at the drop of the
+// recomputed loss, for a record without a stored drop too.
 TEST_F(ArchiveKKAGITest, TheSmallPlantsMaterialAndDropFollowTheLoadedGeometry)
 {
     struct Case {
@@ -319,17 +325,18 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
         const char *what;
         QMap<QString, QVariant> changes;
         const char *allowedLoss, *loss, *result; // PanelDruckabfallSOLL, PanelDruckabfall, PanelPrüfergebnis
-        bool settlingMark, limitLine;
+        bool settlingMark;
+        double drop; // of the limit line under the start pressure
         double axisFrom, axisTo;
     };
     const Case cases[] = {
-        {"with refilling: no loss figure and no limit",
+        {"with refilling: no loss figure, the limit all the same",
          {{"MitNachfüllen", "0"}},
          "0",
          "vorher",
          "bestanden",
          true,
-         false,
+         0.8,
          49.3,
          50.2},
         {"without settling",
@@ -338,7 +345,7 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
          "2565",
          "bestanden",
          false,
-         true,
+         0.8,
          49.3,
          50.2},
         {"protective pipe in mm of water column",
@@ -347,36 +354,57 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
          "5,10",
          "bestanden",
          true,
-         true,
+         0.8,
          49.3,
          50.2},
-        {"without a stored drop", {{"ToleranzMbar", QVariant()}}, "250", "2565", "bestanden", true, false, 49.3, 50.2},
-        {"aborted", {{"PrufungAbgebrochen", "-1"}}, "250", "2565", "abgebrochen", true, true, 49.3, 50.2},
+        {"without a stored drop: the line at the start pressure",
+         {{"ToleranzMbar", QVariant()}},
+         "250",
+         "2565",
+         "bestanden",
+         true,
+         0.0,
+         49.3,
+         50.2},
+        {"aborted", {{"PrufungAbgebrochen", "-1"}}, "250", "2565", "abgebrochen", true, 0.8, 49.3, 50.2},
         {"150,0 to 149,7 mbar",
          {{"Start_Mbar_Prufung", "150,00"}, {"Ende_Mbar_Prufung", "149,70"}},
          "250",
          "1539",
          "bestanden",
          true,
-         true,
+         0.8,
          149.5,
          150.2},
+        {"one probe's record of a multi-probe run: a single test",
+         {{"Messdaten_TableName", Series + QStringLiteral("_Sonde2")}, {"Start_Mbar_Beruhigung", QVariant()}},
+         "250",
+         "2565",
+         "bestanden",
+         false,
+         0.8,
+         49.3,
+         50.2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QMap<QString, QVariant> changes = c.changes;
         changes.insert(QStringLiteral("KundeID"), client);
         const QString key = storeGITest(changes);
-        // What the window shows before: a loss the record has none for stays.
+        // What the window shows before: a loss the record has none for stays; the settling time the
+        // run before had left goes.
         for (const char *name : {"PanelDruckabfall", "EditWasserverlustIST"})
             GeneralinspektionForm->findChild<QWidget *>(QString::fromUtf8(name))
                 ->setProperty("text", QStringLiteral("vorher"));
+        GeneralinspektionForm->findChild<QWidget *>(QStringLiteral("PanelBeruhigungszeit"))
+            ->setProperty("text", QStringLiteral("00:03:59"));
         TestRun.Probes[1].AllowedDropMbar = 3.0; // of the test before
         ASSERT_TRUE(reopen(ArchiveKinds::Separator, key, [&](TRunTestWindow *w) {
             EXPECT_EQ(text(w, "PanelDruckabfallSOLL"), QString::fromUtf8(c.allowedLoss));
             EXPECT_EQ(text(w, "PanelDruckabfall"), QString::fromUtf8(c.loss));
             EXPECT_EQ(text(w, "EditWasserverlustIST"), QString::fromUtf8(c.loss));
             EXPECT_EQ(text(w, "PanelPrüfergebnis"), QString::fromUtf8(c.result));
+            EXPECT_EQ(text(w, "PanelBeruhigungszeit"), QStringLiteral("10:00")) << "the stored settling time";
             EXPECT_EQ(text(w, "LabelMessungStatus"), TestRun.Steps.TestAborted ? QStringLiteral("Messung Abgebrochen !")
                                                                                : QStringLiteral("Prüfung beendet."));
             const ChartData &chart = w->chart(0)->data();
@@ -387,14 +415,45 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
             EXPECT_EQ(marked(ChartMarkRole::SettlingStart), c.settlingMark);
             EXPECT_EQ(marked(ChartMarkRole::Abort), !marked(ChartMarkRole::TestEnd));
             EXPECT_EQ(marked(ChartMarkRole::Abort), TestRun.Steps.TestAborted);
-            EXPECT_EQ(chart.limitLine.isEmpty(), !c.limitLine);
+            ASSERT_EQ(chart.limitLine.size(), 2);
+            EXPECT_DOUBLE_EQ(chart.limitLine[0].y(), *TextForms::parseNumber(TestRun.Probes[1].TestStartMbar) - c.drop);
+            EXPECT_FALSE(chart.pressureAxis.autoMinimum || chart.pressureAxis.autoMaximum);
             EXPECT_DOUBLE_EQ(chart.pressureAxis.minimum, c.axisFrom);
             EXPECT_DOUBLE_EQ(chart.pressureAxis.maximum, c.axisTo);
         })) << messages.texts().join(QLatin1Char('|')).toStdString();
-        if (!c.limitLine && c.changes.contains(QStringLiteral("ToleranzMbar"))) {
-            EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedDropMbar, 0.0) << "not the drop of the test before";
-        }
+        EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedDropMbar, c.drop) << "never the drop of the test before";
     }
+}
+
+// Issued again: a plastic tank under DIN EN 12566-3 keeps its stored geometry (the material rule
+// runs before the geometry is loaded) and allows no drop; a separator test with refilling prints no
+// loss, whatever the window showed before.
+TEST_F(ArchiveKKAGITest, AReissueKeepsWhatTheStoredTestHolds)
+{
+    const QString plastic = storeKKATest({{"KundeID", client}, {"PrufNorm", "0"}, {"MaterialSchacht", "0"}});
+    const QString plasticPdf = reissue(ArchiveKinds::SmallPlant, plastic);
+    ASSERT_FALSE(plasticPdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString plasticText = pdfText(plasticPdf);
+    for (const char *shown : {"DIN EN 12566-3", "Kunststoff", "2000", "1500"})
+        EXPECT_TRUE(plasticText.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_EQ(text(KleinklaeranlagenForm, "EditSchachtDurchmesser"), QStringLiteral("2000"));
+    const ChartData &tank = KleinklaeranlagenForm->chart(0)->data();
+    ASSERT_EQ(tank.limitLine.size(), 2);
+    EXPECT_DOUBLE_EQ(tank.limitLine[0].y(), 149.5) << "a plastic tank allows no drop";
+
+    const QString refilled = storeGITest({{"KundeID", client}, {"MitNachfüllen", "0"}});
+    for (const char *name : {"PanelDruckabfall", "EditWasserverlustIST"})
+        GeneralinspektionForm->findChild<QWidget *>(QString::fromUtf8(name))
+            ->setProperty("text", QStringLiteral("98765"));
+    const QString refilledPdf = reissue(ArchiveKinds::Separator, refilled);
+    ASSERT_FALSE(refilledPdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString refilledText = pdfText(refilledPdf);
+    EXPECT_TRUE(refilledText.contains(QRegularExpression(QStringLiteral("Mit Nachfüllen:\\s+Ja"))));
+    EXPECT_TRUE(refilledText.contains(QStringLiteral("zul. Wasserverlust (ml):"))) << "the allowed loss is printed";
+    EXPECT_FALSE(refilledText.contains(QRegularExpression(QStringLiteral("(?<!zul\\. )Wasserverlust \\(ml\\):"))))
+        << "no measured loss";
+    EXPECT_FALSE(refilledText.contains(QStringLiteral("98765")));
+    EXPECT_FALSE(refilledText.contains(QStringLiteral("2565")));
 }
 
 // "Protokoll erstellen": the protocol of the stored values, with the stored photos.
@@ -451,27 +510,21 @@ TEST_F(ArchiveKKAGITest, AStoredTaringIsIssuedFromItsRow)
     EXPECT_EQ(pdf, AppSettings.ProtocolFolder + QStringLiteral("DP-17_03.05.2021_Schwimmer-Tarierung_Gut Hof.pdf"));
     EXPECT_TRUE(ArchiveEdit.ArchiveEditGI);
     const QString content = pdfText(pdf);
-    for (const char *expected : {"Protokollnummer: DP-17",
-                                 "Prüfdatum: 03.05.2021",
-                                 "Gut Hof",
-                                 "Hafenstraße 1",
-                                 "20095 Hamburg",
-                                 "040 2",
-                                 "Tankstelle Ost",
-                                 "24103 Kiel",
-                                 "Wartung",
-                                 "Koaleszenz 3",
-                                 "Z-54.6",
-                                 "sauber",
-                                 "<0,85",
-                                 "12,3 °C",
-                                 "5654,867 g",
-                                 "7069 ml",
-                                 "0,80 g/ml",
-                                 "Schwimmerdichte OK",
-                                 "Max Prüfer / Sachkundiger",
-                                 "PAA-36XW / Kalibriert bis: 18.12.2026"})
+    for (const char *expected :
+         {"Protokollnummer: DP-17", "Prüfdatum: 03.05.2021", "Gut Hof", "Hafenstraße 1", "20095 Hamburg", "040 2",
+          "Tankstelle Ost", "24103 Kiel", "Wartung", "Koaleszenz 3", "Z-54.6", "sauber", "<0,85", "12,3 °C",
+          "5654,867 g", "7069 ml", "0,80 g/ml", "Schwimmerdichte OK", "Max Prüfer",
+          "PAA-36XW / Kalibriert bis: 18.12.2026",
+          // the labels of the taring's protocol
+          "Protokoll der Schwimmer Tarierung", "Objektbezeichnung:", "Visuelle Begutachtung:", "Sensortemperatur (°C):",
+          "Schwimmergewicht (g):", "Schwimmervolumen (ml):", "Schwimmerdichte (g/ml):", "Prüfergebnis",
+          "Fachkundiger:", "Prüfgerät:", "Bemerkungen:", "Anwesende Personen:", "Prüfung nach Norm:"})
         EXPECT_TRUE(content.contains(QString::fromUtf8(expected))) << expected;
+    // The tester by name alone, though the qualification is known.
+    EXPECT_FALSE(content.contains(QStringLiteral("Sachkundiger")));
+    EXPECT_FALSE(content.contains(QStringLiteral("Max Prüfer /")));
+    for (const char *old : {"Messgerät:", "Gewicht des Schwimmers", "Prüfer / Qualifikation"})
+        EXPECT_FALSE(content.contains(QString::fromUtf8(old))) << old;
 
     // A second taring: nothing of the first one's protocol remains, names that would leave the
     // protocol folder stay inside it.

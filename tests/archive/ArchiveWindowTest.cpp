@@ -239,6 +239,78 @@ TEST_F(ArchiveWindowTest, DeletingRemovesOnlyTheRecordRowAfterTheQuestion)
         << "the series table stays";
 }
 
+// Deleting a record of any kind takes its own row only: the additional shafts and joints stored
+// under its test number, its client and every other record, the one with the same test number
+// too, stay.
+TEST_F(ArchiveWindowTest, DeletingARecordLeavesEverythingElse)
+{
+    const QSqlDatabase db = Databases.SQLConnection1.database();
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("INSERT INTO Kunde (Name) VALUES ('Stadtwerke')")));
+    ASSERT_TRUE(QSqlQuery(db).exec(
+        QStringLiteral("INSERT INTO Schaechte (Protokoll_Nr, Bezeichnung) VALUES ('DP-17', 'S 2')")));
+    ASSERT_TRUE(QSqlQuery(db).exec(
+        QStringLiteral("INSERT INTO MuffenPrüfung (RohrprüfungsNummer, MuffeNr) VALUES ('DP-1703.05.2024', '1')")));
+    const int kinds[] = {ArchiveKinds::Air, ArchiveKinds::Water, ArchiveKinds::SmallPlant, ArchiveKinds::Separator};
+    QList<QString> kept;
+    for (const int kind : kinds)
+        kept.append(insert(kind, QStringLiteral("DP-17"), QStringLiteral("Hafen")));
+    show();
+    for (int k = 0; k < 4; ++k) {
+        const int kind = kinds[k];
+        SCOPED_TRACE(kind);
+        const ArchiveKinds::KindInfo &info = ArchiveKinds::info(kind);
+        const QString doomed = insert(kind, QStringLiteral("DP-17"), QStringLiteral("Hafen"));
+        form->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Taring);
+        form->ComboPrüfungAnzeigen->setCurrentIndex(kind);
+        ASSERT_EQ(rows(), 2);
+        ASSERT_EQ(row(0)[0], doomed);
+        clickCell(0, 1);
+        messages.answer(mrYes);
+        form->ButtonBerichtLöschen->click();
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(info.table, info.keyColumn, doomed)), 0);
+        EXPECT_EQ(rows(), 1);
+        EXPECT_EQ(row(0)[0], kept[k]);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Schaechte")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MuffenPrüfung")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Kunde")), 1);
+    }
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const ArchiveKinds::KindInfo &info = ArchiveKinds::info(kinds[i]);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(info.table)), 1) << info.table.toStdString();
+    }
+}
+
+// Without rows to show, a list or a search leaves the columns as they were: no header-only sizing,
+// and the key column stays hidden.
+TEST_F(ArchiveWindowTest, AnEmptyListOrAnUnmatchedSearchKeepsTheColumnWidths)
+{
+    const QFontMetrics metrics(form->StringGrid1->font());
+    QString wide = QStringLiteral("Kanal");
+    while (metrics.horizontalAdvance(wide) < 300)
+        wide += QStringLiteral(" Kanal");
+    insert(ArchiveKinds::Air, QStringLiteral("1"), wide, wide);
+    show();
+    QList<int> widths;
+    for (int column = 0; column < 5; ++column)
+        widths.append(form->StringGrid1->columnWidth(column));
+    ASSERT_EQ(widths[0], 0);
+    ASSERT_GT(widths[3], 160);
+    const auto current = [this] {
+        QList<int> now;
+        for (int column = 0; column < 5; ++column)
+            now.append(form->StringGrid1->columnWidth(column));
+        return now;
+    };
+
+    form->EditSuchfeld->setText(QStringLiteral("nirgends"));
+    EXPECT_FALSE(form->GridModel->hasRecords());
+    EXPECT_EQ(current(), widths) << "an unmatched search";
+    form->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Separator);
+    EXPECT_FALSE(form->GridModel->hasRecords());
+    EXPECT_EQ(current(), widths) << "an empty list";
+}
+
 // A database fault is said in German; the grid stays as it was and the window open.
 TEST_F(ArchiveWindowTest, ADatabaseErrorIsShownAndTheGridKept)
 {

@@ -95,6 +95,22 @@ TEST_F(BoxLinkTest, DuringARunTheValueIsSmoothedAndNotShown)
     EXPECT_TRUE(rig->view.main.isEmpty());
 }
 
+// A pressure that falls by less per value than the smoothing would round away still moves the
+// reading: the smoothing goes on from its unrounded value, not from the two decimals shown.
+TEST_F(BoxLinkTest, DuringARunASlowDriftMovesTheSmoothedReading)
+{
+    rig->pollingEnabled = false;
+    rig->runEnabled = true;
+    LiveValues.CurrentReading[1] = QStringLiteral("109,28");
+    for (int i = 1; i <= 100; ++i)
+        rig->receiver->ipwTelnet1DataIn(QString::number(109.28 - 0.0004 * i, 'f', 4) + QStringLiteral("|20.0"));
+    EXPECT_EQ(LiveValues.CurrentReading[1], QStringLiteral("109,24")) << "0,04 mbar lower, less the smoothing's lag";
+    // A reading set anew is smoothed on from what it shows.
+    LiveValues.CurrentReading[1] = QStringLiteral("100,00");
+    rig->receiver->ipwTelnet1DataIn(QStringLiteral("104|20.0"));
+    EXPECT_EQ(LiveValues.CurrentReading[1], QStringLiteral("101,00"));
+}
+
 TEST_F(BoxLinkTest, NumbersFollowTheLocaleDecimalSeparator)
 {
     TextForms::setUpProgramLocale(QLocale(QLocale::German, QLocale::Switzerland)); // a Swiss system

@@ -148,9 +148,45 @@ TEST(LoggerEvaluation, LossAboveTheAllowedFails)
     EXPECT_EQ(colourOf(r.testWindow, "LabelPrüfergebnis"), VerdictRed);
     EXPECT_EQ(r.testPassed, std::optional<bool>(false));
 
-    // Compared as shown: a loss that shows as the allowed 0,51 litres passes.
+    // A loss of 0,5099 litres is within 0,51 litres.
     in.allowedLoss = 0.051;
     EXPECT_EQ(evaluate(in).testPassed, std::optional<bool>(true));
+}
+
+// The loss is judged as computed, not as the two decimals show it: 0,5049 litres are shown as
+// 0,50 and are more than the allowed 0,50 litres.
+TEST(LoggerEvaluation, NoLossAboveTheAllowedOnePasses)
+{
+    struct Case {
+        const char *name;
+        double litres; // lost over the 0,5 m² of the worked case
+        bool passed;
+    } const cases[] = {
+        {"just below", 0.4951, true},
+        {"at the limit", 0.50, true},
+        {"just above, shown as the limit", 0.5049, false},
+        {"above", 0.51, false},
+    };
+    for (const Kind kind : {Kind::Wasser, Kind::KKA}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            Input in = workedCase(kind);
+            in.allowedLoss = 0.05; // 0,50 litres
+            const double end = 100.0 - c.litres / (10.0 * 1.0197442889 * 0.5);
+            in.testEnd.mbar = QString::number(end, 'g', 17).replace(QLatin1Char('.'), QLatin1Char(','));
+            const Result r = evaluate(in);
+            ASSERT_EQ(r.error, QString());
+            EXPECT_NEAR(*r.waterLoss, c.litres, 1e-12);
+            EXPECT_EQ(r.testPassed, std::optional<bool>(c.passed));
+            const char *verdict = c.passed ? "bestanden!" : "nicht bestanden!";
+            EXPECT_EQ(text(r.importWindow, "PanelPrüfergebnis"), verdict);
+            EXPECT_EQ(text(r.testWindow, "LabelPrüfergebnis"), verdict);
+            EXPECT_EQ(colourOf(r.testWindow, "LabelPrüfergebnis"), c.passed ? VerdictGreen : VerdictRed);
+            TestRun.reset();
+            r.applyTo(TestRun);
+            EXPECT_EQ(TestRun.Probes[1].TestPassed, c.passed) << "the verdict the record stores";
+        }
+    }
 }
 
 TEST(LoggerEvaluation, ATestNoLongerThanPlannedResetsAnEarlierVerdict)

@@ -4,6 +4,7 @@
 #include "testrun/ChartModel.h"
 #include "testrun/ChartPainter.h"
 #include "testrun/LiveChartView.h"
+#include "testrun/RunPolicy.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -148,6 +149,36 @@ TEST(ChartModelTest, MarkCaptionsAndLabels)
                            QStringLiteral("Start Prüfung:\n10:05:00"), QStringLiteral("Abgebrochen:\n10:12:00")}));
 }
 
+// The captions of the water-based runs' charts (0: the single chart, 1..4: a probe's), as each
+// kind's window has always spelt them.
+TEST(ChartModelTest, RunMarkCaptionsDifferByKindAndProbe)
+{
+    const struct {
+        RunKind kind;
+        int chart;
+        ChartRole role;
+        const char *caption;
+    } cases[] = {
+        {RunKind::Separator, 0, ChartRole::SettlingStart, "Stabilisierung:"},
+        {RunKind::Separator, 2, ChartRole::SettlingStart, "Beruhigung:"},
+        {RunKind::SmallPlant, 3, ChartRole::SettlingStart, "Beruhigung"},
+        {RunKind::SmallPlant, 0, ChartRole::SettlingStart, "Beruhigung:"},
+        {RunKind::SmallPlant, 2, ChartRole::TestStart, "Start Prüfung:"},
+        {RunKind::Water, 0, ChartRole::SettlingStart, "Beruhigung:"},
+        {RunKind::Water, 2, ChartRole::TestStart, "Start prüfung:"},
+        {RunKind::Water, 1, ChartRole::TestStart, "Start Prüfung:"},
+        {RunKind::Water, 0, ChartRole::TestStart, "Start Prüfung:"},
+        {RunKind::Separator, 2, ChartRole::TestStart, "Start Prüfung:"},
+        {RunKind::Water, 3, ChartRole::RecordingStart, "Vorbereitung:"},
+        {RunKind::Separator, 0, ChartRole::TestEnd, "Ende Prüfung:"},
+        {RunKind::SmallPlant, 4, ChartRole::Abort, "Abgebrochen:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(runPolicy(c.kind).markLabel(c.chart, c.role), QString::fromUtf8(c.caption));
+    }
+}
+
 TEST(ChartModelTest, PressureStepsAreRoundNumbersInsideTheRange)
 {
     struct Case {
@@ -206,6 +237,24 @@ TEST(ChartCurveTest, AMillionRowsKeepTheirPeaksAndRangesInABoundedCurve)
         EXPECT_EQ(keptRanges.mbarFrom, everyRanges.mbarFrom);
         EXPECT_EQ(keptRanges.mbarTo, everyRanges.mbarTo);
     }
+}
+
+// Four times the column budget and one point more, a millisecond apart: the curve is coarsened until
+// its columns fit the budget and keeps at most four points per column, its extremes among them.
+TEST(ChartCurveTest, TheColumnBudgetIsExact)
+{
+    const double start = double(at("10:00:00").toMSecsSinceEpoch());
+    const double values[] = {100.0, 90.0, 110.0, 100.0};
+    constexpr int Points = 4 * ChartCurve::ColumnBudget + 1;
+    ChartCurve curve;
+    for (int n = 0; n < Points; ++n)
+        curve.append(ChartPoint(start + n, values[n % 4]));
+    const QList<QPointF> kept = curve.points();
+    EXPECT_LE(kept.size(), 4 * ChartCurve::ColumnBudget);
+    EXPECT_EQ(kept.first(), ChartPoint(start, 100.0));
+    EXPECT_EQ(kept.last(), ChartPoint(start + Points - 1, 100.0));
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const QPointF &p) { return p.y() == 90.0; }));
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const QPointF &p) { return p.y() == 110.0; }));
 }
 
 // The live chart takes its points one by one, the rebuilt one all at once and the reopened window
@@ -346,6 +395,32 @@ TEST(ChartViewTest, LabelsOfMarksSecondsApartNeitherOverlapNorLeaveThePlot)
             dots.append(view.chart()->mapToPosition(mark.point, view.curveSeries()));
         expectClear(view.captionBoxes(), dots, view.chart()->plotArea(),
                     ChartPainter::markRadius(QFontMetricsF(ChartPainter::chartFont(view.chart()->size()))));
+    }
+}
+
+// A mark at the plot's left edge and one at its right edge: each caption box stays wholly inside
+// the plot, however wide its text.
+TEST(ChartViewTest, ACaptionAtThePlotsEdgeStaysInside)
+{
+    using namespace ChartTexts;
+    ChartData data;
+    data.marks = {{ChartMarkRole::RecordingStart, ChartPoint(), markCaption(ChartMarkRole::RecordingStart),
+                   QStringLiteral("10:00:00")},
+                  {ChartMarkRole::Abort, ChartPoint(), markCaption(ChartMarkRole::Abort), QStringLiteral("10:30:00")}};
+    const QSizeF canvas(1083, 527);
+    const QRectF plot = ChartPainter::plotRect(canvas);
+    const QFontMetricsF metrics(ChartPainter::chartFont(canvas));
+    for (const double y : {plot.top(), plot.center().y(), plot.bottom()}) {
+        SCOPED_TRACE(y);
+        const QList<QPointF> dots{QPointF(plot.left(), y), QPointF(plot.right(), y)};
+        const QList<QRectF> boxes = ChartPainter::captionBoxes(data, dots, metrics, plot);
+        ASSERT_EQ(boxes.size(), 2);
+        for (const QRectF &box : boxes) {
+            EXPECT_FALSE(box.isEmpty());
+            EXPECT_TRUE(plot.contains(box)) << box.left() << " " << box.right() << " " << plot.right();
+        }
+        EXPECT_NEAR(boxes[0].left(), plot.left(), 1e-9);
+        EXPECT_NEAR(boxes[1].right(), plot.right(), 1e-9);
     }
 }
 

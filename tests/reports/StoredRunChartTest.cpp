@@ -13,6 +13,7 @@
 #include "data/Databases.h"
 #include "reports/StoredRunChart.h"
 #include "standards/LuftPruefnorm.h"
+#include "testrun/ChartMarks.h"
 #include "testrun/ChartModel.h"
 #include "testrun/RunEngine.h"
 #include "testwindows/RunAdapters.h"
@@ -154,62 +155,40 @@ protected:
         return rows;
     }
 
-    // The rebuilt chart of `record` holds the live chart's marks, limit line, range points and
-    // axis, and a curve through every row of the stored series, each a point of the live curve.
-    // With `rangeOverStart` its range points lie one mbar over the test start pressure, where the
-    // run put them over the end pressure.
-    void expectRebuiltAsSeen(StoredRunKind kind, const QSqlRecord &record, ChartData live, const QString &table,
-                             bool rangeOverStart = false)
+    // The rebuilt chart of `record` holds the live chart's marks, with the captions of a single
+    // test's chart, and a curve through every row of the stored series, each a point of the live
+    // curve.
+    static ChartData expectSameRun(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
+                                   const ChartData &live, const QString &table, double drop)
     {
-        if (rangeOverStart) {
-            const double start = *TextForms::parseNumber(record.value(QStringLiteral("Start_Mbar_Prufung")).toString());
-            for (ChartPoint &point : live.rangePoints)
-                point.setY(start + 1.0);
-        }
         QString error;
-        const std::optional<ChartData> rebuilt = RebuildRunChart(kind, record, series, &error);
-        ASSERT_TRUE(rebuilt) << error.toStdString();
-        ASSERT_EQ(rebuilt->marks.size(), live.marks.size());
-        for (qsizetype i = 0; i < live.marks.size(); ++i) {
+        const std::optional<ChartData> rebuilt = RebuildRunChart(kind, record, series, drop, &error);
+        EXPECT_TRUE(rebuilt) << error.toStdString();
+        if (!rebuilt)
+            return {};
+        EXPECT_EQ(rebuilt->marks.size(), live.marks.size());
+        for (qsizetype i = 0; i < std::min(live.marks.size(), rebuilt->marks.size()); ++i) {
             SCOPED_TRACE(live.marks[i].label().toStdString());
             EXPECT_EQ(rebuilt->marks[i].role, live.marks[i].role);
             EXPECT_EQ(rebuilt->marks[i].point, live.marks[i].point);
-            EXPECT_EQ(rebuilt->marks[i].label(), live.marks[i].label());
+            EXPECT_EQ(rebuilt->marks[i].timeText, live.marks[i].timeText);
         }
-        expectSameLine(rebuilt->limitLine, simplified(live.limitLine), "limit line");
-        expectSameLine(rebuilt->rangePoints, live.rangePoints, "range points");
-        EXPECT_EQ(rebuilt->pressureAxis.autoMinimum, live.pressureAxis.autoMinimum);
-        EXPECT_EQ(rebuilt->pressureAxis.autoMaximum, live.pressureAxis.autoMaximum);
-        EXPECT_NEAR(rebuilt->pressureAxis.minimum, live.pressureAxis.minimum, 1e-9);
-        EXPECT_NEAR(rebuilt->pressureAxis.maximum, live.pressureAxis.maximum, 1e-9);
         const QList<MeasurementSeries::Row> rows = MeasurementSeries::readRows(series, table);
-        ASSERT_GE(rows.size(), 2);
+        EXPECT_GE(rows.size(), 2);
         EXPECT_EQ(rebuilt->curve.size(), rows.size());
         for (const ChartPoint &point : rebuilt->curve)
             EXPECT_TRUE(live.curve.contains(point)) << point.x() << " " << point.y();
+        return *rebuilt;
     }
 
-    // A line as it is drawn: points lying on the straight way between their neighbours left out
-    // (the air run adds its pumping target tick by tick).
-    static QList<ChartPoint> simplified(const QList<ChartPoint> &line)
+    static ChartPoint markOf(const ChartData &chart, ChartMarkRole role)
     {
-        QList<ChartPoint> result;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (i > 0 && i + 1 < line.size() && line[i - 1].y() == line[i].y() && line[i].y() == line[i + 1].y())
-                continue;
-            result.append(line[i]);
+        for (const ChartMark &mark : chart.marks) {
+            if (mark.role == role)
+                return mark.point;
         }
-        return result;
-    }
-    static void expectSameLine(const QList<ChartPoint> &rebuilt, const QList<ChartPoint> &live, const char *what)
-    {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(rebuilt.size(), live.size());
-        for (qsizetype i = 0; i < live.size(); ++i) {
-            EXPECT_EQ(rebuilt[i].x(), live[i].x()) << i;
-            // The separator's probe rows keep the allowed drop with three decimals.
-            EXPECT_NEAR(rebuilt[i].y(), live[i].y(), 0.0006) << i;
-        }
+        ADD_FAILURE() << "no mark " << int(role);
+        return {};
     }
 
     FakeClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)), 1000000u};
@@ -222,7 +201,12 @@ protected:
     RunView view;
 };
 
-TEST_F(StoredRunChartTest, TheRebuiltChartOfAWaterBasedTestIsTheOneSeenAtTheEndOfTheRun)
+// The stored run shown again: its curve and marks as the run drew them, the captions of a single
+// test's chart (a probe's record is a test of its own), the limit line at the allowed drop under
+// the start pressure over the actual test time (the separator's to the test end, with refilling
+// too), the separator's axis fixed 0.2 mbar around start and end pressure, and for water and small
+// plant the axes the technician saw at the end of the run.
+TEST_F(StoredRunChartTest, TheRebuiltChartOfAWaterBasedTestFollowsTheStoredRun)
 {
     const struct Case {
         const char *what;
@@ -251,13 +235,6 @@ TEST_F(StoredRunChartTest, TheRebuiltChartOfAWaterBasedTestIsTheOneSeenAtTheEndO
          RunKind::SmallPlant,
          {1, 2, 3},
          false,
-         false},
-        {"small plant, two probes aborted",
-         RecordKind::SmallPlant,
-         StoredRunKind::SmallPlant,
-         RunKind::SmallPlant,
-         {1, 2},
-         true,
          false},
         {"separator", RecordKind::Separator, StoredRunKind::Separator, RunKind::Separator, {1}, false, false},
         {"separator refilled", RecordKind::Separator, StoredRunKind::Separator, RunKind::Separator, {1}, false, true},
@@ -298,29 +275,76 @@ TEST_F(StoredRunChartTest, TheRebuiltChartOfAWaterBasedTestIsTheOneSeenAtTheEndO
         ASSERT_EQ(save(c.record).outcome, SaveOutcome::Stored);
         const QList<QSqlRecord> rows = storedRows(recordTable(c.record).table);
         ASSERT_EQ(rows.size(), c.probes.size());
+        const bool separator = c.kind == StoredRunKind::Separator;
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            const int chart = c.probes.size() > 1 ? c.probes[i] : 0;
-            SCOPED_TRACE(chart);
-            // The ranges set after the end; a small plant's probe keeps the one of its test start.
-            const bool rangeOverStart = c.kind != StoredRunKind::Separator &&
-                                        (c.abort || c.kind == StoredRunKind::Water || c.probes.size() == 1);
-            expectRebuiltAsSeen(c.kind, rows[i], models[chart]->data(),
-                                rows[i].value(QStringLiteral("Messdaten_TableName")).toString(), rangeOverStart);
+            const int probe = c.probes[i];
+            const int chart = c.probes.size() > 1 ? probe : 0;
+            SCOPED_TRACE(probe);
+            const QSqlRecord &row = rows[i];
+            // The drop the archive's loading takes: recomputed from the allowed loss as the run
+            // did, the separator's as stored.
+            const double drop = separator
+                                    ? *TextForms::parseNumber(row.value(QStringLiteral("ToleranzMbar")).toString())
+                                    : TestRun.Probes[probe].AllowedDropMbar;
+            const ChartData &live = models[chart]->data();
+            const ChartData rebuilt = expectSameRun(c.kind, row, series, live,
+                                                    row.value(QStringLiteral("Messdaten_TableName")).toString(), drop);
+            if (HasFailure())
+                return;
+            const RunPolicy &policy = runPolicy(c.run);
+            for (const ChartMark &mark : rebuilt.marks) {
+                for (const ChartRole role : {ChartRole::RecordingStart, ChartRole::SettlingStart, ChartRole::TestStart,
+                                             ChartRole::TestEnd, ChartRole::Abort}) {
+                    if (markRole(role) == mark.role) {
+                        EXPECT_EQ(mark.caption, policy.markLabel(0, role));
+                    }
+                }
+            }
+
+            const ChartPoint start = markOf(rebuilt, ChartMarkRole::TestStart);
+            const ChartPoint end = markOf(rebuilt, c.abort ? ChartMarkRole::Abort : ChartMarkRole::TestEnd);
+            ASSERT_EQ(rebuilt.limitLine.size(), 2);
+            for (const ChartPoint &point : rebuilt.limitLine)
+                EXPECT_NEAR(point.y(), start.y() - drop, 1e-9);
+            EXPECT_EQ(rebuilt.limitLine[0].x(), start.x());
+            // (The fields here hold their names, so no stored actual test time: the line ends with
+            // the test.)
+            EXPECT_EQ(rebuilt.limitLine[1].x(), end.x());
+
+            if (separator) {
+                const double startMbar = start.y(), endMbar = end.y();
+                EXPECT_FALSE(rebuilt.pressureAxis.autoMinimum || rebuilt.pressureAxis.autoMaximum);
+                EXPECT_NEAR(rebuilt.pressureAxis.minimum, std::min(startMbar, endMbar) - 0.2, 1e-9);
+                EXPECT_NEAR(rebuilt.pressureAxis.maximum, std::max(startMbar, endMbar) + 0.2, 1e-9);
+            } else if (c.kind == StoredRunKind::Water || c.probes.size() == 1) {
+                // The same test shows the same axes (a small plant's probe chart kept the range of
+                // its test start).
+                const ChartRanges seen = live.ranges(), shown = rebuilt.ranges();
+                EXPECT_EQ(shown.timeFrom, seen.timeFrom);
+                EXPECT_EQ(shown.timeTo, seen.timeTo);
+                EXPECT_EQ(shown.timeStep, seen.timeStep);
+                EXPECT_DOUBLE_EQ(shown.mbarFrom, seen.mbarFrom);
+                EXPECT_DOUBLE_EQ(shown.mbarTo, seen.mbarTo);
+            }
         }
     }
 }
 
-TEST_F(StoredRunChartTest, TheRebuiltChartOfAnAirTestIsTheOneSeenAtTheEndOfTheRun)
+// An air test shown again: its pumping target up to the test start, then its allowed pressure up
+// to the test end (an aborted test's too, not to its planned end), and its two range points 10 mbar
+// over (vacuum: under) the test start pressure.
+TEST_F(StoredRunChartTest, TheRebuiltChartOfAnAirTestFollowsTheStoredRun)
 {
     const struct Case {
         const char *what;
         int standard;
         bool abort;
+        double target, tolerance;
     } cases[] = {
-        {"pressure", 4, false},
-        {"pressure aborted", 4, true},
-        {"vacuum", TLuftPruefnorm::NormDwaLEu, false},
-        {"vacuum aborted", TLuftPruefnorm::NormDwaLFu, true},
+        {"pressure", 4, false, 111.0, 15.0},
+        {"pressure aborted", 4, true, 111.0, 15.0},
+        {"vacuum", TLuftPruefnorm::NormDwaLEu, false, -101.0, -10.0},
+        {"vacuum aborted", TLuftPruefnorm::NormDwaLFu, true, -101.0, -10.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,21 +357,43 @@ TEST_F(StoredRunChartTest, TheRebuiltChartOfAnAirTestIsTheOneSeenAtTheEndOfTheRu
             return;
         const QList<QSqlRecord> rows = storedRows(QStringLiteral("RohrPrufung"));
         ASSERT_EQ(rows.size(), 1);
-        const StoredRunKind kind =
-            TLuftPruefnorm::istVakuum(c.standard) ? StoredRunKind::AirVacuum : StoredRunKind::AirPressure;
-        expectRebuiltAsSeen(kind, rows[0], models[0]->data(),
-                            rows[0].value(QStringLiteral("Messdateiname")).toString());
+        const bool vacuum = TLuftPruefnorm::istVakuum(c.standard);
+        const ChartData rebuilt =
+            expectSameRun(vacuum ? StoredRunKind::AirVacuum : StoredRunKind::AirPressure, rows[0], series,
+                          models[0]->data(), rows[0].value(QStringLiteral("Messdateiname")).toString(), 0.0);
+        if (HasFailure())
+            return;
+        const ChartPoint recording = markOf(rebuilt, ChartMarkRole::RecordingStart);
+        const ChartPoint start = markOf(rebuilt, ChartMarkRole::TestStart);
+        const ChartPoint end = markOf(rebuilt, c.abort ? ChartMarkRole::Abort : ChartMarkRole::TestEnd);
+        const QList<ChartPoint> line{{recording.x(), c.target},
+                                     {start.x(), c.target},
+                                     {start.x(), start.y() - c.tolerance},
+                                     {end.x(), start.y() - c.tolerance}};
+        EXPECT_EQ(rebuilt.limitLine, line);
+        const double testMs =
+            1000.0 * double(*TextForms::parseDurationSeconds(rows[0].value(QStringLiteral("PrufzeitIST")).toString()));
+        const double y = start.y() + (vacuum ? -10.0 : 10.0);
+        ASSERT_EQ(rebuilt.rangePoints.size(), 2);
+        EXPECT_EQ(rebuilt.rangePoints[0], ChartPoint(end.x() - double(qint64(1.05 * (end.x() - recording.x()))), y));
+        EXPECT_EQ(rebuilt.rangePoints[1], ChartPoint(end.x() - double(qint64(0.1 * testMs)), y));
+        EXPECT_EQ(rebuilt.pressureAxis.autoMinimum, vacuum);
+        EXPECT_EQ(rebuilt.pressureAxis.autoMaximum, !vacuum);
+        EXPECT_EQ(vacuum ? rebuilt.pressureAxis.maximum : rebuilt.pressureAxis.minimum, 0.0);
     }
 }
 
-// What a stored test shown again takes from its record: the water range over the start
-// pressure, the water limit line over the stored actual test time, the separator's axis 0.2 mbar
-// around start and end pressure and its range from 1:30 before the test start.
+// What a stored test shown again takes from its record: the water limit line at the drop the
+// loading computed (also for a record older than the stored drop) over the stored actual test time,
+// the separator's line to the test end also with refilling, its axis 0.2 mbar around start and end
+// pressure for a probe's record too, and its range from 1:30 before the test start.
 TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRecord)
 {
-    // The rules need no rows: an empty series.
-    ASSERT_TRUE(MeasurementSeries::createTable(series, QStringLiteral("17-12-2026_09:50:00"), true));
-    const auto rebuild = [&](StoredRunKind kind, const QList<std::pair<const char *, const char *>> &columns) {
+    // The rules need no rows: empty series.
+    for (const char *table : {"17-12-2026_09:50:00", "17-12-2026_09:50:00_Sonde2"})
+        ASSERT_TRUE(MeasurementSeries::createTable(series, QString::fromUtf8(table), true));
+    const auto rebuild = [&](StoredRunKind kind, double drop,
+                             const QList<std::pair<const char *, const char *>> &columns) {
         QSqlRecord record;
         for (const auto &[name, value] : columns) {
             QSqlField field(QString::fromUtf8(name), QMetaType(QMetaType::QString));
@@ -355,7 +401,7 @@ TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRec
             record.append(field);
         }
         QString error;
-        const std::optional<ChartData> chart = RebuildRunChart(kind, record, series, &error);
+        const std::optional<ChartData> chart = RebuildRunChart(kind, record, series, drop, &error);
         EXPECT_TRUE(chart) << error.toStdString();
         return chart.value_or(ChartData());
     };
@@ -374,51 +420,60 @@ TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRec
     };
     for (const auto &c : water) {
         SCOPED_TRACE(c.testTime);
-        const ChartData chart = rebuild(StoredRunKind::Water, {{"PrufDatum", "17.12.2026"},
-                                                               {"Messdaten_TableName", "17-12-2026_09:50:00"},
-                                                               {"Start_Aufzeichnung", "09:50:00"},
-                                                               {"Start_Mbar_Aufzeichnung", "52,0"},
-                                                               {"Start_Prüfzeit", "10:00:00"},
-                                                               {"Start_Mbar_Prufung", "50,0"},
-                                                               {"Ende_Prüfzeit", c.end},
-                                                               {"Ende_Mbar_Prufung", "49,6"},
-                                                               {"Prufzeit_Gesamt", c.testTime},
-                                                               {"ToleranzMbar", "0,3"},
-                                                               {"PrufungAbgebrochen", "0"}});
+        // A record without the column of the drop.
+        const ChartData chart = rebuild(StoredRunKind::Water, 0.3,
+                                        {{"PrufDatum", "17.12.2026"},
+                                         {"Messdaten_TableName", "17-12-2026_09:50:00"},
+                                         {"Start_Aufzeichnung", "09:50:00"},
+                                         {"Start_Mbar_Aufzeichnung", "52,0"},
+                                         {"Start_Prüfzeit", "10:00:00"},
+                                         {"Start_Mbar_Prufung", "50,0"},
+                                         {"Ende_Prüfzeit", c.end},
+                                         {"Ende_Mbar_Prufung", "49,6"},
+                                         {"Prufzeit_Gesamt", c.testTime},
+                                         {"PrufungAbgebrochen", "0"}});
         ASSERT_EQ(chart.limitLine.size(), 2);
+        EXPECT_EQ(timeOf(chart.limitLine[0]), QStringLiteral("10:00:00"));
         EXPECT_EQ(timeOf(chart.limitLine[1]), QString::fromUtf8(c.lineEnd));
         EXPECT_DOUBLE_EQ(chart.limitLine[1].y(), 49.7);
         ASSERT_EQ(chart.rangePoints.size(), 2);
         for (const ChartPoint &point : chart.rangePoints)
-            EXPECT_DOUBLE_EQ(point.y(), 51.0) << "the start pressure + 1";
+            EXPECT_DOUBLE_EQ(point.y(), 50.6) << "the end pressure + 1, as the run set them";
     }
 
     const struct {
-        const char *start, *end;
+        const char *table, *start, *end, *refilling;
         double from, to;
     } separator[] = {
-        {"49,5", "49,55", 49.3, 49.75}, // a rise under 0.1 mbar
-        {"49,5", "50,0", 49.3, 50.2},   // a rise
-        {"50,0", "49,5", 49.3, 50.2},   // a drop
+        {"17-12-2026_09:50:00", "49,5", "49,55", "1", 49.3, 49.75},      // a rise under 0.1 mbar
+        {"17-12-2026_09:50:00", "49,5", "50,0", "0", 49.3, 50.2},        // a rise, with refilling
+        {"17-12-2026_09:50:00", "50,0", "49,5", "1", 49.3, 50.2},        // a drop
+        {"17-12-2026_09:50:00_Sonde2", "50,0", "49,5", "1", 49.3, 50.2}, // a probe's record
     };
     for (const auto &c : separator) {
-        SCOPED_TRACE(c.end);
-        const ChartData chart = rebuild(StoredRunKind::Separator, {{"PrufDatum", "17.12.2026"},
-                                                                   {"Messdaten_TableName", "17-12-2026_09:50:00"},
-                                                                   {"Start_Aufzeichnung", "09:50:00"},
-                                                                   {"Mbar_Aufzeichnung", "12,0"},
-                                                                   {"Start_Prüfzeit", "10:00:00"},
-                                                                   {"Start_Mbar_Prufung", c.start},
-                                                                   {"Ende_Prüfzeit", "10:30:00"},
-                                                                   {"Ende_Mbar_Prufung", c.end},
-                                                                   {"MitNachfüllen", "1"},
-                                                                   {"PrufungAbgebrochen", "0"}});
+        SCOPED_TRACE(std::string(c.table) + " " + c.end);
+        const ChartData chart = rebuild(StoredRunKind::Separator, 0.25,
+                                        {{"PrufDatum", "17.12.2026"},
+                                         {"Messdaten_TableName", c.table},
+                                         {"Start_Aufzeichnung", "09:50:00"},
+                                         {"Mbar_Aufzeichnung", "12,0"},
+                                         {"Start_Prüfzeit", "10:00:00"},
+                                         {"Start_Mbar_Prufung", c.start},
+                                         {"Ende_Prüfzeit", "10:30:00"},
+                                         {"Ende_Mbar_Prufung", c.end},
+                                         {"MitNachfüllen", c.refilling},
+                                         {"PrufungAbgebrochen", "0"}});
         EXPECT_FALSE(chart.pressureAxis.autoMinimum || chart.pressureAxis.autoMaximum);
         EXPECT_NEAR(chart.pressureAxis.minimum, c.from, 1e-9);
         EXPECT_NEAR(chart.pressureAxis.maximum, c.to, 1e-9);
         ASSERT_EQ(chart.rangePoints.size(), 2);
         EXPECT_EQ(timeOf(chart.rangePoints[0]), QStringLiteral("09:58:30"));
         EXPECT_EQ(timeOf(chart.rangePoints[1]), QStringLiteral("10:31:30"));
+        ASSERT_EQ(chart.limitLine.size(), 2);
+        EXPECT_EQ(timeOf(chart.limitLine[1]), QStringLiteral("10:30:00"));
+        EXPECT_DOUBLE_EQ(chart.limitLine[1].y(), TextForms::parseNumber(QString::fromUtf8(c.start)).value() - 0.25);
+        ASSERT_FALSE(chart.marks.isEmpty());
+        EXPECT_EQ(chart.marks[0].caption, QStringLiteral("Vorbereitung:"));
     }
 }
 
@@ -434,7 +489,7 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
     column("Start_Aufzeichnung", QStringLiteral("10:00:00"));
     column("Start_Mbar_Aufzeichnung", QStringLiteral("100"));
     QString error;
-    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
+    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, 0.0, &error));
     EXPECT_EQ(error, QStringLiteral("Die Messreihe \"17-12-2026_10:00:00\" der Prüfung fehlt oder ist nicht lesbar."));
 
     ASSERT_TRUE(MeasurementSeries::createTable(series, QStringLiteral("17-12-2026_10:00:00"), true));
@@ -442,7 +497,7 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
         series, QStringLiteral("17-12-2026_10:00:00"),
         MeasurementSeries::rowAt(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QStringLiteral("100")), true));
     record.setValue(QStringLiteral("Start_Aufzeichnung"), QStringLiteral("zehn Uhr"));
-    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
+    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, 0.0, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("zehn Uhr"))) << error.toStdString();
 
     // A series name that is not of the generated form never reaches a statement, and is said as
@@ -450,7 +505,7 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
     record.setValue(QStringLiteral("Start_Aufzeichnung"), QStringLiteral("10:00:00"));
     for (const QString &name : {QStringLiteral("17-12-2026_10:00:00\"; DROP TABLE y; --"), QString()}) {
         record.setValue(QStringLiteral("Messdaten_TableName"), name);
-        EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, &error));
+        EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, 0.0, &error));
         EXPECT_EQ(error, QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(name));
     }
     EXPECT_TRUE(series.tables().contains(QStringLiteral("17-12-2026_10:00:00")));

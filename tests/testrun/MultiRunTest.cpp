@@ -145,3 +145,95 @@ TEST_F(RunTest, MultiProbeAbortFillsTheEndPageOfEveryPresentProbe)
         }
     }
 }
+
+// With refilling, the multi-probe separator run asks for the water three minutes before the end,
+// once, with the notice sound and a message that waits for OK while the run goes on; the end
+// sounds the same notice before its message. A single probe sounds it at its end as well.
+TEST_F(RunTest, SeparatorRefillPromptAndEndSound)
+{
+    const auto sounded = [this](const QString &message) {
+        QList<RunAction> shown;
+        for (const RunAction &action : actions)
+            if (action.kind == RunActionKind::Sound || action.kind == RunActionKind::Message ||
+                action.kind == RunActionKind::RefillPrompt)
+                shown << action;
+        return shown == QList<RunAction>{{RunActionKind::Sound, QStringLiteral("Windows-Hinweis.wav")},
+                                         {RunActionKind::Message, message}};
+    };
+    useProbes({1, 2}, 0.1);
+    RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:03:03"));
+    inputs.Refilling = true;
+    inputs.RefillVolumeMl = QStringLiteral("250");
+    start(RunKind::Separator, inputs);
+    ASSERT_TRUE(engine->multiProbe());
+    tick();
+    press();
+    tick(); // test start
+    EXPECT_EQ(text(QStringLiteral("PanelPrüfzeit2")), QStringLiteral("00:03:02"));
+    tick();
+    EXPECT_EQ(text(QStringLiteral("PanelPrüfzeit2")), QStringLiteral("00:03:01"));
+    EXPECT_EQ(count(RunActionKind::Message), 0);
+    clearActions();
+    tick();
+    EXPECT_EQ(text(QStringLiteral("PanelPrüfzeit2")), QStringLiteral("00:03:00"));
+    EXPECT_TRUE(sounded(QStringLiteral("Bitte geben Sie nun 250 ml Wasser hinzu!")));
+    EXPECT_TRUE(engine->running());
+    clearActions();
+    tick(180);
+    EXPECT_EQ(text(QStringLiteral("PanelPrüfzeit2")), QStringLiteral("00:00:00"));
+    EXPECT_EQ(count(RunActionKind::Message), 0) << "the prompt comes once";
+    EXPECT_EQ(count(RunActionKind::Sound), 0);
+    tick();
+    ASSERT_FALSE(engine->running());
+    EXPECT_TRUE(sounded(QStringLiteral("Prüfung beendet")));
+
+    TestRun.reset();
+    LiveValues.reset();
+    clock.advanceSeconds(1000);
+    useSingleProbe(0.1);
+    start(RunKind::Separator, shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:02")));
+    ASSERT_FALSE(engine->multiProbe());
+    tick();
+    press();
+    tick(2);
+    clearActions();
+    tick();
+    ASSERT_FALSE(engine->running());
+    EXPECT_TRUE(sounded(QStringLiteral("Prüfung beendet")));
+}
+
+// The multi-probe separator judges each probe's loss as measured against its allowed loss: a
+// loss shown as 306 ml is more than 305,9 ml allowed.
+TEST_F(RunTest, NoMultiProbeSeparatorVerdictPassesALossAboveTheAllowedOne)
+{
+    useProbes({1, 2, 3}, 0.1);
+    RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:25"));
+    start(RunKind::Separator, inputs);
+    tick();
+    press();
+    tick(); // test start at 100 mbar
+    for (int n = 1; n <= 3; ++n)
+        probes.bar[n] = 0.09997;
+    tick(20); // the smoothed reading settles on 99,97 mbar
+    const double measured = startVolume(100.0, 1.0, false) - startVolume(99.97, 1.0, false); // 305,9 ml
+    // Probe 1 below its limit, probe 2 at it, probe 3 above it but shown as the same whole ml.
+    TestRun.Probes[1].AllowedLoss = 0.0306;
+    TestRun.Probes[2].AllowedLoss = measured;
+    TestRun.Probes[3].AllowedLoss = 0.03059;
+    tick(10);
+    ASSERT_FALSE(engine->running());
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(TestRun.Probes[n].TestEndMbar, QStringLiteral("99,97"));
+        EXPECT_NEAR(TestRun.Probes[n].WaterLoss, measured, 1e-12);
+    }
+    EXPECT_TRUE(TestRun.Probes[1].TestPassed);
+    EXPECT_TRUE(TestRun.Probes[2].TestPassed);
+    EXPECT_FALSE(TestRun.Probes[3].TestPassed);
+    EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeigeSonde2")), RunColour::Green);
+    EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeigeSonde3")), RunColour::Red);
+    press(); // "Weiter"
+    EXPECT_EQ(text(QStringLiteral("EditWasserverlustIST3")), QStringLiteral("306"));
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde2")), QStringLiteral("Prüfung bestanden"));
+    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde3")), QStringLiteral("Prüfung nicht bestanden"));
+}

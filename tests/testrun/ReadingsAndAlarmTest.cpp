@@ -4,6 +4,7 @@
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
+#include "instruments/KellerProtocol.h"
 
 // How each kind turns a raw probe value into the reading it shows and records.
 TEST(RunReadings, SmoothingRoundingAndTruncationPerKind)
@@ -53,16 +54,21 @@ TEST(RunReadings, SmoothingRoundingAndTruncationPerKind)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const RunPolicy &policy = runPolicy(c.kind);
-        const QString reading = c.multi ? policy.multiReading(c.previous, c.rawMbar)
-                                        : policy.singleReading(c.previous, c.rawMbar, c.inputs);
-        EXPECT_EQ(reading, c.expected);
+        const std::optional<double> previous = TextForms::parseNumber(c.previous);
+        const RunReading reading =
+            c.multi ? policy.multiReading(previous, c.rawMbar) : policy.singleReading(previous, c.rawMbar, c.inputs);
+        EXPECT_EQ(reading.text, c.expected);
     }
 }
 
 // The reading a run shows is the one its series and its end page (and so the protocol) hold,
-// rounded once from the probe's value.
+// rounded once from the probe's value. A probe value arrives as a single-precision float, exactly
+// 0,11 bar as 0,10999999940... bar: the water run cuts the value the probe sent, not the noise of
+// its binary form, to 110 mbar as the main window shows it; a probe that sends 109,996 mbar still
+// shows 109,99.
 TEST_F(RunTest, AReadingIsRoundedOnceOnScreenInTheSeriesAndOnTheEndPage)
 {
+    const auto fromBus = [](const char *hex) { return KellerProtocol::floatFromBytes(QByteArray::fromHex(hex)); };
     struct Case {
         const char *name;
         RunKind kind;
@@ -74,6 +80,8 @@ TEST_F(RunTest, AReadingIsRoundedOnceOnScreenInTheSeriesAndOnTheEndPage)
         {"small plant, two probes", RunKind::SmallPlant, {1, 2}, 0.0120049, "12,00"},
         {"small plant, one probe", RunKind::SmallPlant, {1}, 0.0987549, "98,75"},
         {"separator, one probe", RunKind::Separator, {1}, 0.0120049, "12,00"},
+        {"water, 0,11 bar from the bus", RunKind::Water, {1}, fromBus("3DE147AE"), "110"},
+        {"water, 0,109996 bar from the bus", RunKind::Water, {1}, fromBus("3DE14595"), "109,99"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +109,77 @@ TEST_F(RunTest, AReadingIsRoundedOnceOnScreenInTheSeriesAndOnTheEndPage)
             EXPECT_EQ(row.Messwert, c.expected);
         EXPECT_EQ(text(single ? QStringLiteral("EditStartdruck") : QStringLiteral("EditStartdruck1")), c.expected);
         EXPECT_EQ(text(single ? QStringLiteral("EditEnddruck") : QStringLiteral("EditEnddruck1")), c.expected);
+    }
+}
+
+// A probe that drifts by less per tick than the smoothing would round away still moves the
+// reading: the smoothing goes on from its unrounded value, so the shown, stored and printed
+// reading follows the probe, and so do the loss and the verdict. A DIN 4261 test of a 3,142 m²
+// chamber in which the probe fell 0,04 mbar has lost about 1,3 litres, more than the 1 litre
+// allowed.
+TEST_F(RunTest, ASlowSteadyDriftShowsInTheReadingTheLossAndTheVerdict)
+{
+    struct Case {
+        const char *name;
+        RunKind kind;
+        QList<int> probesPresent;
+        int smoothingLevel = 0;
+    } const cases[] = {
+        {"small plant, one probe, 7:1", RunKind::SmallPlant, {1}},
+        {"separator, one probe, smoothing level 4", RunKind::Separator, {1}, 4},
+        {"separator, two probes, 3:1", RunKind::Separator, {1, 2}},
+        {"water, one probe, 3:1", RunKind::Water, {1}},
+    };
+    const double startMbar = 109.28;
+    const double stepMbar = 0.0004; // 0,04 mbar in the 100 s of the test
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun.reset();
+        LiveValues.reset();
+        clock.advanceSeconds(1000);
+        const bool single = c.probesPresent.size() == 1;
+        if (single)
+            useSingleProbe(startMbar / 1000.0);
+        else
+            useProbes(c.probesPresent, startMbar / 1000.0);
+        RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:01:40"));
+        inputs.Concrete = true;
+        inputs.SmoothingLevel = c.smoothingLevel;
+        for (int n = 1; n <= 4; ++n) {
+            inputs.TestSurface[n] = QStringLiteral("3,142");
+            // 1 litre; the separator counts in units of 10 litres, the others take litres / 10 too.
+            TestRun.Probes[n].AllowedLoss = 0.1;
+        }
+        start(c.kind, inputs);
+        tick(3);
+        press();
+        for (int t = 1; t < 200 && engine->running(); ++t) {
+            if (!TestRun.TestStartTime.isEmpty()) {
+                for (int n : c.probesPresent)
+                    probes.bar[n] = *probes.bar[n] - stepMbar / 1000.0;
+            }
+            tick();
+        }
+        ASSERT_FALSE(engine->running());
+        for (int n : c.probesPresent) {
+            SCOPED_TRACE(n);
+            const TProbeRun &probe = TestRun.Probes[n];
+            EXPECT_EQ(probe.TestStartMbar, QStringLiteral("109,28"));
+            const double end = TextForms::numberOr(probe.TestEndMbar, 0);
+            EXPECT_NEAR(end, startMbar - 0.04, 0.0101) << probe.TestEndMbar.toStdString();
+            const QList<MeasurementSeries::Row> stored = rows(n);
+            ASSERT_FALSE(stored.isEmpty());
+            EXPECT_EQ(stored.last().Messwert, probe.TestEndMbar);
+            const double litres = c.kind == RunKind::Separator ? probe.WaterLoss * 10.0 : probe.WaterLoss;
+            EXPECT_GT(litres, 1.0);
+            EXPECT_FALSE(probe.TestPassed);
+        }
+        if (single) {
+            EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("nicht bestanden!"));
+            if (c.kind == RunKind::SmallPlant)
+                EXPECT_EQ(text(QStringLiteral("PanelDruckabfall")),
+                          TextForms::formatFixed(TestRun.Probes[1].WaterLoss, 2));
+        }
     }
 }
 
@@ -312,6 +391,8 @@ TEST_F(RunTest, OneMissedReadingIsSkippedAndTheRunGoesOn)
         qint64 endSecond = -1;
         bool passed = false;
         bool toldFailure = false;
+        qint64 testSeconds = -1; // the actual test time the run counted
+        QString shownTestTime;   // and the end page shows
     };
     const int missedTick = 7; // in the middle of the test phase of every kind
     for (const Case &c : cases) {
@@ -349,6 +430,10 @@ TEST_F(RunTest, OneMissedReadingIsSkippedAndTheRunGoesOn)
                 started.time().secsTo(QTime::fromString(TestRun.TestEndTime, QStringLiteral("hh:mm:ss")));
             result.passed = TestRun.Probes[slot].TestPassed;
             result.toldFailure = did(RunActionKind::Message, runPolicy(c.kind).deviceFailureMessage);
+            result.testSeconds = TextForms::dayFractionToSeconds(-TestRun.TestDurationActual);
+            press(); // "Weiter"
+            result.shownTestTime = text(c.probesPresent.size() == 1 ? QStringLiteral("EditPrüfzeitIST")
+                                                                    : QStringLiteral("EditPrüfzeit%1").arg(slot));
             return result;
         };
         const Result clean = run(false);
@@ -358,6 +443,12 @@ TEST_F(RunTest, OneMissedReadingIsSkippedAndTheRunGoesOn)
         EXPECT_EQ(missed.endSecond, clean.endSecond);
         EXPECT_TRUE(missed.passed);
         EXPECT_FALSE(missed.rowSeconds.contains(missedTick));
+        // The missed tick is a second of the test like any other.
+        EXPECT_EQ(clean.testSeconds, 8);
+        EXPECT_EQ(missed.testSeconds, clean.testSeconds);
+        EXPECT_EQ(missed.shownTestTime, clean.shownTestTime);
+        if (c.kind == RunKind::Water)
+            EXPECT_EQ(missed.shownTestTime, QStringLiteral("00:08"));
         if (c.rowEveryTick) {
             ASSERT_TRUE(clean.rowSeconds.contains(missedTick));
             EXPECT_EQ(missed.rowSeconds.size(), clean.rowSeconds.size() - 1);

@@ -38,7 +38,7 @@ TEST_F(RunTest, WaterRunWithOneProbeRecordsCountsDownAndJudges)
     EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QStringLiteral("Messung läuft ..."));
     EXPECT_EQ(text(QStringLiteral("ButtonMessungGO")), QStringLiteral("Prüfung läuft"));
 
-    // The pressure falls: smoothed and cut to hundredths, the loss follows it.
+    // The pressure falls: smoothed, the smoothed value cut to hundredths, the loss follows it.
     probes.bar[1] = 0.0999;
     QStringList labels;
     for (int t = 7; t <= 9; ++t) {
@@ -46,7 +46,7 @@ TEST_F(RunTest, WaterRunWithOneProbeRecordsCountsDownAndJudges)
         labels << text(QStringLiteral("LabelMesswertAnzeige"));
     }
     EXPECT_EQ(labels, QStringList({"99,97 mbar\r\n0,31 L\r\n12,3 °C", "99,95 mbar\r\n0,51 L\r\n12,3 °C",
-                                   "99,93 mbar\r\n0,71 L\r\n12,3 °C"}));
+                                   "99,94 mbar\r\n0,61 L\r\n12,3 °C"}));
     EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), RunColour::Green);
     EXPECT_TRUE(engine->running());
 
@@ -59,7 +59,7 @@ TEST_F(RunTest, WaterRunWithOneProbeRecordsCountsDownAndJudges)
     EXPECT_GE(timerOff, 0);
     EXPECT_GT(message, timerOff);
     EXPECT_EQ(TestRun.TestEndTime, timeAt(10));
-    EXPECT_EQ(text(QStringLiteral("PanelDruckabfall")), QStringLiteral("0,82"));
+    EXPECT_EQ(text(QStringLiteral("PanelDruckabfall")), QStringLiteral("0,71"));
     EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("bestanden!"));
     EXPECT_EQ(colour(QStringLiteral("LabelPrüfergebnis")), RunColour::Green);
     EXPECT_TRUE(TestRun.Probes[1].TestPassed);
@@ -72,7 +72,7 @@ TEST_F(RunTest, WaterRunWithOneProbeRecordsCountsDownAndJudges)
     EXPECT_EQ(series.first().Uhrzeit, timeAt(1));
     EXPECT_EQ(series.first().Datum, QStringLiteral("17.12.2026"));
     EXPECT_EQ(series.first().Temperatur, QStringLiteral("12,3"));
-    EXPECT_EQ(series.last().Messwert, QStringLiteral("99,92"));
+    EXPECT_EQ(series.last().Messwert, QStringLiteral("99,93"));
     EXPECT_EQ(series.last().Uhrzeit, timeAt(10));
     EXPECT_EQ(chart.series(0, ChartRole::Curve).size(), 13);
 
@@ -92,7 +92,7 @@ TEST_F(RunTest, WaterRunWithOneProbeRecordsCountsDownAndJudges)
 
     press(); // "Weiter"
     EXPECT_TRUE(did(RunActionKind::ShowPage, QStringLiteral("SheetEndeDerPrüfung")));
-    EXPECT_EQ(text(QStringLiteral("EditWasserverlustIST")), QStringLiteral("0,82"));
+    EXPECT_EQ(text(QStringLiteral("EditWasserverlustIST")), QStringLiteral("0,71"));
     EXPECT_EQ(text(QStringLiteral("EditBeruhigungszeitIST")), QStringLiteral("00:03"));
     EXPECT_EQ(text(QStringLiteral("EditPrüfzeitIST")), QStringLiteral("00:05"));
 }
@@ -114,10 +114,31 @@ static QString belowHundred(double amount)
     return TextForms::formatShortest(100.0 - amount);
 }
 
+// No verdict passes a loss above the allowed one. The water and small-plant runs judge the loss
+// rounded to two decimals against the allowed loss as it is; the separator judges the loss as
+// measured, which it shows in whole ml (or hundredths of a mm of water column).
 TEST_F(RunTest, VerdictsOfEachKindAtTheirLimits)
 {
     const double perLitre = 10.0 * VolumeFactor; // litres lost per mbar over 1 m²
+    // The separator's loss at `endReading` to the last bit: an allowed loss exactly at the limit.
+    const auto measured = [](const QString &endReading, bool waterColumn) {
+        return startVolume(100.0, 1.0, waterColumn) - startVolume(TextForms::numberOr(endReading, 0), 1.0, waterColumn);
+    };
+    const QString ml250 = belowHundred(0.025 / VolumeFactor);
+    const QString mm011 = belowHundred(0.11 / WaterColumnFactor);
     const VerdictCase cases[] = {
+        {"small plant 0,394 L against 0,3958 L", RunKind::SmallPlant, 0.03958, belowHundred(0.394 / perLitre), true},
+        {"small plant 0,398 L against 0,3958 L", RunKind::SmallPlant, 0.03958, belowHundred(0.398 / perLitre), false},
+        {"small plant 0,4049 L against 0,40 L", RunKind::SmallPlant, 0.04, belowHundred(0.4049 / perLitre), true},
+        {"small plant 0,4051 L against 0,40 L", RunKind::SmallPlant, 0.04, belowHundred(0.4051 / perLitre), false},
+        {"water 0,394 L against 0,3958 L", RunKind::Water, 0.03958, belowHundred(0.394 / perLitre), true},
+        {"water 0,398 L against 0,3958 L", RunKind::Water, 0.03958, belowHundred(0.398 / perLitre), false},
+        {"separator 249,6 ml against 250 ml", RunKind::Separator, 0.025, belowHundred(0.02496 / VolumeFactor), true},
+        {"separator 250 ml at its limit", RunKind::Separator, measured(ml250, false), ml250, true},
+        {"separator 250,4 ml against 250 ml", RunKind::Separator, 0.025, belowHundred(0.02504 / VolumeFactor), false},
+        {"water column 0,1099 mm", RunKind::Separator, 0.11, belowHundred(0.1099 / WaterColumnFactor), true, 6},
+        {"water column at its limit", RunKind::Separator, measured(mm011, true), mm011, true, 6},
+        {"water column 0,1149 mm", RunKind::Separator, 0.11, belowHundred(0.1149 / WaterColumnFactor), false, 6},
         {"water loss 2.004 L within 2 L", RunKind::Water, 0.2, belowHundred(2.004 / perLitre), true},
         {"water loss 2.006 L over 2 L", RunKind::Water, 0.2, belowHundred(2.006 / perLitre), false},
         {"water pressure rose 0.05", RunKind::Water, 0.2, QStringLiteral("100,05"), true},
@@ -149,8 +170,11 @@ TEST_F(RunTest, VerdictsOfEachKindAtTheirLimits)
         LiveValues.CurrentReading[1] = c.endReading;
         tick(2);
         ASSERT_FALSE(engine->running());
-        EXPECT_EQ(TestRun.Probes[1].TestPassed, c.passed);
-        EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), c.passed ? "bestanden!" : "nicht bestanden!");
+        EXPECT_EQ(TestRun.Probes[1].TestPassed, c.passed) << "the verdict the record stores";
+        const QString verdict = c.passed ? QStringLiteral("bestanden!") : QStringLiteral("nicht bestanden!");
+        EXPECT_EQ(text(QStringLiteral("PanelPrüfergebnis")), verdict);
+        EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), verdict);
+        EXPECT_EQ(colour(QStringLiteral("LabelPrüfergebnis")), c.passed ? RunColour::Green : RunColour::Red);
         clock.advanceSeconds(100); // the next case gets tables of its own
         chart = RecordingChart();
     }

@@ -233,7 +233,8 @@ protected:
 } // namespace
 
 // A separator test after another starts from the launcher's values: its stabilisation time again,
-// the result displays empty, the photos on slot 1, and the object's set-up as the last test left it.
+// the chart's axis from 0 up to what the new run reaches (the last run's end fixed its top), the
+// photos on slot 1, and the object's set-up as the last test left it.
 TEST_F(GIEndToEnd, ASecondTestStartsFromTheLauncherValues)
 {
     runToProtocols(1, 0);
@@ -245,6 +246,7 @@ TEST_F(GIEndToEnd, ASecondTestStartsFromTheLauncherValues)
         const ChartAxisRule axis = form()->chart(0)->data().pressureAxis;
         EXPECT_FALSE(axis.autoMinimum);
         EXPECT_EQ(axis.minimum, 0.0);
+        EXPECT_TRUE(axis.autoMaximum);
         EXPECT_EQ(text(QStringLiteral("EditDurchmesserEinstieg1")), QStringLiteral("800")) << "geometry stays";
         EXPECT_EQ(control<QComboBox>(QStringLiteral("ComboEinstieg1"))->currentIndex(), 0);
         EXPECT_TRUE(text(QStringLiteral("EditPrüfoberfläche")).isEmpty());
@@ -412,6 +414,37 @@ TEST_F(GIEndToEnd, TaringWithoutProbeOrBoxIsRefused)
         EXPECT_FALSE(form()->TimerTarierung->isActive());
         click(QStringLiteral("ButtonZurückZumHauptMenü"));
     });
+}
+
+// The probe stops answering while h1 is read: the taring stops, the probe counts as gone, the
+// polling looks for it again, and the technician is told and back on the master data; h0 stays
+// as it was taken.
+TEST_F(GIEndToEnd, AProbeThatFailsDuringTheTaringStopsItAndPollingResumes)
+{
+    launch([&] {
+        fillMasterData(4); // "Schwimmer-Tarierung"
+        click(QStringLiteral("ButtonWeiterZurSeite2"));
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetSchwimmerTarierung"));
+        reading(0.010f);
+        ASSERT_EQ(text(QStringLiteral("Panelh0")), QStringLiteral("10,00 mbar"));
+        sim.setPressure(1, 0.012f);
+        click(QStringLiteral("ButtonTarierungMessen"));
+        form()->TimerTarierungTimer();
+        const int told = int(messages.texts().size());
+        sim.removeProbe(1);
+        form()->TimerTarierungTimer();
+        ASSERT_EQ(messages.texts().size(), told + 1);
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen ..."));
+        EXPECT_FALSE(form()->TimerTarierung->isActive());
+        EXPECT_FALSE(DeviceLink.ProbesConnected);
+        EXPECT_FALSE(DeviceLink.DeviceConnected);
+        EXPECT_TRUE(HauptForm->TimerSonde1->isActive()) << "polling looks for the probe again";
+        EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetStammdaten"));
+        EXPECT_EQ(text(QStringLiteral("Panelh0")), QStringLiteral("10,00 mbar"));
+        EXPECT_NE(text(QStringLiteral("Panelh1")), QStringLiteral("12,00 mbar"));
+        click(QStringLiteral("ButtonZurückZumHauptMenü"));
+    });
+    EXPECT_FALSE(form()->TimerTarierung->isActive());
 }
 
 // A stored test shown in the window (as the archive shows it): the lists are not reloaded, no
@@ -657,11 +690,13 @@ TEST_F(GIEndToEnd, TheStoredTaringIsIssuedAgainFromTheArchive)
     const QString content = pdfText(original);
     for (const QString &expected :
          {QStringLiteral("Protokollnummer: 17"), QStringLiteral("Autohaus Nord"), QStringLiteral("5654,867 g"),
-          QStringLiteral("0,80 g/ml"), QStringLiteral("Schwimmerdichte"), QStringLiteral("Max Prüfer / Sachkundiger"),
+          QStringLiteral("0,80 g/ml"), QStringLiteral("Schwimmerdichte"), QStringLiteral("Max Prüfer"),
           ProtocolLook::Company})
         EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(content.contains(QStringLiteral("Sachkundiger")));
     ProtocolLook::expectReissuedAsLive(
         live, content,
         {{"(Keller / )?PAA-36XW / Kalibriert bis: 18\\.12\\.2026",
-          "test device: a stored taring keeps the probe's type and calibration, not its maker"}});
+          "test device: a stored taring keeps the probe's type and calibration, not its maker"},
+         {"Max Prüfer( / Sachkundiger)?", "tester: a stored taring's protocol names the tester alone"}});
 }

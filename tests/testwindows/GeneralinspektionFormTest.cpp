@@ -6,15 +6,21 @@
 #include "common/ArchiveState.h"
 #include "common/BoxLogger.h"
 #include "common/DeviceLink.h"
+#include "common/ProbeInfo.h"
+#include "common/TestRun.h"
+#include "data/Databases.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
+#include "platform/Messages.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/GlaettungForm.h"
+#include "testwindows/PhotoSlots.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -247,4 +253,130 @@ TEST_F(GIFormTest, TheBoxLoggerIsReadWithoutRefillingWhenChosen)
     EXPECT_EQ(LoggerDatenEinlesenForm->PanelDruckabfallSOLL->text(), text(QStringLiteral("PanelDruckabfallSOLL")));
     EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
     EXPECT_FALSE(form()->TimerMessen->isActive());
+}
+
+// A new test empties what the last one typed in, and keeps what the technician set up or measured:
+// the other objects' test times, probe 1's measured time, the run page's status and results, and
+// the float's description for a further taring.
+TEST_F(GIFormTest, TheLauncherEmptiesOnlyWhatANewTestTypesAnew)
+{
+    const struct {
+        const char *name;
+        bool emptied;
+    } fields[] = {
+        {"EditAuftragsnummer", true},
+        {"EditSonstiges3", true},
+        {"EditPrüfzeit", true},
+        {"EditPrüfzeit2", true},
+        {"EditPrüfzeit4", true},
+        {"EditBemerkung", true},
+        {"EditAbschließendeBemerkung2", true},
+        {"EditPrüfzeit1", false},
+        {"EditPrüfzeit2_Objektdaten", false},
+        {"EditPrüfzeit4_Objektdaten", false},
+        {"EditStartdruck", false},
+        {"EditWasserverlustIST3", false},
+        {"EditTarierungBezeichnung", false},
+        {"EditTarierungSonstiges", false},
+    };
+    for (const auto &f : fields)
+        control<QLineEdit>(QString::fromUtf8(f.name))->setText(QStringLiteral("01:00:00"));
+    const QString status = QStringLiteral("Prüfung beendet.");
+    control<QLabel>(QStringLiteral("LabelMessungStatus"))->setText(status);
+    control<QLabel>(QStringLiteral("PanelStartdruck"))->setText(QStringLiteral("50,00"));
+    launch([&] {
+        for (const auto &f : fields)
+            EXPECT_EQ(text(QString::fromUtf8(f.name)).isEmpty(), f.emptied) << f.name;
+        EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), status);
+        EXPECT_EQ(text(QStringLiteral("PanelStartdruck")), QStringLiteral("50,00"));
+        EXPECT_EQ(text(QStringLiteral("PanelBeruhigungszeit")), QStringLiteral("00:05:00"));
+    });
+}
+
+// Its WEITER offers the test start and the abort until the run's first second; an abort then
+// closes the window without asking, as nothing has been tested yet.
+TEST_F(GIFormTest, TheRunPageOffersStartAndAbortUntilTheFirstSecond)
+{
+    connectProbes(1);
+    TRunTestWindow::probeReaderOverride = [] { return nullptr; };
+    bool closedByAbort = false;
+    launch([&] {
+        form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+        choose(QStringLiteral("ComboPrüfnorm"), 0);
+        WindowDriver::click(form(), QStringLiteral("ButtonWeiterZurSeite2"));
+        fillOpening(1);
+        choose(QStringLiteral("ComboVorfüllzeit"), 1);
+        choose(QStringLiteral("ComboMitNachfüllen"), 1);
+        EXPECT_EQ(clicked(QStringLiteral("ButtonWeiterZurSchacht2OderMessung")), QStringList());
+        ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+        ASSERT_TRUE(form()->TimerMessen->isActive());
+        auto *go = control<QPushButton>(QStringLiteral("ButtonMessungGO"));
+        auto *abort = control<QPushButton>(QStringLiteral("ButtonMessungAbbrechen"));
+        EXPECT_EQ(go->text(), QStringLiteral("Prüfung starten"));
+        EXPECT_TRUE(go->isEnabled());
+        ASSERT_TRUE(abort->isEnabled());
+        EXPECT_EQ(clicked(QStringLiteral("ButtonMessungAbbrechen")), QStringList());
+        closedByAbort = !form()->isVisible();
+    });
+    EXPECT_TRUE(closedByAbort);
+}
+
+// Closing the window ends an over-pressure alarm: nothing would be left to end it.
+TEST_F(GIFormTest, ClosingTheWindowEndsTheOverPressureAlarm)
+{
+    auto *alarm = form()->findChild<QTimer *>(QStringLiteral("Timer_ZuHoherDruck"));
+    ASSERT_TRUE(alarm);
+    launch([&] { alarm->start(); });
+    EXPECT_FALSE(alarm->isActive());
+}
+
+// A float taring with a probe whose factory calibration is due warns first, then tares anyway.
+TEST_F(GIFormTest, ADueCalibrationIsNoticedBeforeTheFloatTaring)
+{
+    connectProbes(1);
+    for (const bool due : {false, true}) {
+        SCOPED_TRACE(due);
+        ProbeInfo.CalibrationExpired[1] = due;
+        launch([&] {
+            form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+            choose(QStringLiteral("ComboPrüfnorm"), 4); // "Schwimmer-Tarierung"
+            const QStringList notice{
+                QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n1001\r\nist fällig")};
+            EXPECT_EQ(clicked(QStringLiteral("ButtonWeiterZurSeite2")), due ? notice : QStringList());
+            EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetSchwimmerTarierung"));
+            EXPECT_TRUE(form()->TimerTarierung->isActive());
+        });
+    }
+}
+
+// A stored test's photo leaves its record at once, after Yes only; a probe's photo never asks.
+TEST_F(GIFormTest, AStoredPhotoIsDeletedFromItsRecordAfterYes)
+{
+    exec(QStringLiteral("INSERT INTO GIPrufung (GIID, Bild3) VALUES (7, x'FFD8')"));
+    ArchiveEdit.ArchiveEditGI = true;
+    SelectedProtocolId = QStringLiteral("7");
+    auto stored = [] {
+        QSqlQuery query(Databases.SQLConnection1.database());
+        query.exec(QStringLiteral("SELECT quote(Bild3) FROM GIPrufung WHERE GIID = 7"));
+        return query.next() ? query.value(0).toString() : QStringLiteral("<no record>");
+    };
+    TPhotoSlots *single = form()->photos(0);
+    while (single->current() < 3)
+        single->forward();
+    TestRun.TestPhotoFiles[3] = QStringLiteral("/tmp/neu.jpg");
+    messages.answer(mrNo);
+    single->remove();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Wirklich endgültig löschen?")});
+    EXPECT_EQ(stored(), QStringLiteral("X'FFD8'"));
+    EXPECT_EQ(TestRun.TestPhotoFiles[3], QStringLiteral("/tmp/neu.jpg")) << "No keeps the picture";
+    messages.answer(mrYes);
+    single->remove();
+    EXPECT_EQ(stored(), QStringLiteral("''")) << "emptied at once, before any save";
+    EXPECT_TRUE(TestRun.TestPhotoFiles[3].isEmpty());
+
+    messages.clear();
+    TestRun.Probes[2].ProbePhotoFiles[1] = QStringLiteral("/tmp/sonde.jpg");
+    form()->photos(2)->remove();
+    EXPECT_TRUE(TestRun.Probes[2].ProbePhotoFiles[1].isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
 }

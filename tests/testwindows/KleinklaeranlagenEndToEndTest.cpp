@@ -12,6 +12,7 @@
 #include "common/ArchiveState.h"
 #include "common/DeviceLink.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "data/Databases.h"
 #include "data/IniFile.h"
 #include "data/SettingsFile.h"
@@ -151,6 +152,36 @@ TEST_F(KKAEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
     const QList<QStringList> archived = archiveRows(2);
     ASSERT_EQ(archived.size(), 1);
     EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17", "17.12.2026"}));
+}
+
+// The probe falls by 0,0025 mbar a second, less than the smoothing's rounding would let through
+// a tick: the reading follows it all the same, and the loss the run measured is what the end page
+// shows, the record stores and the protocol prints, with the verdict the run gave.
+TEST_F(KKAEndToEnd, ASlowLossReachesTheRecordAndTheProtocol)
+{
+    sim.removeProbe(3);
+    float bar = 0.0125f;
+    duringRun = [&] {
+        bar -= 0.0000025f;
+        sim.setPressure(1, bar);
+    };
+    runTest(1, 2);
+    const TProbeRun &probe = TestRun.Probes[1];
+    const double drop = TextForms::numberOr(probe.TestStartMbar, 0) - TextForms::numberOr(probe.TestEndMbar, 0);
+    EXPECT_GT(drop, 0.015) << probe.TestStartMbar.toStdString() << " " << probe.TestEndMbar.toStdString();
+    EXPECT_GT(probe.WaterLoss, 0.5) << "over " << probe.StartVolume << " units of 10 litres";
+    const QString loss = TextForms::formatFixed(probe.WaterLoss, 2);
+    EXPECT_EQ(text(QStringLiteral("EditWasserverlustIST")), loss);
+    const bool passed = probe.WaterLoss <= probe.AllowedLoss * 10.0;
+    EXPECT_EQ(probe.TestPassed, passed);
+    const QList<Stored> rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].passed, passed ? QStringLiteral("-1") : QStringLiteral("0"));
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString printed = pdfText(shell.opened[0]).simplified();
+    EXPECT_TRUE(printed.contains(QStringLiteral("gemessener Wasserverlust (l): ") + loss)) << printed.toStdString();
+    EXPECT_TRUE(
+        printed.contains(passed ? QStringLiteral("Prüfung bestanden!") : QStringLiteral("Prüfung nicht bestanden!")));
 }
 
 // Water flowed in: the technician decides, and the record keeps the decision.

@@ -85,7 +85,8 @@ TEST_F(KKAWindowTest, LauncherStartsAnEmptyTestWithTheNextNumberAndForgetsAStore
     control<QLineEdit>(QStringLiteral("EditBemerkungFoto2"))->setText(QStringLiteral("Foto"));
     TestRun.TestPhotoFiles[2] = QStringLiteral("/tmp/x.jpg");
     WasserzugabeFORM->EditWasserzugabe->setText(QStringLiteral("12,5"));
-    WasserzugabeMehrSondenFORM->EditWasserzugabe3->setText(QStringLiteral("3"));
+    for (int probe = 1; probe <= 4; ++probe)
+        WasserzugabeMehrSondenFORM->field(probe)->setText(QString::number(probe));
     form()->EditBetreiberBezeichnung->setEditText(QStringLiteral("Letzter Kunde"));
     CustomerLookup.KundeLookupId = QStringLiteral("9");
 
@@ -103,7 +104,8 @@ TEST_F(KKAWindowTest, LauncherStartsAnEmptyTestWithTheNextNumberAndForgetsAStore
         EXPECT_TRUE(text(QStringLiteral("EditBemerkungFoto2")).isEmpty());
         EXPECT_TRUE(TestRun.TestPhotoFiles[2].isEmpty());
         EXPECT_TRUE(WasserzugabeFORM->EditWasserzugabe->text().isEmpty());
-        EXPECT_TRUE(WasserzugabeMehrSondenFORM->EditWasserzugabe3->text().isEmpty());
+        for (int probe = 1; probe <= 4; ++probe)
+            EXPECT_TRUE(WasserzugabeMehrSondenFORM->field(probe)->text().isEmpty()) << probe;
         EXPECT_TRUE(CustomerLookup.KundeLookupId.isEmpty());
         EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")),
                   QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
@@ -474,6 +476,36 @@ TEST_F(KKAWindowTest, ChamberChecksInOrder)
               QStringList{
                   QStringLiteral("Sie haben \"mit\" Konus gewählt. Bitte ergänzen Sie entsprechend korrekte Werte.")});
     EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetObjekt"));
+}
+
+// A chamber with its test surface still needs its tank material, its prefill time and its tank
+// shape, asked for in this order, on the first chamber as on the further ones.
+TEST_F(KKAWindowTest, AChamberAsksForMaterialPrefillAndShape)
+{
+    form()->show();
+    fillMasterData();
+    connectProbes(2);
+    const struct {
+        const char *list;
+        QString message;
+    } missing[] = {{"ComboMaterialSchacht", QStringLiteral("Bitte Schachtmaterial auswählen!")},
+                   {"ComboVorfüllzeit", QStringLiteral("Bitte Vorfüllzeit auswählen!")},
+                   {"ComboForm", QStringLiteral("Bitte SchachtForm auswählen!")}};
+    const char *const buttons[] = {"ButtonWeiterZurSchacht2OderMessung", "ButtonWeiterZurSchacht3OderMessung"};
+    for (int chamber = 1; chamber <= 2; ++chamber) {
+        form()->showPage(chamber == 1 ? QStringLiteral("SheetObjekt") : QStringLiteral("SheetObjekt2Sonden"));
+        const QString n = chamber == 1 ? QString() : QString::number(chamber);
+        for (const auto &m : missing) {
+            SCOPED_TRACE(testing::Message() << chamber << " " << m.list);
+            fillConcreteChamber(chamber);
+            setItemIndex(control<QComboBox>(QString::fromUtf8(m.list) + n), -1);
+            const QString page = form()->currentPageName();
+            messages.clear();
+            click(QString::fromUtf8(buttons[chamber - 1]));
+            EXPECT_EQ(messages.texts(), QStringList{m.message});
+            EXPECT_EQ(form()->currentPageName(), page);
+        }
+    }
 }
 
 // The inlet material only lets the inlet count at the chamber's next computation.

@@ -4,13 +4,23 @@
 #include "WaterWindowFixture.h"
 
 #include "app/HauptSeite.h"
+#include "common/AppSettings.h"
 #include "common/BoxLogger.h"
 #include "common/DeviceLink.h"
 #include "common/ProbeInfo.h"
+#include "common/TextForms.h"
+#include "data/Databases.h"
 #include "instruments/LoggerDatenEinlesenForm.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/TouchKeyboard.h"
+#include "testwindows/FormZusaetzlicheFlaecheErfassen.h"
+#include "testwindows/FormZusaetzlicherSchacht_Auswahl.h"
+#include "testwindows/FormZusatzlicherSchacht_Zusammenfassung.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -187,4 +197,132 @@ TEST_F(WasserFormTest, TheBoxLoggerIsReadAsAWaterTestWhenChosen)
     EXPECT_EQ(LoggerDatenEinlesenForm->PanelDruckabfallSOLL->text(), text(QStringLiteral("PanelDruckabfallSOLL")));
     EXPECT_EQ(form()->currentPageName(), QStringLiteral("SheetEndeDerPrüfung"));
     EXPECT_FALSE(form()->TimerMessen->isActive()) << "no run tick ever happens";
+}
+
+// A new water test starts with empty object pages whatever the last one left: no remarks, the
+// shaft, cone and ring entries empty and locked until their shape or choice is made, no stacks.
+TEST_F(WasserFormTest, TheLauncherEmptiesTheObjectPages)
+{
+    const char *const dimensions[] = {
+        "EditSchachtDurchmesser", "EditSchachtBreite", "EditSchachthöhe", "EditSchachtEinstauhöhe",
+        "EditKonusOben",          "EditKonusUnten",    "EditKonusHöhe",   "EditAusgleichringeDurchmesser",
+        "EditAusgleichringeHöhe"};
+    auto onPage = [](const char *name, int page) {
+        return page == 1 ? QString::fromUtf8(name) : QString::fromUtf8(name) + QString::number(page);
+    };
+    for (int page = 1; page <= 4; ++page) {
+        control<QLineEdit>(onPage("EditSonstiges", page))->setText(QStringLiteral("Deckel lose"));
+        for (const char *name : dimensions) {
+            auto *edit = control<QLineEdit>(onPage(name, page));
+            edit->setEnabled(true);
+            edit->setText(QStringLiteral("1200"));
+        }
+    }
+    for (int type = 1; type <= 3; ++type)
+        control<QLineEdit>(QStringLiteral("EditFallsträngeTyp%1").arg(type))->setText(QStringLiteral("4"));
+    bool opened = false;
+    setModalHook([&](QDialog *dialog) {
+        opened = true;
+        for (int page = 1; page <= 4; ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_TRUE(text(onPage("EditSonstiges", page)).isEmpty());
+            for (const char *name : dimensions) {
+                const auto *edit = control<QLineEdit>(onPage(name, page));
+                EXPECT_TRUE(edit->text().isEmpty() && !edit->isEnabled()) << name;
+            }
+        }
+        for (int type = 1; type <= 3; ++type)
+            EXPECT_EQ(text(QStringLiteral("EditFallsträngeTyp%1").arg(type)), QStringLiteral("0"));
+        static_cast<TTestWindowBase *>(dialog)->closeWindow();
+        return 0;
+    });
+    HauptForm->ButtonWasserPrüfung->setEnabled(true);
+    HauptForm->ButtonWasserPrüfung->click();
+    EXPECT_TRUE(opened);
+}
+
+// "Weitere Schächte/Flächen anlegen ..." on page 1 lists the areas under the window's test number,
+// and taking them over adds them to page 1's totals.
+TEST_F(WasserFormTest, FurtherAreasBelongToTheTestNumberAndRaiseThePageOneTotals)
+{
+    toPage1(EN1610Schacht);
+    fillShaftPage(1);
+    form()->EditPrüfnummer->setText(QStringLiteral("DP-42"));
+    const double wetted = TextForms::parseNumber(text(QStringLiteral("EditGesamtfläche"))).value_or(-1);
+    const double surface = TextForms::parseNumber(text(QStringLiteral("EditPrüfoberfläche"))).value_or(-1);
+    ASSERT_GT(wetted, 0);
+    ASSERT_GT(surface, 0);
+
+    TFormZusatzlicherSchacht_Zusammenfassung *summary = FormZusatzlicherSchacht_Zusammenfassung;
+    const QStringList areas[] = {{"Rinne", "1,5", "0,2"}, {"Becken", "2,5", "0,3"}};
+    int area = 0;
+    setModalHook([&](QDialog *dialog) {
+        if (dialog == summary) {
+            for (area = 0; area < 2; ++area)
+                summary->scGPCharGlyphButton1->click(); // "Neue Fläche hinzufügen"
+            summary->scGPCharGlyphButton4->click();     // "Werte übernehmen und Fenster schließen"
+        } else if (dialog == summary->Auswahl) {
+            summary->Auswahl->scGPCharGlyphButton2->click(); // "Manuelle Eingabe"
+        } else if (dialog == summary->FlaecheErfassen) {
+            summary->FlaecheErfassen->EditBezeichnung->setText(areas[area][0]);
+            summary->FlaecheErfassen->EditbentzteFlaeche->setText(areas[area][1]);
+            summary->FlaecheErfassen->EditPruefflaeche->setText(areas[area][2]);
+            summary->FlaecheErfassen->scGPCharGlyphButton2->click(); // "Übernehmen"
+        }
+        return 0;
+    });
+    control<QPushButton>(QStringLiteral("Button_ZusatlicherSchacht"))->click();
+    setModalHook({});
+
+    QSqlQuery query(Databases.SQLConnection1.database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT DISTINCT Protokoll_Nr FROM Schaechte")));
+    QStringList numbers;
+    while (query.next())
+        numbers << query.value(0).toString();
+    EXPECT_EQ(numbers, QStringList{QStringLiteral("DP-42")});
+    EXPECT_NEAR(TextForms::parseNumber(text(QStringLiteral("EditGesamtfläche"))).value_or(-1), wetted + 4.0, 0.001);
+    EXPECT_NEAR(TextForms::parseNumber(text(QStringLiteral("EditPrüfoberfläche"))).value_or(-1), surface + 0.5, 0.001);
+}
+
+// On a tablet a double click brings up the keyboard in the fields that take typing: in the water
+// window not in the test number or the client's name, in the small-plant and separator windows
+// in the client's name too. The measuring pages send it away.
+TEST_F(WasserFormTest, TheTouchKeyboardComesForTypingAndGoesOnTheMeasuringPages)
+{
+    AppSettings.IsTablet = true;
+    const struct {
+        TTestWindowBase *window;
+        const char *field;
+        bool shows;
+    } cases[] = {
+        {WasserPrufungHauptForm, "EditAuftragsnummer", true},
+        {WasserPrufungHauptForm, "EditPrüfnummer", false},
+        {WasserPrufungHauptForm, "EditBetreiberBezeichnung", false},
+        {WasserPrufungHauptForm, "EditBetreiberStrasse", true},
+        {WasserPrufungHauptForm, "EditSonstiges2", true},
+        {KleinklaeranlagenForm, "EditBetreiberBezeichnung", true},
+        {GeneralinspektionForm, "EditBetreiberBezeichnung", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window->objectName().toStdString() << " " << c.field);
+        c.window->show();
+        QWidget *field = c.window->findChild<QWidget *>(QString::fromUtf8(c.field));
+        ASSERT_TRUE(field);
+        if (auto *list = qobject_cast<QComboBox *>(field))
+            field = list->lineEdit();
+        c.window->TouchKeyboard1->hide();
+        QTest::mouseDClick(field, Qt::LeftButton);
+        EXPECT_EQ(!c.window->TouchKeyboard1->isHidden(), c.shows);
+    }
+    for (TTestWindowBase *window :
+         {static_cast<TTestWindowBase *>(WasserPrufungHauptForm), static_cast<TTestWindowBase *>(KleinklaeranlagenForm),
+          static_cast<TTestWindowBase *>(GeneralinspektionForm)}) {
+        for (const char *page : {"SheetMessung", "SheetMessung2"}) {
+            SCOPED_TRACE(testing::Message() << window->objectName().toStdString() << " " << page);
+            window->showPage(QStringLiteral("SheetStammdaten"));
+            window->TouchKeyboard1->show();
+            window->showPage(QString::fromUtf8(page));
+            EXPECT_TRUE(window->TouchKeyboard1->isHidden());
+        }
+    }
 }

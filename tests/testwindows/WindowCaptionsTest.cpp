@@ -1,14 +1,16 @@
-// The captions of the object pages of the water and small-plant windows, panel by panel in the
-// order they stand (the panel's title first), the caption of the allowed loss on the measuring
-// page, and captions shown whole at notebook size.
+// The captions of the object and end pages of the test windows, panel by panel in the order they
+// stand (the panel's title first), the caption of the allowed loss on the measuring page, and
+// captions and buttons shown whole at notebook size.
 #include "AppWindowsFixture.h"
 
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -21,8 +23,10 @@ QStringList captionsOf(QWidget *window, const QString &panel)
     auto *frame = window->findChild<QFrame *>(panel);
     if (!frame)
         return {QStringLiteral("<missing %1>").arg(panel)};
-    for (const QLabel *label : frame->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-        texts << label->text();
+    for (const QLabel *label : frame->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!label->text().isEmpty()) // a verdict label before the run
+            texts << label->text();
+    }
     return texts;
 }
 
@@ -132,6 +136,128 @@ TEST_F(WindowCaptions, NoCaptionIsCutOffAtNotebookSize)
                 window->grab().save(QStringLiteral("%1/%2-%3-%4.png")
                                         .arg(folder, window->objectName(), QString::fromUtf8(page))
                                         .arg(position));
+            }
+        }
+        window->hide();
+    }
+}
+
+TEST_F(WindowCaptions, SeparatorObjectPages)
+{
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const QString n = QString::number(page);
+        QStringList plant{page == 1 ? QStringLiteral("ANLAGENDATEN") : QStringLiteral("Objekt ") + n};
+        plant << list({"Objektart:", "Komponenten:", "Hersteller:", "Werkstoffe:", "Prüfzeichen:", "Baujahr:",
+                       "Einbaustelle:", "Sonstiges:", "Vorfüllzeit:", "Mit Nachfüllen:", "Visuelle Begutachtung:"});
+        QStringList data{page == 1 ? QStringLiteral("PRÜFDATEN") : QStringLiteral("Prüfdaten Sonde ") + n};
+        data << list({"zul. Wasserverlust (ml/h):", "zul. Wasserverlust (ml):", "Prüfoberfläche (m²):",
+                      "Benetzte Fläche (m²):", "Prüfzeit (Std):"});
+        const char *const regularTitles[] = {"REGELFALL-WERTE", "Regelfall Sonde 2 ", "Regelfall Sonde 3",
+                                             "Regelfall Sonde 4"};
+        QStringList regular{QString::fromUtf8(regularTitles[page - 1])};
+        regular << list({"Form", "Durchmesse/Länge (mm)", "Breite (mm)", "Einstieg 1", "Einstieg 2", "Einstieg 3"});
+        const QString plate = QString::fromUtf8(page == 1 ? "Deckenplatte" : "Übergangsplatte");
+        QStringList special{page == 1 ? QStringLiteral("SONDERFALL / SCHACHTAUFBAU")
+                                      : QStringLiteral("Sonderfall Sonde ") + n};
+        special << list({"Behälterdurchmesser (mm): ", "Behälterhöhe (mm): "})
+                << plate + QStringLiteral(" Durchm (mm): ") << plate + QStringLiteral(" Höhe (mm): ")
+                << list(
+                       {"Schachtringhöhe (mm): ", "Konusdurchm. oben (mm): ", "Konushöhe (mm): ", "Deckelhöhe (mm): "});
+        if (page == 1)
+            special << list({"Höhe Zulauf Sohle (mm):", "Durchmesser Zulauf (mm):"});
+        EXPECT_EQ(captionsOf(GeneralinspektionForm, onPage("PanelAnlagendaten", page)), plant);
+        EXPECT_EQ(captionsOf(GeneralinspektionForm, onPage("PanelPrüfdaten", page)), data);
+        EXPECT_EQ(captionsOf(GeneralinspektionForm, onPage("PanelRegelfall", page)), regular);
+        EXPECT_EQ(captionsOf(GeneralinspektionForm, onPage("PanelSonderfall", page)), special);
+    }
+}
+
+// The end page of one probe and each probe's block on the page of several.
+TEST_F(WindowCaptions, SeparatorEndPages)
+{
+    const QStringList results =
+        list({"Prüfergebnis:", "Wasserverlust (ml):", "Startdruck (mbar):", "Enddruck (mbar):", "Prüfzeit (min):"});
+    const QStringList remarks = list({"Abschließende Bemerkungen:", "Anwesende Personen:"});
+    for (int probe = 0; probe <= 4; ++probe) {
+        SCOPED_TRACE(probe);
+        const QString suffix = probe == 0 ? QString() : QStringLiteral("Sonde%1").arg(probe);
+        const QString title = probe == 0 ? QStringLiteral("PRÜFDATEN NACH MESSUNG")
+                                         : QStringLiteral("Prüfdaten nach Messung Sonde %1").arg(probe);
+        EXPECT_EQ(captionsOf(GeneralinspektionForm, QStringLiteral("PanelPrüfdatenNachMessung") + suffix),
+                  QStringList{title} << results);
+        EXPECT_EQ(captionsOf(GeneralinspektionForm, QStringLiteral("PanelSonstiges") + suffix),
+                  QStringList{probe == 0 ? QStringLiteral("SONSTIGES") : QStringLiteral("Sonstiges")} << remarks);
+    }
+}
+
+// The water and small-plant end page of several probes heads each probe's block as the
+// separator's does.
+TEST_F(WindowCaptions, TheBlocksOfSeveralProbesAreHeadedByTheirProbe)
+{
+    for (QWidget *window :
+         {static_cast<QWidget *>(WasserPrufungHauptForm), static_cast<QWidget *>(KleinklaeranlagenForm)}) {
+        for (int probe = 1; probe <= 4; ++probe) {
+            SCOPED_TRACE(testing::Message() << window->objectName().toStdString() << " " << probe);
+            EXPECT_EQ(captionsOf(window, QStringLiteral("PanelZeitenDrückeSonde%1").arg(probe)).value(0),
+                      QStringLiteral("Prüfdaten nach Messung Sonde %1").arg(probe));
+        }
+    }
+}
+
+// On tablets the water window's cone caption moves right to end where its list begins; elsewhere
+// it stays at the panel's margin. Its whole text shows in both.
+TEST_F(WindowCaptions, TheConeCaptionEndsWhereItsListBeginsOnTablets)
+{
+    for (const bool tablet : {false, true}) {
+        WasserPrufungHauptForm->applyLayout(1257, 1257, tablet);
+        for (int page = 1; page <= 4; ++page) {
+            SCOPED_TRACE(testing::Message() << (tablet ? "tablet " : "notebook ") << page);
+            const auto *caption = WasserPrufungHauptForm->findChild<QLabel *>(onPage("LabelMitKonus", page));
+            const auto *cone = WasserPrufungHauptForm->findChild<QComboBox *>(onPage("ComboKonus", page));
+            ASSERT_TRUE(caption && cone);
+            EXPECT_GE(caption->width(), caption->sizeHint().width());
+            if (tablet)
+                EXPECT_NEAR(caption->x() + caption->sizeHint().width(), cone->x(), 1);
+            else
+                EXPECT_EQ(caption->x(), 25);
+        }
+    }
+}
+
+// On both notebook screens, 1280 x 800 and 1366 x 768 less a title bar and a task bar, the main
+// buttons of the measuring and end pages of every test window are in sight without scrolling.
+TEST_F(WindowCaptions, TheRunButtonsAreInSightOnNotebookScreens)
+{
+    const struct {
+        const char *page;
+        const char *buttons[2];
+    } pages[] = {{"SheetMessung", {"ButtonMessungGO", "ButtonMessungAbbrechen"}},
+                 {"SheetMessung2", {"ButtonMessungGO2", "ButtonMessungAbbrechen2"}},
+                 {"SheetEndeDerPrüfung", {"ButtonProtokollErzeugen", "ButtonPrüfungFertig"}},
+                 {"SheetEndeDerPrüfungMehrSonden", {"ButtonProtokollErzeugenMehrSonden", "ButtonFertigMehrSonden"}}};
+    const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS");
+    for (TTestWindowBase *window :
+         {static_cast<TTestWindowBase *>(WasserPrufungHauptForm), static_cast<TTestWindowBase *>(KleinklaeranlagenForm),
+          static_cast<TTestWindowBase *>(GeneralinspektionForm)}) {
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
+        for (const QSize screen : {QSize(1280, 800), QSize(1366, 768)}) {
+            window->resize(screen.width(), screen.height() - 70);
+            for (const auto &p : pages) {
+                SCOPED_TRACE(testing::Message()
+                             << window->objectName().toStdString() << " " << screen.width() << " " << p.page);
+                window->showPage(QString::fromUtf8(p.page));
+                QTest::qWait(20);
+                for (const char *name : p.buttons) {
+                    const auto *button = window->findChild<QPushButton *>(QString::fromUtf8(name));
+                    ASSERT_TRUE(button) << name;
+                    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name;
+                }
+                if (!folder.isEmpty())
+                    window->grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                                            .arg(folder, window->objectName(), QString::fromUtf8(p.page))
+                                            .arg(screen.width()));
             }
         }
         window->hide();
