@@ -54,9 +54,10 @@ bool RohrPrufungLoader::offers(ArchiveUse) const
     return true;
 }
 
-int RohrPrufungLoader::standardCount() const
+int RohrPrufungLoader::listItems(const QString &list) const
 {
-    return window()->ComboPrüfnorm->count();
+    const auto *items = window()->findChild<QComboBox *>(list);
+    return items ? items->count() : 0;
 }
 
 void RohrPrufungLoader::clearPhotos()

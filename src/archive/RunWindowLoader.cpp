@@ -22,10 +22,10 @@ RunWindowLoader::RunWindowLoader(Kind kind, StoredRunKind runKind, TRunTestWindo
 {
 }
 
-int RunWindowLoader::standardCount() const
+int RunWindowLoader::listItems(const QString &list) const
 {
-    const auto *standards = window()->findChild<QComboBox *>(QStringLiteral("ComboPrüfnorm"));
-    return standards ? standards->count() : 0;
+    const auto *items = window()->findChild<QComboBox *>(list);
+    return items ? items->count() : 0;
 }
 
 void RunWindowLoader::clearPhotos()

@@ -17,7 +17,7 @@ public:
 protected:
     TRunTestWindow *window() const { return m_window(); }
 
-    int standardCount() const override;
+    int listItems(const QString &list) const override;
     void clearPhotos() override;
     void showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg) override;
     void setClient(const QStringList &fields) override;

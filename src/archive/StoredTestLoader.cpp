@@ -76,8 +76,10 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
         clearPhotos();
         const StoredRecord record =
             readStoredRecord(Databases.SQLConnection1.database(), m_kind.table, m_kind.keyColumn, SelectedProtocolId);
-        const QStringList refused =
-            m_kind.storedFields ? storedValueRefusals(record, m_kind.storedFields(), standardCount()) : QStringList();
+        const QStringList refused = m_kind.storedFields
+                                        ? storedValueRefusals(record, m_kind.storedFields(),
+                                                              [this](const QString &list) { return listItems(list); })
+                                        : QStringList();
         if (!refused.isEmpty())
             throw StoredValueError(storedValueRefusalMessage(refused));
         gathered.emplace();

@@ -57,8 +57,12 @@ public:
     bool run(ArchiveUse use, TJvProgressDialog &progress);
 
 protected:
-    // The number of standards the kind's window lists (none: the kind keeps no standard).
-    virtual int standardCount() const { return 0; }
+    // The number of items of the list `list` of the kind's window (none: the kind has no lists).
+    virtual int listItems(const QString &list) const
+    {
+        Q_UNUSED(list);
+        return 0;
+    }
     // The kind's own steps, in the order run() calls them.
     virtual void clearPhotos() = 0;
     virtual void transferColumns(const StoredRecord &record, ArchiveUse use) = 0;
