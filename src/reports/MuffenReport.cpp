@@ -47,13 +47,22 @@ public:
         , m_recordingStart(joint.recordingStart)
     {
     }
-    double at(const QTime &time) const
+    // A row nearly always shares its hour with the row before, and local time moves its offset on
+    // the hour: each day and hour is converted to local time once, as a conversion costs more than
+    // reading a row.
+    double at(const QTime &time)
     {
-        const QDateTime moment(m_day, time);
-        return double((time < m_recordingStart ? moment.addDays(1) : moment).toMSecsSinceEpoch());
+        const bool nextDay = time < m_recordingStart;
+        if (nextDay != m_hourNextDay || time.hour() != m_hour) {
+            m_hourNextDay = nextDay;
+            m_hour = time.hour();
+            const QDateTime hour(m_day, QTime(m_hour, 0));
+            m_hourMs = double((nextDay ? hour.addDays(1) : hour).toMSecsSinceEpoch());
+        }
+        return m_hourMs + double(time.msecsSinceStartOfDay() - m_hour * 3600000);
     }
     // The point of a row of the series; nothing for a row without time or reading.
-    std::optional<ChartPoint> point(const MeasurementSeries::Row &row) const
+    std::optional<ChartPoint> point(const MeasurementSeries::Row &row)
     {
         const QTime time = TextForms::parseTime(row.Uhrzeit);
         const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);
@@ -65,13 +74,16 @@ public:
 private:
     QDate m_day;
     QTime m_recordingStart;
+    bool m_hourNextDay = false;
+    int m_hour = -1;
+    double m_hourMs = 0.0;
 };
 
 // The chart of a joint around `curve`.
 ChartData jointChart(const MuffenJoint &joint, QList<ChartPoint> curve, std::optional<double> allowedDrop,
                      const QDate &day, const ChartAxisRule &pressureAxis)
 {
-    const JointDay moments(joint, day);
+    JointDay moments(joint, day);
     ChartData data;
     data.pressureAxis = pressureAxis;
     data.curve = std::move(curve);
@@ -251,7 +263,7 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
 ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
                       std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis)
 {
-    const JointDay moments(joint, day);
+    JointDay moments(joint, day);
     ChartCurve curve;
     for (const MeasurementSeries::Row &row : series)
         if (const std::optional<ChartPoint> point = moments.point(row))
@@ -273,7 +285,7 @@ std::optional<ChartData> ReadMuffenChart(const MuffenJoint &joint, const QSqlDat
             *error = lost;
         return std::nullopt;
     }
-    const JointDay moments(joint, day);
+    JointDay moments(joint, day);
     MeasurementSeries::RowReader reader(seriesDb, table, false);
     MeasurementSeries::Row row;
     ChartCurve curve;
