@@ -54,10 +54,9 @@ bool RohrPrufungLoader::offers(ArchiveUse) const
     return true;
 }
 
-int RohrPrufungLoader::listItems(const QString &list) const
+const QWidget *RohrPrufungLoader::listWindow() const
 {
-    const auto *items = window()->findChild<QComboBox *>(list);
-    return items ? items->count() : 0;
+    return window();
 }
 
 void RohrPrufungLoader::clearPhotos()

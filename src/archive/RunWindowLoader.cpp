@@ -22,10 +22,9 @@ RunWindowLoader::RunWindowLoader(Kind kind, StoredRunKind runKind, TRunTestWindo
 {
 }
 
-int RunWindowLoader::listItems(const QString &list) const
+const QWidget *RunWindowLoader::listWindow() const
 {
-    const auto *items = window()->findChild<QComboBox *>(list);
-    return items ? items->count() : 0;
+    return window();
 }
 
 void RunWindowLoader::clearPhotos()

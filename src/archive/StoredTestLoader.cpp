@@ -13,6 +13,7 @@
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/TestWindowBase.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -117,6 +118,13 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
     }
     openWindow();
     return true;
+}
+
+int StoredTestLoader::listItems(const QString &list) const
+{
+    const QWidget *window = listWindow();
+    const auto *items = window ? window->findChild<QComboBox *>(list) : nullptr;
+    return items ? items->count() : 0;
 }
 
 void StoredTestLoader::note(const QString &text)
