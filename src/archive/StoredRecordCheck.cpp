@@ -123,15 +123,17 @@ QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
     };
 }
 
-// A shaft whose shape is chosen is computed from its measures; a cuboid's from its width too.
-bool shapeChosen(const StoredRecord &record)
+// A shaft whose shape is chosen, or that has a diameter (a list of shapes left unchosen computes
+// a cuboid), is computed from its measures; a cuboid's from its width too.
+bool shaftMeasured(const StoredRecord &record)
 {
-    return record.choice(QStringLiteral("SchachtForm")) >= 0;
+    return record.choice(QStringLiteral("SchachtForm")) >= 0 ||
+           !record.text(QStringLiteral("SchachtDurchmesser")).trimmed().isEmpty();
 }
 
 bool cuboid(const StoredRecord &record)
 {
-    return record.choice(QStringLiteral("SchachtForm")) == 1;
+    return record.choice(QStringLiteral("SchachtForm")) != 0 && shaftMeasured(record);
 }
 
 // The shaft of the object page; `shapeList` the list of shapes when its items are always there.
@@ -139,10 +141,10 @@ QList<StoredField> shaftFields(const char *shapeList)
 {
     return {
         choice("SchachtForm", "Schacht: Form", shapeList),
-        needed(field("SchachtDurchmesser", "Schacht: Durchmesser (mm)", F::Measure), &shapeChosen),
+        needed(field("SchachtDurchmesser", "Schacht: Durchmesser (mm)", F::Measure), &shaftMeasured),
         needed(field("SchachtBreite", "Schacht: Breite (mm)", F::Measure), &cuboid),
-        needed(field("SchachtHohe", "Schacht: Höhe (mm)", F::Measure), &shapeChosen),
-        needed(field("SchachtEinstauhohe", "Schacht: Einstauhöhe (mm)", F::Measure), &shapeChosen),
+        needed(field("SchachtHohe", "Schacht: Höhe (mm)", F::Measure), &shaftMeasured),
+        needed(field("SchachtEinstauhohe", "Schacht: Einstauhöhe (mm)", F::Measure), &shaftMeasured),
         choice("KonusJA", "Konus", "ComboKonus"),
         field("KonusDurchmOben", "Konus: Durchmesser oben (mm)", F::Measure),
         field("KonusDurchmUnten", "Konus: Durchmesser unten (mm)", F::Measure),
