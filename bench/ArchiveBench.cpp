@@ -9,6 +9,9 @@
 //   second). Goal: under 1 s.
 // - "Protokoll erstellen" and "Bericht anzeigen" on a stored water test whose series has 1,000,000
 //   rows. Goal: under 5 s, resident memory under 150 MB.
+// - "Protokoll erstellen" on a stored joint series whose joint has a series of 1,000,000 rows, and
+//   on a stored separator test whose series has 1,000,000 rows. Goal: under 5 s, resident memory
+//   under 150 MB.
 //   In each of these the event loop never stops for more than 250 ms.
 #include "CameraPhoto.h"
 #include "ProcessMemory.h"
@@ -48,6 +51,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -190,9 +194,9 @@ QByteArray cameraPhoto(int n)
     return bytes;
 }
 
-// A finished water test whose series holds `rows` readings a second apart from 10:00:00, one of
-// them far above the rest; with `photos` four camera photos. Returns its key.
-QString storeWaterTest(int rows, bool photos)
+// The series "14-03-2021_10:00:00" of `rows` readings a second apart from 10:00:00, one of them
+// far above the rest.
+QString storeSeries(int rows)
 {
     const QString series = QStringLiteral("14-03-2021_10:00:00");
     QSqlDatabase measurements = Databases.SQLConnectionMessungen.database();
@@ -206,6 +210,33 @@ QString storeWaterTest(int rows, bool photos)
             MeasurementSeries::rowAt(start.addSecs(second), TextForms::formatFixed(mbar, 2), QStringLiteral("12,5")));
     }
     measurements.commit();
+    return series;
+}
+
+// Stores a row of `table` with `columns` and returns its key.
+QString insertRow(const QString &table, const QList<std::pair<const char *, QVariant>> &columns)
+{
+    QStringList names, marks;
+    for (const auto &[name, value] : columns) {
+        names << DatabaseSchema::quoteIdentifier(QString::fromUtf8(name));
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery insert(Databases.SQLConnection1.database());
+    insert.prepare(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(DatabaseSchema::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (const auto &[name, value] : columns)
+        insert.addBindValue(value);
+    insert.exec();
+    return insert.lastInsertId().toString();
+}
+
+// A finished water test whose series holds `rows` readings (storeSeries); with `photos` four camera
+// photos. Returns its key.
+QString storeWaterTest(int rows, bool photos)
+{
+    const QString series = storeSeries(rows);
+    const QDateTime start(QDate(2021, 3, 14), QTime(10, 0));
 
     QList<std::pair<const char *, QVariant>> columns = {
         {"Prufnummer", "DP-17"},
@@ -247,18 +278,85 @@ QString storeWaterTest(int rows, bool photos)
         for (int n = 1; n <= 4; ++n)
             columns.append({photoColumns[n - 1], cameraPhoto(n)});
     }
-    QStringList names, marks;
-    for (const auto &[name, value] : columns) {
-        names << DatabaseSchema::quoteIdentifier(QString::fromUtf8(name));
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery insert(Databases.SQLConnection1.database());
-    insert.prepare(QStringLiteral("INSERT INTO WasserPrufung (%1) VALUES (%2)")
-                       .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    for (const auto &[name, value] : columns)
-        insert.addBindValue(value);
-    insert.exec();
-    return insert.lastInsertId().toString();
+    return insertRow(QStringLiteral("WasserPrufung"), columns);
+}
+
+// A finished separator test whose series holds `rows` readings (storeSeries). Returns its key.
+QString storeSeparatorTest(int rows)
+{
+    const QString series = storeSeries(rows);
+    return insertRow(QStringLiteral("GIPrufung"), {
+                                                      {"Prufnummer", "DP-17"},
+                                                      {"PrufDatum", "14.03.2021"},
+                                                      {"Auftragsdatum", "13.03.2021"},
+                                                      {"Prufer", "Max Prüfer"},
+                                                      {"PrufNorm", "0"},
+                                                      {"Objektart", "Abscheider"},
+                                                      {"Vorfüllzeit", "1"},
+                                                      {"MitNachfüllen", "1"},
+                                                      {"FormEinstieg1", "0"},
+                                                      {"DurchmesserEinstieg1", "800"},
+                                                      {"FormEinstieg2", "-1"},
+                                                      {"FormEinstieg3", "-1"},
+                                                      {"Start_Aufzeichnung", "10:00:00"},
+                                                      {"Mbar_Aufzeichnung", "150,20"},
+                                                      {"Start_Beruhigungszeit", "10:00:05"},
+                                                      {"Start_Mbar_Beruhigung", "150,10"},
+                                                      {"Start_Prüfzeit", "10:10:00"},
+                                                      {"Start_Mbar_Prufung", "149,50"},
+                                                      {"Ende_Prüfzeit", "10:40:00"},
+                                                      {"Ende_Mbar_Prufung", "149,00"},
+                                                      {"Beruhigungszeit_Gesamt", "10:00"},
+                                                      {"Prufzeit_Gesamt", "30:00"},
+                                                      {"PrufungAbgebrochen", "0"},
+                                                      {"PrufungBestanden", "-1"},
+                                                      {"Wasserverlust_Soll", "0,025"},
+                                                      {"Wasserverlust_Ist", "0,256"},
+                                                      {"ToleranzMbar", "0,8"},
+                                                      {"Messdaten_TableName", series},
+                                                  });
+}
+
+// A joint series of one joint whose series holds `rows` readings (storeSeries). Returns its key.
+QString storeJointSeries(int rows)
+{
+    const QString series = storeSeries(rows);
+    insertRow(QStringLiteral("MuffenPrüfung"), {
+                                                   {"RohrprüfungsNummer", "DP-1714.03.2021"},
+                                                   {"MuffeNr", "1"},
+                                                   {"Meterzahl", "1,5"},
+                                                   {"Vorbereitungszeit", "10:00:00"},
+                                                   {"MbarVorbereitung", "0"},
+                                                   {"StartBeruhigungszeit", "10:02:00"},
+                                                   {"StartMbarBeruhigung", "112"},
+                                                   {"StartPrüfzeit", "10:05:00"},
+                                                   {"StartMbar", "110"},
+                                                   {"EndPrüfzeit", "10:10:00"},
+                                                   {"EndMbar", "109"},
+                                                   {"PrüfungBestanden", "-1"},
+                                                   {"PrüfungAbgebrochen", "0"},
+                                                   {"Druckverlust", "1"},
+                                                   {"Beruhigungszeit_IST", "03:00"},
+                                                   {"Prüfzeit_IST", "00:05:00"},
+                                                   {"Fließrichtung", "1"},
+                                                   {"MessTableName", series},
+                                               });
+    return insertRow(QStringLiteral("RohrPrufung"), {
+                                                        {"Prufnummer", "DP-17"},
+                                                        {"PrufDatum", "14.03.2021"},
+                                                        {"Auftragsdatum", "13.03.2021"},
+                                                        {"Prufer", "Max Prüfer"},
+                                                        {"Prufnorm", "6"},
+                                                        {"Kanalart", "1"},
+                                                        {"Grundwasser", "1"},
+                                                        {"Nennweite", "200"},
+                                                        {"Lange", "25,5"},
+                                                        {"PrufdruckSOLL", "100"},
+                                                        {"DruckabfallSOLL", "15"},
+                                                        {"BeruhigungszeitSOLL", "05:00"},
+                                                        {"PrufzeitSOLL", "01:30"},
+                                                        {"PackerMitKern", "0"},
+                                                    });
 }
 
 // A data folder holding one stored water test, made once for the whole program: a million rows
@@ -267,19 +365,23 @@ struct StoredWaterTest {
     QTemporaryDir dir;
     QString folder;
     QString key;
+    int kind = ArchiveKinds::Water;
 };
 
-const StoredWaterTest &storedWaterTest(int rows, bool photos)
+const StoredWaterTest &storedWaterTest(int rows, bool photos, int kind = ArchiveKinds::Water)
 {
-    static std::map<std::pair<int, bool>, std::unique_ptr<StoredWaterTest>> made;
-    std::unique_ptr<StoredWaterTest> &test = made[{rows, photos}];
+    static std::map<std::tuple<int, bool, int>, std::unique_ptr<StoredWaterTest>> made;
+    std::unique_ptr<StoredWaterTest> &test = made[{rows, photos, kind}];
     if (!test) {
         test = std::make_unique<StoredWaterTest>();
         test->folder = dataFolder(test->dir, 0);
+        test->kind = kind;
         AppSettings.DataFolder = test->folder;
         Databases.SQLConnection1.connect();
         Databases.SQLConnectionMessungen.connect();
-        test->key = storeWaterTest(rows, photos);
+        test->key = kind == ArchiveKinds::Separator ? storeSeparatorTest(rows)
+                    : kind == ArchiveKinds::Air     ? storeJointSeries(rows)
+                                                    : storeWaterTest(rows, photos);
         Databases.disconnectAll();
     }
     return *test;
@@ -340,7 +442,7 @@ struct ArchiveWindows {
         Databases.SQLConnection1.connect();
         Databases.SQLConnectionMessungen.connect();
         ProtokolleAnsehenForm->show();
-        ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Water);
+        ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(test.kind);
     }
     ~ArchiveWindows()
     {
@@ -350,28 +452,31 @@ struct ArchiveWindows {
         setShellBackend(nullptr);
         setMessagePresenter(nullptr);
     }
-    QString pdf() const
+    // The PDFs written into the protocol folder.
+    QStringList pdfs() const { return QDir(protocols.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
+    void removePdfs() const
     {
-        return AppSettings.ProtocolFolder + QStringLiteral("DP-17_14.03.2021_DIN EN 1610 Schacht v. 2015-12_.pdf");
+        for (const QString &name : pdfs())
+            QFile::remove(protocols.filePath(name));
     }
 };
 
 // "Protokoll erstellen" on the stored test, each time from the click to the written PDF.
-void reissueBenchmark(benchmark::State &state, int rows, bool photos, const char *goal)
+void reissueBenchmark(benchmark::State &state, int rows, bool photos, const char *goal, int kind = ArchiveKinds::Water)
 {
     application();
-    ArchiveWindows archive(storedWaterTest(rows, photos));
+    ArchiveWindows archive(storedWaterTest(rows, photos, kind));
     EventLoopWatch watch;
     double peakMb = 0.0;
     for (auto _ : state) {
-        QFile::remove(archive.pdf());
+        archive.removePdfs();
         SelectedProtocolId = archive.key;
         resetPeakResident();
         watch.start();
         ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
         watch.stop();
         peakMb = std::max(peakMb, processMegabytes("VmHWM"));
-        if (!QFile::exists(archive.pdf()))
+        if (archive.pdfs().size() != 1)
             state.SkipWithError("no protocol was written");
     }
     state.counters["longest_stop_ms"] = watch.longestStopMs();
@@ -396,6 +501,20 @@ void BM_ReissueOfAWaterProtocolWithAMillionRowSeries(benchmark::State &state)
     reissueBenchmark(state, 1000000, false, "goal: under 5 s, peak resident under 150 MB, longest stop under 250 ms");
 }
 BENCHMARK(BM_ReissueOfAWaterProtocolWithAMillionRowSeries)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ReissueOfAJointSeriesWithAMillionRowJoint(benchmark::State &state)
+{
+    reissueBenchmark(state, 1000000, false, "goal: under 5 s, peak resident under 150 MB, longest stop under 250 ms",
+                     ArchiveKinds::Air);
+}
+BENCHMARK(BM_ReissueOfAJointSeriesWithAMillionRowJoint)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ReissueOfASeparatorProtocolWithAMillionRowSeries(benchmark::State &state)
+{
+    reissueBenchmark(state, 1000000, false, "goal: under 5 s, peak resident under 150 MB, longest stop under 250 ms",
+                     ArchiveKinds::Separator);
+}
+BENCHMARK(BM_ReissueOfASeparatorProtocolWithAMillionRowSeries)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // "Bericht anzeigen" on the stored test, from the click until the user closes the shown window.
 void BM_ReopenOfAWaterTestWithAMillionRowSeries(benchmark::State &state)

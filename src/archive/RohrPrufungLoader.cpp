@@ -56,9 +56,9 @@ bool RohrPrufungLoader::offers(ArchiveUse) const
     return true;
 }
 
-int RohrPrufungLoader::standardCount() const
+const QWidget *RohrPrufungLoader::listWindow() const
 {
-    return window()->ComboPrüfnorm->count();
+    return window();
 }
 
 void RohrPrufungLoader::clearPhotos()

@@ -12,7 +12,7 @@ public:
     bool offers(ArchiveUse use) const override;
 
 protected:
-    int standardCount() const override;
+    const QWidget *listWindow() const override;
     void clearPhotos() override;
     void transferColumns(const StoredRecord &record, ArchiveUse use) override;
     void loadProbe(const StoredRecord &record) override;

@@ -24,10 +24,9 @@ RunWindowLoader::RunWindowLoader(Kind kind, StoredRunKind runKind, TRunTestWindo
 {
 }
 
-int RunWindowLoader::standardCount() const
+const QWidget *RunWindowLoader::listWindow() const
 {
-    const auto *standards = window()->findChild<QComboBox *>(QStringLiteral("ComboPrüfnorm"));
-    return standards ? standards->count() : 0;
+    return window();
 }
 
 void RunWindowLoader::clearPhotos()

@@ -17,7 +17,7 @@ public:
 protected:
     TRunTestWindow *window() const { return m_window(); }
 
-    int standardCount() const override;
+    const QWidget *listWindow() const override;
     void clearPhotos() override;
     void showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg) override;
     void setClient(const QStringList &fields) override;

@@ -1,6 +1,7 @@
 #include "archive/StoredRecordCheck.h"
 
 #include "common/TextForms.h"
+#include "standards/LuftPruefnorm.h"
 
 namespace {
 
@@ -11,40 +12,90 @@ StoredField field(const QByteArray &column, const QByteArray &caption, F::Form f
     return {QString::fromUtf8(column), QString::fromUtf8(caption), form, required};
 }
 
-QString refusal(const StoredField &field, const QString &stored)
+// A refusal quotes no more of a value than a line of the box holds.
+QString quoted(const QString &stored)
+{
+    constexpr qsizetype Shown = 40;
+    return stored.size() <= Shown ? stored : stored.left(Shown) + QChar(0x2026);
+}
+
+// The index as the record writer writes it: a decimal without sign or leading zeros, "-1" for
+// nothing chosen.
+bool isItem(const QString &stored, int items, bool nothingChosen)
+{
+    bool ok = false;
+    const int index = stored.toInt(&ok);
+    if (!ok || QString::number(index) != stored)
+        return false;
+    if (index == -1)
+        return nothingChosen;
+    return index >= 0 && (items < 0 || index < items);
+}
+
+QString refusal(const StoredField &field, const QString &stored, bool required, int items)
 {
     const auto why = [&](const QString &text) { return field.caption + QStringLiteral(": ") + text; };
     const QString trimmed = stored.trimmed();
-    if (trimmed.isEmpty() && !field.required)
+    const QString shown = quoted(stored);
+    if (trimmed.isEmpty() && !required)
         return {};
     switch (field.form) {
     case F::Date:
         if (!TextForms::parseDate(trimmed).isValid())
-            return why(QStringLiteral("'%1' ist kein gültiges Datum").arg(stored));
+            return why(QStringLiteral("'%1' ist kein gültiges Datum").arg(shown));
         return {};
     case F::Time:
         if (!TextForms::parseTime(trimmed).isValid())
-            return why(QStringLiteral("'%1' ist keine gültige Uhrzeit").arg(stored));
+            return why(QStringLiteral("'%1' ist keine gültige Uhrzeit").arg(shown));
         return {};
     case F::Duration:
         if (!TextForms::parseStoredDuration(trimmed))
-            return why(QStringLiteral("'%1' ist keine gültige Zeitangabe").arg(stored));
+            return why(QStringLiteral("'%1' ist keine gültige Zeitdauer").arg(shown));
         return {};
     case F::Standard:
-        return why(QStringLiteral("'%1' ist keine bekannte Prüfnorm").arg(stored));
+        if (isItem(trimmed, items, false))
+            return {};
+        return why(QStringLiteral("'%1' ist keine bekannte Prüfnorm").arg(shown));
+    case F::Choice:
+        if (isItem(trimmed, items, true))
+            return {};
+        return why(QStringLiteral("'%1' ist kein Eintrag der Auswahlliste").arg(shown));
     case F::Number:
     case F::Measure: {
-        const std::optional<double> value = TextForms::parseNumber(stored);
+        QString number = stored;
+        if (!field.unit.isEmpty() && trimmed.endsWith(field.unit))
+            number = trimmed.chopped(field.unit.size());
+        const std::optional<double> value = TextForms::parseNumber(number);
         if (!value)
-            return why(TextForms::invalidNumberMessage(stored));
+            return why(TextForms::invalidNumberMessage(shown));
         const double lowest = field.form == F::Measure ? 0.0 : -F::MaxMagnitude;
         if (*value < lowest || *value > F::MaxMagnitude)
             return why(QStringLiteral("'%1' liegt nicht im Bereich von %2 bis %3")
-                           .arg(stored, TextForms::formatShortest(lowest), TextForms::formatShortest(F::MaxMagnitude)));
+                           .arg(shown, TextForms::formatShortest(lowest), TextForms::formatShortest(F::MaxMagnitude)));
         return {};
     }
     }
     return {};
+}
+
+StoredField choice(const QByteArray &column, const QByteArray &caption, const QByteArray &list, bool required = true)
+{
+    StoredField f = field(column, caption, F::Choice, required);
+    f.list = QString::fromUtf8(list);
+    return f;
+}
+
+StoredField standard(const char *column)
+{
+    StoredField f = field(column, "Prüfnorm", F::Standard, true);
+    f.list = QStringLiteral("ComboPrüfnorm");
+    return f;
+}
+
+StoredField needed(StoredField f, bool (*requiredFor)(const StoredRecord &))
+{
+    f.requiredFor = requiredFor;
+    return f;
 }
 
 // The order and site head and the run moments every water-based record shares.
@@ -53,7 +104,7 @@ QList<StoredField> headFields(const char *standardColumn)
     return {
         field("PrufDatum", "Prüfdatum", F::Date, true),
         field("Auftragsdatum", "Auftragsdatum", F::Date, true),
-        field(standardColumn, "Prüfnorm", F::Standard, true),
+        standard(standardColumn),
     };
 }
 
@@ -69,38 +120,59 @@ QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
         field("Ende_Prüfzeit", "Ende der Prüfzeit", F::Time, true),
         field("Ende_Mbar_Prufung", "Enddruck (mbar)", F::Number),
         field("ToleranzMbar", "zulässige Druckabnahme (mbar)", F::Number),
-        field("Prufzeit_Gesamt", "Prüfzeit", F::Duration),
+        // None: the test lasted the span of its times.
+        field("Prufzeit_Gesamt", "Prüfzeit (IST)", F::Duration),
     };
 }
 
-QList<StoredField> shaftFields()
+// A shaft whose shape is chosen, or that has a diameter (a list of shapes left unchosen computes
+// a cuboid), is computed from its measures; a cuboid's from its width too.
+bool shaftMeasured(const StoredRecord &record)
+{
+    return record.choice(QStringLiteral("SchachtForm")) >= 0 ||
+           !record.text(QStringLiteral("SchachtDurchmesser")).trimmed().isEmpty();
+}
+
+bool cuboid(const StoredRecord &record)
+{
+    return record.choice(QStringLiteral("SchachtForm")) != 0 && shaftMeasured(record);
+}
+
+// The shaft of the object page; `shapeList` the list of shapes when its items are always there.
+QList<StoredField> shaftFields(const char *shapeList)
 {
     return {
-        field("SchachtDurchmesser", "Schacht: Durchmesser (mm)", F::Measure),
-        field("SchachtBreite", "Schacht: Breite (mm)", F::Measure),
-        field("SchachtHohe", "Schacht: Höhe (mm)", F::Measure),
-        field("SchachtEinstauhohe", "Schacht: Einstauhöhe (mm)", F::Measure),
+        choice("SchachtForm", "Schacht: Form", shapeList),
+        needed(field("SchachtDurchmesser", "Schacht: Durchmesser (mm)", F::Measure), &shaftMeasured),
+        needed(field("SchachtBreite", "Schacht: Breite (mm)", F::Measure), &cuboid),
+        needed(field("SchachtHohe", "Schacht: Höhe (mm)", F::Measure), &shaftMeasured),
+        needed(field("SchachtEinstauhohe", "Schacht: Einstauhöhe (mm)", F::Measure), &shaftMeasured),
+        choice("KonusJA", "Konus", "ComboKonus"),
         field("KonusDurchmOben", "Konus: Durchmesser oben (mm)", F::Measure),
         field("KonusDurchmUnten", "Konus: Durchmesser unten (mm)", F::Measure),
         field("KonusHohe", "Konus: Höhe (mm)", F::Measure),
     };
 }
 
+// A single air test, not a joint series: its run values are the record's own.
+bool singleAirTest(const StoredRecord &record)
+{
+    const int standard = record.choice(QStringLiteral("Prufnorm"));
+    return standard != TLuftPruefnorm::NormMuffeLD && standard != TLuftPruefnorm::NormMuffeLC;
+}
+
 } // namespace
 
-QStringList storedValueRefusals(const StoredRecord &record, const QList<StoredField> &fields, int standards)
+QStringList storedValueRefusals(const StoredRecord &record, const QList<StoredField> &fields,
+                                const StoredListItems &items)
 {
     QStringList refusals;
     for (const StoredField &f : fields) {
         if (!record.has(f.column))
             continue;
-        const QString stored = record.text(f.column);
-        if (f.form == F::Standard) {
-            const int index = record.choice(f.column);
-            if (index >= 0 && index < standards)
-                continue;
-        }
-        const QString why = refusal(f, stored);
+        const bool required = f.required || (f.requiredFor && f.requiredFor(record));
+        const int listed = f.list.isEmpty() ? -1 : items(f.list);
+        const QString why = refusal(f, record.text(f.column), required, listed);
         if (!why.isEmpty())
             refusals.append(why);
     }
@@ -116,6 +188,14 @@ QString storedValueRefusalMessage(const QStringList &refusals)
 QList<StoredField> waterStoredFields()
 {
     QList<StoredField> fields = headFields("PrufNorm");
+    fields += {
+        choice("Kanalart", "Kanalart", "ComboKanalart"),
+        choice("Grundwasser", "Grundwasser", "ComboGrundwasser"),
+        choice("Vorfullzeit", "Vorfüllzeit", "ComboVorfüllzeit"),
+        // Its items follow the standard; older records have none.
+        choice("Gewaehlter_Pruefdruck", "Gewählter Prüfdruck (bar)", "", false),
+        choice("FreispiegelbehalterJA", "Messung Freispiegelbehälter", "ComboMessungFreispiegelbehälter"),
+    };
     for (const char *type : {"1", "2", "3"}) {
         const QByteArray n(type);
         fields += {
@@ -125,8 +205,9 @@ QList<StoredField> waterStoredFields()
         };
     }
     fields += field("FreispiegelBehalterDurchmesser", "Freispiegelbehälter: Durchmesser (mm)", F::Measure);
-    fields += shaftFields();
+    fields += shaftFields("ComboForm");
     fields += {
+        choice("AusgleichringeJA", "Ausgleichringe", "ComboAusgleichringe"),
         field("AusgleichringeDurchmesser", "Ausgleichringe: Durchmesser (mm)", F::Measure),
         field("AusgleichringeHohe", "Ausgleichringe: Höhe (mm)", F::Measure),
         field("Sonder_Benetzte_Flaeche", "Sonderprüfung: benetzte Fläche (m²)", F::Measure),
@@ -141,7 +222,12 @@ QList<StoredField> waterStoredFields()
 QList<StoredField> smallPlantStoredFields()
 {
     QList<StoredField> fields = headFields("PrufNorm");
-    fields += shaftFields();
+    fields += {
+        choice("Vorfullzeit", "Vorfüllzeit", "ComboVorfüllzeit"),
+        choice("MaterialSchacht", "Material", "ComboMaterialSchacht"),
+    };
+    // The chambers' shapes are listed by the standard.
+    fields += shaftFields("");
     fields += {
         field("ZuleitungLange", "Zuleitung: Länge (m)", F::Measure),
         field("ZuleitungNennweite", "Zuleitung: Nennweite (mm)", F::Measure),
@@ -154,9 +240,14 @@ QList<StoredField> smallPlantStoredFields()
 QList<StoredField> separatorStoredFields()
 {
     QList<StoredField> fields = headFields("PrufNorm");
+    fields += {
+        choice("Vorfüllzeit", "Vorfüllzeit", "ComboVorfüllzeit"),
+        choice("MitNachfüllen", "Mit Nachfüllen", "ComboMitNachfüllen"),
+    };
     for (const char *opening : {"1", "2", "3"}) {
         const QByteArray n(opening);
         fields += {
+            choice("FormEinstieg" + n, "Einstieg " + n + ": Form", "ComboEinstieg" + n),
             field("DurchmesserEinstieg" + n, "Einstieg " + n + ": Durchmesser (mm)", F::Measure),
             field("BreiteEinstieg" + n, "Einstieg " + n + ": Breite (mm)", F::Measure),
         };
@@ -186,6 +277,10 @@ QList<StoredField> airStoredFields()
     // A joint series keeps its run values per joint: the single test's run columns stay empty.
     QList<StoredField> fields = headFields("Prufnorm");
     fields += {
+        choice("Kanalart", "Kanalart", "ComboKanalart"),
+        choice("Grundwasser", "Grundwasser", "ComboGrundwasser"),
+        // Its items follow the standard; joint series and older records have none.
+        choice("Prufungsart_Luft", "Art der Prüfung", "", false),
         field("Nennweite", "Nennweite (mm)", F::Measure),
         field("Lange", "Länge (m)", F::Measure),
         field("PrufdruckSOLL", "Prüfdruck (mbar)", F::Number),
@@ -197,9 +292,27 @@ QList<StoredField> airStoredFields()
         field("MessungStartZeit", "Beginn der Prüfzeit", F::Time),
         field("MbarSonde1Start", "Startdruck (mbar)", F::Number),
         field("MessungEndZeit", "Ende der Prüfzeit", F::Time),
-        field("PrufzeitIST", "Prüfzeit", F::Duration),
+        field("PrufzeitIST", "Prüfzeit (IST)", F::Duration),
         field("MbarSonde1End", "Enddruck (mbar)", F::Number),
-        field("Druckverlust", "Druckverlust (mbar)", F::Number),
+        needed(field("Druckverlust", "Druckverlust (mbar)", F::Number), &singleAirTest),
     };
     return fields;
+}
+
+QList<StoredField> taringStoredFields()
+{
+    // The taring stores its readings with their units.
+    const auto withUnit = [](StoredField f, const char *unit) {
+        f.unit = QString::fromUtf8(unit);
+        return f;
+    };
+    return {
+        // The test date names the protocol's file.
+        field("PrufDatum", "Prüfdatum", F::Date, true),
+        field("Auftragsdatum", "Auftragsdatum", F::Date),
+        withUnit(field("Sensor_Temperatur", "Temperatur (°C)", F::Number), "°C"),
+        withUnit(field("Gewicht_Schwimmer", "Gewicht des Schwimmers (g)", F::Measure), "g"),
+        withUnit(field("Volumen_Schwimmer", "Volumen des Schwimmers (ml)", F::Measure), "ml"),
+        withUnit(field("Dichte_Schwimmer", "Dichte des Schwimmers (g/ml)", F::Measure), "g/ml"),
+    };
 }

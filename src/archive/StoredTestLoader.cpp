@@ -13,6 +13,7 @@
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/TestWindowBase.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -76,8 +77,10 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
         clearPhotos();
         const StoredRecord record =
             readStoredRecord(Databases.SQLConnection1.database(), m_kind.table, m_kind.keyColumn, SelectedProtocolId);
-        const QStringList refused =
-            m_kind.storedFields ? storedValueRefusals(record, m_kind.storedFields(), standardCount()) : QStringList();
+        const QStringList refused = m_kind.storedFields
+                                        ? storedValueRefusals(record, m_kind.storedFields(),
+                                                              [this](const QString &list) { return listItems(list); })
+                                        : QStringList();
         if (!refused.isEmpty())
             throw StoredValueError(storedValueRefusalMessage(refused));
         gathered.emplace();
@@ -115,6 +118,13 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
     }
     openWindow();
     return true;
+}
+
+int StoredTestLoader::listItems(const QString &list) const
+{
+    const QWidget *window = listWindow();
+    const auto *items = window ? window->findChild<QComboBox *>(list) : nullptr;
+    return items ? items->count() : 0;
 }
 
 void StoredTestLoader::note(const QString &text)

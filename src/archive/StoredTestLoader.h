@@ -10,6 +10,7 @@
 #include <array>
 
 class QLineEdit;
+class QWidget;
 class TJvProgressDialog;
 class TTestWindowBase;
 
@@ -58,8 +59,8 @@ public:
     bool run(ArchiveUse use, TJvProgressDialog &progress);
 
 protected:
-    // The number of standards the kind's window lists (none: the kind keeps no standard).
-    virtual int standardCount() const { return 0; }
+    // The kind's window, whose lists the record's choices index (none: the kind has no lists).
+    virtual const QWidget *listWindow() const { return nullptr; }
     // The kind's own steps, in the order run() calls them.
     virtual void clearPhotos() = 0;
     virtual void transferColumns(const StoredRecord &record, ArchiveUse use) = 0;
@@ -104,6 +105,8 @@ protected:
     const Kind &kind() const { return m_kind; }
 
 private:
+    // The number of items of the list `list` of listWindow().
+    int listItems(const QString &list) const;
     void loadPhotos(const StoredRecord &record, TJvProgressDialog &progress);
     // The record's client (KundeID) into CustomerLookup and the window's client fields.
     void loadClient(const StoredRecord &record);

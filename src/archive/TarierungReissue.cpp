@@ -7,8 +7,8 @@
 
 TarierungReissue::TarierungReissue()
     // The float taring belongs to the separator window.
-    : StoredTestLoader(
-          Kind{QStringLiteral("Tarierung"), QStringLiteral("TarierungID"), &ArchiveEdit.ArchiveEditGI})
+    : StoredTestLoader(Kind{QStringLiteral("Tarierung"), QStringLiteral("TarierungID"), &ArchiveEdit.ArchiveEditGI,
+                            &taringStoredFields})
 {
 }
 

@@ -13,6 +13,7 @@
 #include "reports/ReportTemplate.h"
 #include "testrun/RecordFieldSource.h"
 
+#include <QCoreApplication>
 #include <functional>
 
 namespace {
@@ -66,12 +67,16 @@ GIMeasuredValues measuredValues(const QString &table, std::optional<int> totalMi
     if (opened && !connection.connect(&error))
         values.error = error;
     else
-        values = GIMeasuredValuesOf(connection.database(), table, TestRun.TestStartTime, totalMinutes);
+        values = GIMeasuredValuesOf(
+            connection.database(), table, TestRun.TestStartTime, totalMinutes,
+            // A long series is read while the window stays drawn.
+            [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     if (opened)
         connection.disconnect();
+    // The box says why the measured values are missing.
     if (!values.error.isEmpty())
-        MessageBoxWithCaption(QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-("), QString(),
-                              MsgDlgType::Error, mbOK);
+        MessageBoxWithCaption(QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-(\n") + values.error,
+                              QString(), MsgDlgType::Error, mbOK);
     return values;
 }
 

@@ -16,6 +16,8 @@ using GIKKAProtocol::probeField;
 namespace {
 
 constexpr int MinimumSeriesRows = 40;
+// Rows read between two reports of the progress: a few milliseconds of reading.
+constexpr qint64 ProgressRows = 2000;
 const QString MeasuredValueBand = QStringLiteral("MasterData3");
 
 // An opening control: probe 1 uses the name itself, probe n the name followed by "_" and n.
@@ -75,13 +77,17 @@ public:
         , m_positions(GIMeasuredValuePositions(int(rowCount), totalMinutes))
     {
     }
-    void take(qint64 index, const MeasurementSeries::Row &row)
+    // `readable`: the row holds a time and a reading.
+    void take(qint64 index, const MeasurementSeries::Row &row, bool readable)
     {
-        if (m_next < m_positions.size() && index == m_first + m_positions[m_next]) {
-            m_rows.append({{QStringLiteral("Nr"), QString::number(++m_next)},
-                           {QStringLiteral("Uhrzeit"), row.Uhrzeit},
-                           {QStringLiteral("Messwert"), row.Messwert}});
-        }
+        if (m_next >= m_positions.size() || index < m_first + m_positions[m_next] || !readable)
+            return;
+        m_rows.append({{QStringLiteral("Nr"), QString::number(m_rows.size() + 1)},
+                       {QStringLiteral("Uhrzeit"), row.Uhrzeit},
+                       {QStringLiteral("Messwert"), row.Messwert}});
+        // Positions passed over while rows were unreadable are not made up for.
+        while (m_next < m_positions.size() && index >= m_first + m_positions[m_next])
+            ++m_next;
     }
     QList<QMap<QString, QString>> rows() const { return m_rows; }
 
@@ -95,7 +101,7 @@ private:
 } // namespace
 
 GIMeasuredValues GIMeasuredValuesOf(const QSqlDatabase &measurements, const QString &table, const QString &testStart,
-                                    std::optional<int> totalMinutes)
+                                    std::optional<int> totalMinutes, const SeriesProgress &progress)
 {
     GIMeasuredValues result;
     MeasurementSeries::RowReader reader(measurements, table, false);
@@ -112,14 +118,27 @@ GIMeasuredValues GIMeasuredValuesOf(const QSqlDatabase &measurements, const QStr
     MeasuredValuePicker fromFirstRow(0, count, *totalMinutes);
     std::optional<MeasuredValuePicker> fromTestStart;
     MeasurementSeries::Row row;
+    QTime previous;
+    int backwards = 0; // once is midnight
     for (qint64 index = 0; reader.next(row); ++index) {
         if (!fromTestStart && row.Uhrzeit == testStart)
             fromTestStart.emplace(index, count - index, *totalMinutes);
-        fromFirstRow.take(index, row);
+        const QTime time = TextForms::parseTime(row.Uhrzeit);
+        const bool readable = time.isValid() && TextForms::parseNumber(row.Messwert).has_value();
+        if (readable) {
+            if (previous.isValid() && time < previous)
+                ++backwards;
+            previous = time;
+        }
+        fromFirstRow.take(index, row, readable);
         if (fromTestStart)
-            fromTestStart->take(index, row);
+            fromTestStart->take(index, row, readable);
+        if ((index + 1) % ProgressRows == 0 && progress)
+            progress(index + 1, count);
     }
     result.error = reader.error();
+    if (result.error.isEmpty() && backwards > 1)
+        result.error = QStringLiteral("Die Messreihe ist nicht nach der Uhrzeit geordnet.");
     if (result.error.isEmpty())
         result.rows = fromTestStart ? fromTestStart->rows() : fromFirstRow.rows();
     return result;

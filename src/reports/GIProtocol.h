@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SettingsOptions.h"
+#include "reports/StoredRunChart.h"
 
 #include <QList>
 #include <QMap>
@@ -35,8 +36,12 @@ QList<int> GIMeasuredValuePositions(int rowCount, int totalMinutes);
 // The rows of the series `table` from the first row taken at `testStart` ("hh:mm:ss"; from the
 // first row when none was) for a test of `totalMinutes` (nothing when the test time could not be
 // read). A name that is not a series table's gives an empty table and never reaches a statement.
+// The series is read in one pass holding only the printed rows; `progress` is told now and then.
+// A row at a printed position that holds no time or no reading gives its place to the next row
+// that does. A series whose times run backwards (more than once past midnight) prints none, and
+// `error` says so.
 GIMeasuredValues GIMeasuredValuesOf(const QSqlDatabase &measurements, const QString &table, const QString &testStart,
-                                    std::optional<int> totalMinutes);
+                                    std::optional<int> totalMinutes, const SeriesProgress &progress = {});
 
 // Whole minutes of an actual test time, "hh:nn:ss" or "mm:ss" (TextForms::parseStoredDuration;
 // hours count); nothing when it is not a time.

@@ -8,6 +8,8 @@
 #include "reports/ReportOutput.h"
 #include "testrun/RecordFieldSource.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 LuftProtocolOutcome fail(const QString &reason)
@@ -55,13 +57,20 @@ LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, const P
     build.mainDb = Databases.SQLConnection1.database();
     build.seriesDb = Databases.SQLConnectionMessungen.database();
     // A joint page has no photo frames: its chart and the logo.
-    build.placePictures = [&company](ReportTemplate &page, const ChartData &chart) {
+    build.placePictures = [&company](ReportTemplate &page, const std::optional<ChartData> &chart) {
         PlaceProtocolPictures(page, ReportFamily::Air, ProtocolPictures{chart, false, {}}, company.logo);
     };
     build.showJoint = showJoint;
+    // A long series is read while the window stays drawn.
+    build.progress = [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     const MuffenDocument document = BuildMuffenDocument(build);
     if (!document.error.isEmpty())
         return fail(document.error);
+    if (!document.notes.isEmpty())
+        MessageDlg(document.notes.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                       (document.notes.size() == 1 ? QStringLiteral("Das Protokoll zeigt diese Muffe ohne Diagramm.")
+                                                   : QStringLiteral("Das Protokoll zeigt diese Muffen ohne Diagramm.")),
+                   MsgDlgType::Warning, mbOK);
     if (!document.report) {
         MessageDlg(QStringLiteral("Zu dieser Muffenprüfung ist keine Muffe gespeichert. Es wird kein Protokoll "
                                   "erstellt."),

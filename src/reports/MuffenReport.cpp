@@ -2,15 +2,18 @@
 
 #include "testrun/MuffenSerie.h"
 
+#include "common/DebugLog.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "reports/LuftReport.h"
+#include "testrun/ChartCurve.h"
 #include "testrun/ChartModel.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,9 +24,90 @@ void put(ReportTemplate &report, const char *memo, const QString &text)
     report.setPlainText(QString::fromLatin1(memo), text);
 }
 
+// No reading or loss of a joint has more digits than this; a value past it is a damaged one.
+constexpr double MaxMagnitude = 1e6;
+
+// Rows read between two reports of the progress: a few milliseconds of reading.
+constexpr qint64 ProgressRows = 2000;
+
 QString failure(const MuffenRow &row, const QString &what, const QString &text)
 {
-    return QStringLiteral("Die Muffe %1 hat keine gültige Angabe für %2 (\"%3\").").arg(row.muffeNr, what, text);
+    // A damaged value is quoted no longer than a line of the box.
+    constexpr qsizetype Shown = 40;
+    const QString shown = text.size() <= Shown ? text : text.left(Shown) + QChar(0x2026);
+    return QStringLiteral("Die Muffe %1 hat keine gültige Angabe für %2 (\"%3\").").arg(row.muffeNr, what, shown);
+}
+
+// The moments of a joint on its test day; a time earlier than its recording start lies after
+// midnight.
+class JointDay {
+public:
+    JointDay(const MuffenJoint &joint, const QDate &day)
+        : m_day(day)
+        , m_recordingStart(joint.recordingStart)
+    {
+    }
+    // A row nearly always shares its hour with the row before, and local time moves its offset on
+    // the hour: each day and hour is converted to local time once, as a conversion costs more than
+    // reading a row.
+    double at(const QTime &time)
+    {
+        const bool nextDay = time < m_recordingStart;
+        if (nextDay != m_hourNextDay || time.hour() != m_hour) {
+            m_hourNextDay = nextDay;
+            m_hour = time.hour();
+            const QDateTime hour(m_day, QTime(m_hour, 0));
+            m_hourMs = double((nextDay ? hour.addDays(1) : hour).toMSecsSinceEpoch());
+        }
+        return m_hourMs + double(time.msecsSinceStartOfDay() - m_hour * 3600000);
+    }
+    // The point of a row of the series; nothing for a row without time or reading.
+    std::optional<ChartPoint> point(const MeasurementSeries::Row &row)
+    {
+        const QTime time = TextForms::parseTime(row.Uhrzeit);
+        const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);
+        if (!time.isValid() || !mbar)
+            return std::nullopt;
+        return ChartPoint(at(time), *mbar);
+    }
+
+private:
+    QDate m_day;
+    QTime m_recordingStart;
+    bool m_hourNextDay = false;
+    int m_hour = -1;
+    double m_hourMs = 0.0;
+};
+
+// The chart of a joint around `curve`.
+ChartData jointChart(const MuffenJoint &joint, QList<ChartPoint> curve, std::optional<double> allowedDrop,
+                     const QDate &day, const ChartAxisRule &pressureAxis)
+{
+    JointDay moments(joint, day);
+    ChartData data;
+    data.pressureAxis = pressureAxis;
+    data.curve = std::move(curve);
+    auto mark = [&](ChartMarkRole role, const QTime &time, double mbar, const QString &timeText) {
+        data.marks.append({role, ChartPoint(moments.at(time), mbar), LuftMarkCaption(role), timeText});
+    };
+    const MuffenRow &row = joint.row;
+    mark(ChartMarkRole::RecordingStart, joint.recordingStart, joint.recordingStartMbar, row.vorbereitungszeit);
+    mark(ChartMarkRole::SettlingStart, joint.settlingStart, joint.settlingStartMbar, row.startBeruhigungszeit);
+    mark(ChartMarkRole::TestStart, joint.testStart, joint.testStartMbar, row.startPruefzeit);
+    mark(joint.aborted ? ChartMarkRole::Abort : ChartMarkRole::TestEnd, joint.testEnd, joint.testEndMbar,
+         row.endPruefzeit);
+
+    const double recordingStart = moments.at(joint.recordingStart);
+    const double testEnd = moments.at(joint.testEnd);
+    const double durationMs = TextForms::dayFractionToSeconds(joint.testDuration) * 1000.0;
+    const double widenedTop = joint.testStartMbar + 10.0;
+    data.rangePoints = {ChartPoint(testEnd + 1.05 * (recordingStart - testEnd), widenedTop),
+                        ChartPoint(testEnd - 0.1 * durationMs, widenedTop)};
+    if (allowedDrop) {
+        const double lowest = joint.testStartMbar - *allowedDrop;
+        data.limitLine = {ChartPoint(moments.at(joint.testStart), lowest), ChartPoint(testEnd, lowest)};
+    }
+    return data;
 }
 
 } // namespace
@@ -78,7 +162,9 @@ std::optional<MuffenJoint> ParseMuffenRow(const MuffenRow &row, QString *error)
         return t;
     };
     auto number = [&](const QString &text, const char *what) {
-        const std::optional<double> n = TextForms::parseNumber(text);
+        std::optional<double> n = TextForms::parseNumber(text);
+        if (n && std::abs(*n) > MaxMagnitude)
+            n.reset();
         if (!n && problem.isEmpty())
             problem = failure(row, QString::fromUtf8(what), text);
         return n.value_or(0.0);
@@ -177,43 +263,47 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
 ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
                       std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis)
 {
-    // Times of day from the recording start on; one earlier than that lies after midnight.
-    auto at = [&](const QTime &time) {
-        QDateTime moment(day, time);
-        return time < joint.recordingStart ? moment.addDays(1) : moment;
-    };
-    ChartData data;
-    data.pressureAxis = pressureAxis;
-    auto point = [](const QDateTime &moment, double mbar) {
-        return ChartPoint(double(moment.toMSecsSinceEpoch()), mbar);
-    };
-    for (const MeasurementSeries::Row &row : series) {
-        const QTime time = TextForms::parseTime(row.Uhrzeit);
-        const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);
-        if (time.isValid() && mbar)
-            data.curve.append(point(at(time), *mbar));
-    }
-    auto mark = [&](ChartMarkRole role, const QTime &time, double mbar, const QString &timeText) {
-        data.marks.append({role, point(at(time), mbar), LuftMarkCaption(role), timeText});
-    };
-    const MuffenRow &row = joint.row;
-    mark(ChartMarkRole::RecordingStart, joint.recordingStart, joint.recordingStartMbar, row.vorbereitungszeit);
-    mark(ChartMarkRole::SettlingStart, joint.settlingStart, joint.settlingStartMbar, row.startBeruhigungszeit);
-    mark(ChartMarkRole::TestStart, joint.testStart, joint.testStartMbar, row.startPruefzeit);
-    mark(joint.aborted ? ChartMarkRole::Abort : ChartMarkRole::TestEnd, joint.testEnd, joint.testEndMbar,
-         row.endPruefzeit);
+    JointDay moments(joint, day);
+    ChartCurve curve;
+    for (const MeasurementSeries::Row &row : series)
+        if (const std::optional<ChartPoint> point = moments.point(row))
+            curve.append(*point);
+    return jointChart(joint, curve.points(), allowedDrop, day, pressureAxis);
+}
 
-    const double recordingStart = double(at(joint.recordingStart).toMSecsSinceEpoch());
-    const double testEnd = double(at(joint.testEnd).toMSecsSinceEpoch());
-    const double durationMs = TextForms::dayFractionToSeconds(joint.testDuration) * 1000.0;
-    const double widenedTop = joint.testStartMbar + 10.0;
-    data.rangePoints = {ChartPoint(testEnd + 1.05 * (recordingStart - testEnd), widenedTop),
-                        ChartPoint(testEnd - 0.1 * durationMs, widenedTop)};
-    if (allowedDrop) {
-        const double lowest = joint.testStartMbar - *allowedDrop;
-        data.limitLine = {point(at(joint.testStart), lowest), point(at(joint.testEnd), lowest)};
+std::optional<ChartData> ReadMuffenChart(const MuffenJoint &joint, const QSqlDatabase &seriesDb,
+                                         std::optional<double> allowedDrop, const QDate &day,
+                                         const ChartAxisRule &pressureAxis, const SeriesProgress &progress,
+                                         QString *error)
+{
+    const QString &table = joint.row.messTableName;
+    const QString lost = QStringLiteral("Die Messreihe \"%1\" der Muffe fehlt oder ist nicht lesbar.").arg(table);
+    // A name the series helper refuses reaches no statement: its series is as lost as one whose
+    // table is gone.
+    if (!MeasurementSeries::isValidTableName(table)) {
+        if (error)
+            *error = lost;
+        return std::nullopt;
     }
-    return data;
+    JointDay moments(joint, day);
+    MeasurementSeries::RowReader reader(seriesDb, table, false);
+    MeasurementSeries::Row row;
+    ChartCurve curve;
+    qint64 done = 0;
+    while (reader.next(row)) {
+        if (const std::optional<ChartPoint> point = moments.point(row))
+            curve.append(*point);
+        if (++done % ProgressRows == 0 && progress)
+            progress(done, reader.count());
+    }
+    if (!reader.error().isEmpty()) {
+        // The database's own words are for the log.
+        DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(table, reader.error()));
+        if (error)
+            *error = lost;
+        return std::nullopt;
+    }
+    return jointChart(joint, curve.points(), allowedDrop, day, pressureAxis);
 }
 
 ProtocolPdfRequest MuffenReportPdfRequest(const RecordFieldSource &fields, const QString &protocolFolder)
@@ -256,17 +346,16 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
         }
         FillMuffenReport(*page, fields, *joint, build.company);
 
+        // A joint whose series is lost still has its values: its page is printed without chart.
         QString seriesError;
-        const QList<MeasurementSeries::Row> series =
-            MeasurementSeries::readRows(build.seriesDb, row.messTableName, &seriesError);
-        if (!seriesError.isEmpty()) {
-            document.error = QStringLiteral("Die Messreihe der Muffe %1 fehlt: %2").arg(row.muffeNr, seriesError);
-            document.report.reset();
-            return document;
-        }
-        const ChartData chart = MuffenChart(*joint, series, allowedDrop, day, build.pressureAxis);
+        const std::optional<ChartData> chart =
+            ReadMuffenChart(*joint, build.seriesDb, allowedDrop, day, build.pressureAxis, build.progress, &seriesError);
+        if (!chart)
+            document.notes.append(
+                QStringLiteral("Das Diagramm der Muffe %1 kann nicht erstellt werden: ").arg(row.muffeNr) +
+                seriesError);
         if (build.chart)
-            build.chart->setData(chart);
+            build.chart->setData(chart.value_or(ChartData{}));
         if (build.placePictures)
             build.placePictures(*page, chart);
 

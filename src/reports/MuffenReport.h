@@ -4,6 +4,7 @@
 #include "data/MeasurementSeries.h"
 #include "reports/ProtocolFileName.h"
 #include "reports/ReportTemplate.h"
+#include "reports/StoredRunChart.h"
 #include "testrun/ChartModel.h"
 
 #include <QDate>
@@ -102,6 +103,14 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
 ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
                       std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis);
 
+// The same chart with the series read from `seriesDb` in one pass into a bounded curve, so a
+// series of any length takes little memory; `progress` is told now and then while it is read.
+// Nothing, with the reason in German in `error`, when the series is missing or cannot be read.
+std::optional<ChartData> ReadMuffenChart(const MuffenJoint &joint, const QSqlDatabase &seriesDb,
+                                         std::optional<double> allowedDrop, const QDate &day,
+                                         const ChartAxisRule &pressureAxis, const SeriesProgress &progress = {},
+                                         QString *error = nullptr);
+
 // Where the joint protocol's PDF goes: always the protocol folder itself, never an order
 // subfolder or the object prefix.
 ProtocolPdfRequest MuffenReportPdfRequest(const RecordFieldSource &fields, const QString &protocolFolder);
@@ -113,16 +122,21 @@ struct MuffenBuild {
     ChartAxisRule pressureAxis; // the pressure axis of the air chart
     QSqlDatabase mainDb;        // MuffenPrüfung
     QSqlDatabase seriesDb;      // the joints' measurement series
-    // Puts a joint's chart (and the logo) into the picture objects of that joint's page.
-    std::function<void(ReportTemplate &page, const ChartData &chart)> placePictures;
+    // Puts a joint's chart (none: its series cannot be read) and the logo into the picture
+    // objects of that joint's page.
+    std::function<void(ReportTemplate &page, const std::optional<ChartData> &chart)> placePictures;
     std::function<void(const MuffenEndPage &)> showJoint; // the window follows the joint
     ChartModel *chart = nullptr;                          // the air window's chart: follows each joint
+    SeriesProgress progress;                              // told while a joint's series is read
 };
 
 struct MuffenDocument {
     std::optional<ReportTemplate> report; // every page with its chart and logo in place
     int joints = 0;
     QString error; // set when the build failed; no document then
+    // A joint whose series cannot be read is printed without its chart; each such joint is said
+    // here in German.
+    QStringList notes;
 };
 
 // Builds the document of the series that the fields name, each joint's page with the chart of

@@ -40,6 +40,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QTimer>
 
 namespace {
 
@@ -506,8 +507,8 @@ TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
     const struct {
         const char *column, *value;
     } cases[] = {
-        {"PrufzeitIST", "fünf"}, {"Druckverlust", "viel"},     {"PrufDatum", ""},
-        {"Prufnorm", "abc"},     {"MbarSonde1Start", "1e308"},
+        {"PrufzeitIST", "fünf"},      {"Druckverlust", "viel"}, {"PrufDatum", ""},     {"Prufnorm", "abc"},
+        {"MbarSonde1Start", "1e308"}, {"Kanalart", "abc"},      {"Grundwasser", "-0"}, {"Prufungsart_Luft", "x"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.column);
@@ -517,6 +518,19 @@ TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.value))) << messages.texts()[0].toStdString();
         EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
+    }
+
+    // The loss a single test is judged by is named when it is empty.
+    for (const QVariant &empty : {QVariant(QString()), QVariant()}) {
+        messages.clear();
+        EXPECT_FALSE(reopen(storeAirTest({{"Druckverlust", empty}})));
+        EXPECT_EQ(messages.texts()
+                      .value(0)
+                      .split(QLatin1Char('\n'))
+                      .filter(QStringLiteral("Druckverlust (mbar): '' ist kein gültiger Gleitkommawert"))
+                      .size(),
+                  1)
+            << messages.texts().join(QLatin1Char('|')).toStdString();
     }
 
     // A series that is gone is said; the test opens without a chart.
@@ -608,6 +622,74 @@ TEST_F(ArchiveAirTest, AReissuedProtocolShowsTheStoredTest)
     EXPECT_FALSE(axis.autoMinimum);
     EXPECT_TRUE(axis.autoMaximum);
     EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
+}
+
+// A joint whose series is gone is printed without its chart, after one German message; the
+// other joints keep theirs.
+TEST_F(ArchiveAirTest, AJointWithoutItsSeriesIsIssuedWithoutItsChart)
+{
+    for (const char *series : {"03-05-2024_11:00:00", "Messung vom Mai"}) {
+        SCOPED_TRACE(series);
+        const QString key = storeJointSeries(3, false);
+        QSqlQuery(Databases.SQLConnection1.database())
+            .exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET MessTableName = '%1' WHERE MuffeNr = '2'")
+                      .arg(QString::fromUtf8(series)));
+        messages.clear();
+        const QString pdf = reissue(key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(pdf.count(QLatin1Char('\f')), 3) << "one page per joint";
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Das Diagramm der Muffe 2 kann nicht erstellt werden: Die Messreihe "
+                                             "\"%1\" der Muffe fehlt oder ist nicht lesbar.\nDas Protokoll zeigt "
+                                             "diese Muffe ohne Diagramm.")
+                                  .arg(QString::fromUtf8(series))});
+        EXPECT_EQ(messages.shown().value(0).type, MsgDlgType::Warning);
+        EXPECT_EQ(pdf.count(QStringLiteral("Druck (mbar)")), 2) << "the charts of joints 1 and 3";
+        QSqlQuery(Databases.SQLConnection1.database()).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+    }
+}
+
+// A joint value past what a field holds is named, not printed as "1E+308"; no protocol is made.
+TEST_F(ArchiveAirTest, AJointValuePastItsFieldIsNamed)
+{
+    const QString key = storeJointSeries(2, false);
+    QSqlQuery(Databases.SQLConnection1.database())
+        .exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET Druckverlust = '1e308' WHERE MuffeNr = '2'"));
+    EXPECT_TRUE(reissue(key).isEmpty());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(
+        QStringLiteral("Die Muffe 2 hat keine gültige Angabe für den Druckverlust (\"1e308\").")))
+        << messages.texts()[0].toStdString();
+}
+
+// A joint's long series is read in one pass while the program stays responsive: the event loop
+// is served while it is read, and the page shows the series' curve.
+TEST_F(ArchiveAirTest, ALongJointSeriesIsReadWhileTheProgramStaysResponsive)
+{
+    const QString key = storeJointSeries(1, false);
+    const QString table = QStringLiteral("03-05-2024_10:20:00");
+    const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
+    ASSERT_TRUE(MeasurementSeries::createTable(series, table, false));
+    QSqlQuery fill(series);
+    ASSERT_TRUE(
+        fill.exec(QStringLiteral("INSERT INTO \"%1\" (Messwert, Uhrzeit, Datum) "
+                                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59999) "
+                                 "SELECT CASE WHEN i = 30000 THEN '95' ELSE '110' END, "
+                                 "time('10:00:00', '+' || (i / 100) || ' seconds'), '03.05.2024' FROM n")
+                      .arg(table)))
+        << fill.lastError().text().toStdString();
+    QSqlQuery(Databases.SQLConnection1.database())
+        .exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET MessTableName = '%1'").arg(table));
+    int served = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&served] { ++served; });
+    ticks.start(0);
+    const QString pdf = reissue(key);
+    ticks.stop();
+    ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(served, 20) << "the event loop is served while the 60,000 rows are read";
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Druck (mbar)"))) << "the joint's chart";
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ArchiveAirTest, AReissuedJointSeriesHasAPagePerJoint)

@@ -545,6 +545,68 @@ TEST_F(ArchiveKKAGITest, AStoredTaringIsIssuedFromItsRow)
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// A stored value of a small-plant, separator or taring record that cannot be used is named by its
+// field in one error box, before anything computes with it or prints it; no protocol is made.
+TEST_F(ArchiveKKAGITest, AnUnusableStoredValueIsNamedBeforeItIsUsed)
+{
+    struct Case {
+        int kind;
+        QMap<QString, QVariant> changes;
+        QString said;
+    };
+    const Case cases[] = {
+        {ArchiveKinds::SmallPlant, {{"Vorfullzeit", "abc"}}, "Vorfüllzeit: 'abc' ist kein Eintrag der Auswahlliste"},
+        {ArchiveKinds::SmallPlant, {{"MaterialSchacht", "-0"}}, "Material: '-0' ist kein Eintrag der Auswahlliste"},
+        {ArchiveKinds::SmallPlant,
+         {{"SchachtForm", QVariant()}},
+         "Schacht: Form: '' ist kein Eintrag der Auswahlliste"},
+        {ArchiveKinds::SmallPlant, {{"SchachtHohe", ""}}, "Schacht: Höhe (mm): '' ist kein gültiger Gleitkommawert"},
+        {ArchiveKinds::Separator, {{"MitNachfüllen", "7"}}, "Mit Nachfüllen: '7' ist kein Eintrag der Auswahlliste"},
+        {ArchiveKinds::Separator, {{"FormEinstieg2", ""}}, "Einstieg 2: Form: '' ist kein Eintrag der Auswahlliste"},
+        {ArchiveKinds::Separator,
+         {{"Prufzeit_Gesamt", "dreißig"}},
+         "Prüfzeit (IST): 'dreißig' ist keine gültige Zeitdauer"},
+        {ArchiveKinds::Separator,
+         {{"Prufzeit_Gesamt", "30:99"}},
+         "Prüfzeit (IST): '30:99' ist keine gültige Zeitdauer"},
+        {ArchiveKinds::Separator,
+         {{"PrufNorm", QString::number(GeneralinspektionForm->ComboPrüfnorm->count())}},
+         "Prüfnorm: '" + QString::number(GeneralinspektionForm->ComboPrüfnorm->count()) +
+             "' ist keine bekannte Prüfnorm"},
+        {ArchiveKinds::Taring,
+         {{"Dichte_Schwimmer", "1e308"}},
+         "Dichte des Schwimmers (g/ml): '1e308' liegt nicht im Bereich von 0 bis 1000000"},
+        {ArchiveKinds::Taring, {{"PrufDatum", "99:99:99"}}, "Prüfdatum: '99:99:99' ist kein gültiges Datum"},
+        {ArchiveKinds::Taring,
+         {{"Gewicht_Schwimmer", "schwer"}},
+         "Gewicht des Schwimmers (g): 'schwer' ist kein gültiger Gleitkommawert"},
+        {ArchiveKinds::Taring,
+         {{"Sensor_Temperatur", QString(100000, QLatin1Char('9'))}},
+         "Temperatur (°C): '" + QString(40, QLatin1Char('9')) + QChar(0x2026) + "' ist kein gültiger Gleitkommawert"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        QMap<QString, QVariant> changes = c.changes;
+        changes.insert(QStringLiteral("KundeID"), client);
+        const QString key = c.kind == ArchiveKinds::SmallPlant  ? storeKKATest(changes)
+                            : c.kind == ArchiveKinds::Separator ? storeGITest(changes)
+                                                                : storeTaring(changes);
+        messages.clear();
+        EXPECT_TRUE(reissue(c.kind, key).isEmpty());
+        ASSERT_EQ(messages.shown().size(), 1) << messages.texts().join(QLatin1Char('|')).left(2000).toStdString();
+        EXPECT_EQ(messages.shown()[0].type, MsgDlgType::Error);
+        EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(c.said).size(), 1)
+            << messages.texts()[0].left(2000).toStdString();
+        EXPECT_LT(messages.texts()[0].size(), 1000) << "no value fills the box";
+    }
+
+    // The last standard the separator window lists is one; nothing chosen is a choice too.
+    messages.clear();
+    const QString last = QString::number(GeneralinspektionForm->ComboPrüfnorm->count() - 1);
+    EXPECT_TRUE(reopen(ArchiveKinds::Separator, storeGITest({{"KundeID", client}, {"PrufNorm", last}})))
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
 // A taring protocol that cannot be delivered says so, and no PDF is written.
 TEST_F(ArchiveKKAGITest, AFailedTaringProtocolIsShown)
 {

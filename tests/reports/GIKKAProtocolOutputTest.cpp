@@ -166,7 +166,11 @@ TEST_F(GIKKAProtocolOutputTest, MissingSeriesIsShownAndTheProtocolStillDelivered
 {
     TestRun.Probes[1].CurrentMeasurementTable = MeasurementSeries::tableName(QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
     ASSERT_TRUE(separator());
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-(")});
+    // With the reason.
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-(\n")))
+        << messages.texts()[0].toStdString();
+    EXPECT_GT(messages.texts()[0].size(), 52);
     EXPECT_EQ(shell.opened.size(), 1);
 }
 

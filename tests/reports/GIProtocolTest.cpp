@@ -281,6 +281,57 @@ TEST_F(GIProtocolTest, MeasuredValuesStartAtTheTestStartAndRefuseForeignNames)
     EXPECT_FALSE(GIMeasuredValuesOf(db, table, QString(), std::nullopt).error.isEmpty());
 }
 
+// A reading that is none is not printed: the next row that holds one takes its place. A series
+// whose times run backwards prints nothing and says why. A long series tells its progress while
+// it is read in one pass.
+TEST_F(GIProtocolTest, MeasuredValuesPrintOnlyReadingsInTimeOrder)
+{
+    const QSqlDatabase db = Databases.SQLConnectionMessungen.database();
+    const QString table = MeasurementSeries::tableName(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    createSeries(table, 125); // 10:00:00 to 10:02:04
+    QSqlQuery damage(db);
+    ASSERT_TRUE(damage.exec(QStringLiteral("UPDATE \"%1\" SET Messwert = 'nan' WHERE Uhrzeit IN ('10:00:05', "
+                                           "'10:00:06')")
+                                .arg(table)));
+    GIMeasuredValues values = GIMeasuredValuesOf(db, table, QStringLiteral("10:00:05"), 2);
+    EXPECT_TRUE(values.error.isEmpty());
+    ASSERT_EQ(values.rows.size(), 2);
+    EXPECT_EQ(values.rows[0].value(QStringLiteral("Nr")), QStringLiteral("1"));
+    EXPECT_EQ(values.rows[0].value(QStringLiteral("Uhrzeit")), QStringLiteral("10:00:07"));
+    EXPECT_EQ(values.rows[0].value(QStringLiteral("Messwert")), QStringLiteral("993"));
+    EXPECT_EQ(values.rows[1].value(QStringLiteral("Uhrzeit")), QStringLiteral("10:01:05"));
+    for (const auto &row : values.rows)
+        EXPECT_NE(row.value(QStringLiteral("Messwert")), QStringLiteral("nan"));
+
+    // The rows stored in reverse time order.
+    const QString reversed = MeasurementSeries::tableName(QDateTime(QDate(2026, 12, 17), QTime(11, 0)));
+    ASSERT_TRUE(MeasurementSeries::createTable(db, reversed, true));
+    ASSERT_TRUE(damage.exec(QStringLiteral("INSERT INTO \"%1\" (Messwert, Uhrzeit, Datum, Temperatur) SELECT "
+                                           "Messwert, Uhrzeit, Datum, Temperatur FROM \"%2\" ORDER BY MessungID DESC")
+                                .arg(reversed, table)));
+    values = GIMeasuredValuesOf(db, reversed, QStringLiteral("10:00:00"), 2);
+    EXPECT_TRUE(values.rows.isEmpty());
+    EXPECT_EQ(values.error, QStringLiteral("Die Messreihe ist nicht nach der Uhrzeit geordnet."));
+
+    // A long series: read with progress, up to all of its rows.
+    const QString longSeries = MeasurementSeries::tableName(QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
+    ASSERT_TRUE(MeasurementSeries::createTable(db, longSeries, true));
+    ASSERT_TRUE(damage.exec(QStringLiteral("INSERT INTO \"%1\" (Messwert, Uhrzeit, Datum) WITH RECURSIVE n(i) AS "
+                                           "(SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) SELECT "
+                                           "'50,0', time('12:00:00', '+' || (i / 10) || ' seconds'), '17.12.2026' "
+                                           "FROM n")
+                                .arg(longSeries)));
+    QList<qint64> told;
+    values = GIMeasuredValuesOf(db, longSeries, QStringLiteral("12:00:00"), 30, [&told](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 20000);
+        told.append(done);
+    });
+    EXPECT_TRUE(values.error.isEmpty()) << values.error.toStdString();
+    EXPECT_EQ(values.rows.size(), 30);
+    EXPECT_GE(told.size(), 5);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+}
+
 TEST_F(GIProtocolTest, LongMeasuredValueTableContinuesOnFurtherSheetsInsideTheFrame)
 {
     QList<QMap<QString, QString>> rows;
