@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -268,6 +269,9 @@ TEST_F(StartupTest, TheStartUpBeginsOnceTheWindowHasBeenPainted)
     } counter;
     create();
     HauptForm->installEventFilter(&counter);
+    // Only the paint may begin it here: the start of a window that is never painted is put out of
+    // reach, so a first paint that comes late on a busy machine cannot be overtaken by it.
+    HauptForm->UnpaintedStartupDelayMs = std::numeric_limits<int>::max();
     int paintsBeforeStartUp = -1;
     HauptForm->StartupServices.connectBluetoothManager = [&] {
         paintsBeforeStartUp = counter.paints;
@@ -287,7 +291,7 @@ TEST_F(StartupTest, AWindowThatIsNeverPaintedStillStartsUp)
     create();
     HauptForm->installEventFilter(&noPaint);
     HauptForm->UnpaintedStartupDelayMs = 20;
-    ASSERT_TRUE(showMainWindowAndWaitForStartup(2000));
+    ASSERT_TRUE(showMainWindowAndWaitForStartup());
     EXPECT_TRUE(HauptForm->ButtonLuftPrüfung->isEnabled());
     HauptForm->removeEventFilter(&noPaint);
 }
