@@ -23,7 +23,7 @@ using namespace SettingsKeys;
 
 void THauptForm::ReadSettingsFile()
 {
-    IniFile ini = SettingsFile::open();
+    IniFile &ini = *m_sharedIni; // the reading of the window's creation, shared by the start-up
     m_settingsWriteError.clear();
     if (ini.fileExists() && ini.unreadable()) {
         // Writing it would replace settings the program could not even see: run on the

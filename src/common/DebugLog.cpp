@@ -4,6 +4,13 @@ namespace {
 QStringList logLines;
 std::function<void(const QStringList &)> logListener;
 
+void append(const QString &line)
+{
+    logLines.append(line);
+    if (logLines.size() > DebugLog::MaxLines)
+        logLines.remove(0, logLines.size() - DebugLog::MaxLines);
+}
+
 void notify()
 {
     if (logListener)
@@ -15,7 +22,7 @@ namespace DebugLog {
 
 void add(const QString &line)
 {
-    logLines.append(line);
+    append(line);
     notify();
 }
 
@@ -31,7 +38,7 @@ void replaceLine(const QString &label, const QString &line)
 {
     const qsizetype index = logLines.lastIndexOf(label);
     if (index < 0)
-        logLines.append(line);
+        append(line);
     else
         logLines[index] = line;
     notify();

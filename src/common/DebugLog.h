@@ -7,7 +7,14 @@
 // The lines of the debug log. They are kept whether or not the debug window is shown; the
 // window shows them and follows every change. A step that can fail first adds its label line
 // and, when it ends, replaces that line with the finished one (replaceLast).
+//
+// The log keeps the newest MaxLines lines and lets the oldest go, as the box link caps its
+// messages: a peer that keeps causing lines (a box that floods with over-long messages) cannot
+// grow it for as long as the program runs.
 namespace DebugLog {
+
+// Many times the lines of a start-up and a day of device links.
+constexpr qsizetype MaxLines = 1000;
 
 void add(const QString &line);
 void replaceLast(const QString &line);
