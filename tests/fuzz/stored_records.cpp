@@ -102,17 +102,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         series.commit();
     }
 
-    // The check of the stored values, for every list of standards a window may have.
+    // The check of the stored values, for lists of a few sizes.
     const StoredRecord stored(record);
     for (const int standards : {0, 1, 7}) {
-        const QStringList refusals = storedValueRefusals(stored, fieldsOf(kind), standards);
+        const QStringList refusals =
+            storedValueRefusals(stored, fieldsOf(kind), [standards](const QString &) { return standards; });
         if (!refusals.isEmpty() && storedValueRefusalMessage(refusals).isEmpty())
             fuzzFinding("refusals without a message", refusals.join(QLatin1Char('|')));
     }
 
     // The chart rebuilt from the record and its series.
+    // The loaders hand over a drop computed from checked values: any finite one.
+    double drop = record.value(QStringLiteral("ToleranzMbar")).toString().toDouble();
+    if (!std::isfinite(drop))
+        drop = 0.0;
     QString error;
-    const std::optional<ChartData> chart = RebuildRunChart(kind, record, series, &error);
+    const std::optional<ChartData> chart = RebuildRunChart(kind, record, series, drop, &error);
     if (!chart && error.isEmpty())
         fuzzFinding("a chart refused without a reason");
     if (chart) {
