@@ -175,12 +175,13 @@ bool LuftRunEngine::readDevice()
         // The case's packets arrive all the time; a text that is not a number is a 0 here.
         m_p = TextForms::roundHalfEven(Ktv02Link::parseValueText(LiveValues.RawReadingText).value_or(0.0));
     } else {
-        const std::optional<double> value = m_devices.readGmh();
+        // The run takes the value whether or not the unit request after it was answered.
+        const std::optional<GmhReading> value = m_devices.readGmh();
         if (!value) {
             deviceFailure();
             return false;
         }
-        m_p = *value;
+        m_p = value->mbar;
     }
     return true;
 }

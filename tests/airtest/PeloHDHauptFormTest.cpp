@@ -120,7 +120,7 @@ struct SimulatedGmh final : ScriptedAirDevices {
         link.setReplyDeadlineMs(10000);
         return link.GMH_OpenCom(8) == GmhLink::Ok;
     }
-    std::optional<double> readGmh() override
+    std::optional<GmhReading> readGmh() override
     {
         qint16 priority = 0;
         double value = 0;

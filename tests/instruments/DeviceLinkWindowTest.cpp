@@ -342,7 +342,7 @@ public:
         calls.append(QStringLiteral("GMH COM%1").arg(port));
         return false;
     }
-    std::optional<double> readGmh() override { return std::nullopt; }
+    std::optional<GmhReading> readGmh() override { return std::nullopt; }
     void closeGmh() override {}
     bool startKtv02(const QString &portName) override
     {
