@@ -309,8 +309,9 @@ void LuftRunEngine::testStart()
     TestRun.Steps.StepTestStart = false;
     if (!mayStart()) {
         AirRun.Settling = true;
-        // The joint run checks again every few seconds: one box until the user asks again.
-        if (m_refusalTold) {
+        // The joint run checks again every few seconds: one box until the user asks again. A pipe
+        // run checks again only when asked or when its countdown runs out: each refusal is told.
+        if (m_inputs.JointSeries && m_refusalTold) {
             setCaption(RunButton, StartTestCaption, true);
             return;
         }
@@ -460,7 +461,7 @@ RunOutcome LuftRunEngine::pressRunButton()
         setCaption(RunButton, StartTestCaption, true);
         AirRun.Pumping = false;
         AirRun.SettleRequested = true;
-        if (DeviceLink.AirCaseConnected && !m_inputs.JointSeries) {
+        if (DeviceLink.AirCaseConnected) {
             m_airCase.startTest();
             for (const char *control : {"Button_DruckHoch", "ButtonDruck_Runter", "LabelDAC"})
                 m_view[QString::fromUtf8(control)].visible = false;
