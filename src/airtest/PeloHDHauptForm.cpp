@@ -547,8 +547,11 @@ void TPeloHDHauptForm::closeEvent(QCloseEvent *event)
     if (TestRun.CloseAllowed)
         beforeClose();
     TTestWindowBase::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         m_fotos->clearPictures();
+        // A joint series hid the single run's result block; the next test, new or reopened, has one.
+        showResultRows(true);
+    }
 }
 
 void TPeloHDHauptForm::showEvent(QShowEvent *event)

@@ -1038,6 +1038,71 @@ TEST_F(LuftFensterTest, EndToEndAJointSeriesAgainstTheSimulatedGmhToItsProtocol)
     EXPECT_EQ(pdfText(shell.opened.first()).count(QLatin1Char('\f')), 2) << "one page per joint";
 }
 
+// A joint series hides the single run's result block on its result page; the next test shows it
+// again, whether the series was left by PROTOKOLL ERZEUGEN or by FERTIG, and whether the next test
+// is a new one or a stored one reopened from the archive.
+TEST_F(LuftFensterTest, AfterAJointSeriesTheNextTestShowsItsResultBlock)
+{
+    protocolsToShell();
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    const auto resultBlockShown = [] {
+        return !form()->findChild<QWidget *>(QStringLiteral("PanelPrüfdatenNachMessung"))->isHidden();
+    };
+    launch([&] {
+        zurSeite2(4);
+        abortedRunToResultPage(devices, clock);
+        EXPECT_TRUE(resultBlockShown());
+        form()->ButtonProtokollErzeugen->click();
+    });
+    for (QPushButton *leave : {form()->ButtonProtokollErzeugen, form()->ButtonFertig}) {
+        SCOPED_TRACE(leave->text().toStdString());
+        launch([&] {
+            jointSeriesOn(&devices, [] { MuffeZusammenfassungForm->Button1->click(); }); // "Beenden"
+            form()->ButtonWeiterZurMessung->click();
+            devices.gmh = 130.0;
+            for (int t = 0; t < 400 && form()->PageControl1->currentWidget() != form()->SheetSeite4; ++t) {
+                clock.advanceSeconds(1);
+                form()->TimerMessenTimer();
+                if (form()->ButtonMessungGO->isEnabled())
+                    form()->ButtonMessungGO->click();
+            }
+            ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+            EXPECT_FALSE(resultBlockShown()) << "the series has no single result";
+            leave->click();
+            EXPECT_FALSE(form()->isVisible());
+        });
+
+        bool reopened = false;
+        const int pipeTest = int(archiveRows(0).size()) - 1; // stored first, listed last
+        inArchive(
+            0,
+            [pipeTest] {
+                chooseArchiveRow(pipeTest);
+                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            },
+            [&](QDialog *dialog) {
+                if (dialog != form())
+                    return 0;
+                reopened = true;
+                dialog->show();
+                form()->ButtonWeiterZurSeite2->click();
+                form()->ButtonWeiterZurMessung->click();
+                form()->ButtonMessungGO->click(); // "Weiter" to the result page
+                EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+                EXPECT_TRUE(resultBlockShown()) << "the reopened test";
+                form()->closeWindow();
+                return 0;
+            });
+        EXPECT_TRUE(reopened);
+    }
+    launch([&] {
+        zurSeite2(4);
+        abortedRunToResultPage(devices, clock);
+        EXPECT_TRUE(resultBlockShown()) << "the new test";
+    });
+}
+
 // A joint series through the air window: joint 1 tested and stored by "Nächste Muffe", joint 2
 // aborted before its test: the result page of the stored joint, and FERTIG stores the series.
 TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
