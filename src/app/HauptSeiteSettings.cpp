@@ -40,6 +40,7 @@ void THauptForm::ReadSettingsFile()
         MessageDlg(m_settingsWriteError, MsgDlgType::Error, mbOK);
 
     EinstellungenForm->WriteOptions();
+    EinstellungenForm->WriteStartOptions();
     Button2->setVisible(true);
     GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
 }

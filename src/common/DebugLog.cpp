@@ -3,6 +3,8 @@
 namespace {
 QStringList logLines;
 std::function<void(const QStringList &)> logListener;
+QString labelText;
+std::function<void(const QString &)> labelListener;
 
 void append(const QString &line)
 {
@@ -58,6 +60,23 @@ void clear()
 void setListener(std::function<void(const QStringList &)> listener)
 {
     logListener = std::move(listener);
+}
+
+void setLabel(const QString &text)
+{
+    labelText = text;
+    if (labelListener)
+        labelListener(labelText);
+}
+
+QString label()
+{
+    return labelText;
+}
+
+void setLabelListener(std::function<void(const QString &)> listener)
+{
+    labelListener = std::move(listener);
 }
 
 } // namespace DebugLog

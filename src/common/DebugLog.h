@@ -27,4 +27,10 @@ void clear();
 // Called after every change with all lines; one listener (the debug window), empty to remove.
 void setListener(std::function<void(const QStringList &)> listener);
 
+// The debug window's first label: one live value that each write replaces (a run's value of every
+// second), kept apart from the lines.
+void setLabel(const QString &text);
+QString label();
+void setLabelListener(std::function<void(const QString &)> listener);
+
 } // namespace DebugLog
