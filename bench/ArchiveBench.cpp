@@ -3,6 +3,7 @@
 //   archive window does it. Goal: under 200 ms each.
 // - Start-up to the painted main window with 10,000 stored tests of each kind against an empty
 //   database, measured alternately in one run. Goal: a ratio of no more than 1 (within noise).
+// - Start-up with a 5 MB line in the settings file against a usual file. Goal: under 500 ms more.
 // - "Protokoll erstellen" on a stored water test with a series of 3,600 rows and four 12-megapixel
 //   photos, from the click to the written PDF. Goal: under 2 s.
 // - "Protokoll erstellen" on a stored water test whose series has 86,400 rows (a day at a row a
@@ -39,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -605,5 +607,49 @@ void BM_StartupWith10000TestsOfEachKindAgainstEmpty(benchmark::State &state)
     setMessagePresenter(nullptr);
 }
 BENCHMARK(BM_StartupWith10000TestsOfEachKindAgainstEmpty)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The start-up with a settings file that holds every key, and with the same file plus a foreign
+// key whose value is 5 MB long (as a broken editor or disk may leave it), measured alternately.
+// The start-up reads the file once, so the line costs one reading.
+void BM_StartupWithAHugeLineInTheSettingsFile(benchmark::State &state)
+{
+    application();
+    SilentMessages messages;
+    setMessagePresenter(&messages);
+    QTemporaryDir dataDir, home;
+    const QString data = dataFolder(dataDir, 0);
+    const QByteArray usual = "[System]\nBerichtsnummer=12\nKTV=1\nQVLTKali=13.0\nHysterese=3\nCal1=01.02.2020\n"
+                             "Cal2=01.02.2021\nDAC10=12\nDAC50=55\nDAC100=110\nDAC200=220\nDebug=false\n"
+                             "[Update]\nOnStart=0\n[COM]\nZNR=2\n[LetzterKunde]\nBezeichnung=Stadtwerke\n";
+    const QByteArray huge = usual + "Notiz=" + QByteArray(5 * 1024 * 1024, 'x') + "\n";
+    const QString ini = home.filePath(QStringLiteral(".config/Velkamo/PeloDP/PeloDP.ini"));
+    QDir().mkpath(QFileInfo(ini).path());
+    const auto startWith = [&](const QByteArray &content) {
+        QFile file(ini);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        file.close();
+        resetSharedState();
+        return startupMs(data, home.path());
+    };
+    double usualTotal = 0.0, hugeTotal = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const double usualMs = startWith(usual);
+        const double hugeMs = startWith(huge);
+        if (usualMs < 0 || hugeMs < 0) {
+            state.SkipWithError("the start-up did not finish within 30 s");
+            break;
+        }
+        usualTotal += usualMs;
+        hugeTotal += hugeMs;
+        ++runs;
+    }
+    state.counters["usual_ms"] = usualTotal / runs;
+    state.counters["huge_line_ms"] = hugeTotal / runs;
+    state.SetLabel("goal: the huge line adds under 500 ms");
+    setMessagePresenter(nullptr);
+}
+BENCHMARK(BM_StartupWithAHugeLineInTheSettingsFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

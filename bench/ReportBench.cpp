@@ -4,6 +4,7 @@
 #include "common/TextForms.h"
 #include "reports/ChartDrawing.h"
 #include "reports/PdfExport.h"
+#include "reports/ProtocolFileName.h"
 #include "reports/ReportPhotos.h"
 #include "reports/ReportPictureRules.h"
 #include "reports/ReportRenderer.h"
@@ -119,6 +120,20 @@ void BM_ProtocolPdfWithPhotoLoading(benchmark::State &state)
     state.SetLabel("goal: < 2 s, pdf < 10 MB");
 }
 BENCHMARK(BM_ProtocolPdfWithPhotoLoading)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The file name of a protocol whose order number and parts fill whole line edits (32,767
+// characters each): shortening them once froze the window for half a minute.
+void BM_LongProtocolFileName(benchmark::State &state)
+{
+    const QTemporaryDir dir;
+    const QString longest(32767, QChar(0x00fc));
+    const ProtocolPdfRequest request{
+        dir.path() + QStringLiteral("/"), longest, {QStringLiteral("DP-1"), longest, QString(32767, QLatin1Char('.'))}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProtocolPdfFile(request));
+    state.SetLabel("goal: < 50 ms");
+}
+BENCHMARK(BM_LongProtocolFileName)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -15,7 +15,8 @@ shift || true
 
 drivers=("$@")
 if [ ${#drivers[@]} -eq 0 ]; then
-    drivers=(keller_frames gmh_blocks ktv02_blocks dosing_packets box_stream settings_file report_templates names)
+    drivers=(keller_frames gmh_blocks ktv02_blocks dosing_packets box_stream settings_file report_templates names
+        stored_records)
 fi
 
 targets=""

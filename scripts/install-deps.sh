@@ -11,7 +11,7 @@ PACKAGES=(
     qt6-charts-dev qt6-serialport-dev qt6-connectivity-dev qt6-positioning-dev
     qt6-multimedia-dev libqt6opengl6-dev
     libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
-    libsodium-dev sqlite3
+    libsodium-dev sqlite3 libsqlite3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-liberation
 )

@@ -175,12 +175,13 @@ bool LuftRunEngine::readDevice()
         // The case's packets arrive all the time; a text that is not a number is a 0 here.
         m_p = TextForms::roundHalfEven(Ktv02Link::parseValueText(LiveValues.RawReadingText).value_or(0.0));
     } else {
-        const std::optional<double> value = m_devices.readGmh();
+        // The run takes the value whether or not the unit request after it was answered.
+        const std::optional<GmhReading> value = m_devices.readGmh();
         if (!value) {
             deviceFailure();
             return false;
         }
-        m_p = *value;
+        m_p = value->mbar;
     }
     return true;
 }
@@ -308,8 +309,9 @@ void LuftRunEngine::testStart()
     TestRun.Steps.StepTestStart = false;
     if (!mayStart()) {
         AirRun.Settling = true;
-        // The joint run checks again every few seconds: one box until the user asks again.
-        if (m_refusalTold) {
+        // The joint run checks again every few seconds: one box until the user asks again. A pipe
+        // run checks again only when asked or when its countdown runs out: each refusal is told.
+        if (m_inputs.JointSeries && m_refusalTold) {
             setCaption(RunButton, StartTestCaption, true);
             return;
         }
@@ -459,7 +461,7 @@ RunOutcome LuftRunEngine::pressRunButton()
         setCaption(RunButton, StartTestCaption, true);
         AirRun.Pumping = false;
         AirRun.SettleRequested = true;
-        if (DeviceLink.AirCaseConnected && !m_inputs.JointSeries) {
+        if (DeviceLink.AirCaseConnected) {
             m_airCase.startTest();
             for (const char *control : {"Button_DruckHoch", "ButtonDruck_Runter", "LabelDAC"})
                 m_view[QString::fromUtf8(control)].visible = false;

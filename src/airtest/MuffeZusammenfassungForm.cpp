@@ -1,9 +1,11 @@
 #include "airtest/MuffeZusammenfassungForm.h"
 
 #include "airtest/MuffenListe.h"
+#include "common/DebugLog.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/NamedWidgets.h"
+#include "testrun/RecordSaveSteps.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,8 +81,8 @@ bool TMuffeZusammenfassungForm::store()
     if (MuffenSerie::storeJoint(Databases.SQLConnection1.database(), hooks.key ? hooks.key() : QString(), joint,
                                 &error))
         return true;
-    MessageDlg(QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten\n") + error,
-               MsgDlgType::Error, mbOK);
+    DebugLog::add(QStringLiteral("Muffe nicht gespeichert.........: ") + error);
+    MessageDlg(RecordSaveSteps::RecordWriteFailed, MsgDlgType::Error, mbOK);
     return false;
 }
 

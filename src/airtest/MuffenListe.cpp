@@ -1,8 +1,10 @@
 #include "airtest/MuffenListe.h"
 
+#include "common/DebugLog.h"
 #include "data/Databases.h"
 #include "platform/Messages.h"
 #include "testrun/MuffenSerie.h"
+#include "testrun/RecordSaveSteps.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -28,8 +30,8 @@ void fillJointList(QTableWidget *grid, const QString &key)
     QString error;
     const auto rows = MuffenSerie::listJoints(Databases.SQLConnection1.database(), key, &error);
     if (!rows) {
-        MessageDlg(QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten\n") + error,
-                   MsgDlgType::Error, mbOK);
+        DebugLog::add(QStringLiteral("Muffenliste nicht gelesen.........: ") + error);
+        MessageDlg(RecordSaveSteps::RecordWriteFailed, MsgDlgType::Error, mbOK);
         return;
     }
     grid->clearContents();

@@ -26,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,10 @@ TPeloHDHauptForm::TPeloHDHauptForm(QWidget *parent)
         status->setText(n("Status Luftdrucksonde: "));
     }
     EditBetreiberAnscprechpartner = static_cast<QLineEdit *>(ClientFields[5]);
+    // The launcher's number names the record, the joints and the protocol: not the technician's to change.
+    EditPrüfnummer->setReadOnly(true);
+    // The stored clients drop down while the name is typed.
+    EditBetreiberBezeichnung->completer()->setCompletionMode(QCompleter::PopupCompletion);
     TabSheet1 = page(n("SheetStammdaten"));
     TabSheet1->setObjectName(n("TabSheet1"));
     ButtonZurückZumHauptMenü->setObjectName(n("Button6"));
@@ -247,6 +252,7 @@ void TPeloHDHauptForm::buildRunPage()
     layout->addWidget(top, 0, 0, 1, 2);
 
     m_chart = new ChartModel(this);
+    m_chart->setPressureDecimals(RunChartRules::AirPressureDecimals);
     auto *chartView = new LiveChartView(m_chart, grid);
     chartView->setObjectName(n("Chart1"));
     chartView->setMinimumHeight(380);
@@ -461,6 +467,7 @@ void TPeloHDHauptForm::ButtonWeiterZurMessungClick()
     LabelMessungStatus->setText(TLuftPruefnorm::istVakuum(ComboPrüfnorm->currentIndex())
                                     ? n("Messung läuft... bitte Vakuum erzeugen")
                                     : n("Messung läuft... bitte aufpumpen!"));
+    m_chart->setPressureDecimals(RunChartRules::AirPressureDecimals);
     m_chart->clear();
     if (!DeviceLink.AirSerialDeviceConnected && !DeviceLink.KTV03Connected && !DeviceLink.AirCaseConnected) {
         MessageDlg(n("Kein Messgerät angeschlossen! Messung kann nicht gestartet werden."), MsgDlgType::Warning, mbOK);
@@ -540,8 +547,11 @@ void TPeloHDHauptForm::closeEvent(QCloseEvent *event)
     if (TestRun.CloseAllowed)
         beforeClose();
     TTestWindowBase::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         m_fotos->clearPictures();
+        // A joint series hid the single run's result block; the next test, new or reopened, has one.
+        showResultRows(true);
+    }
 }
 
 void TPeloHDHauptForm::showEvent(QShowEvent *event)

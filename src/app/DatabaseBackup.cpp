@@ -34,8 +34,9 @@ bool syncPath(const QString &path, int flags)
 }
 
 // Takes a snapshot of `source` into the (empty) file `target` through a connection of its own, so
-// the program's connections and their transactions are not touched. The connection may write
-// (mode=rw, never creating the file) so that it can roll back a journal left by a killed writer.
+// the program's connections and their transactions are not touched; it reads what they keep in
+// the write-ahead journal as well. The connection may write (mode=rw, never creating the file) so
+// that it can recover a journal left by a killed writer.
 bool snapshot(const QString &source, const QString &target, QString *error)
 {
     const QString name = QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces);

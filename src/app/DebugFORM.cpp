@@ -38,11 +38,14 @@ TDebugFORM::TDebugFORM(QWidget *parent)
 
     Memo1->setPlainText(DebugLog::lines().join(QLatin1Char('\n')));
     DebugLog::setListener([this](const QStringList &lines) { Memo1->setPlainText(lines.join(QLatin1Char('\n'))); });
+    Label1->setText(DebugLog::label());
+    DebugLog::setLabelListener([this](const QString &text) { Label1->setText(text); });
 }
 
 TDebugFORM::~TDebugFORM()
 {
     DebugLog::setListener({});
+    DebugLog::setLabelListener({});
 }
 
 QRect TDebugFORM::placeFor(const QRect &available, int clearTop, const QMargins &frame)

@@ -28,8 +28,8 @@ namespace {
 
 QString catalogueKey()
 {
-    const QString key = SettingsFile::open().readString(ProbeCatalogue::KeySection, ProbeCatalogue::KeyName,
-                                                        ProbeCatalogue::DefaultKey);
+    const QString key = SettingsFile::reader().readString(ProbeCatalogue::KeySection, ProbeCatalogue::KeyName,
+                                                          ProbeCatalogue::DefaultKey);
     return key.isEmpty() ? ProbeCatalogue::DefaultKey : key;
 }
 

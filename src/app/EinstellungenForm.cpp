@@ -295,8 +295,8 @@ TEinstellungenForm::TEinstellungenForm(QWidget *parent)
     // by code (the start-up showing the settings file) and one not yet saved.
     for (QLineEdit *edit : {EditFirma, EditStraße, EditPLZ, EditOrt, EditTelefon, EditDurchmesserFreispiegelbehälter})
         connect(edit, &QLineEdit::textChanged, this, &TEinstellungenForm::WriteOptions);
-    for (QComboBox *list : {ComboBox4, ComboBox5, ComboProtokolleSortieren, ComboObjekttypImDateinamen,
-                            ComboObjektVorDateinamen, ComboLuftpruefgeraet})
+    for (QComboBox *list :
+         {ComboBox4, ComboBox5, ComboObjekttypImDateinamen, ComboObjektVorDateinamen, ComboLuftpruefgeraet})
         connect(list, &QComboBox::currentIndexChanged, this, &TEinstellungenForm::WriteOptions);
     WriteOptions();
 
@@ -485,11 +485,15 @@ void TEinstellungenForm::WriteOptions()
                                EditTelefon->text()};
     SettingsOptions.LogoChosen = ja(ComboBox4);
     SettingsOptions.GpsChosen = ja(ComboBox5);
-    SettingsOptions.ProtocolPerOrderFolder = ja(ComboProtokolleSortieren);
     SettingsOptions.ObjectTypeInPdfName = ja(ComboObjekttypImDateinamen);
     SettingsOptions.PdfNamePrefixedWithObject = ja(ComboObjektVorDateinamen);
     SettingsOptions.FreeLevelDiameter = EditDurchmesserFreispiegelbehälter->text();
     SettingsOptions.AirDevice = ComboLuftpruefgeraet->currentIndex();
+}
+
+void TEinstellungenForm::WriteStartOptions()
+{
+    SettingsOptions.ProtocolPerOrderFolder = ComboProtokolleSortieren->currentIndex() == 0;
 }
 
 void TEinstellungenForm::Button10Click()

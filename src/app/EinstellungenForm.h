@@ -45,6 +45,10 @@ public:
     // Writes what the window shows into SettingsOptions; every change of a control does so itself,
     // the start-up calls it after filling the lists from the settings file without their signals.
     void WriteOptions();
+    // Writes the options that take effect only after a restart (the protocol sorting): the
+    // start-up calls it once, after showing the settings file; a change in the window waits for
+    // the next start.
+    void WriteStartOptions();
     // Shows a logo in Image2 and makes it the protocols' logo; a null image shows none.
     void ShowLogo(const QImage &logo);
     // Refills the tester list from the database and selects the first tester.

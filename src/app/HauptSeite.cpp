@@ -256,7 +256,8 @@ void THauptForm::FormCreate()
     m_sharedIni = std::make_unique<IniFile>(SettingsFile::path());
     AppSettings.Ini = m_sharedIni.get();
 
-    IniFile ini = SettingsFile::open();
+    // Every reader of the start-up shares this object, so the file is read once.
+    const IniFile &ini = *m_sharedIni;
     if (ini.fileExists()) {
         const QString design = SettingsKeys::read(ini, SettingsKeys::key(SettingsKeys::Id::Design));
         if (!design.isEmpty())

@@ -23,7 +23,7 @@ using namespace SettingsKeys;
 
 void THauptForm::ReadSettingsFile()
 {
-    IniFile ini = SettingsFile::open();
+    IniFile &ini = *m_sharedIni; // the reading of the window's creation, shared by the start-up
     m_settingsWriteError.clear();
     if (ini.fileExists() && ini.unreadable()) {
         // Writing it would replace settings the program could not even see: run on the
@@ -40,6 +40,7 @@ void THauptForm::ReadSettingsFile()
         MessageDlg(m_settingsWriteError, MsgDlgType::Error, mbOK);
 
     EinstellungenForm->WriteOptions();
+    EinstellungenForm->WriteStartOptions();
     Button2->setVisible(true);
     GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
 }

@@ -44,7 +44,7 @@ namespace UpdateServer {
 
 QString configuredRoot()
 {
-    return SettingsFile::open().readString(QStringLiteral("Update"), QStringLiteral("Server")).trimmed();
+    return SettingsFile::reader().readString(QStringLiteral("Update"), QStringLiteral("Server")).trimmed();
 }
 
 QUrl fileUrl(const QString &root, const QString &path)

@@ -3,6 +3,15 @@
 namespace {
 QStringList logLines;
 std::function<void(const QStringList &)> logListener;
+QString labelText;
+std::function<void(const QString &)> labelListener;
+
+void append(const QString &line)
+{
+    logLines.append(line);
+    if (logLines.size() > DebugLog::MaxLines)
+        logLines.remove(0, logLines.size() - DebugLog::MaxLines);
+}
 
 void notify()
 {
@@ -15,7 +24,7 @@ namespace DebugLog {
 
 void add(const QString &line)
 {
-    logLines.append(line);
+    append(line);
     notify();
 }
 
@@ -31,7 +40,7 @@ void replaceLine(const QString &label, const QString &line)
 {
     const qsizetype index = logLines.lastIndexOf(label);
     if (index < 0)
-        logLines.append(line);
+        append(line);
     else
         logLines[index] = line;
     notify();
@@ -51,6 +60,23 @@ void clear()
 void setListener(std::function<void(const QStringList &)> listener)
 {
     logListener = std::move(listener);
+}
+
+void setLabel(const QString &text)
+{
+    labelText = text;
+    if (labelListener)
+        labelListener(labelText);
+}
+
+QString label()
+{
+    return labelText;
+}
+
+void setLabelListener(std::function<void(const QString &)> listener)
+{
+    labelListener = std::move(listener);
 }
 
 } // namespace DebugLog

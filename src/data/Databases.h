@@ -45,7 +45,8 @@ struct TDatabases {
     TSQLConnection SQLConnection1{QStringLiteral("SQLConnection1"), QStringLiteral("PeloDP.db"), true};
     TSQLConnection SQLConnectionMessungen{QStringLiteral("SQLConnectionMessungen"),
                                           QStringLiteral("PeloDPMesswerte.db"), false};
-    TSQLConnection SQLConnectionSonden{QStringLiteral("SQLConnectionSonden"), QStringLiteral("Sonden.db"), true};
+    TSQLConnection SQLConnectionSonden{QStringLiteral("SQLConnectionSonden"), QStringLiteral("Sonden.db"), true,
+                                       TSQLConnection::Journal::Rollback};
 
     // Copies "PeloDP.db", "Sonden.db" and "PeloDP20.pdf" from AppSettings.ProgramFolder into
     // AppSettings.DataFolder where they are missing. Never overwrites; a failed copy is not

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <atomic>
 #include <cerrno>
 #include <optional>
 #include <sys/stat.h>
@@ -84,6 +85,8 @@ QString keyId(const QString &section, const QString &key)
     return folded(section) + QLatin1Char('\n') + folded(key);
 }
 
+std::atomic<quint64> fileReadCount{0};
+
 qint64 nanoseconds(const struct timespec &t)
 {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
@@ -94,6 +97,11 @@ qint64 nanoseconds(const struct timespec &t)
 IniFile::IniFile(QString fileName)
     : m_fileName(std::move(fileName))
 {
+}
+
+quint64 IniFile::fileReads()
+{
+    return fileReadCount;
 }
 
 IniFile::Stamp IniFile::stampNow() const
@@ -132,6 +140,7 @@ void IniFile::refresh() const
             m_readError = file.errorString();
         } else {
             const QByteArray bytes = file.readAll();
+            ++fileReadCount;
             if (file.error() != QFileDevice::NoError) {
                 m_readError = file.errorString();
             } else {

@@ -49,6 +49,10 @@ public:
 
     QString errorString() const { return m_error; }
 
+    // How often any IniFile of this process has read its file from disk: what a reader costs is
+    // counted here, not timed.
+    static quint64 fileReads();
+
 private:
     // What identifies one state of the file on disk.
     struct Stamp {

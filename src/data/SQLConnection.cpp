@@ -21,10 +21,12 @@ bool runPragma(QSqlDatabase &db, const QString &pragma, QString *error)
 
 } // namespace
 
-TSQLConnection::TSQLConnection(const QString &connectionName, const QString &fileName, bool failIfMissing)
+TSQLConnection::TSQLConnection(const QString &connectionName, const QString &fileName, bool failIfMissing,
+                               Journal journal)
     : m_connectionName(connectionName)
     , m_fileName(fileName)
     , m_failIfMissing(failIfMissing)
+    , m_journal(journal)
 {
 }
 
@@ -54,7 +56,11 @@ bool TSQLConnection::connect(QString *error)
         return false;
     }
     // journal_mode reads the file header, so a file that is no database fails here, at connect.
-    if (!runPragma(db, QStringLiteral("PRAGMA journal_mode=DELETE"), error) ||
+    // With the write-ahead journal and synchronous=FULL a commit costs one sync of the journal
+    // (a rollback journal costs four), and a committed row is on disk when the commit returns.
+    const QString journalMode = m_journal == Journal::WriteAhead ? QStringLiteral("PRAGMA journal_mode=WAL")
+                                                                  : QStringLiteral("PRAGMA journal_mode=DELETE");
+    if (!runPragma(db, journalMode, error) ||
         !runPragma(db, QStringLiteral("PRAGMA synchronous=FULL"), error)) {
         db.close();
         return false;
@@ -67,8 +73,14 @@ void TSQLConnection::disconnect()
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (db.isOpen())
-        db.close();
+    if (!db.isOpen())
+        return;
+    // Folds the write-ahead journal back into the file, so the file alone holds every row: a copy
+    // of it taken after the program has let go is complete. The last connection to close also
+    // removes the journal; this one may not be the last (a backup running beside it).
+    if (m_journal == Journal::WriteAhead)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    db.close();
 }
 
 bool TSQLConnection::connected() const

@@ -4,12 +4,23 @@
 #include <QString>
 
 // One of the program's three SQLite connections, opened on a file in AppSettings.DataFolder.
-// Each connection runs with synchronous=FULL and the rollback journal, so a committed statement
-// survives a killed program or a power cut and a copied file is a complete backup.
+// Each connection runs with synchronous=FULL, so a committed statement survives a killed program
+// or a power cut.
 class TSQLConnection {
 public:
+    enum class Journal {
+        // The write-ahead journal: a commit costs one sync. While the connection is open, the
+        // newest rows may lie in the journal ("-wal") beside the file; a backup goes through
+        // SQLite (DatabaseBackup), and disconnecting folds the journal back into the file.
+        WriteAhead,
+        // The file's own rollback journal, for a database the program only reads (the probe
+        // catalogue as its maker delivers it stays as it is, byte for byte).
+        Rollback,
+    };
+
     // `failIfMissing`: the file must exist (it is never created by opening it).
-    TSQLConnection(const QString &connectionName, const QString &fileName, bool failIfMissing);
+    TSQLConnection(const QString &connectionName, const QString &fileName, bool failIfMissing,
+                   Journal journal = Journal::WriteAhead);
     TSQLConnection(const TSQLConnection &) = delete;
     TSQLConnection &operator=(const TSQLConnection &) = delete;
 
@@ -32,4 +43,5 @@ private:
     QString m_connectionName;
     QString m_fileName;
     bool m_failIfMissing;
+    Journal m_journal;
 };

@@ -4,6 +4,7 @@
 #include "data/SettingsKeys.h"
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 using SettingsKeys::Id;
@@ -33,6 +34,16 @@ QString path()
 IniFile open()
 {
     return IniFile(path());
+}
+
+const IniFile &reader()
+{
+    const QString file = path();
+    if (AppSettings.Ini && AppSettings.Ini->fileName() == file)
+        return *AppSettings.Ini;
+    static std::optional<IniFile> fresh;
+    fresh.emplace(file);
+    return *fresh;
 }
 
 bool writeReportNumber(const QString &number)

@@ -23,7 +23,12 @@ namespace SettingsFile {
 
 // AppSettings.SettingsFolder + "PeloDP.ini".
 QString path();
+// A fresh object on the file, for one write sequence.
 IniFile open();
+// The file as the running program reads it: the main window's shared object (AppSettings.Ini),
+// parsed once and again only when the file changes on disk, so the readers of a start-up share
+// one reading of it. Without a main window, a fresh object.
+const IniFile &reader();
 
 // [System] Berichtsnummer.
 [[nodiscard]] bool writeReportNumber(const QString &number);

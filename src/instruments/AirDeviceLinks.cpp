@@ -42,7 +42,7 @@ bool AirDeviceLinks::openGmh(int portNumber)
     return true;
 }
 
-std::optional<double> AirDeviceLinks::readGmh()
+std::optional<GmhReading> AirDeviceLinks::readGmh()
 {
     qint16 priority = 0;
     double value = 0;
@@ -51,11 +51,11 @@ std::optional<double> AirDeviceLinks::readGmh()
     if (Gmh.GMH_Transmit(GmhAddress, GmhProtocol::ReadValue, priority, value, integer) < 0)
         return std::nullopt;
     const double reading = value;
-    if (Gmh.GMH_Transmit(GmhAddress, GmhProtocol::ReadUnit, priority, value, integer) >= 0) {
-        QString unit;
-        Gmh.GMH_GetUnit(integer, unit); // every value is taken as mbar
-    }
-    return reading;
+    if (Gmh.GMH_Transmit(GmhAddress, GmhProtocol::ReadUnit, priority, value, integer) < 0)
+        return GmhReading(reading, false);
+    QString unit;
+    Gmh.GMH_GetUnit(integer, unit); // every value is taken as mbar
+    return GmhReading(reading);
 }
 
 void AirDeviceLinks::closeGmh()

@@ -24,7 +24,7 @@ public:
 
     void startRadioLink() override;
     bool openGmh(int portNumber) override;
-    std::optional<double> readGmh() override;
+    std::optional<GmhReading> readGmh() override;
     void closeGmh() override;
     bool startKtv02(const QString &portName) override;
     bool ktv02Present() override;

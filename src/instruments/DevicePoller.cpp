@@ -129,14 +129,17 @@ void DevicePoller::readSerialAirDevice()
             showValue(AirHeading, wholeMbar(*value), false, true);
         return;
     }
-    const std::optional<double> value = m_devices.air->readGmh();
+    const std::optional<GmhReading> value = m_devices.air->readGmh();
     if (!value) {
         DeviceLink.DeviceConnected = false;
         DeviceLink.AirSerialDeviceConnected = false;
         showNoValue(true);
         return;
     }
-    showValue(AirHeading, TextForms::formatShortest(*value), true, true);
+    // A tick whose unit request failed shows nothing; the device stays connected.
+    if (!value->unitAnswered)
+        return;
+    showValue(AirHeading, TextForms::formatShortest(value->mbar), true, true);
 }
 
 void DevicePoller::readProbes()

@@ -22,7 +22,8 @@ const QString Mbar = QStringLiteral(" mbar");
 
 std::unique_ptr<ByteStream> openSerialPort(const QString &portName, int baudRate)
 {
-    return SerialPortStream::opened(DosingLink::portPath(portName), baudRate);
+    // The dosing device and the air test case run with DTR and RTS off.
+    return SerialPortStream::opened(DosingLink::portPath(portName), baudRate, SerialPortStream::ModemLines::Off);
 }
 
 // A value from the settings file that goes into a command: only a plain number, so no text can end

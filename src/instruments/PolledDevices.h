@@ -18,6 +18,18 @@ public:
     virtual Handshake handshake(int portNumber) = 0;
 };
 
+// One read of the GMH instrument: its value in mbar, and whether the unit request that follows
+// the value was answered (the display unit itself is not used). A plain value is a whole read.
+struct GmhReading {
+    GmhReading(double value, bool unitAnswered = true)
+        : mbar(value)
+        , unitAnswered(unitAnswered)
+    {
+    }
+    double mbar;
+    bool unitAnswered;
+};
+
 // The air pressure devices: the GMH instrument, the serial instrument KTV02 and the radio KTV03.
 class AirDevices {
 public:
@@ -27,8 +39,8 @@ public:
     virtual void startRadioLink() = 0;
     // GMH on port "COMn": true when it answers.
     virtual bool openGmh(int portNumber) = 0;
-    // The GMH's current value in mbar; nothing when the read fails.
-    virtual std::optional<double> readGmh() = 0;
+    // The GMH's current value; nothing when the value request fails.
+    virtual std::optional<GmhReading> readGmh() = 0;
     virtual void closeGmh() = 0;
     // Starts the serial device on its port name ("COM6"); true when the port is active afterwards.
     virtual bool startKtv02(const QString &portName) = 0;
@@ -67,7 +79,7 @@ class NullAirDevices final : public AirDevices {
 public:
     void startRadioLink() override {}
     bool openGmh(int) override { return false; }
-    std::optional<double> readGmh() override { return std::nullopt; }
+    std::optional<GmhReading> readGmh() override { return std::nullopt; }
     void closeGmh() override {}
     bool startKtv02(const QString &) override { return false; }
     bool ktv02Present() override { return false; }

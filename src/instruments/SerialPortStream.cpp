@@ -9,15 +9,15 @@ SerialPortStream::~SerialPortStream()
     close();
 }
 
-std::unique_ptr<ByteStream> SerialPortStream::opened(const QString &devicePath, int baudRate)
+std::unique_ptr<ByteStream> SerialPortStream::opened(const QString &devicePath, int baudRate, ModemLines lines)
 {
     auto stream = std::make_unique<SerialPortStream>();
-    if (!stream->open(devicePath, baudRate, 0))
+    if (!stream->open(devicePath, baudRate, 0, lines))
         return nullptr;
     return stream;
 }
 
-bool SerialPortStream::open(const QString &devicePath, int baudRate, int parity)
+bool SerialPortStream::open(const QString &devicePath, int baudRate, int parity, ModemLines lines)
 {
     close();
     m_failed = false;
@@ -31,6 +31,10 @@ bool SerialPortStream::open(const QString &devicePath, int baudRate, int parity)
     m_port.setParity(parity >= 0 && parity <= 2 ? parities[parity] : QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (lines == ModemLines::Off) {
+        m_port.setDataTerminalReady(false);
+        m_port.setRequestToSend(false);
+    }
     m_port.clearError();
     m_port.clear();
     return true;

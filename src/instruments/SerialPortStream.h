@@ -14,10 +14,15 @@ public:
     SerialPortStream();
     ~SerialPortStream() override;
 
+    // What the port does with the modem lines DTR and RTS: leave them as the system raised them on
+    // opening, or drop both (devices that take a raised line for a signal of their own).
+    enum class ModemLines { AsOpened, Off };
+
     // parity: 0 none, 1 odd, 2 even.
-    bool open(const QString &devicePath, int baudRate, int parity);
+    bool open(const QString &devicePath, int baudRate, int parity, ModemLines lines = ModemLines::AsOpened);
     // A port opened on `devicePath` without parity; nothing when it cannot be opened.
-    static std::unique_ptr<ByteStream> opened(const QString &devicePath, int baudRate);
+    static std::unique_ptr<ByteStream> opened(const QString &devicePath, int baudRate,
+                                              ModemLines lines = ModemLines::AsOpened);
     QString errorString() const { return m_port.errorString(); }
 
     bool isOpen() const override { return m_port.isOpen(); }

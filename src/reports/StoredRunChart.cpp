@@ -281,6 +281,7 @@ private:
         mark(end, m_testEnd, caption(end));
 
         m_data.pressureAxis = RunChartRules::airPressureAxis(m_vacuum);
+        m_data.pressureDecimals = RunChartRules::AirPressureDecimals;
         if (!m_recording || !m_testEnd)
             return;
 

@@ -24,15 +24,10 @@ QString ausDauer(const QString &hhmmss)
 
 qint64 minutenHundertstel(double minuten)
 {
-    if (!std::isfinite(minuten) || minuten == 0.0)
-        return 0;
-    // Five significant digits first: below 1000 minutes this is the two-decimal form itself.
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(minuten))));
-    const int decimals = 4 - magnitude;
-    const double significant =
-        decimals >= 0 ? TextForms::roundTo(minuten, decimals)
-                      : TextForms::roundTo(minuten / std::pow(10.0, -decimals), 0) * std::pow(10.0, -decimals);
-    return TextForms::hundredths(significant);
+    // The window writes the minutes as text and reads that text back: rounded once, to two
+    // decimals or five significant digits, whichever keeps fewer.
+    const std::optional<double> written = TextForms::parseNumber(TextForms::formatSignificant(minuten, 5, 2));
+    return TextForms::hundredths(written.value_or(0.0));
 }
 
 qint64 minutenAlsSekunden(double minuten)

@@ -21,6 +21,8 @@ constexpr qint64 TestPhaseMarginMs = 90 * 1000;
 constexpr qint64 SeparatorProbeEndMs = 60 * 1000;
 // Air runs: half a minute before the recording and past the test.
 constexpr qint64 AirMarginMs = 30 * 1000;
+// The air chart labels its pressures in whole mbar.
+constexpr int AirPressureDecimals = 0;
 
 // From a twentieth of the recording before its start to a tenth of the test past its end, at
 // `p` + 1. A run without a recording start or test counts them as 0.

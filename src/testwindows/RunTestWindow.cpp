@@ -575,7 +575,7 @@ void TRunTestWindow::perform(const RunAction &action)
             DeviceLinkServices->ComPort1->send(action.text.toLatin1());
         break;
     case RunActionKind::DebugLine:
-        DebugLog::add(action.text);
+        DebugLog::setLabel(action.text);
         break;
     case RunActionKind::EnableWaterAddition:
         if (QLineEdit *field = WasserzugabeMehrSondenFORM->field(action.probe))

@@ -1,6 +1,7 @@
 #include "LuftFenster.h"
 
 #include "common/AirRun.h"
+#include "common/TextForms.h"
 #include "standards/LuftZeit.h"
 
 namespace {
@@ -305,6 +306,33 @@ TEST(LuftZeit, RoundTestTimeGoesToHalfOrWholeMinutes)
         // On a day fraction the milliseconds pass through.
         const double tag = (static_cast<double>(fall.vorher) + 0.25) / 86400.0;
         EXPECT_NEAR(LuftZeit::RoundTestTime(tag) * 86400.0, static_cast<double>(fall.nachher) + 0.25, 1e-6);
+    }
+}
+
+// A computed time in minutes is written with two decimals and at most five significant digits,
+// rounded once: as a reading of the same value is written.
+TEST(LuftZeit, ComputedMinutesAreRoundedOnceAsTheirTextIsWritten)
+{
+    const struct {
+        double minuten;
+        qint64 hundertstel;
+        qint64 sekunden;
+    } faelle[] = {
+        {1.014995, 101, 60}, // not 1,0150 first and then 1,02
+        {10.144951, 1014, 60 * 10 + 8},
+        {0.665, 67, 40},
+        {98.7549, 9875, 98 * 60 + 45},
+        {1234.567, 123460, 1234 * 60 + 36},
+        {12345.67, 1234600, 12346 * 60},
+        {0.0, 0, 0},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.minuten);
+        EXPECT_EQ(LuftZeit::minutenHundertstel(fall.minuten), fall.hundertstel);
+        EXPECT_EQ(TextForms::hundredths(TextForms::numberOr(TextForms::formatReading(fall.minuten), -1.0)),
+                  fall.hundertstel)
+            << "the number of the written text";
+        EXPECT_EQ(LuftZeit::minutenAlsSekunden(fall.minuten), fall.sekunden);
     }
 }
 

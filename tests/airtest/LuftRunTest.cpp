@@ -447,8 +447,35 @@ TEST_F(LuftRunTest, ARefusedJointStartIsToldOnceUntilAskedAgain)
     EXPECT_FALSE(AirRun.TestStartTime.isEmpty());
 }
 
-// A joint run: settling ends a second earlier, the verdict goes to the summary, and an abort
-// once joints are stored leads to the result page instead of closing the window.
+// A pipe run tells each refusal: the one after an early "Prüfung starten", and the one when the
+// countdown, going on from its remainder, has run out with the pressure still too low.
+TEST_F(LuftRunTest, EachRefusedStartOfAPipeRunIsTold)
+{
+    useGmh(112.0);
+    start(pipeRun(QStringLiteral("00:03"), QStringLiteral("00:02")));
+    tick();
+    press(); // "Beruhigung starten"
+    tick();
+    EXPECT_EQ(text(QStringLiteral("PanelBeruhigungszeit")), QStringLiteral("00:00:02"));
+    devices.gmh = 99.0;
+    actions.clear();
+    press(); // "Prüfung starten" before the settling has run out
+    tick();
+    EXPECT_EQ(count(RunActionKind::Message), 1);
+    QStringList panel;
+    for (int t = 0; t < 5; ++t) {
+        tick();
+        panel << text(QStringLiteral("PanelBeruhigungszeit"));
+    }
+    EXPECT_EQ(panel, QStringList({"00:00:01", "00:00:00", "Beendet", "00:00:01", "00:00:02"}));
+    EXPECT_EQ(count(RunActionKind::Message), 2) << "the second refusal is told as the first";
+    EXPECT_EQ(text(Go), QStringLiteral("Prüfung starten"));
+    EXPECT_TRUE(AirRun.TestStartTime.isEmpty());
+}
+
+// A joint run: the air test case starts its test, settling ends a second earlier, the verdict
+// goes to the summary, and an abort once joints are stored leads to the result page instead of
+// closing the window.
 TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
 {
     useGmh(112.0);
@@ -464,6 +491,11 @@ TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
     EXPECT_EQ(text(QStringLiteral("LabelMessungStatus")), QStringLiteral("Messung läuft... bitte aufpumpen!"));
     tick();
     press();
+    // The air test case starts the joint's test as it starts a pipe test.
+    EXPECT_EQ(caseLine.sent, QList<QByteArray>({"AE|", "<pause 100>", "AC0|"}));
+    for (const char *control : {"Button_DruckHoch", "ButtonDruck_Runter", "LabelDAC"})
+        EXPECT_EQ(view.value(QString::fromUtf8(control)).visible, false) << control;
+    caseLine.sent.clear();
     QStringList settling;
     for (int t = 0; t < 3; ++t) {
         tick();
@@ -476,7 +508,7 @@ TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
     tick(3);
     EXPECT_TRUE(AirRunFinished);
     EXPECT_EQ(text(LuftRunEngine::SummaryForm + QStringLiteral(".LabelPrüfergebnis")), QStringLiteral("bestanden!"));
-    EXPECT_TRUE(caseLine.sent.isEmpty()) << "no vent and no start command in a joint run";
+    EXPECT_TRUE(caseLine.sent.isEmpty()) << "no vent at the end of a joint";
     press();
     EXPECT_TRUE(did(RunActionKind::OpenDialog, LuftRunEngine::SummaryForm));
     EXPECT_EQ(text(LuftRunEngine::SummaryForm + QStringLiteral(".EditStartdruck")), QStringLiteral("112"));

@@ -6,6 +6,7 @@
 #include "airtest/MuffenSerieLaden.h"
 #include "common/AirRun.h"
 #include "common/AppSettings.h"
+#include "common/DebugLog.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
 
@@ -170,10 +171,13 @@ TEST_F(MuffenSerieTest, AJointThatCannotBeStoredKeepsTheSummaryOpenForAnotherTry
     testJoint(1);
     QSqlQuery(main).exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON \"MuffenPrüfung\" BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+    const QString failed = QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten");
+    DebugLog::clear();
     summary.ButtonMuffeerfassenClick();
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts().first().startsWith(
-        QStringLiteral("Beim Schreiben in die Datenbank ist ein Fehler aufgetreten")));
+    // The user reads the program's sentence; the database's reason goes to the debug log.
+    EXPECT_EQ(messages.texts(), QStringList{failed});
+    ASSERT_EQ(DebugLog::lines().size(), 1);
+    EXPECT_TRUE(DebugLog::lines().first().contains(QStringLiteral("voll")));
     EXPECT_EQ(AirRun.JointNumber, 1);
     EXPECT_FALSE(AirRun.TestStartTime.isEmpty()) << "nothing reset";
     EXPECT_EQ(summary.result(), 0);
@@ -182,6 +186,18 @@ TEST_F(MuffenSerieTest, AJointThatCannotBeStoredKeepsTheSummaryOpenForAnotherTry
     summary.ButtonMuffeerfassenClick();
     EXPECT_EQ(AirRun.JointNumber, 2);
     EXPECT_EQ(MuffenSerie::listJoints(main, key, nullptr)->size(), 1);
+
+    // A list that cannot be read is told the same way and keeps what it showed.
+    capture.StringGridFüllen();
+    ASSERT_EQ(capture.StringGrid1->item(0, 0)->text(), QStringLiteral("1"));
+    messages.clear();
+    DebugLog::clear();
+    QSqlQuery(main).exec(QStringLiteral("ALTER TABLE \"MuffenPrüfung\" RENAME TO weg"));
+    capture.StringGridFüllen();
+    EXPECT_EQ(messages.texts(), QStringList{failed});
+    ASSERT_EQ(DebugLog::lines().size(), 1);
+    EXPECT_TRUE(DebugLog::lines().first().contains(QStringLiteral("MuffenPrüfung")));
+    EXPECT_EQ(capture.StringGrid1->item(0, 0)->text(), QStringLiteral("1"));
 }
 
 TEST_F(MuffenSerieTest, CancellingTheCaptureClosesOnlyASeriesWithoutStoredJoints)

@@ -36,14 +36,19 @@
 #include "platform/dialogs/ProgressDialog.h"
 #include "platform/dialogs/TouchKeyboard.h"
 #include "testrun/ChartModel.h"
+#include "testrun/LiveChartView.h"
+#include "testrun/MuffenSerie.h"
 #include "testwindows/PhotoSlots.h"
 #include "testwindows/RunViewApplier.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +59,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QtCharts/QValueAxis>
 
 namespace {
 
@@ -120,7 +126,7 @@ struct SimulatedGmh final : ScriptedAirDevices {
         link.setReplyDeadlineMs(10000);
         return link.GMH_OpenCom(8) == GmhLink::Ok;
     }
-    std::optional<double> readGmh() override
+    std::optional<GmhReading> readGmh() override
     {
         qint16 priority = 0;
         double value = 0;
@@ -554,6 +560,153 @@ TEST_F(LuftFensterTest, TypedCharactersAndNumberOnlyFields)
     });
 }
 
+// The test number names the record, the joints and the protocol file: the launcher sets it, and
+// nothing typed into it reaches them.
+TEST_F(LuftFensterTest, TheTestNumberIsTheLaunchersAndCannotBeTypedOver)
+{
+    launch([&] {
+        QLineEdit *number = edit("EditPrüfnummer");
+        EXPECT_TRUE(number->isReadOnly());
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("/\"x"));
+        QTest::keyClick(number, Qt::Key_Backspace);
+        EXPECT_EQ(text("EditPrüfnummer"), QStringLiteral("DP-17"));
+        EXPECT_EQ(form()->jointKey(), MuffenSerie::key(QStringLiteral("DP-17"), QDate::currentDate()));
+    });
+}
+
+// The stored clients drop down while the name is typed; the one picked from the list fills the
+// client block.
+TEST_F(LuftFensterTest, TheClientListDropsDownWhileTheNameIsTyped)
+{
+    launch([&] {
+        QApplication::setActiveWindow(form());
+        form()->scGPGlyphButton1->click();
+        QLineEdit *name = form()->EditBetreiberBezeichnung->lineEdit();
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Stadt"));
+        QAbstractItemView *list = form()->EditBetreiberBezeichnung->completer()->popup();
+        ASSERT_TRUE(list && list->isVisible()) << "the list dropped down";
+        EXPECT_EQ(list->model()->rowCount(), 1);
+        EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Stadtwerke"));
+        EXPECT_EQ(name->text(), QStringLiteral("Stadt")) << "nothing is added to what was typed";
+        EXPECT_TRUE(text("EditBetreiberStrasse").isEmpty());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(name->text(), QStringLiteral("Stadtwerke"));
+        EXPECT_EQ(text("EditBetreiberStrasse"), QStringLiteral("Hauptstr. 1"));
+        EXPECT_EQ(text("EditBetreiberOrt"), QStringLiteral("Musterstadt"));
+    });
+}
+
+// The joint and packer windows as the technician reads them: window captions, titles, the captions
+// beside the fields, the buttons, and the lists' headers and widths once the lists are filled.
+TEST_F(LuftFensterTest, TheJointAndPackerWindowsReadAsTheyShould)
+{
+    exec(QStringLiteral("INSERT INTO Muffenpacker (Dimension, \"Außendimension\") VALUES ('200', '150')"));
+    const QString key = form()->jointKey();
+    ASSERT_TRUE(
+        MuffenSerie::storeJoint(Databases.SQLConnection1.database(), key, {QStringLiteral("1,5"), 0, {}}, nullptr));
+    for (auto *hooks : {&MuffenErfassenForm->hooks.key, &MuffenAuswahlenForm->hooks.key})
+        *hooks = [key] { return key; };
+    MuffenErfassenForm->StringGridFüllen();
+    MuffenAuswahlenForm->StringGridFüllen();
+    MuffenpackerForm->StringGridFüllen();
+
+    const auto captionOf = [](QWidget *window, const char *field) {
+        auto *widget = window->findChild<QWidget *>(QString::fromUtf8(field));
+        for (QFormLayout *layout : window->findChildren<QFormLayout *>())
+            if (auto *label = qobject_cast<QLabel *>(widget ? layout->labelForField(widget) : nullptr))
+                return label->text();
+        return QStringLiteral("<no caption of %1>").arg(QString::fromUtf8(field));
+    };
+    const auto shows = [](QWidget *window, const char *title) {
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (label->text() == QString::fromUtf8(title))
+                return true;
+        return false;
+    };
+    const auto buttonText = [](QWidget *window, const char *name) {
+        auto *button = window->findChild<QPushButton *>(QString::fromUtf8(name));
+        return button ? button->text() : QStringLiteral("<missing>");
+    };
+    const auto headers = [](QWidget *window) {
+        QStringList shown;
+        auto *grid = window->findChild<QTableWidget *>(QStringLiteral("StringGrid1"));
+        for (int column = 0; column < grid->columnCount(); ++column)
+            shown << grid->horizontalHeaderItem(column)->text() + QLatin1Char('/') +
+                         QString::number(grid->columnWidth(column));
+        return shown;
+    };
+    const auto defaultWidth = [] {
+        QTableWidget grid(1, 1);
+        return QString::number(grid.columnWidth(0));
+    }();
+
+    const struct {
+        QDialog *window;
+        const char *caption;
+        const char *title; // nullptr: none
+        std::vector<std::pair<const char *, const char *>> fields;
+        std::vector<std::pair<const char *, const char *>> buttons;
+        QStringList listHeaders;
+    } windows[] = {
+        {MuffenErfassenForm,
+         "Muffen Prüfen",
+         nullptr,
+         {{"EditMuffeNummer", "Muffe Nr:"},
+          {"ComboFließrichtung", "Fließrichtung:"},
+          {"EditMeter", "Muffe bei (m):"},
+          {"EditMuffeBezeichnung", "Muffe Bezeichnung:"}},
+         {{"ButtonMuffeerfassen", "Muffe erfassen"}, {"ButtonAbbrechen", "Abbrechen"}},
+         {"Muffe Nr/80", "Meterzahl/" + defaultWidth, "Druckverlust (mbar)/180"}},
+        {MuffeZusammenfassungForm,
+         "Zusammenfassung geprüfte Muffe",
+         "Prüfdaten Muffe nach Messung",
+         {{"EditStartdruck", "Startdruck (mbar):"},
+          {"EditEnddruck", "Enddruck (mbar):"},
+          {"EditBeruhigungszeitIST", "Beruhigungszeit (min):"},
+          {"EditPrüfzeitIST", "Prüfzeit (min):"},
+          {"EditDruckabfallIST", "Druckabfall (mbar):"},
+          {"LabelPrüfergebnis", "Prüfergebnis:"}},
+         {{"ButtonMuffeerfassen", "Nächste Muffe"}, {"Button1", "Beenden"}},
+         {}},
+        {MuffenAuswahlenForm,
+         "Muffen auswählen",
+         "Muffen auswählen",
+         {{"EditBeruhigungszeitIST", "Beruhig.zeit (min):"}, {"EditFließrichtung", "Fließrichtung:"}},
+         {{"Button1", "Beenden"}},
+         {"Muffe Nr/80", "Meterzahl/" + defaultWidth, "Druckverlust (mbar)/180"}},
+        {MuffenpackerForm,
+         "Muffenpacker Verwalten",
+         nullptr,
+         {{"EditDimension", "Zum Prüfen welcher Dimension (mm): "},
+          {"EditAußendimension", "Außendimension Prüfpacker (mm): "}},
+         {{"ButtonAnlegen", "Anlegen"}, {"ButtonLöschen", "Löschen"}, {"Button1", "Schließen"}},
+         {"Nr/40", "Dimension/" + defaultWidth, "Außendimension Packer/180"}},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.caption);
+        EXPECT_EQ(w.window->windowTitle(), QString::fromUtf8(w.caption));
+        if (w.title) {
+            EXPECT_TRUE(shows(w.window, w.title)) << w.title;
+        }
+        for (const auto &[field, caption] : w.fields)
+            EXPECT_EQ(captionOf(w.window, field), QString::fromUtf8(caption)) << field;
+        for (const auto &[name, text] : w.buttons)
+            EXPECT_EQ(buttonText(w.window, name), QString::fromUtf8(text)) << name;
+        if (!w.listHeaders.isEmpty()) {
+            EXPECT_EQ(headers(w.window), w.listHeaders);
+        }
+    }
+    EXPECT_EQ(MuffenErfassenForm->StringGrid1->item(0, 1)->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(MuffenpackerForm->StringGrid1->item(0, 1)->text(), QStringLiteral("200"));
+    EXPECT_EQ(MuffenAuswahlenForm->LabelPrüfergebnis->text(), QStringLiteral("-"));
+    EXPECT_EQ(MuffenErfassenForm->EditMeter->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(MuffenErfassenForm->ComboFließrichtung->currentText(), QStringLiteral("In"));
+}
+
 // The free-entry, joint capture and packer windows bring up a number pad on a double click into
 // their number fields, on tablets only; it types into the field and goes away on a click on the
 // window's background or on the window's own button.
@@ -779,6 +932,10 @@ TEST_F(LuftFensterTest, EndToEndARunAgainstTheSimulatedGmhIsStoredWithItsProtoco
         };
         tick();
         EXPECT_EQ(text("LabelMesswertAnzeige"), QStringLiteral("250 mbar"));
+        // The pressure axis labels whole mbar, on the screen and in the protocol's chart.
+        EXPECT_EQ(form()->findChild<LiveChartView *>(QStringLiteral("Chart1"))->pressureAxis()->labelFormat(),
+                  QStringLiteral("%.0f"));
+        EXPECT_EQ(form()->chart()->data().pressureDecimals, 0);
         ASSERT_TRUE(form()->ButtonMessungGO->isEnabled());
         form()->ButtonMessungGO->click(); // "Beruhigung starten"
         tick();
@@ -881,6 +1038,71 @@ TEST_F(LuftFensterTest, EndToEndAJointSeriesAgainstTheSimulatedGmhToItsProtocol)
     EXPECT_EQ(pdfText(shell.opened.first()).count(QLatin1Char('\f')), 2) << "one page per joint";
 }
 
+// A joint series hides the single run's result block on its result page; the next test shows it
+// again, whether the series was left by PROTOKOLL ERZEUGEN or by FERTIG, and whether the next test
+// is a new one or a stored one reopened from the archive.
+TEST_F(LuftFensterTest, AfterAJointSeriesTheNextTestShowsItsResultBlock)
+{
+    protocolsToShell();
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    const auto resultBlockShown = [] {
+        return !form()->findChild<QWidget *>(QStringLiteral("PanelPrüfdatenNachMessung"))->isHidden();
+    };
+    launch([&] {
+        zurSeite2(4);
+        abortedRunToResultPage(devices, clock);
+        EXPECT_TRUE(resultBlockShown());
+        form()->ButtonProtokollErzeugen->click();
+    });
+    for (QPushButton *leave : {form()->ButtonProtokollErzeugen, form()->ButtonFertig}) {
+        SCOPED_TRACE(leave->text().toStdString());
+        launch([&] {
+            jointSeriesOn(&devices, [] { MuffeZusammenfassungForm->Button1->click(); }); // "Beenden"
+            form()->ButtonWeiterZurMessung->click();
+            devices.gmh = 130.0;
+            for (int t = 0; t < 400 && form()->PageControl1->currentWidget() != form()->SheetSeite4; ++t) {
+                clock.advanceSeconds(1);
+                form()->TimerMessenTimer();
+                if (form()->ButtonMessungGO->isEnabled())
+                    form()->ButtonMessungGO->click();
+            }
+            ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+            EXPECT_FALSE(resultBlockShown()) << "the series has no single result";
+            leave->click();
+            EXPECT_FALSE(form()->isVisible());
+        });
+
+        bool reopened = false;
+        const int pipeTest = int(archiveRows(0).size()) - 1; // stored first, listed last
+        inArchive(
+            0,
+            [pipeTest] {
+                chooseArchiveRow(pipeTest);
+                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            },
+            [&](QDialog *dialog) {
+                if (dialog != form())
+                    return 0;
+                reopened = true;
+                dialog->show();
+                form()->ButtonWeiterZurSeite2->click();
+                form()->ButtonWeiterZurMessung->click();
+                form()->ButtonMessungGO->click(); // "Weiter" to the result page
+                EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+                EXPECT_TRUE(resultBlockShown()) << "the reopened test";
+                form()->closeWindow();
+                return 0;
+            });
+        EXPECT_TRUE(reopened);
+    }
+    launch([&] {
+        zurSeite2(4);
+        abortedRunToResultPage(devices, clock);
+        EXPECT_TRUE(resultBlockShown()) << "the new test";
+    });
+}
+
 // A joint series through the air window: joint 1 tested and stored by "Nächste Muffe", joint 2
 // aborted before its test: the result page of the stored joint, and FERTIG stores the series.
 TEST_F(LuftFensterTest, AJointSeriesAbortedAtItsSecondJointKeepsTheStoredJoint)
@@ -980,7 +1202,8 @@ TEST_F(LuftFensterTest, ANewClientBeginningLikeAStoredOneIsStoredAndPrintedAsTyp
         QLineEdit *name = form()->EditBetreiberBezeichnung->lineEdit();
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("A"));
-        ASSERT_EQ(name->text(), QStringLiteral("Autohaus Nord GmbH")) << "the list proposes the stored client";
+        const QAbstractItemView *list = form()->EditBetreiberBezeichnung->completer()->popup();
+        ASSERT_TRUE(list && list->isVisible()) << "the list proposes the stored client";
         QTest::keyClicks(name, QStringLiteral("bbruch Test KG"));
         QTest::keyClick(name, Qt::Key_Tab);
         form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));

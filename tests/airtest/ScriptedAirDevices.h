@@ -13,7 +13,7 @@ public:
 
     void startRadioLink() override {}
     bool openGmh(int) override { return true; }
-    std::optional<double> readGmh() override { return gmh; }
+    std::optional<GmhReading> readGmh() override { return gmh; }
     void closeGmh() override {}
     bool startKtv02(const QString &) override { return true; }
     bool ktv02Present() override { return true; }

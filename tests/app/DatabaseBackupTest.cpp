@@ -1,6 +1,8 @@
 #include "TempHome.h"
 
 #include "app/DatabaseBackup.h"
+#include "common/AppSettings.h"
+#include "data/Databases.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +121,29 @@ TEST_F(DatabaseBackupTest, ACopyTakenWhileARunWritesIsConsistentAndReplacesTheOl
     EXPECT_EQ(query(target + QStringLiteral("/PeloDP.db"), {QStringLiteral("SELECT Name FROM Prufer")}),
               QStringLiteral("Meier"));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// The program's own connection keeps its newest rows in the write-ahead journal until it lets go
+// of the database; a backup taken meanwhile holds them all the same, in a file that stands alone.
+TEST_F(DatabaseBackupTest, ACopyTakenWhileTheProgramHoldsTheDatabaseHoldsEveryCommittedRow)
+{
+    AppSettings.DataFolder = data + QLatin1Char('/');
+    TSQLConnection &measurements = Databases.SQLConnectionMessungen;
+    QString error;
+    ASSERT_TRUE(measurements.connect(&error)) << error.toStdString();
+    QSqlQuery insert(measurements.database());
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO Reihe (Messwert) VALUES ('99,5')")));
+    ASSERT_TRUE(QFile::exists(measurements.filePath() + QStringLiteral("-wal")));
+
+    const bool ok = DatabaseBackup::backup(data, target, DatabaseBackup::backedUpFiles(), &error);
+    insert.finish();
+    measurements.disconnect();
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), DatabaseBackup::backedUpFiles());
+    const QString copy = target + QStringLiteral("/PeloDPMesswerte.db");
+    EXPECT_EQ(query(copy, {QStringLiteral("SELECT count(*) FROM Reihe")}).toInt(), 40010);
+    EXPECT_EQ(query(copy, {QStringLiteral("SELECT count(*) FROM Reihe WHERE Messwert = '99,5'")}).toInt(), 10);
 }
 
 TEST_F(DatabaseBackupTest, AFailedCopyKeepsEveryOlderCopyAndTheWorkingFolderIsRefused)

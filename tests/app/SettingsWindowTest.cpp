@@ -175,7 +175,9 @@ TEST_F(SettingsWindowTest, SavedOptionsTakeEffectAndAreShownAgainAfterARestart)
     EXPECT_FALSE(Databases.SQLConnection1.connected() || Databases.SQLConnectionMessungen.connected());
     // No device the polling reads: it stays off until a test window restarts it.
     EXPECT_FALSE(HauptForm->TimerSonde1->isActive());
-    // At once: the prefix, the flags of the air device and the transfer mode.
+    // At once: the prefix, the flags of the air device and the transfer mode; the protocol
+    // sorting only after the restart.
+    EXPECT_FALSE(SettingsOptions.ProtocolPerOrderFolder);
     EXPECT_EQ(AppSettings.ReportNumberPrefix + AppSettings.ReportNumber, QStringLiteral("KH-1"));
     EXPECT_TRUE(DeviceLink.AirDeviceKTV03);
     EXPECT_FALSE(DeviceLink.AirDeviceKTV02);
@@ -285,8 +287,8 @@ TEST_F(SettingsWindowTest, TheObjectOptionsOfThePdfNameAreSavedAndShapeTheNextPr
     }
 }
 
-// What the window shows counts for the rest of the program at once, saved or not: the file and
-// the database keep what was stored.
+// What the window shows counts for the rest of the program at once, saved or not, but for the
+// protocol sorting, which only the next start takes: the file and the database keep what was stored.
 TEST_F(SettingsWindowTest, CancelWritesNothingButItsShownOptionsCountAndTheStoredTransferModeReturns)
 {
     start();
@@ -308,6 +310,7 @@ TEST_F(SettingsWindowTest, CancelWritesNothingButItsShownOptionsCountAndTheStore
         choose(EinstellungenForm->ComboBox4, QStringLiteral("Ja"));
         choose(EinstellungenForm->ComboBox5, QStringLiteral("Ja"));
         choose(EinstellungenForm->ComboObjektVorDateinamen, QStringLiteral("Ja"));
+        choose(EinstellungenForm->ComboProtokolleSortieren, QStringLiteral("Ja"));
         EinstellungenForm->EditDurchmesserFreispiegelbehälter->setText(QStringLiteral("80"));
         EXPECT_EQ(SettingsOptions.Company.Firma, QStringLiteral("Nicht gespeichert"));
         EinstellungenForm->Button1->click();
@@ -316,7 +319,7 @@ TEST_F(SettingsWindowTest, CancelWritesNothingButItsShownOptionsCountAndTheStore
     EXPECT_TRUE(SettingsOptions.LogoChosen);
     EXPECT_TRUE(SettingsOptions.GpsChosen);
     EXPECT_TRUE(SettingsOptions.PdfNamePrefixedWithObject);
-    EXPECT_FALSE(SettingsOptions.ProtocolPerOrderFolder);
+    EXPECT_FALSE(SettingsOptions.ProtocolPerOrderFolder) << "the settings file still says \"Nein\"";
     EXPECT_EQ(SettingsOptions.FreeLevelDiameter, QStringLiteral("80"));
 
     EXPECT_TRUE(DeviceLink.TransferModeQVLT);

@@ -7,11 +7,14 @@
 #include "airtest/PeloHDHauptForm.h"
 #include "app/AppWindows.h"
 #include "app/DebugFORM.h"
+#include "app/DeviceLinkWiring.h"
 #include "app/EinstellungenForm.h"
 #include "app/HauptSeite.h"
+#include "app/UpdateServices.h"
 #include "common/DebugLog.h"
 #include "common/ProgramVersion.h"
 #include "common/SharedState.h"
+#include "data/IniFile.h"
 #include "data/SettingsFile.h"
 #include "instruments/BTSettingsForm.h"
 #include "instruments/COMWaehlenFORM.h"
@@ -28,7 +31,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -40,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -268,6 +271,9 @@ TEST_F(StartupTest, TheStartUpBeginsOnceTheWindowHasBeenPainted)
     } counter;
     create();
     HauptForm->installEventFilter(&counter);
+    // Only the paint may begin it here: the start of a window that is never painted is put out of
+    // reach, so a first paint that comes late on a busy machine cannot be overtaken by it.
+    HauptForm->UnpaintedStartupDelayMs = std::numeric_limits<int>::max();
     int paintsBeforeStartUp = -1;
     HauptForm->StartupServices.connectBluetoothManager = [&] {
         paintsBeforeStartUp = counter.paints;
@@ -287,7 +293,7 @@ TEST_F(StartupTest, AWindowThatIsNeverPaintedStillStartsUp)
     create();
     HauptForm->installEventFilter(&noPaint);
     HauptForm->UnpaintedStartupDelayMs = 20;
-    ASSERT_TRUE(showMainWindowAndWaitForStartup(2000));
+    ASSERT_TRUE(showMainWindowAndWaitForStartup());
     EXPECT_TRUE(HauptForm->ButtonLuftPrüfung->isEnabled());
     HauptForm->removeEventFilter(&noPaint);
 }
@@ -369,27 +375,48 @@ TEST_F(StartupTest, SettingsThatCannotBeWrittenAreReportedOnceAndUsedForTheRun)
     unlock();
 }
 
-TEST_F(StartupTest, AHugeLineInTheSettingsFileStartsAsFastAsANormalFile)
+// The start-up reads the settings file once, however many of its steps read keys: the window's
+// style, the start-up's own keys, the update server of the update check and the catalogue key of
+// the device link all come from one reading. A file with a huge line (a foreign key with a 5 MB
+// value, as a broken editor or disk may leave it) then costs one parse, not one per reader. The
+// time such a start-up takes is measured in bench/.
+TEST_F(StartupTest, TheSettingsFileIsReadOnceByAllReadersOfTheStartUp)
 {
     // Every key present, so the start-up only reads.
-    const QByteArray normal = "[System]\nBerichtsnummer=12\nKTV=1\nQVLTKali=13.0\nHysterese=3\nCal1=01.02.2020\n"
-                              "Cal2=01.02.2021\nDAC10=12\nDAC50=55\nDAC100=110\nDAC200=220\nDebug=false\n"
-                              "[COM]\nZNR=2\n[LetzterKunde]\nBezeichnung=Stadtwerke\n";
-    const auto timedStart = [&](const QByteArray &content) {
+    const QByteArray complete = "[System]\nBerichtsnummer=12\nKTV=1\nQVLTKali=13.0\nHysterese=3\nCal1=01.02.2020\n"
+                                "Cal2=01.02.2021\nDAC10=12\nDAC50=55\nDAC100=110\nDAC200=220\nDebug=false\n"
+                                "[Update]\nOnStart=1\nServer=\n[COM]\nZNR=2\n[LetzterKunde]\nBezeichnung=Stadtwerke\n";
+    struct Case {
+        const char *name;
+        QByteArray content; // empty: no file, the first start writes it
+        quint64 reads;
+    };
+    const Case cases[] = {
+        {"a usual file", complete, 1},
+        {"a file with a huge line", complete + "Notiz=" + QByteArray(5 * 1024 * 1024, 'x') + "\n", 1},
+        {"no file: the first start writes it and reads nothing back", {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        disconnectDeviceLink();
         destroyAppWindows();
         resetSharedState();
-        writeIni(content);
-        QElapsedTimer timer;
-        timer.start();
+        QFile::remove(iniPath());
+        if (!c.content.isEmpty())
+            writeIni(c.content);
+        const quint64 before = IniFile::fileReads();
+        create();
+        connectUpdateServices(HauptForm);
+        connectDeviceLink(HauptForm);
         start();
-        return timer.elapsed();
-    };
-    const qint64 normalMs = timedStart(normal);
-    // A foreign key with a 5 MB value, as a broken editor or disk may leave it.
-    const qint64 hugeMs = timedStart(normal + "Notiz=" + QByteArray(5 * 1024 * 1024, 'x') + "\n");
-    EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("12"));
-    EXPECT_EQ(KleinklaeranlagenForm->EditBetreiberBezeichnung->currentText(), QStringLiteral("Stadtwerke"));
-    EXPECT_LT(hugeMs, normalMs + 500) << "normal " << normalMs << " ms, with the huge line " << hugeMs << " ms";
+        QCoreApplication::processEvents(); // the start message, where the device link reads its key
+        EXPECT_EQ(IniFile::fileReads() - before, c.reads);
+        if (!c.content.isEmpty()) {
+            EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("12"));
+            EXPECT_EQ(KleinklaeranlagenForm->EditBetreiberBezeichnung->currentText(), QStringLiteral("Stadtwerke"));
+        }
+    }
+    disconnectDeviceLink();
 }
 
 TEST_F(StartupTest, WithoutTheMainDatabaseTheStartUpSaysSoAndStillFinishes)

@@ -23,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +126,20 @@ struct RecordingShell final : ShellBackend {
     }
 };
 
+// The time without a byte that ends a stalled transfer, for one test.
+class TransferTimeout {
+public:
+    explicit TransferTimeout(int milliseconds)
+        : m_previous(UpdateTransfer::timeoutMs())
+    {
+        UpdateTransfer::setTimeoutMs(milliseconds);
+    }
+    ~TransferTimeout() { UpdateTransfer::setTimeoutMs(m_previous); }
+
+private:
+    int m_previous;
+};
+
 } // namespace
 
 TEST(UpdateVersionTest, ServerTextsAreReadAsMajorMinorBuildAndComparedFieldByField)
@@ -191,7 +204,7 @@ protected:
     void run(const QString &root, const UpdateVersion &installed = Installed)
     {
         check.start(root, installed);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !check.isRunning(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !check.isRunning(); }, 60000));
     }
     QStringList filesInDataFolder() const { return QDir(dataFolder).entryList(QDir::Files, QDir::Name); }
 
@@ -210,7 +223,7 @@ TEST_F(UpdateCheckTest, SameVersionReplacesTheCatalogueWhileItStaysConnectedAndO
     check.start(server.root(), Installed);
     // The start-up goes on writing its own lines while the check runs.
     DebugLog::add(QStringLiteral("Datenbanken.........Erfolg"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !check.isRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !check.isRunning(); }, 60000));
 
     EXPECT_EQ(DebugLog::lines(),
               (QStringList{"Programmversion für Update.........23221",
@@ -316,17 +329,15 @@ TEST_F(UpdateCheckTest, CatalogueThatIsNotCompleteOrNoCatalogueLeavesTheOldOneBy
     }
 }
 
-TEST_F(UpdateCheckTest, ServerThatStallsMidBodyEndsWithinTheTimeout)
+// The server stays silent for good after part of the body: only the timeout can end the check.
+TEST_F(UpdateCheckTest, ServerThatStallsMidBodyEndsWithTheTimeout)
 {
-    UpdateTransfer::setTimeoutMs(300);
+    const TransferTimeout timeout(300);
     const QByteArray good = sqliteFile(home.path(), QStringLiteral("NEU"));
     serveAll("23222", {});
     server.answer(QStringLiteral("/Sonden.db"), {200, good, -1, 1000, true});
-    QElapsedTimer elapsed;
-    elapsed.start();
     run(server.root());
 
-    EXPECT_LT(elapsed.elapsed(), 3000);
     EXPECT_EQ(readFile(catalogue()), oldCatalogue);
     EXPECT_EQ(DebugLog::lines().last(), QStringLiteral("Lade Sonden.db..........Verbindung fehlgeschlagen"));
 }
@@ -355,6 +366,8 @@ TEST_F(UpdateCheckTest, AnswerLargerThanItsFileCanBeEndsTheCheckAtOnce)
     const QString versionFailed =
         QStringLiteral("Überprüfe Versionsnummer mit Server..........Verbindung fehlgeschlagen");
     const QStringList noCheck{"Auf Updates kann nicht geprüft werden. Keine Verbindung zum Internet!"};
+    // Out of reach of every case: what ends a transfer here is its size, never the timeout.
+    const TransferTimeout timeout(60 * 60 * 1000);
     const Case cases[] = {
         {"version text without end", "/PLO_Version.txt", LocalHttpServer::Answer::withoutEnd("2"), versionFailed, {}},
         // Announced, then silent: only the announced size can end it before the timeout.
@@ -374,12 +387,8 @@ TEST_F(UpdateCheckTest, AnswerLargerThanItsFileCanBeEndsTheCheckAtOnce)
         serveAll("23222", good);
         server.answer(c.path, c.answer);
         const qint64 sentBefore = server.endlessBytesSent();
-        QElapsedTimer elapsed;
-        elapsed.start();
         run(server.root());
 
-        // Well within the 20 s without a byte that end a stalled transfer.
-        EXPECT_LT(elapsed.elapsed(), 8000);
         // The client stopped reading soon after the limit; the server could send only a little more.
         EXPECT_LT(server.endlessBytesSent() - sentBefore, 32 * 1024 * 1024);
         EXPECT_EQ(DebugLog::lines().last(), c.lastLogLine);

@@ -643,7 +643,11 @@ TEST_F(ArchiveKKAGITest, TheSmallPlantReopeningReconnectsTheMainDatabase)
     const QString key = storeKKATest({{"KundeID", client}, {"Hersteller", "alt"}});
     const QString moved = home.file(QStringLiteral("Daten2/"));
     ASSERT_TRUE(QDir().mkpath(moved));
+    // The file holds the stored test once the connection has let go of it: until then its newest
+    // rows lie in the write-ahead journal beside it.
+    Databases.SQLConnection1.disconnect();
     ASSERT_TRUE(QFile::copy(Databases.SQLConnection1.filePath(), moved + QStringLiteral("PeloDP.db")));
+    ASSERT_TRUE(Databases.SQLConnection1.connect());
     AppSettings.DataFolder = moved;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("moved"));

@@ -91,13 +91,14 @@ TEST_F(DataTest, FirstStartCopiesTheTemplatesReadsTheSettingsAndClosesMainAndMea
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("PeloDP20.pdf")));
     EXPECT_TRUE(QFile::permissions(dataFolder + QStringLiteral("PeloDP.db")) & QFile::WriteOwner);
 
-    // Every connection: synchronous=FULL (2) and the rollback journal.
+    // Every connection: synchronous=FULL (2); the write-ahead journal where the program writes,
+    // the catalogue as it was delivered.
     for (TSQLConnection *connection :
          {&Databases.SQLConnection1, &Databases.SQLConnectionMessungen, &Databases.SQLConnectionSonden}) {
         SCOPED_TRACE(connection->fileName().toStdString());
         EXPECT_EQ(scalar(connection->database(), QStringLiteral("PRAGMA synchronous")).toInt(), 2);
         EXPECT_EQ(scalar(connection->database(), QStringLiteral("PRAGMA journal_mode")).toString(),
-                  QStringLiteral("delete"));
+                  connection == &Databases.SQLConnectionSonden ? QStringLiteral("delete") : QStringLiteral("wal"));
     }
     // The main database is writable through its connection.
     QSqlQuery query(Databases.SQLConnection1.database());
@@ -107,6 +108,9 @@ TEST_F(DataTest, FirstStartCopiesTheTemplatesReadsTheSettingsAndClosesMainAndMea
     EXPECT_FALSE(Databases.SQLConnection1.connected());
     EXPECT_FALSE(Databases.SQLConnectionMessungen.connected());
     EXPECT_TRUE(Databases.SQLConnectionSonden.connected());
+    // Let go of, each file holds all of its rows: no journal is left beside it.
+    for (const char *file : {"PeloDP.db-wal", "PeloDPMesswerte.db-wal"})
+        EXPECT_FALSE(QFile::exists(dataFolder + QString::fromUtf8(file))) << file;
 }
 
 TEST_F(DataTest, ExistingFilesAreNeverReplacedByTheTemplates)
@@ -173,5 +177,7 @@ TEST_F(DataTest, FoldersWithBlanksUmlautsAndUrlCharactersWork)
     EXPECT_EQ(scalar(Databases.SQLConnection1.database(), QStringLiteral("SELECT System FROM Einstellungen")).toInt(),
               1);
     ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
+    Databases.SQLConnection1.disconnect();
+    Databases.SQLConnectionMessungen.disconnect();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"PeloDP.db", "PeloDPMesswerte.db"}));
 }

@@ -1,12 +1,17 @@
 #include "DataTestFixture.h"
 
+#include "common/AppSettings.h"
 #include "data/Databases.h"
 #include "data/MeasurementSeries.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
+#include <sqlite3.h>
 
 using namespace MeasurementSeries;
 
@@ -30,7 +35,106 @@ protected:
     QSqlDatabase db;
 };
 
+// Counts the syncs SQLite asks of the files it writes, in this process: the default VFS is
+// wrapped while the counter lives, and every file it opens gets the real methods with a counting
+// xSync. The program's connections use the default VFS.
+class SyncCounter {
+public:
+    SyncCounter()
+    {
+        if (!s_real) {
+            s_real = sqlite3_vfs_find(nullptr);
+            s_vfs = *s_real;
+            s_vfs.zName = "sync-counter";
+            s_vfs.pNext = nullptr;
+            s_vfs.xOpen = &SyncCounter::open;
+        }
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    // A connection opened meanwhile keeps counting; the next ones use the real VFS again.
+    ~SyncCounter() { sqlite3_vfs_register(s_real, 1); }
+    static int syncs() { return s_syncs; }
+
+private:
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        const int rc = s_real->xOpen(s_real, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && file->pMethods) {
+            // One copy per kind of file methods (the unix VFS has a few).
+            static QHash<const sqlite3_io_methods *, sqlite3_io_methods *> counting;
+            sqlite3_io_methods *&methods = counting[file->pMethods];
+            if (!methods) {
+                methods = new sqlite3_io_methods(*file->pMethods);
+                s_realSync.insert(methods, file->pMethods->xSync);
+                methods->xSync = &SyncCounter::sync;
+            }
+            file->pMethods = methods;
+        }
+        return rc;
+    }
+    static int sync(sqlite3_file *file, int flags)
+    {
+        ++s_syncs;
+        return s_realSync.value(file->pMethods)(file, flags);
+    }
+
+    static inline sqlite3_vfs s_vfs{};
+    static inline sqlite3_vfs *s_real = nullptr;
+    static inline std::atomic<int> s_syncs{0};
+    static inline QHash<const sqlite3_io_methods *, int (*)(sqlite3_file *, int)> s_realSync;
+};
+
 } // namespace
+
+// A run commits each reading on its own. With the write-ahead journal and synchronous=FULL a
+// commit syncs the journal once; the rollback journal synced three or four times per reading,
+// nearly all of a long run's tick.
+TEST(SeriesDurability, EachAcknowledgedRowCostsOneSync)
+{
+    TempHome home;
+    AppSettings.DataFolder = home.file(QStringLiteral("daten/"));
+    QDir().mkpath(AppSettings.DataFolder);
+    const SyncCounter counter;
+    QString error;
+    ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
+    const QSqlDatabase db = Databases.SQLConnectionMessungen.database();
+    const QDateTime start(QDate(2025, 3, 3), QTime(9, 5, 7));
+    const QString table = tableName(start, 1);
+    ASSERT_TRUE(createTable(db, table, true, &error)) << error.toStdString();
+    ASSERT_TRUE(appendRow(db, table, rowAt(start, QStringLiteral("0,5"), QStringLiteral("11,0")), true, &error));
+
+    constexpr int Rows = 20;
+    const int before = SyncCounter::syncs();
+    for (int i = 1; i <= Rows; ++i) {
+        const Row row = rowAt(start.addSecs(i), QString::number(i) + QStringLiteral(",5"), QStringLiteral("11,0"));
+        ASSERT_TRUE(appendRow(db, table, row, true, &error)) << error.toStdString();
+    }
+    EXPECT_EQ(SyncCounter::syncs() - before, Rows);
+    Databases.SQLConnectionMessungen.disconnect();
+}
+
+// While the program runs, its newest rows may lie in the journal beside the file. Once it has let
+// go of the database, the journal is folded back and gone: the file alone, copied anywhere, holds
+// every row.
+TEST_F(SeriesTest, AFileCopiedAfterTheProgramLetGoHoldsEveryRow)
+{
+    const QDateTime start(QDate(2025, 3, 3), QTime(9, 5, 7));
+    const QString table = tableName(start, 1);
+    ASSERT_TRUE(createTable(db, table, true));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(appendRow(db, table, rowAt(start.addSecs(i), QString::number(i) + QStringLiteral(",5")), true));
+    const QString file = Databases.SQLConnectionMessungen.filePath();
+    Databases.SQLConnectionMessungen.disconnect();
+
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    const QString copy = home.file(QStringLiteral("kopie.db"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    QSqlDatabase copied = inspect(copy);
+    EXPECT_EQ(scalar(copied, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt(), 50);
+    EXPECT_EQ(scalar(copied, QStringLiteral("SELECT Messwert FROM \"%1\" ORDER BY MessungID DESC").arg(table)),
+              QStringLiteral("49,5"));
+    copied.close();
+}
 
 TEST_F(SeriesTest, NamesAndRowsFollowTheGermanLocale)
 {

@@ -3,6 +3,7 @@
 // let the driver put the right CRC on the reply (so the decoding behind the CRC is reached) and
 // gives the bytes the converter answers, possibly with the echo of the request first.
 #include "FuzzSupport.h"
+#include "ScriptedQuietClock.h"
 
 #include "instruments/ByteStream.h"
 #include "instruments/KellerBus.h"
@@ -88,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         replies.push_back(reply);
     }
     ScriptedConverter *converter = nullptr;
+    // The quiet time after each reply passes on the tests' clock, not in real time.
+    ScriptedQuietClock quiet;
     KellerBus bus([&](int, int, int) {
         auto stream = std::make_unique<ScriptedConverter>();
         stream->echo = echo;
@@ -95,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         converter = stream.get();
         return stream;
     });
+    bus.setQuietClock(quiet.clock());
     if (bus.OpenComExt(1, 0, 9600, 0) != KellerBus::Ok)
         return 0;
     for (const int call : calls) {

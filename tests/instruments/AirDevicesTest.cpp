@@ -172,6 +172,47 @@ TEST(GmhLink, TransmitReturnsValuesAndRefusesErrorsAndBadFrames)
     EXPECT_EQ(closed.GMH_Transmit(1, 0, p, v, i), GmhLink::NotOpen);
 }
 
+// A GMH read whose unit request fails still has its value, marked as a read without a unit: the
+// polling shows nothing in that tick, the air run takes the value.
+TEST(GmhLink, AReadWhoseUnitRequestFailsIsMarked)
+{
+    for (const bool unitAnswers : {true, false}) {
+        SCOPED_TRACE(unitAnswers ? "unit answered" : "unit refused");
+        const QByteArray valueReply = hex("FE 05 26 79 00 E0 D8 94 08"); // 1013.2
+        const QByteArray unitReply =
+            unitAnswers ? hex("FE F5 F8 35 00 47 FF 01 2F") : GmhProtocol::longCodeReply(1, 202, 0x3FE0);
+        AirDeviceLinks air(
+            std::make_unique<FakeRadioLibrary>(),
+            [&](int, int) {
+                // Answers each request with its own reply.
+                class RequestPort final : public ByteStream {
+                public:
+                    QMap<QByteArray, QByteArray> replies;
+                    QByteArray incoming;
+                    bool isOpen() const override { return true; }
+                    bool write(const QByteArray &data) override
+                    {
+                        incoming += replies.value(data);
+                        return true;
+                    }
+                    QByteArray read(int) override { return std::exchange(incoming, {}); }
+                    void discardInput() override { incoming.clear(); }
+                    bool failed() const override { return false; }
+                    void close() override {}
+                };
+                auto port = std::make_unique<RequestPort>();
+                port->replies = {{GmhProtocol::request(1, 0), valueReply}, {GmhProtocol::request(1, 202), unitReply}};
+                return port;
+            },
+            Ktv02Link::StreamOpener{}, [] { return QMap<QString, QString>(); });
+        ASSERT_TRUE(air.openGmh(3));
+        const std::optional<GmhReading> reading = air.readGmh();
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_DOUBLE_EQ(reading->mbar, 1013.2);
+        EXPECT_EQ(reading->unitAnswered, unitAnswers);
+    }
+}
+
 TEST(GmhOnPty, FoundByTheSearchReadAndLostWithoutShowingAnErrorCode)
 {
     GmhSimulator sim;

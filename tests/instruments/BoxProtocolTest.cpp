@@ -134,6 +134,34 @@ TEST(BoxMessageFramer, AnOversizedMessageIsDroppedOnceAndTheNextLineEndResynchro
     DebugLog::clear();
 }
 
+// A peer that keeps sending over-long messages, each ended by a line end, adds a line to the
+// debug log for each; the log keeps the newest lines, so it stays within its bound however long
+// the peer goes on, and the start-up lines before the flood make room first.
+TEST(BoxMessageFramer, AFloodOfOversizedMessagesKeepsTheDebugLogBounded)
+{
+    DebugLog::clear();
+    DebugLog::add(QStringLiteral("PROFIL.........: Desktop"));
+    BoxMessageFramer framer;
+    const QByteArray oversized = QByteArray(BoxMessageFramer::MaxMessageBytes + 1, 'x') + "\r\n";
+    const qsizetype flood = 3 * DebugLog::MaxLines;
+    for (qsizetype i = 0; i < flood; ++i)
+        ASSERT_TRUE(framer.feed(oversized).isEmpty());
+    const QStringList lines = DebugLog::lines();
+    EXPECT_EQ(lines.size(), DebugLog::MaxLines);
+    EXPECT_FALSE(lines.contains(QStringLiteral("PROFIL.........: Desktop")));
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("Box-Nachricht über %1 Bytes verworfen.........").arg(BoxMessageFramer::MaxMessageBytes));
+
+    // A step that finishes later still replaces its own line, and a finished step its last one.
+    DebugLog::add(QStringLiteral("Lade Sonden.db.........."));
+    DebugLog::replaceLast(QStringLiteral("Lade Sonden.db..........Erfolg"));
+    DebugLog::replaceLine(QStringLiteral("fehlt.........."), QStringLiteral("fehlt..........Erfolg"));
+    EXPECT_EQ(DebugLog::lines().size(), DebugLog::MaxLines);
+    EXPECT_EQ(DebugLog::lines().mid(DebugLog::MaxLines - 2),
+              QStringList({"Lade Sonden.db..........Erfolg", "fehlt..........Erfolg"}));
+    DebugLog::clear();
+}
+
 TEST(BoxReceiver, SplitsFieldsLikeTheBoxExpects)
 {
     struct Case {

@@ -37,10 +37,15 @@ TEST(BoxSimulatorProgram, PrintsTheBoxAddressAndTakesBoxCommands)
     link.setMessageHandler([&](const QStringList &messages) { receiver.handleMessages(messages); });
     link.connectToBox();
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.isConnected(); }, 5000));
-    for (int attempt = 0; attempt < 50 && view.main != QStringLiteral("250,50 mbar"); ++attempt) {
-        link.sendValueRequest();
-        QTest::qWait(20);
-    }
+    // The simulator takes its new value when it gets to it: asked again until it answers with it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (view.main == QStringLiteral("250,50 mbar"))
+                return true;
+            link.sendValueRequest();
+            return false;
+        },
+        30000));
     EXPECT_EQ(view.main, QStringLiteral("250,50 mbar"));
     EXPECT_EQ(LiveValues.CurrentTemperature[1], QStringLiteral("21,0"));
 

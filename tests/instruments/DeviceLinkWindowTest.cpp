@@ -17,6 +17,7 @@
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -223,6 +226,60 @@ TEST_F(DeviceLinkTestRig, TheLiveValueReturnsAfterAReplugWhileTheBoxAboutTheUnpl
     EXPECT_TRUE(returnedWhileOpen) << "the live value returned while the box stood open";
 }
 
+// A converter pulled while a test window stands open modally: the box about it stands above the
+// test window, is shown once however often the fault comes, and its OK closes it (a click through
+// the window system, which drops clicks on windows a modal window blocks).
+TEST_F(DeviceLinkTestRig, TheBoxAboutAPulledConverterClosesWithItsOkOverAModalTestWindow)
+{
+    tick();
+    tick();
+    ASSERT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
+    QtMessagePresenter boxes;
+    const QString gone =
+        QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.");
+    const auto openBoxes = [&gone] {
+        QList<QMessageBox *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible() && box->text() == gone)
+                found << box;
+        }
+        return found;
+    };
+
+    QWidget *modalWindow = nullptr;
+    QList<QMessageBox *> shown;
+    bool closedByOk = false;
+    QTimer::singleShot(0, [&] {
+        modalWindow = QApplication::activeModalWidget();
+        // The floating display took the focus, or the technician looks at another program.
+        QApplication::setActiveWindow(nullptr);
+        setMessagePresenter(&boxes);
+        unplug();
+        tick();
+        tick(); // the search that follows finds the converter gone as well
+        shown = openBoxes();
+        if (shown.size() == 1) {
+            QMessageBox *box = shown.first();
+            QWindow *above = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+            EXPECT_TRUE(modalWindow && above == modalWindow->windowHandle()) << "the box stands above the test window";
+            QAbstractButton *ok = box->buttons().value(0);
+            EXPECT_TRUE(ok && ok->text() == QStringLiteral("OK"));
+            if (ok)
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+            closedByOk = openBoxes().isEmpty();
+        }
+        for (QMessageBox *box : openBoxes())
+            box->accept();
+        setMessagePresenter(&messages);
+        WasserPrufungHauptForm->done(0);
+    });
+    WasserPrufungHauptForm->exec();
+    EXPECT_EQ(modalWindow, WasserPrufungHauptForm);
+    EXPECT_EQ(shown.size(), 1) << "one box however often the fault is found";
+    EXPECT_TRUE(closedByOk) << "its OK closed the box";
+}
+
 TEST_F(DeviceLinkTestRig, AFaultThatRepeatsOnEveryTickIsReportedOnceAndPollingGoesOn)
 {
     // The checked probe is not on the bus: every read fails and every other tick searches again,
@@ -285,7 +342,7 @@ public:
         calls.append(QStringLiteral("GMH COM%1").arg(port));
         return false;
     }
-    std::optional<double> readGmh() override { return std::nullopt; }
+    std::optional<GmhReading> readGmh() override { return std::nullopt; }
     void closeGmh() override {}
     bool startKtv02(const QString &portName) override
     {

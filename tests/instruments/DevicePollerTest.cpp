@@ -16,13 +16,13 @@ namespace {
 
 class FakeAir final : public AirDevices {
 public:
-    std::optional<double> gmh;
+    std::optional<GmhReading> gmh;
     bool gmhAnswers = false;
     std::optional<QString> radio;
     bool radioConnects = false;
     void startRadioLink() override {}
     bool openGmh(int) override { return gmhAnswers; }
-    std::optional<double> readGmh() override { return gmh; }
+    std::optional<GmhReading> readGmh() override { return gmh; }
     void closeGmh() override {}
     bool startKtv02(const QString &) override { return true; }
     bool ktv02Present() override { return true; }
@@ -140,6 +140,16 @@ TEST_F(PollerBranches, GmhDeviceOnTheConverterIsReadUntilItFails)
     EXPECT_EQ(view.heading, QStringLiteral("Aktueller Messwert Luftdruck:"));
     EXPECT_EQ(view.main, QStringLiteral("1013,2 mbar"));
     EXPECT_EQ(view.floating, QStringLiteral("1013,2 mbar"));
+
+    // A tick whose unit request fails shows nothing of its value; the next one shows again.
+    air.gmh = GmhReading(980.0, false);
+    poller.tick();
+    EXPECT_EQ(view.main, QStringLiteral("1013,2 mbar"));
+    EXPECT_EQ(view.floating, QStringLiteral("1013,2 mbar"));
+    EXPECT_TRUE(DeviceLink.AirSerialDeviceConnected && DeviceLink.DeviceConnected);
+    air.gmh = 980.0;
+    poller.tick();
+    EXPECT_EQ(view.main, QStringLiteral("980 mbar"));
 
     air.gmh.reset();
     poller.tick();

@@ -13,8 +13,51 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QThread>
+#include <cstdarg>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+
+namespace {
+
+// The modem-line requests made on any port of this program ("TIOCMBIC DTR", "TIOCMBIS RTS"): a
+// pseudo-terminal has no modem lines and refuses them, so they are taken where the port asks the
+// system, below the serial port classes.
+QMutex modemLineMutex;
+QStringList modemLineRequests;
+
+QStringList takeModemLineRequests()
+{
+    const QMutexLocker lock(&modemLineMutex);
+    return std::exchange(modemLineRequests, {});
+}
+
+} // namespace
+
+extern "C" int ioctl(int fd, unsigned long request, ...) __THROW
+{
+    va_list args;
+    va_start(args, request);
+    void *argument = va_arg(args, void *);
+    va_end(args);
+    const char *change = request == TIOCMBIC   ? "TIOCMBIC"
+                         : request == TIOCMBIS ? "TIOCMBIS"
+                         : request == TIOCMSET ? "TIOCMSET"
+                                               : nullptr;
+    if (change && argument) {
+        const int bits = *static_cast<const int *>(argument);
+        const QMutexLocker lock(&modemLineMutex);
+        for (const auto &[bit, name] : {std::pair{TIOCM_DTR, "DTR"}, std::pair{TIOCM_RTS, "RTS"}}) {
+            if (bits & bit)
+                modemLineRequests << QStringLiteral("%1 %2").arg(QLatin1String(change), QLatin1String(name));
+        }
+    }
+    using Ioctl = int (*)(int, unsigned long, ...);
+    static const auto system = reinterpret_cast<Ioctl>(dlsym(RTLD_NEXT, "ioctl"));
+    return system(fd, request, argument);
+}
 
 namespace {
 
@@ -399,6 +442,27 @@ TEST(AirCaseOnPty, ConnectsOnTheChosenPortAndSendsItsCommands)
     ASSERT_TRUE(waitUntil([&] { return sim.received().size() >= 12; }));
     EXPECT_EQ(sim.received(), QByteArray("AG|AD110|AA|"));
     EXPECT_EQ(sim.setpoint(), 111);
+}
+
+// The dosing device and the air test case take raised modem lines for signals of their own: their
+// port drops DTR and RTS on opening and never raises them.
+TEST(DosingLinkOnPty, ThePortOpensWithDtrAndRtsOff)
+{
+    {
+        SimulatedDosingDevice dosing;
+        takeModemLineRequests();
+        EXPECT_EQ(dosing.link->handshake(Port), DosingDevice::Handshake::Connected);
+        EXPECT_EQ(takeModemLineRequests(), QStringList({"TIOCMBIC DTR", "TIOCMBIC RTS"}));
+    }
+    AirCaseSimulator sim;
+    StreamPtyServer server(sim, 20);
+    ASSERT_TRUE(server.plugIn());
+    ScriptedMessages messages;
+    LinkFixture fixture;
+    ASSERT_TRUE(fixture.link->connectAirCase([&] { AppSettings.AirCaseComPort = server.slavePath(); }));
+    fixture.link->send("AA|");
+    EXPECT_EQ(takeModemLineRequests(), QStringList({"TIOCMBIC DTR", "TIOCMBIC RTS"}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << "a port without modem lines is no failed open";
 }
 
 TEST(AirCase, APortThatCannotBeOpenedLeavesNothingConnectedAndThePollingOn)

@@ -4,8 +4,9 @@
 #include "instruments/KellerBus.h"
 #include "instruments/SerialPortStream.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -113,17 +114,20 @@ TEST(SerialPortStreamOnPty, ANegativeWaitReturnsAtOnce)
     PtyPair pty;
     SerialPortStream stream;
     ASSERT_TRUE(stream.open(pty.slavePath(), 9600, 0));
-    std::thread late([&pty] {
-        QThread::msleep(1500);
+    // The bytes come only once the read has returned (or, should it wait for them, after a while):
+    // a read that waited would return them instead of nothing.
+    std::atomic<bool> returned{false};
+    std::thread late([&pty, &returned] {
+        for (int i = 0; i < 500 && !returned; ++i)
+            QThread::msleep(10);
         pty.write("ab");
     });
-    QElapsedTimer elapsed;
-    elapsed.start();
     EXPECT_TRUE(stream.read(-1).isEmpty());
-    EXPECT_LT(elapsed.elapsed(), 1000);
+    returned = true;
     late.join();
     QByteArray received;
-    while (received.size() < 2 && elapsed.elapsed() < 5000)
+    const QDeadlineTimer deadline(30000);
+    while (received.size() < 2 && !deadline.hasExpired())
         received += stream.read(-1);
     EXPECT_EQ(received, QByteArray("ab"));
 }

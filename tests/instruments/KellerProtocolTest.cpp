@@ -1,4 +1,5 @@
 #include "instruments/KellerProtocol.h"
+#include "ScriptedQuietClock.h"
 #include "instruments/ByteStream.h"
 #include "instruments/KellerBus.h"
 
@@ -286,28 +287,6 @@ TEST(KellerBus, LeavesTheDeviceHalfAMillisecondAfterItsReply)
     for (int i = 1; i < s.stream->writtenAtNs.size(); ++i)
         EXPECT_GE(s.stream->writtenAtNs[i] - s.stream->writtenAtNs[i - 1], 500000);
 }
-
-namespace {
-
-// A monotonic clock that reads what the test scripts, then stands on its last reading; records the
-// pauses asked of it instead of taking them.
-struct ScriptedQuietClock {
-    std::deque<qint64> readings{0};
-    QList<qint64> sleptUs;
-
-    KellerBus::QuietClock clock()
-    {
-        return {[this] {
-                    const qint64 now = readings.front();
-                    if (readings.size() > 1)
-                        readings.pop_front();
-                    return now;
-                },
-                [this](qint64 microseconds) { sleptUs.append(microseconds); }};
-    }
-};
-
-} // namespace
 
 // The bus reads the time since the reply once: a reading that lies past the quiet time, even by a
 // hair, or a clock that moves on between two readings never makes the pause negative (an endless

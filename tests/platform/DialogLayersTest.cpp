@@ -3,6 +3,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/QtMessagePresenter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -14,9 +15,11 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -167,5 +170,62 @@ TEST(QtMessagePresenter, ABoxIsWideEnoughForItsCaption)
         EXPECT_GT(QtMessagePresenter::captionWidth(shownCaption),
                   QFontMetrics(QApplication::font()).horizontalAdvance(shownCaption));
     }
+    setMessagePresenter(nullptr);
+}
+
+// Notices raised while a modal window stands open (a test window, or a box over it), whichever
+// window is active: each shows once while it stands open, above the topmost modal window, and
+// closes with its OK clicked through the window system, which drops clicks on windows that a
+// modal window blocks.
+TEST(QtMessagePresenter, ANoticeClosesWithItsOkWhateverModalWindowIsOpen)
+{
+    QtMessagePresenter presenter;
+    setMessagePresenter(&presenter);
+    const QString gone = QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen.");
+    const auto notices = [](const QString &text) {
+        QList<QMessageBox *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible() && box->text() == text)
+                found << box;
+        }
+        return found;
+    };
+    const auto clickOk = [](QMessageBox *box) {
+        QAbstractButton *ok = box->buttons().value(0);
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+    };
+
+    QWidget main;
+    main.show();
+    QDialog testWindow(&main);
+    QMessageBox question(&testWindow);
+    question.setText(QStringLiteral("Prüfung abbrechen?"));
+    for (QDialog *modal : {&testWindow, static_cast<QDialog *>(&question)}) {
+        SCOPED_TRACE(modal == &testWindow ? "over the test window" : "over a box over the test window");
+        modal->setWindowModality(Qt::ApplicationModal);
+        modal->show();
+        // The program is not the active one while the technician looks at another.
+        QApplication::setActiveWindow(nullptr);
+        MessageNotice(gone, MsgDlgType::Error);
+        MessageNotice(gone, MsgDlgType::Error);
+        MessageNotice(QStringLiteral("Die Box antwortet nicht."), MsgDlgType::Error);
+        const QList<QMessageBox *> shown = notices(gone);
+        ASSERT_EQ(shown.size(), 1) << "the same notice is not stacked";
+        EXPECT_EQ(notices(QStringLiteral("Die Box antwortet nicht.")).size(), 1);
+        EXPECT_EQ(shown.first()->windowHandle()->transientParent(), modal->windowHandle());
+        clickOk(shown.first());
+        EXPECT_TRUE(notices(gone).isEmpty()) << "its OK closed it";
+        MessageNotice(gone, MsgDlgType::Error);
+        EXPECT_EQ(notices(gone).size(), 1) << "told again once the first was closed";
+        for (const QString &text : {gone, QStringLiteral("Die Box antwortet nicht.")})
+            for (QMessageBox *box : notices(text))
+                clickOk(box);
+        EXPECT_TRUE(notices(gone).isEmpty());
+        EXPECT_TRUE(notices(QStringLiteral("Die Box antwortet nicht.")).isEmpty());
+    }
+    question.hide();
+    testWindow.hide();
     setMessagePresenter(nullptr);
 }

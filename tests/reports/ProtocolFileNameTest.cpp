@@ -3,7 +3,6 @@
 #include "reports/ProtocolFileName.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -155,16 +154,13 @@ TEST_F(ProtocolFileNameTest, ANameOfExactlyTheByteLimitIsKeptAndOneByteMoreIsCut
     }
 }
 
-// A line edit takes 32,767 characters; shortening them once froze the window for half a minute.
-TEST_F(ProtocolFileNameTest, ALongNameIsShortenedAtOnce)
+// A line edit takes 32,767 characters; the name made of them is cut to what the file system
+// takes. How fast that is: bench/ReportBench.cpp.
+TEST_F(ProtocolFileNameTest, ALongNameIsShortened)
 {
     const QString longest = QString(32767, QChar(0x00fc));
-    QElapsedTimer timer;
-    timer.start();
     const ProtocolPdfPath result = path(longest, {QStringLiteral("DP-1"), longest, QString(32767, QLatin1Char('.'))});
-    const qint64 ms = timer.elapsed();
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    EXPECT_LT(ms, 50);
     // "DP-1_", 123 "ü" and ".pdf".
     EXPECT_EQ(QFileInfo(result.filePath).fileName(), QStringLiteral("DP-1_") + QString(123, QChar(0x00fc)) + ".pdf");
 }

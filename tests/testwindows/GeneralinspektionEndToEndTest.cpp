@@ -4,6 +4,7 @@
 #include "PdfTools.h"
 #include "ProtocolLook.h"
 
+#include "app/DebugFORM.h"
 #include "app/HauptSeite.h"
 #include "archive/ArchiveKinds.h"
 #include "archive/ArchiveList.h"
@@ -300,8 +301,14 @@ TEST_F(GIEndToEnd, OneProbeFromTheMainWindowToTheStoredRecordAndItsProtocol)
             ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
             EXPECT_FALSE(HauptForm->TimerSonde1->isActive()) << "polling stops while the run measures";
 
+            DebugLog::clear();
             measure(QStringLiteral("ButtonMessungGO"), QStringLiteral("SheetEndeDerPrüfung"));
             EXPECT_FALSE(text(QStringLiteral("LabelPrüfergebnis")).isEmpty());
+            // The water column stands in the debug window's first label, not in a line a second.
+            EXPECT_TRUE(DebugLog::label().startsWith(QStringLiteral("Wassersäule GI: ")))
+                << DebugLog::label().toStdString();
+            EXPECT_EQ(DebugFORM->Label1->text(), DebugLog::label());
+            EXPECT_TRUE(DebugLog::lines().filter(QStringLiteral("Wassersäule")).isEmpty());
             ProtocolLook::choosePhotos(form()->photos(0), 3, home.path());
             click(QStringLiteral("ButtonProtokollErzeugen"));
             EXPECT_FALSE(form()->isVisible());

@@ -197,14 +197,14 @@ TEST_F(KKAWindowTest, ClientLookupFillsFromAnExactNameAndForgetsItAgain)
 
 // The list proposes the rest of a stored name after the first letters: a new client whose name
 // begins like a stored one keeps the fields as typed until the proposal is taken. In every window
-// with a client block.
+// with a client block but the air window, whose list drops down instead (the air window's tests).
 TEST_F(KKAWindowTest, AProposedClientNameFillsTheFieldsOnlyWhenTaken)
 {
     exec(QStringLiteral("INSERT INTO Kunde (Name, Strasse, PLZ, Ort, Ansprechpartner, Telefon, email) "
                         "VALUES ('Autohaus Nord GmbH', 'Nordring 5', '22111', 'Hamburg', 'Herr Nord', "
                         "'040 123', 'n@a.de')"));
     for (TTestWindowBase *window : std::initializer_list<TTestWindowBase *>{
-             WasserPrufungHauptForm, KleinklaeranlagenForm, GeneralinspektionForm, PeloHDHauptForm}) {
+             WasserPrufungHauptForm, KleinklaeranlagenForm, GeneralinspektionForm}) {
         SCOPED_TRACE(window->objectName().toStdString());
         window->show(); // fills the name list
         QApplication::setActiveWindow(window);

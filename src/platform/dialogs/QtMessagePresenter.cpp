@@ -36,6 +36,25 @@ QtMessagePresenter::QtMessagePresenter(QString applicationTitle)
         m_applicationTitle = QApplication::applicationName();
 }
 
+void QtMessagePresenter::showNotice(const MessageRequest &request)
+{
+    // A device reports the same fault on every tick until it is back: one box is enough.
+    m_notices.removeIf([](const QPointer<QMessageBox> &box) { return box.isNull(); });
+    for (const QPointer<QMessageBox> &open : std::as_const(m_notices)) {
+        if (open->isVisible() && open->text() == request.text)
+            return;
+    }
+    // A modal window blocks every window that is not its own: a notice belongs to the modal window
+    // open now, so that it stands above it and its OK answers.
+    QWidget *owner = QApplication::activeModalWidget();
+    auto *box = new QMessageBox(owner ? owner : QApplication::activeWindow());
+    box->setWindowModality(Qt::NonModal);
+    fill(*box, request);
+    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    m_notices.append(box);
+    box->show();
+}
+
 QList<QPair<QAbstractButton *, int>> QtMessagePresenter::fill(QMessageBox &box, const MessageRequest &request) const
 {
     box.setText(request.text);
@@ -101,11 +120,7 @@ QList<QPair<QAbstractButton *, int>> QtMessagePresenter::fill(QMessageBox &box, 
 int QtMessagePresenter::present(const MessageRequest &request)
 {
     if (request.modeless) {
-        auto *box = new QMessageBox(QApplication::activeWindow());
-        box->setWindowModality(Qt::NonModal);
-        fill(*box, request);
-        QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
-        box->show();
+        showNotice(request);
         return mrOk;
     }
     QMessageBox box(QApplication::activeWindow());
