@@ -60,7 +60,7 @@ std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &ser
     probe.RecordingStartMbar = value("MbarVorbereitung");
     TestRun.SettlingTimeActual = value("Beruhigungszeit_IST");
     const QString testTime = value("Prüfzeit_IST");
-    TestRun.TestDurationActual = TextForms::timeToDayFraction(testTime).value_or(0.0);
+    TestRun.TestDurationActual = TextForms::secondsToDayFraction(TextForms::parseStoredDuration(testTime).value_or(0));
     AirRun.SettlingStartTime = value("StartBeruhigungszeit");
     AirRun.SettlingStartMbar = value("StartMbarBeruhigung");
     AirRun.PressureLoss = TextForms::numberOr(value("Druckverlust"), 0.0);

@@ -133,10 +133,10 @@ void RohrPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
         probe.RecordingStartMbar = r.text(QStringLiteral("VorbereitungMbar"));
         TestRun.SettlingTimeActual = r.text(QStringLiteral("Beruhigungszeit"));
         const QString duration = r.text(QStringLiteral("PrufzeitIST"));
-        const std::optional<double> fraction = TextForms::timeToDayFraction(duration);
-        if (!fraction)
+        const std::optional<qint64> seconds = TextForms::parseStoredDuration(duration);
+        if (!seconds)
             throw StoredValueError(QStringLiteral("Prüfzeit: \"%1\" ist keine gültige Zeit.").arg(duration));
-        TestRun.TestDurationActual = *fraction;
+        TestRun.TestDurationActual = TextForms::secondsToDayFraction(*seconds);
         AirRun.SettlingStartTime = r.text(QStringLiteral("BeruhigungSTARTZeit"));
         AirRun.SettlingStartDate = r.text(QStringLiteral("BeruhigungStartDatum"));
         AirRun.SettlingStartMbar = r.text(QStringLiteral("BeruhigungStartMbar"));

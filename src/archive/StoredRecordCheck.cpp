@@ -49,7 +49,7 @@ QString refusal(const StoredField &field, const QString &stored, bool required, 
             return why(QStringLiteral("'%1' ist keine gültige Uhrzeit").arg(shown));
         return {};
     case F::Duration:
-        if (!TextForms::parseDurationSeconds(trimmed))
+        if (!TextForms::parseStoredDuration(trimmed))
             return why(QStringLiteral("'%1' ist keine gültige Zeitdauer").arg(shown));
         return {};
     case F::Standard:
@@ -120,6 +120,8 @@ QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
         field("Ende_Prüfzeit", "Ende der Prüfzeit", F::Time, true),
         field("Ende_Mbar_Prufung", "Enddruck (mbar)", F::Number),
         field("ToleranzMbar", "zulässige Druckabnahme (mbar)", F::Number),
+        // None: the test lasted the span of its times.
+        field("Prufzeit_Gesamt", "Prüfzeit (IST)", F::Duration),
     };
 }
 
@@ -264,8 +266,6 @@ QList<StoredField> separatorStoredFields()
     };
     fields += runFields("Mbar_Aufzeichnung", false);
     fields += {
-        // None: the test lasted the span of its times.
-        field("Prufzeit_Gesamt", "Prüfzeit (IST)", F::Duration),
         field("Wasserverlust_Soll", "zulässiger Wasserverlust", F::Number, true),
         field("Wasserverlust_Ist", "gemessener Wasserverlust", F::Number, true),
     };
@@ -292,6 +292,7 @@ QList<StoredField> airStoredFields()
         field("MessungStartZeit", "Beginn der Prüfzeit", F::Time),
         field("MbarSonde1Start", "Startdruck (mbar)", F::Number),
         field("MessungEndZeit", "Ende der Prüfzeit", F::Time),
+        field("PrufzeitIST", "Prüfzeit (IST)", F::Duration),
         field("MbarSonde1End", "Enddruck (mbar)", F::Number),
         needed(field("Druckverlust", "Druckverlust (mbar)", F::Number), &singleAirTest),
     };

@@ -19,7 +19,7 @@ struct StoredField {
         Measure,  // a length, diameter or surface: 0 to MaxMagnitude
         Standard, // the item index of a standard the window lists
         Choice,   // the item index of a list of the window, "-1" when nothing was chosen
-        Duration, // an actual time "nn:ss" or "hh:nn:ss"
+        Duration, // an actual time: "mm:ss" or "hh:mm:ss" (TextForms::parseStoredDuration)
     };
     QString column;
     QString caption; // how the window or the protocol names the field

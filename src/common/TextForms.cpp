@@ -429,9 +429,63 @@ QString formatMinutesSeconds(qint64 duration)
     const quint64 seconds = amount(duration);
     const QChar sep = timeSeparator();
     return QStringLiteral("%1%2%3")
-        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
         .arg(sep)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// A group of a duration text: plain digits only (no sign, blank or group separator), as many as
+// a qint64 holds whatever they are.
+std::optional<qint64> durationGroup(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// `units` of `size` seconds and `rest` seconds, nothing when that has no qint64.
+std::optional<qint64> unitsAndRest(qint64 units, qint64 size, qint64 rest)
+{
+    if (units > (std::numeric_limits<qint64>::max() - rest) / size)
+        return std::nullopt;
+    return units * size + rest;
+}
+
+} // namespace
+
+std::optional<qint64> parseMinutesSeconds(const QString &text)
+{
+    const QList<QStringView> groups = QStringView(text).trimmed().split(timeSeparator());
+    if (groups.size() != 2)
+        return std::nullopt;
+    const std::optional<qint64> minutes = durationGroup(groups[0]);
+    const std::optional<qint64> seconds = durationGroup(groups[1]);
+    if (!minutes || !seconds || *seconds > 59)
+        return std::nullopt;
+    return unitsAndRest(*minutes, 60, *seconds);
+}
+
+std::optional<qint64> parseStoredDuration(const QString &text)
+{
+    const QList<QStringView> groups = QStringView(text).trimmed().split(timeSeparator());
+    if (groups.size() == 2)
+        return parseMinutesSeconds(text);
+    if (groups.size() != 3)
+        return std::nullopt;
+    const std::optional<qint64> hours = durationGroup(groups[0]);
+    const std::optional<qint64> minutes = durationGroup(groups[1]);
+    const std::optional<qint64> seconds = durationGroup(groups[2]);
+    if (!hours || !minutes || !seconds || *minutes > 59 || *seconds > 59)
+        return std::nullopt;
+    return unitsAndRest(*hours, 3600, *minutes * 60 + *seconds);
 }
 
 qint64 secondsBetween(const QDateTime &from, const QDateTime &to)

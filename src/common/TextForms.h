@@ -117,8 +117,16 @@ std::optional<qint64> parseDurationSeconds(const QString &text);
 // Reads "h:mm:ss" into a day fraction; nothing when the text is not a duration.
 std::optional<double> timeToDayFraction(const QString &text);
 
-// "nn:ss": the minutes and seconds of a span; whole hours are not shown.
+// "mm:ss" of a span's amount: its whole minutes and its seconds. The minutes go on past 59, so
+// 1 h 42 min is "102:00" and no hour is lost; below an hour it is the "nn:ss" of a clock.
 QString formatMinutesSeconds(qint64 seconds);
+// Reads "mm:ss" (the minutes may exceed 59, the seconds may not) into seconds; nothing when the
+// text is not such a duration.
+std::optional<qint64> parseMinutesSeconds(const QString &text);
+// Reads a test or settling time in every form the records hold one: "mm:ss" as above ("30:00"
+// is half an hour, "102:00" an hour and 42 minutes) or "h:mm:ss" (the hours may exceed 23);
+// nothing when the text is neither.
+std::optional<qint64> parseStoredDuration(const QString &text);
 
 // Seconds from `from` to `to`, measured on full date-times so a span across midnight or
 // longer than a day comes out right.

@@ -61,7 +61,7 @@ QList<int> GIMeasuredValuePositions(int rowCount, int totalMinutes)
 
 std::optional<int> GITotalMinutes(const QString &actualTestTime)
 {
-    const std::optional<qint64> seconds = TextForms::parseDurationSeconds(actualTestTime);
+    const std::optional<qint64> seconds = TextForms::parseStoredDuration(actualTestTime);
     if (!seconds)
         return std::nullopt;
     return int(*seconds / 60);

@@ -43,7 +43,8 @@ QList<int> GIMeasuredValuePositions(int rowCount, int totalMinutes);
 GIMeasuredValues GIMeasuredValuesOf(const QSqlDatabase &measurements, const QString &table, const QString &testStart,
                                     std::optional<int> totalMinutes, const SeriesProgress &progress = {});
 
-// Whole minutes of an actual test time "hh:nn:ss" (hours count); nothing when it is not a time.
+// Whole minutes of an actual test time, "hh:nn:ss" or "mm:ss" (TextForms::parseStoredDuration;
+// hours count); nothing when it is not a time.
 std::optional<int> GITotalMinutes(const QString &actualTestTime);
 
 struct GIProtocolInput {

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -258,8 +259,8 @@ private:
     }
 
     // The separator's limit line ends at the test end; a water or small-plant one after the stored
-    // actual test time. That text keeps minutes and seconds only, so the whole hours come from the
-    // test's times; a text that is no time leaves the line ending at the test end.
+    // actual test time. An older text kept minutes and seconds only, so the whole hours it lacks
+    // come from the test's times; a text that is no time leaves the line ending at the test end.
     QDateTime limitLineEnd() const
     {
         const std::optional<qint64> stored = StoredActualTestSeconds(text("Prufzeit_Gesamt"), testMs() / 1000);
@@ -298,7 +299,7 @@ private:
             m_data.limitLine = {point(m_recording->at, target), point(m_testEnd->at, target)};
         }
         // The stored actual test time; without one, the test's span.
-        const std::optional<qint64> stored = TextForms::parseDurationSeconds(text("PrufzeitIST"));
+        const std::optional<qint64> stored = TextForms::parseStoredDuration(text("PrufzeitIST"));
         const qint64 storedMs = stored ? *stored * 1000 : testMs();
         m_data.rangePoints =
             points(RunChartRules::storedAirRange(m_recording->at, m_testEnd->at, storedMs, start, m_vacuum));
@@ -325,14 +326,19 @@ private:
 
 std::optional<qint64> StoredActualTestSeconds(const QString &counted, qint64 span)
 {
-    QString text = counted.trimmed();
-    if (text.count(QLatin1Char(':')) == 1)
-        text.prepend(QStringLiteral("00:"));
-    const std::optional<qint64> stored = TextForms::parseDurationSeconds(text);
+    const std::optional<qint64> stored = TextForms::parseStoredDuration(counted);
     if (!stored || span < 0)
         return std::nullopt;
+    // The hours the text may lack: the whole hours nearest to what the span has beyond it. Both
+    // are counts of at most a qint64, so neither the difference nor the rounding may overflow.
     constexpr qint64 Hour = 3600;
-    return *stored + std::max<qint64>(0, (span - *stored + Hour / 2) / Hour) * Hour;
+    const qint64 beyond = span - *stored;
+    if (beyond <= 0)
+        return *stored;
+    qint64 hours = beyond / Hour + (beyond % Hour >= Hour / 2 ? 1 : 0);
+    if (hours > (std::numeric_limits<qint64>::max() - *stored) / Hour)
+        --hours; // the nearer hour lies past the largest count: the one before it
+    return *stored + hours * Hour;
 }
 
 std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,

@@ -46,6 +46,7 @@ std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &r
 
 // The actual test time of a stored water-based test in seconds. Its start and end times are cut to
 // whole seconds, so their `span` may lie a second off what the run counted; the stored actual time
-// `counted` ("nn:ss", or "hh:nn:ss") holds the count, less the whole hours that "nn:ss" drops,
-// which the span gives. Nothing when `counted` is no time or the span is negative.
+// `counted` (read by TextForms::parseStoredDuration) holds the count. Records written before the
+// minutes went on past 59 lack its whole hours ("42:00" for 1 h 42 min): the span gives them.
+// Nothing when `counted` is no time or the span is negative; any span gives a count, none overflows.
 std::optional<qint64> StoredActualTestSeconds(const QString &counted, qint64 span);

@@ -2,40 +2,19 @@
 
 #include "common/TextForms.h"
 
-#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace LuftZeit {
 
 QString text(qint64 seconds)
 {
-    if (seconds < 0)
-        seconds = 0;
-    return QStringLiteral("%1%2%3")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(TextForms::timeSeparator())
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return TextForms::formatMinutesSeconds(std::max<qint64>(seconds, 0));
 }
 
 std::optional<qint64> sekunden(const QString &text)
 {
-    const QStringList parts = text.trimmed().split(TextForms::timeSeparator());
-    if (parts.size() != 2)
-        return std::nullopt;
-    qint64 values[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        const QString &part = parts[i];
-        if (part.isEmpty() || part.size() > 9)
-            return std::nullopt;
-        for (const QChar c : part) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return std::nullopt;
-        }
-        values[i] = part.toLongLong();
-    }
-    if (values[1] > 59)
-        return std::nullopt;
-    return values[0] * 60 + values[1];
+    return TextForms::parseMinutesSeconds(text);
 }
 
 QString ausDauer(const QString &hhmmss)

@@ -401,6 +401,23 @@ TEST_F(LuftRunTest, ActualTimesOfAFullRunWhateverTheTimersJitter)
     }
 }
 
+// Settling and test times of an hour or more are shown in whole minutes, and the protocol's
+// actual test time too: an hour and 42 minutes is "102:00", never "42:00".
+TEST_F(LuftRunTest, ActualTimesOfAnHourOrMoreKeepTheirHours)
+{
+    // Thousands of rows: this test is about their times, not their way to the disk.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    runToTestStart(pipeRun(QStringLiteral("65:00"), QStringLiteral("102:00")), 112.0);
+    for (int t = 0; t < 6200 && !AirRunFinished; ++t)
+        tick();
+    ASSERT_TRUE(AirRunFinished);
+    press();
+    EXPECT_EQ(text(QStringLiteral("EditPrüfzeitIST")), QStringLiteral("102:00"));
+    EXPECT_EQ(text(QStringLiteral("EditBeruhigungszeitIST")), QStringLiteral("65:00"));
+    EXPECT_EQ(TestRun.SettlingTimeActual, QStringLiteral("65:00"));
+    EXPECT_EQ(TextForms::dayFractionToSeconds(-TestRun.TestDurationActual), 6120);
+}
+
 // A joint run checks the start again when its countdown shows "00:00:01" once more; the refusal
 // is told once until the user asks for the start again.
 TEST_F(LuftRunTest, ARefusedJointStartIsToldOnceUntilAskedAgain)

@@ -260,17 +260,21 @@ TEST_F(ArchiveKKAGITest, AStoredSeparatorTestFillsItsWindowAroundItsPressures)
 }
 
 // The stored start and end times are cut to whole seconds; the test lasted what the run counted,
-// as its stored actual time says, with the whole hours that "nn:ss" drops taken from the times.
+// as its stored actual time says in any of its forms, with the whole hours that an older "nn:ss"
+// dropped taken from the times.
 TEST_F(ArchiveKKAGITest, AReopenedTestLastsItsStoredActualTime)
 {
     const struct {
         const char *end, *actual;
         qint64 seconds;
     } cases[] = {
-        {"10:39:59", "30:00", 1800},
-        {"10:40:01", "00:30:00", 1800},
-        {"11:09:59", "00:00", 3600},
-        {"10:39:59", "", 1799}, // no actual time: the span of the times
+        {"10:39:59", "30:00", 1800},    //
+        {"10:40:01", "00:30:00", 1800}, //
+        {"11:09:59", "00:00", 3600},    //
+        {"11:52:01", "102:00", 6120},   // an hour and 42 minutes as written now
+        {"11:51:59", "42:00", 6120},    // and as written before
+        {"11:52:00", "01:42:00", 6120}, //
+        {"10:39:59", "", 1799},         // no actual time: the span of the times
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.end);
@@ -279,6 +283,39 @@ TEST_F(ArchiveKKAGITest, AReopenedTestLastsItsStoredActualTime)
         ASSERT_TRUE(reopen(ArchiveKinds::Separator, key));
         EXPECT_EQ(qRound64(TestRun.TestDurationActual * 86400), -c.seconds);
     }
+}
+
+// The record of one probe of a multi-probe separator run keeps its actual test time as minutes and
+// seconds: the re-issue's table of measured values reads "30:00" as the half hour it is (about a
+// reading a minute on one page), as the reopening does, not as 30 hours (every reading of the
+// series, over 30 pages).
+TEST_F(ArchiveKKAGITest, TheSeparatorsTableReadsTheStoredTestTimeAsTheReopeningDoes)
+{
+    const QString table = QStringLiteral("03-05-2024_10:10:00_Sonde2");
+    QSqlDatabase series = Databases.SQLConnectionMessungen.database();
+    ASSERT_TRUE(MeasurementSeries::createTable(series, table, true));
+    ASSERT_TRUE(series.transaction());
+    for (int second = 0; second <= 1800; ++second)
+        ASSERT_TRUE(MeasurementSeries::appendRow(
+            series, table,
+            MeasurementSeries::rowAt(QDateTime(QDate(2024, 5, 3), QTime(10, 10)).addSecs(second),
+                                     QStringLiteral("50,0")),
+            true));
+    ASSERT_TRUE(series.commit());
+    const QString key = storeGITest(
+        {{"KundeID", client}, {"Prufnummer", "DP-17-2"}, {"Messdaten_TableName", table}, {"Prufzeit_Gesamt", "30:00"}});
+
+    ASSERT_TRUE(reopen(ArchiveKinds::Separator, key));
+    EXPECT_EQ(qRound64(TestRun.TestDurationActual * 86400), -1800);
+
+    const QString pdf = reissue(ArchiveKinds::Separator, key);
+    ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString content = pdfText(pdf);
+    // Every 60th reading from the test start: 10:10:00, 10:11:00, ... 10:40:00.
+    const QRegularExpression row(QStringLiteral("\\d\\d:\\d\\d:\\d\\d Uhr"));
+    EXPECT_EQ(content.count(row), 31) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("10:40:00 Uhr")));
+    EXPECT_FALSE(content.contains(QStringLiteral("10:10:01 Uhr")));
 }
 
 // What the record decides of the separator's panels and chart.

@@ -288,8 +288,62 @@ TEST(TextForms, DayFractionsAndDurations)
     EXPECT_FALSE(parseDurationSeconds(QStringLiteral("ab:00:00")).has_value());
     EXPECT_FALSE(timeToDayFraction(QString()).has_value());
 
-    EXPECT_EQ(formatMinutesSeconds(3725), QStringLiteral("02:05"));
     EXPECT_EQ(formatMinutesSeconds(-125), QStringLiteral("02:05"));
+}
+
+// A test of an hour or more keeps its hours in its minutes; a shorter one reads as it always did.
+// Every form a record holds an actual time in is read back as the span it was written for.
+TEST(TextForms, MinutesAndSecondsKeepTheHours)
+{
+    setUpProgramLocale(german.system);
+    const struct {
+        qint64 seconds;
+        const char *text;
+    } written[] = {{0, "00:00"},     {59, "00:59"},      {125, "02:05"},     {1800, "30:00"},
+                   {3599, "59:59"},  {3600, "60:00"},    {3725, "62:05"},    {6120, "102:00"},
+                   {6000, "100:00"}, {86400, "1440:00"}, {360000, "6000:00"}};
+    for (const auto &c : written) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatMinutesSeconds(c.seconds), QString::fromLatin1(c.text));
+        EXPECT_EQ(formatMinutesSeconds(-c.seconds), QString::fromLatin1(c.text)) << "a span's amount";
+        EXPECT_EQ(parseMinutesSeconds(QString::fromLatin1(c.text)), c.seconds);
+        EXPECT_EQ(parseStoredDuration(QString::fromLatin1(c.text)), c.seconds);
+    }
+
+    const struct {
+        const char *text;
+        std::optional<qint64> seconds;
+    } stored[] = {
+        {"30:00", 1800},     // minutes and seconds, not hours and minutes
+        {"102:00", 6120},    // the whole minutes of a longer test
+        {"00:30:00", 1800},  // hours, minutes and seconds
+        {"01:42:00", 6120},  //
+        {"26:00:00", 93600}, // hours past a day
+        {" 05:30 ", 330},    // blanks around it
+        {"5:07", 307},       //
+        {"", std::nullopt},  // no time at all
+        {"kaputt", std::nullopt},
+        {"05:60", std::nullopt},
+        {"01:60:00", std::nullopt},
+        {"5", std::nullopt},
+        {"-1:00", std::nullopt},
+        {"+1:00", std::nullopt},
+        {"1,5:00", std::nullopt},
+        {"05 :00", std::nullopt},
+        {"1:2:3:4", std::nullopt},
+        {"30.00", std::nullopt},
+        {"٣٠:٠٠", std::nullopt},
+        {"153722867280912930:07", std::numeric_limits<qint64>::max()},
+        {"153722867280912930:08", std::nullopt}, // past the largest count: none
+        {"2562047788015215:30:07", std::numeric_limits<qint64>::max()},
+        {"2562047788015215:30:08", std::nullopt},
+        {"9999999999999999999:00", std::nullopt},
+    };
+    for (const auto &c : stored) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseStoredDuration(QString::fromUtf8(c.text)), c.seconds);
+    }
+    EXPECT_FALSE(parseMinutesSeconds(QStringLiteral("00:30:00")).has_value()) << "minutes and seconds only";
 }
 
 // Separator dimensions typed by the user reach these with any size; none may overflow.
@@ -313,7 +367,7 @@ TEST(TextForms, DurationsOutOfRangeAreNoDurations)
     EXPECT_EQ(dayFractionToSeconds(-1e6), -qint64(86400) * 1000000);
 
     EXPECT_EQ(formatDuration(std::numeric_limits<qint64>::min()), QStringLiteral("2562047788015215:30:08"));
-    EXPECT_EQ(formatMinutesSeconds(std::numeric_limits<qint64>::min()), QStringLiteral("30:08"));
+    EXPECT_EQ(formatMinutesSeconds(std::numeric_limits<qint64>::min()), QStringLiteral("153722867280912930:08"));
 }
 
 TEST(TextForms, EverySecondOfADaySurvivesItsDayFraction)

@@ -243,6 +243,9 @@ TEST(GIMeasuredValuePositionsTest, OneRowPerMinuteOfTheWholeTestTime)
     }
     EXPECT_EQ(GITotalMinutes(QStringLiteral("01:00:10")), 60);
     EXPECT_EQ(GITotalMinutes(QStringLiteral("00:01:30")), 1);
+    // The record of one probe of a multi-probe run keeps minutes and seconds: half an hour, not 30 h.
+    EXPECT_EQ(GITotalMinutes(QStringLiteral("30:00")), 30);
+    EXPECT_EQ(GITotalMinutes(QStringLiteral("102:00")), 102);
     EXPECT_EQ(GITotalMinutes(QStringLiteral("kaputt")), std::nullopt);
 }
 

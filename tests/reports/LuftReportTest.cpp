@@ -193,7 +193,7 @@ TEST(LuftReportTest, ResultLineTestTimeTesterAndDevice)
     LuftReportRun run = passedRun();
     run.testDurationActual = TextForms::secondsToDayFraction(3600 + 5 * 60 + 30);
     ReportTemplate report = filledLuftReport(airWindow(), run);
-    EXPECT_EQ(report.text(QStringLiteral("Memo67")), QStringLiteral("05:30"));
+    EXPECT_EQ(report.text(QStringLiteral("Memo67")), QStringLiteral("65:30")) << "the hour in the minutes";
     EXPECT_EQ(report.text(QStringLiteral("Memo80")), QStringLiteral("Max Prüfer Sachkundiger"));
     EXPECT_EQ(report.text(QStringLiteral("Memo82")), QStringLiteral("Velkamo / KTV01 / Kalibriert bis: 31.12.2026"));
     EXPECT_EQ(report.text(QStringLiteral("Memo111")), QStringLiteral("28195 Bremen"));

@@ -414,7 +414,9 @@ TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRec
     } water[] = {
         {"30:00", "10:30:02", "10:30:00"},  // the stored test time, not the end
         {"05:00", "11:05:00", "11:05:00"},  // an hour long: the stored time has lost its hour
-        {"gestört", "10:30:02", "10:30:02"}, // no time: to the end
+        {"42:00", "11:42:01", "11:42:00"},  // as a record before the minutes went on past 59
+        {"102:00", "11:42:01", "11:42:00"}, // as one written now
+        {"01:42:00", "11:42:01", "11:42:00"}, {"gestört", "10:30:02", "10:30:02"}, // no time: to the end
     };
     for (const auto &c : water) {
         SCOPED_TRACE(c.testTime);
@@ -507,6 +509,43 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
         EXPECT_EQ(error, QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(name));
     }
     EXPECT_TRUE(series.tables().contains(QStringLiteral("17-12-2026_10:00:00")));
+}
+
+// The hours a stored actual time lacks come from its span, whatever span a caller passes: the
+// nearest count that the text's minutes and seconds allow, and never one past the largest.
+TEST(StoredActualTestSeconds, TheSpanGivesTheHoursAndNoSpanOverflows)
+{
+    TextForms::setUpProgramLocale(QLocale(QLocale::German, QLocale::Germany));
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    const struct {
+        const char *stored;
+        qint64 span;
+        std::optional<qint64> seconds;
+    } cases[] = {
+        {"30:00", 1799, 1800},
+        {"30:00", 1801, 1800},
+        {"42:00", 6120, 6120},    // an hour lost by the older form
+        {"42:00", 6119, 6120},    //
+        {"102:00", 6121, 6120},   // the form of today keeps it
+        {"01:42:00", 6120, 6120}, //
+        {"00:00", 3599, 3600},    // a whole hour
+        {"30:00", 0, 1800},       // a span shorter than the text: the text
+        {"30:00", -1, std::nullopt},
+        {"kaputt", 1800, std::nullopt},
+        {"", 1800, std::nullopt},
+        {"00:00", Max, Max - Max % 3600}, // the nearer hour lies past the largest count: the one before
+        {"31:00", Max, Max - 3547},       //
+        {"30:07", Max, Max},              // the largest count itself
+        {"30:00", Max, Max - 7},
+        {"30:00", Max - 1, Max - 7},
+        {"153722867280912930:07", Max, Max},
+        {"153722867280912930:07", 0, Max},
+        {"2562047788015215:30:07", Max - 5000, Max},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " over " << c.span << " s");
+        EXPECT_EQ(StoredActualTestSeconds(QString::fromUtf8(c.stored), c.span), c.seconds);
+    }
 }
 
 } // namespace

@@ -124,7 +124,7 @@ WasserReportContext testContext(const QString &protocolFolder)
         c.shafts[n].RingWallArea = 0.125;
         c.shaftFormEnabled[n] = true;
     }
-    c.plannedTestTime = TextForms::secondsToDayFraction(3600 + 30 * 60 + 5); // hours are not shown
+    c.plannedTestTime = TextForms::secondsToDayFraction(3600 + 30 * 60 + 5); // the hour in the minutes
     c.totalPipeLength = 12.5;
     c.pipes[1].WettedArea = 5.8905;
     c.probeMaker = QStringLiteral("Hersteller A");
@@ -242,7 +242,7 @@ TEST_F(WasserReportTest, TheSingleProtocolCarriesItsTextsChartAndPhotosOnThreePa
                                  "A-4711",
                                  "01.03.2021",
                                  "DWA-A 139 Schacht",
-                                 "30:05",
+                                 "90:05",
                                  "100,00",
                                  "99,50",
                                  "12,5",
@@ -333,7 +333,7 @@ TEST_F(WasserReportTest, MemoRulesOfTheSingleProtocol)
           {"Memo148", "625"},        {"Memo160", "0,250"},
           {"Memo144", "-"},          {"Memo150", "-"},
           {"Memo127", "-"},          {"Memo99", "GPS Koordinaten"},
-          {"Memo52", "30:05"},       {"Memo80", "Erika Muster / Sachkundiger"},
+          {"Memo52", "90:05"},       {"Memo80", "Erika Muster / Sachkundiger"},
           {"Memo91", "1,5"},         {"Memo26", "Schacht"},
           {"Memo30", "H1"}}},
         {"no pipe length, GPS off",

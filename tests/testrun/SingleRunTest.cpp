@@ -623,3 +623,48 @@ TEST_F(RunTest, ActualTimesOfAFullRunWhateverTheTimersJitter)
         }
     }
 }
+
+// A test of an hour or more keeps its hours wherever its actual times are shown in minutes and
+// seconds: 1 h 42 min is "102:00", not "42:00"; the single separator run shows hours anyway.
+TEST_F(RunTest, ActualTimesOfAnHourOrMoreKeepTheirHours)
+{
+    struct Case {
+        const char *name;
+        RunKind kind;
+        QList<int> probesPresent;
+        QString settling;
+        QString testField, testTime, settlingField, settlingTime;
+    } const cases[] = {
+        {"water", RunKind::Water, {1}, "01:05:00", "EditPrüfzeitIST", "102:00", "EditBeruhigungszeitIST", "65:00"},
+        {"small plant", RunKind::SmallPlant, {1}, "00:00:10", "EditPrüfzeitIST", "102:00", {}, {}},
+        {"separator", RunKind::Separator, {1}, "00:00:10", "EditPrüfzeitIST", "01:42:00", {}, {}},
+        {"water, two probes", RunKind::Water, {1, 2}, "00:00:10", "EditPrüfzeit2", "102:00", {}, {}},
+        {"small plant, two probes", RunKind::SmallPlant, {1, 2}, "00:00:10", "EditPrüfzeit1", "102:00", {}, {}},
+        {"separator, four probes", RunKind::Separator, {1, 2, 3, 4}, "00:00:10", "EditPrüfzeit4", "102:00", {}, {}},
+    };
+    // Thousands of rows: this test is about their times, not their way to the disk.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun.reset();
+        LiveValues.reset();
+        clock.advanceSeconds(100);
+        if (c.probesPresent.size() == 1)
+            useSingleProbe(0.1);
+        else
+            useProbes(c.probesPresent, 0.1);
+        start(c.kind, shortRun(c.settling, QStringLiteral("01:42:00")));
+        tick();
+        press();
+        for (int t = 0; t < 10100 && engine->running(); ++t)
+            tick();
+        ASSERT_FALSE(engine->running());
+        press(); // "Weiter"
+        EXPECT_EQ(TextForms::dayFractionToSeconds(-TestRun.TestDurationActual), 6120);
+        EXPECT_EQ(text(c.testField), c.testTime);
+        if (!c.settlingField.isEmpty()) {
+            EXPECT_EQ(text(c.settlingField), c.settlingTime);
+            EXPECT_EQ(TestRun.SettlingTimeActual, c.settlingTime);
+        }
+    }
+}
