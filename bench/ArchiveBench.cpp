@@ -62,9 +62,11 @@ QApplication &application()
     static int argc = 1;
     static char name[] = "archive_bench";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: a static one would run Qt's database clean-up at exit after the database
+    // registry itself is gone.
+    static QApplication *app = new QApplication(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    return app;
+    return *app;
 }
 
 // Boxes are answered at once and never wait for a user.
