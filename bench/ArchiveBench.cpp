@@ -13,10 +13,14 @@
 // - "Protokoll erstellen" on a stored joint series whose joint has a series of 1,000,000 rows, and
 //   on a stored separator test whose series has 1,000,000 rows. Goal: under 5 s, resident memory
 //   under 150 MB.
+// - A click on the joint in "Muffen auswählen" of a reopened joint series whose joint has a series
+//   of 1,000,000 rows, until its curve is in the air window's chart. Goal: under 5 s, resident
+//   memory under 150 MB.
 //   In each of these the event loop never stops for more than 250 ms.
 #include "CameraPhoto.h"
 #include "ProcessMemory.h"
 
+#include "airtest/MuffenAuswahlenForm.h"
 #include "app/AppWindows.h"
 #include "app/DataServices.h"
 #include "app/HauptSeite.h"
@@ -32,6 +36,8 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "testrun/ChartModel.h"
+#include "testwindows/RunAdapters.h"
 #include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QApplication>
@@ -512,6 +518,34 @@ void BM_ReissueOfAJointSeriesWithAMillionRowJoint(benchmark::State &state)
                      ArchiveKinds::Air);
 }
 BENCHMARK(BM_ReissueOfAJointSeriesWithAMillionRowJoint)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LoadOfAMillionRowJointIntoTheAirWindow(benchmark::State &state)
+{
+    application();
+    ArchiveWindows archive(storedWaterTest(1000000, false, ArchiveKinds::Air));
+    ChartModel chart;
+    ChartModelRunSink sink({&chart});
+    TMuffenAuswahlenForm selection;
+    selection.hooks.key = [] { return QStringLiteral("DP-1714.03.2021"); };
+    selection.hooks.chart = [&sink]() -> RunChartSink * { return &sink; };
+    selection.StringGridFüllen();
+    EventLoopWatch watch;
+    double peakMb = 0.0;
+    for (auto _ : state) {
+        resetPeakResident();
+        watch.start();
+        selection.StringGrid1Click(0);
+        watch.stop();
+        peakMb = std::max(peakMb, processMegabytes("VmHWM"));
+        if (chart.data().curve.isEmpty())
+            state.SkipWithError("no curve was drawn");
+    }
+    state.counters["longest_stop_ms"] = watch.longestStopMs();
+    state.counters["peak_resident_MB"] = peakMb;
+    state.counters["curve_points"] = double(chart.data().curve.size());
+    state.SetLabel("goal: under 5 s, peak resident under 150 MB, longest stop under 250 ms");
+}
+BENCHMARK(BM_LoadOfAMillionRowJointIntoTheAirWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ReissueOfASeparatorProtocolWithAMillionRowSeries(benchmark::State &state)
 {

@@ -7,6 +7,7 @@
 #include "platform/dialogs/NamedWidgets.h"
 #include "testrun/RunPorts.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,10 +76,11 @@ void TMuffenAuswahlenForm::StringGrid1Click(int row)
     NoRunChart noChart;
     RunChartSink *chart = hooks.chart ? hooks.chart() : nullptr;
     QString error;
-    const std::optional<RunView> view =
-        MuffenSerie::loadJoint(Databases.SQLConnection1.database(), Databases.SQLConnectionMessungen.database(),
-                               hooks.key ? hooks.key() : QString(), item->text(),
-                               hooks.tolerance ? hooks.tolerance() : 0.0, chart ? *chart : noChart, &error);
+    const std::optional<RunView> view = MuffenSerie::loadJoint(
+        Databases.SQLConnection1.database(), Databases.SQLConnectionMessungen.database(),
+        hooks.key ? hooks.key() : QString(), item->text(), hooks.tolerance ? hooks.tolerance() : 0.0,
+        chart ? *chart : noChart, &error,
+        [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     if (!view) {
         MessageDlg(error, MsgDlgType::Error, mbOK);
         return;

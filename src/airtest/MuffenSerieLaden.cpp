@@ -4,9 +4,8 @@
 #include "common/AirRun.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
-#include "data/MeasurementSeries.h"
-#include "platform/Clock.h"
 #include "reports/LuftReport.h"
+#include "reports/MuffenReport.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,7 +26,8 @@ bool failed(const QSqlQuery &query, QString *error)
 namespace MuffenSerie {
 
 std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &series, const QString &key,
-                                 const QString &nummer, double tolerance, RunChartSink &chart, QString *error)
+                                 const QString &nummer, double tolerance, RunChartSink &chart, QString *error,
+                                 const SeriesProgress &progress)
 {
     if (nummer.trimmed().isEmpty())
         return std::nullopt;
@@ -76,24 +76,26 @@ std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &ser
     view[Selection + QStringLiteral("EditFließrichtung")].text =
         value("Fließrichtung").trimmed() == QStringLiteral("0") ? QStringLiteral("In") : QStringLiteral("Gegen");
 
-    // The curve and marks are drawn on the day of the series' rows.
+    // The curve is read as the joint protocol reads it: in one pass into a bounded curve, the
+    // progress told meanwhile. It and the marks lie on the day of the series' rows (today without
+    // rows), times before the recording start on the day after. A series that cannot be read
+    // leaves the curve empty; the joint's values and marks are shown all the same.
     chart.clearChart(0);
-    QString seriesError;
-    const QList<MeasurementSeries::Row> rows =
-        MeasurementSeries::readRows(series, probe.CurrentMeasurementTable, &seriesError);
-    QDate day = rows.isEmpty() ? Date() : TextForms::parseDate(rows.first().Datum);
-    if (!day.isValid())
-        day = Date();
-    for (const MeasurementSeries::Row &row : rows) {
-        const QTime time = TextForms::parseTime(row.Uhrzeit);
-        const std::optional<double> mbar = TextForms::parseNumber(row.Messwert);
-        if (time.isValid() && mbar)
-            chart.appendPoint(0, ChartRole::Curve, QDateTime(day, time), *mbar);
+    const QTime recordingStart = TextForms::parseTime(TestRun.RecordingStartTime);
+    QDate day;
+    if (const std::optional<QList<ChartPoint>> curve =
+            ReadMuffenCurve(probe.CurrentMeasurementTable, recordingStart, series, day, progress)) {
+        QList<QPair<QDateTime, double>> points;
+        points.reserve(curve->size());
+        for (const ChartPoint &point : *curve)
+            points.append({QDateTime::fromMSecsSinceEpoch(qint64(point.x())), point.y()});
+        chart.appendPoints(0, ChartRole::Curve, points);
     }
+    auto moment = [&](const QTime &at) { return QDateTime(at < recordingStart ? day.addDays(1) : day, at); };
     auto mark = [&](ChartRole role, ChartMarkRole caption, const QString &time, const QString &mbar) {
         const QTime at = TextForms::parseTime(time);
         if (at.isValid())
-            chart.appendMark(0, role, QDateTime(day, at), TextForms::numberOr(mbar, 0.0),
+            chart.appendMark(0, role, moment(at), TextForms::numberOr(mbar, 0.0),
                              LuftMarkCaption(caption) + QStringLiteral("\r\n") + time);
     };
     mark(ChartRole::RecordingStart, ChartMarkRole::RecordingStart, TestRun.RecordingStartTime,
@@ -108,7 +110,7 @@ std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &ser
     for (const QString &time : {AirRun.TestStartTime, AirRun.TestEndTime}) {
         const QTime at = TextForms::parseTime(time);
         if (at.isValid())
-            chart.appendPoint(0, ChartRole::LimitLine, QDateTime(day, at), line);
+            chart.appendPoint(0, ChartRole::LimitLine, moment(at), line);
     }
     return view;
 }

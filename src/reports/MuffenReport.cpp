@@ -5,6 +5,7 @@
 #include "common/DebugLog.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
+#include "platform/Clock.h"
 #include "reports/LuftReport.h"
 #include "testrun/ChartCurve.h"
 #include "testrun/ChartModel.h"
@@ -42,9 +43,9 @@ QString failure(const MuffenRow &row, const QString &what, const QString &text)
 // midnight.
 class JointDay {
 public:
-    JointDay(const MuffenJoint &joint, const QDate &day)
+    JointDay(const QTime &recordingStart, const QDate &day)
         : m_day(day)
-        , m_recordingStart(joint.recordingStart)
+        , m_recordingStart(recordingStart)
     {
     }
     // A row nearly always shares its hour with the row before, and local time moves its offset on
@@ -83,7 +84,7 @@ private:
 ChartData jointChart(const MuffenJoint &joint, QList<ChartPoint> curve, std::optional<double> allowedDrop,
                      const QDate &day, const ChartAxisRule &pressureAxis)
 {
-    JointDay moments(joint, day);
+    JointDay moments(joint.recordingStart, day);
     ChartData data;
     data.pressureAxis = pressureAxis;
     data.curve = std::move(curve);
@@ -263,7 +264,7 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
 ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
                       std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis)
 {
-    JointDay moments(joint, day);
+    JointDay moments(joint.recordingStart, day);
     ChartCurve curve;
     for (const MeasurementSeries::Row &row : series)
         if (const std::optional<ChartPoint> point = moments.point(row))
@@ -271,31 +272,42 @@ ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::R
     return jointChart(joint, curve.points(), allowedDrop, day, pressureAxis);
 }
 
-std::optional<ChartData> ReadMuffenChart(const MuffenJoint &joint, const QSqlDatabase &seriesDb,
-                                         std::optional<double> allowedDrop, const QDate &day,
-                                         const ChartAxisRule &pressureAxis, const SeriesProgress &progress,
-                                         QString *error)
+std::optional<QList<ChartPoint>> ReadMuffenCurve(const QString &table, const QTime &recordingStart,
+                                                 const QSqlDatabase &seriesDb, QDate &day,
+                                                 const SeriesProgress &progress, QString *error)
 {
-    const QString &table = joint.row.messTableName;
+    // A day not given is the first row's; a series without a readable date lies on today.
+    auto settleDay = [&day](const QString &datum) {
+        if (!day.isValid())
+            day = TextForms::parseDate(datum);
+        if (!day.isValid())
+            day = Date();
+    };
     const QString lost = QStringLiteral("Die Messreihe \"%1\" der Muffe fehlt oder ist nicht lesbar.").arg(table);
     // A name the series helper refuses reaches no statement: its series is as lost as one whose
     // table is gone.
     if (!MeasurementSeries::isValidTableName(table)) {
+        settleDay(QString());
         if (error)
             *error = lost;
         return std::nullopt;
     }
-    JointDay moments(joint, day);
     MeasurementSeries::RowReader reader(seriesDb, table, false);
     MeasurementSeries::Row row;
+    std::optional<JointDay> moments;
     ChartCurve curve;
     qint64 done = 0;
     while (reader.next(row)) {
-        if (const std::optional<ChartPoint> point = moments.point(row))
+        if (!moments) {
+            settleDay(row.Datum);
+            moments.emplace(recordingStart, day);
+        }
+        if (const std::optional<ChartPoint> point = moments->point(row))
             curve.append(*point);
         if (++done % ProgressRows == 0 && progress)
             progress(done, reader.count());
     }
+    settleDay(QString());
     if (!reader.error().isEmpty()) {
         // The database's own words are for the log.
         DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(table, reader.error()));
@@ -303,7 +315,20 @@ std::optional<ChartData> ReadMuffenChart(const MuffenJoint &joint, const QSqlDat
             *error = lost;
         return std::nullopt;
     }
-    return jointChart(joint, curve.points(), allowedDrop, day, pressureAxis);
+    return curve.points();
+}
+
+std::optional<ChartData> ReadMuffenChart(const MuffenJoint &joint, const QSqlDatabase &seriesDb,
+                                         std::optional<double> allowedDrop, const QDate &day,
+                                         const ChartAxisRule &pressureAxis, const SeriesProgress &progress,
+                                         QString *error)
+{
+    QDate curveDay = day;
+    std::optional<QList<ChartPoint>> curve =
+        ReadMuffenCurve(joint.row.messTableName, joint.recordingStart, seriesDb, curveDay, progress, error);
+    if (!curve)
+        return std::nullopt;
+    return jointChart(joint, std::move(*curve), allowedDrop, curveDay, pressureAxis);
 }
 
 ProtocolPdfRequest MuffenReportPdfRequest(const RecordFieldSource &fields, const QString &protocolFolder)

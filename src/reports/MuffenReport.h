@@ -103,6 +103,16 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
 ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
                       std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis);
 
+// The curve of the joint series `table`, read from `seriesDb` in one pass into a bounded curve
+// (as a ChartCurve keeps it), so a series of any length takes little memory; `progress` is told now
+// and then while it is read. Its rows lie on `day`, those earlier than `recordingStart` on the day
+// after (a joint tested over midnight). A `day` that is not valid becomes the date of the series'
+// first row, or today when there is none; `day` is valid on return. Nothing, with the reason in
+// German in `error`, when the series is missing or cannot be read.
+std::optional<QList<ChartPoint>> ReadMuffenCurve(const QString &table, const QTime &recordingStart,
+                                                 const QSqlDatabase &seriesDb, QDate &day,
+                                                 const SeriesProgress &progress = {}, QString *error = nullptr);
+
 // The same chart with the series read from `seriesDb` in one pass into a bounded curve, so a
 // series of any length takes little memory; `progress` is told now and then while it is read.
 // Nothing, with the reason in German in `error`, when the series is missing or cannot be read.

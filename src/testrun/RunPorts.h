@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -39,6 +41,12 @@ public:
     virtual void clearChart(int chart) = 0;
     virtual void clearSeries(int chart, ChartRole role) = 0;
     virtual void appendPoint(int chart, ChartRole role, const QDateTime &at, double mbar) = 0;
+    // Several points at once (a reloaded series), so the chart changes once, not once a point.
+    virtual void appendPoints(int chart, ChartRole role, const QList<QPair<QDateTime, double>> &points)
+    {
+        for (const auto &[at, mbar] : points)
+            appendPoint(chart, role, at, mbar);
+    }
     // A point of an event series with its two-line caption ("Start Prüfung:\r\n10:00:05").
     virtual void appendMark(int chart, ChartRole role, const QDateTime &at, double mbar, const QString &caption) = 0;
     // Fixes the pressure axis; an unset bound keeps its current value.
@@ -51,6 +59,7 @@ public:
     void clearChart(int) override {}
     void clearSeries(int, ChartRole) override {}
     void appendPoint(int, ChartRole, const QDateTime &, double) override {}
+    void appendPoints(int, ChartRole, const QList<QPair<QDateTime, double>> &) override {}
     void appendMark(int, ChartRole, const QDateTime &, double, const QString &) override {}
     void setPressureRange(int, std::optional<double>, std::optional<double>) override {}
 };

@@ -79,6 +79,15 @@ void ChartModelRunSink::appendPoint(int chart, ChartRole role, const QDateTime &
     }
 }
 
+void ChartModelRunSink::appendPoints(int chart, ChartRole role, const QList<QPair<QDateTime, double>> &points)
+{
+    ChartModel *m = model(chart);
+    if (m && role == ChartRole::Curve)
+        m->appendPoints(points);
+    else
+        RunChartSink::appendPoints(chart, role, points);
+}
+
 void ChartModelRunSink::appendMark(int chart, ChartRole role, const QDateTime &at, double mbar, const QString &caption)
 {
     ChartModel *m = model(chart);

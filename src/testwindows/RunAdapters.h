@@ -31,6 +31,7 @@ public:
     void clearChart(int chart) override;
     void clearSeries(int chart, ChartRole role) override;
     void appendPoint(int chart, ChartRole role, const QDateTime &at, double mbar) override;
+    void appendPoints(int chart, ChartRole role, const QList<QPair<QDateTime, double>> &points) override;
     void appendMark(int chart, ChartRole role, const QDateTime &at, double mbar, const QString &caption) override;
     void setPressureRange(int chart, std::optional<double> minimum, std::optional<double> maximum) override;
 

@@ -9,14 +9,19 @@
 #include "common/DebugLog.h"
 #include "common/TestRun.h"
 #include "data/Databases.h"
+#include "testrun/ChartModel.h"
+#include "testwindows/RunAdapters.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -244,4 +249,67 @@ TEST_F(MuffenSerieTest, LoadingAJointShowsAnAbortAndKeepsTestsOfOtherDaysApart)
     EXPECT_EQ(selection.StringGrid1->rowCount(), 1) << "an empty list keeps one empty row";
     selection.StringGrid1Click(0);
     EXPECT_EQ(selection.LabelPrüfergebnis->text(), QStringLiteral("-"));
+}
+
+// A joint's long series is read in one pass into the bounded curve the protocol draws: the window's
+// chart changes a few times, not once a row, and the event loop is served while the rows are read.
+TEST_F(MuffenSerieTest, ALongJointSeriesLoadsAsABoundedCurveWhileTheWindowStaysResponsive)
+{
+    const QString table = QStringLiteral("17-12-2026_10:00:00");
+    ASSERT_TRUE(MeasurementSeries::createTable(db, table, false));
+    QSqlQuery fill(db);
+    ASSERT_TRUE(
+        fill.exec(QStringLiteral("INSERT INTO \"%1\" (Messwert, Uhrzeit, Datum) "
+                                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59999) "
+                                 "SELECT CASE i WHEN 20000 THEN '95,5' WHEN 40000 THEN '130' ELSE '110' END, "
+                                 "time('10:00:00', '+' || (i / 100) || ' seconds'), '17.12.2026' FROM n")
+                      .arg(table)))
+        << fill.lastError().text().toStdString();
+    AirRun.JointNumber = 1;
+    TestRun.RecordingStartTime = QStringLiteral("10:00:00");
+    AirRun.SettlingStartTime = QStringLiteral("10:02:00");
+    AirRun.TestStartTime = QStringLiteral("10:05:00");
+    AirRun.TestEndTime = QStringLiteral("10:09:00");
+    TestRun.Probes[1].TestStartMbar = QStringLiteral("110");
+    TestRun.Probes[1].TestEndMbar = QStringLiteral("109");
+    TestRun.Probes[1].CurrentMeasurementTable = table;
+    ASSERT_TRUE(MuffenSerie::storeJoint(main, key, {QStringLiteral("1,0"), 0, QString()}, nullptr));
+
+    // The air window's chart, as the selection window reaches it.
+    ChartModel windowChart;
+    ChartModelRunSink sink({&windowChart});
+    int changes = 0;
+    QObject::connect(&windowChart, &ChartModel::changed, [&changes] { ++changes; });
+    TMuffenAuswahlenForm selection;
+    selection.hooks.key = [this] { return key; };
+    selection.hooks.tolerance = [] { return 15.0; };
+    selection.hooks.chart = [&sink]() -> RunChartSink * { return &sink; };
+    selection.StringGridFüllen();
+    int served = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&served] { ++served; });
+    ticks.start(0);
+    selection.StringGrid1Click(0);
+    ticks.stop();
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(selection.EditStartdruck->text(), QStringLiteral("110"));
+    EXPECT_GE(served, 20) << "the event loop is served while the 60,000 rows are read";
+    EXPECT_LE(changes, 20) << "the curve reaches the chart at once, not row by row";
+    const ChartData &shown = windowChart.data();
+    EXPECT_LE(shown.curve.size(), 4 * ChartCurve::ColumnBudget);
+    ASSERT_FALSE(shown.curve.isEmpty());
+    const auto [low, high] = std::minmax_element(
+        shown.curve.begin(), shown.curve.end(), [](const ChartPoint &a, const ChartPoint &b) { return a.y() < b.y(); });
+    EXPECT_EQ(low->y(), 95.5) << "the series' extremes are kept";
+    EXPECT_EQ(high->y(), 130.0);
+    const QDate day(2026, 12, 17);
+    EXPECT_EQ(shown.curve.first().x(), double(QDateTime(day, QTime(10, 0)).toMSecsSinceEpoch()));
+    EXPECT_EQ(shown.curve.last().x(), double(QDateTime(day, QTime(10, 9, 59)).toMSecsSinceEpoch()));
+    ASSERT_EQ(shown.limitLine.size(), 2);
+    EXPECT_EQ(shown.limitLine.first().y(), 95.0);
+    const auto end = std::find_if(shown.marks.begin(), shown.marks.end(),
+                                  [](const ChartMark &mark) { return mark.role == ChartMarkRole::TestEnd; });
+    ASSERT_NE(end, shown.marks.end());
+    EXPECT_EQ(end->point.x(), double(QDateTime(day, QTime(10, 9)).toMSecsSinceEpoch()));
 }
