@@ -12,13 +12,6 @@ StoredField field(const QByteArray &column, const QByteArray &caption, F::Form f
     return {QString::fromUtf8(column), QString::fromUtf8(caption), form, required};
 }
 
-// A refusal quotes no more of a value than a line of the box holds.
-QString quoted(const QString &stored)
-{
-    constexpr qsizetype Shown = 40;
-    return stored.size() <= Shown ? stored : stored.left(Shown) + QChar(0x2026);
-}
-
 // The index as the record writer writes it: a decimal without sign or leading zeros, "-1" for
 // nothing chosen.
 bool isItem(const QString &stored, int items, bool nothingChosen)
@@ -36,7 +29,7 @@ QString refusal(const StoredField &field, const QString &stored, bool required, 
 {
     const auto why = [&](const QString &text) { return field.caption + QStringLiteral(": ") + text; };
     const QString trimmed = stored.trimmed();
-    const QString shown = quoted(stored);
+    const QString shown = TextForms::quotedStart(stored);
     if (trimmed.isEmpty() && !required)
         return {};
     switch (field.form) {

@@ -223,6 +223,12 @@ QString invalidNumberMessage(const QString &text)
     return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
 }
 
+QString quotedStart(const QString &text)
+{
+    constexpr qsizetype Shown = 40;
+    return text.size() <= Shown ? text : text.left(Shown) + QChar(0x2026);
+}
+
 double numberOr(const QString &text, double fallback)
 {
     return parseNumber(text).value_or(fallback);

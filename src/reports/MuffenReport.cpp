@@ -33,10 +33,8 @@ constexpr qint64 ProgressRows = 2000;
 
 QString failure(const MuffenRow &row, const QString &what, const QString &text)
 {
-    // A damaged value is quoted no longer than a line of the box.
-    constexpr qsizetype Shown = 40;
-    const QString shown = text.size() <= Shown ? text : text.left(Shown) + QChar(0x2026);
-    return QStringLiteral("Die Muffe %1 hat keine gültige Angabe für %2 (\"%3\").").arg(row.muffeNr, what, shown);
+    return QStringLiteral("Die Muffe %1 hat keine gültige Angabe für %2 (\"%3\").")
+        .arg(row.muffeNr, what, TextForms::quotedStart(text));
 }
 
 // The moments of a joint on its test day; a time earlier than its recording start lies after
@@ -259,17 +257,6 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
     put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
     put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
     put(report, "Memo75", TextForms::formatShortest(joint.pressureLoss));
-}
-
-ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
-                      std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis)
-{
-    JointDay moments(joint.recordingStart, day);
-    ChartCurve curve;
-    for (const MeasurementSeries::Row &row : series)
-        if (const std::optional<ChartPoint> point = moments.point(row))
-            curve.append(*point);
-    return jointChart(joint, curve.points(), allowedDrop, day, pressureAxis);
 }
 
 std::optional<QList<ChartPoint>> ReadMuffenCurve(const QString &table, const QTime &recordingStart,

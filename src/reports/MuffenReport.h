@@ -97,12 +97,6 @@ MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint);
 void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint,
                       const TCompany &company);
 
-// The air chart of one joint: the curve of its series, its marks, the invisible points that widen
-// the time axis and the line of the lowest allowed pressure over the test phase (`allowedDrop`
-// below the start pressure; none when not known), on the pressure axis of the air chart.
-ChartData MuffenChart(const MuffenJoint &joint, const QList<MeasurementSeries::Row> &series,
-                      std::optional<double> allowedDrop, const QDate &day, const ChartAxisRule &pressureAxis);
-
 // The curve of the joint series `table`, read from `seriesDb` in one pass into a bounded curve
 // (as a ChartCurve keeps it), so a series of any length takes little memory; `progress` is told now
 // and then while it is read. Its rows lie on `day`, those earlier than `recordingStart` on the day
@@ -113,9 +107,11 @@ std::optional<QList<ChartPoint>> ReadMuffenCurve(const QString &table, const QTi
                                                  const QSqlDatabase &seriesDb, QDate &day,
                                                  const SeriesProgress &progress = {}, QString *error = nullptr);
 
-// The same chart with the series read from `seriesDb` in one pass into a bounded curve, so a
-// series of any length takes little memory; `progress` is told now and then while it is read.
-// Nothing, with the reason in German in `error`, when the series is missing or cannot be read.
+// The air chart of one joint: the curve of its series (read by ReadMuffenCurve), its marks, the
+// invisible points that widen the time axis and the line of the lowest allowed pressure over the
+// test phase (`allowedDrop` below the start pressure; none when not known), on the pressure axis
+// of the air chart. Nothing, with the reason in German in `error`, when the series is missing or
+// cannot be read.
 std::optional<ChartData> ReadMuffenChart(const MuffenJoint &joint, const QSqlDatabase &seriesDb,
                                          std::optional<double> allowedDrop, const QDate &day,
                                          const ChartAxisRule &pressureAxis, const SeriesProgress &progress = {},

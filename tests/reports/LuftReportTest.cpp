@@ -30,6 +30,30 @@ QString normText(int index)
     return luftNormen().at(index).text;
 }
 
+// A joint's chart as its protocol draws it: the series read from a measurement database.
+ChartData jointChartOf(MuffenJoint joint, const QList<MeasurementSeries::Row> &rows, std::optional<double> drop,
+                       const ChartAxisRule &axis)
+{
+    const QString connection = QStringLiteral("joint-series");
+    ChartData data;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        EXPECT_TRUE(db.open());
+        joint.row.messTableName = QStringLiteral("14-03-2026_10:00:00");
+        EXPECT_TRUE(MeasurementSeries::createTable(db, joint.row.messTableName, false));
+        for (const MeasurementSeries::Row &row : rows)
+            EXPECT_TRUE(MeasurementSeries::appendRow(db, joint.row.messTableName, row, false));
+        QString error;
+        const std::optional<ChartData> chart = ReadMuffenChart(joint, db, drop, TestDate, axis, {}, &error);
+        EXPECT_TRUE(chart) << error.toStdString();
+        if (chart)
+            data = *chart;
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return data;
+}
+
 const TCompany Company{QStringLiteral("Kanal Meier GmbH"), QStringLiteral("Hafenweg 3"), QStringLiteral("28195"),
                        QStringLiteral("Bremen"), QStringLiteral("0421 555")};
 
@@ -402,7 +426,7 @@ TEST_F(AirProtocol, JointChartHasItsCurveMarksRangeAndLimit)
         const QList<MeasurementSeries::Row> series = {
             MeasurementSeries::rowAt(QDateTime(TestDate, QTime(10, 0)), QStringLiteral("20")),
             MeasurementSeries::rowAt(QDateTime(TestDate, QTime(10, 3)), QStringLiteral("99,8"))};
-        const ChartData data = MuffenChart(*joint, series, 15.0, TestDate, {true, false, 0.0, 150.0});
+        const ChartData data = jointChartOf(*joint, series, 15.0, {true, false, 0.0, 150.0});
 
         auto ms = [](int h, int m, int s = 0) {
             return double(QDateTime(TestDate, QTime(h, m, s)).toMSecsSinceEpoch());
@@ -439,10 +463,10 @@ TEST(LuftReportTest, AJointAcrossMidnightKeepsItsTimesInOrder)
     const auto joint = ParseMuffenRow(row);
     ASSERT_TRUE(joint);
     const ChartData data =
-        MuffenChart(*joint,
-                    {MeasurementSeries::rowAt(QDateTime(TestDate, QTime(23, 59, 30)), QStringLiteral("100")),
-                     MeasurementSeries::rowAt(QDateTime(TestDate, QTime(0, 1)), QStringLiteral("99"))},
-                    15.0, TestDate, {});
+        jointChartOf(*joint,
+                     {MeasurementSeries::rowAt(QDateTime(TestDate, QTime(23, 59, 30)), QStringLiteral("100")),
+                      MeasurementSeries::rowAt(QDateTime(TestDate, QTime(0, 1)), QStringLiteral("99"))},
+                     15.0, {});
     ASSERT_EQ(data.curve.size(), 2);
     EXPECT_EQ(data.curve[1].x() - data.curve[0].x(), 90000.0);
     EXPECT_EQ(data.limitLine[1].x() - data.limitLine[0].x(), 180000.0);
