@@ -9,7 +9,12 @@ using F = StoredField;
 
 StoredField field(const QByteArray &column, const QByteArray &caption, F::Form form, bool required = false)
 {
-    return {QString::fromUtf8(column), QString::fromUtf8(caption), form, required};
+    StoredField result;
+    result.column = QString::fromUtf8(column);
+    result.caption = QString::fromUtf8(caption);
+    result.form = form;
+    result.required = required;
+    return result;
 }
 
 // The index as the record writer writes it: a decimal without sign or leading zeros, "-1" for

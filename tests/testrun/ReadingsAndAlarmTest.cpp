@@ -176,9 +176,10 @@ TEST_F(RunTest, ASlowSteadyDriftShowsInTheReadingTheLossAndTheVerdict)
         }
         if (single) {
             EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), QStringLiteral("nicht bestanden!"));
-            if (c.kind == RunKind::SmallPlant)
+            if (c.kind == RunKind::SmallPlant) {
                 EXPECT_EQ(text(QStringLiteral("PanelDruckabfall")),
                           TextForms::formatFixed(TestRun.Probes[1].WaterLoss, 2));
+            }
         }
     }
 }
@@ -447,8 +448,9 @@ TEST_F(RunTest, OneMissedReadingIsSkippedAndTheRunGoesOn)
         EXPECT_EQ(clean.testSeconds, 8);
         EXPECT_EQ(missed.testSeconds, clean.testSeconds);
         EXPECT_EQ(missed.shownTestTime, clean.shownTestTime);
-        if (c.kind == RunKind::Water)
+        if (c.kind == RunKind::Water) {
             EXPECT_EQ(missed.shownTestTime, QStringLiteral("00:08"));
+        }
         if (c.rowEveryTick) {
             ASSERT_TRUE(clean.rowSeconds.contains(missedTick));
             EXPECT_EQ(missed.rowSeconds.size(), clean.rowSeconds.size() - 1);
