@@ -26,6 +26,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "testrun/ChartModel.h"
+#include "testrun/LiveChartView.h"
 #include "testwindows/PhotoSlots.h"
 
 #include <QBuffer>
@@ -35,12 +36,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QValueAxis>
 
 namespace {
 
@@ -704,4 +707,49 @@ TEST_F(ArchiveAirTest, AReissuedJointSeriesHasAPagePerJoint)
     const ChartAxisRule axis = PeloHDHauptForm->chart()->data().pressureAxis;
     EXPECT_FALSE(axis.autoMinimum);
     EXPECT_TRUE(axis.autoMaximum);
+}
+
+// The chart of a stored air test labels its pressures in whole mbar, as the live one does: reopened
+// in the air window, and in the protocol issued again (read off the chart between its title and
+// the title of its time axis), for a pressure test and a vacuum test.
+TEST_F(ArchiveAirTest, AStoredAirChartLabelsItsPressuresInWholeMbar)
+{
+    const struct {
+        const char *what;
+        QMap<QString, QVariant> changes;
+    } cases[] = {
+        {"pressure", {}},
+        {"vacuum",
+         {{"Prufnorm", "8"},
+          {"PrufdruckSOLL", "-100"},
+          {"DruckabfallSOLL", "10"},
+          {"MbarSonde1Start", "-101"},
+          {"MbarSonde1End", "-99"},
+          {"Druckverlust", "-2"}}},
+    };
+    const QRegularExpression label(QStringLiteral("^\\s+(-?[0-9][0-9.,]*)(\\s|$)"));
+    const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = storeAirTest(c.changes);
+        ASSERT_TRUE(reopen(key, [] {
+            const auto *chart = PeloHDHauptForm->findChild<LiveChartView *>(QStringLiteral("Chart1"));
+            EXPECT_EQ(chart->pressureAxis()->labelFormat().toStdString(), "%.0f");
+        }));
+        const QString pdf = reissue(key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        const qsizetype from = pdf.indexOf(QStringLiteral("Prüfdiagramm"));
+        ASSERT_GT(from, 0);
+        QStringList labels;
+        // The chart's lines down to the title of its time axis; the times on them are no labels.
+        for (const QString &line : pdf.mid(from).split(QLatin1Char('\n'))) {
+            if (line.trimmed() == QStringLiteral("Zeit"))
+                break;
+            if (const QRegularExpressionMatch m = label.match(line); m.hasMatch())
+                labels << m.captured(1);
+        }
+        EXPECT_GE(labels.size(), 3) << pdf.toStdString();
+        for (const QString &shown : labels)
+            EXPECT_TRUE(whole.match(shown).hasMatch()) << shown.toStdString();
+    }
 }
