@@ -15,6 +15,7 @@
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/AirRun.h"
 #include "common/AppSettings.h"
+#include "common/DebugLog.h"
 #include "common/ArchiveState.h"
 #include "common/Lookups.h"
 #include "common/SharedState.h"
@@ -751,5 +752,55 @@ TEST_F(ArchiveAirTest, AStoredAirChartLabelsItsPressuresInWholeMbar)
         EXPECT_GE(labels.size(), 3) << pdf.toStdString();
         for (const QString &shown : labels)
             EXPECT_TRUE(whole.match(shown).hasMatch()) << shown.toStdString();
+    }
+}
+
+// The joint list of a reopened joint series that cannot be read says the program's database
+// sentence alone, whether its table is gone or lacks a column the list shows; the database's reason
+// goes to the debug log and the list stays empty.
+TEST_F(ArchiveAirTest, AJointListThatCannotBeReadSaysTheDatabaseSentence)
+{
+    const struct {
+        const char *what;
+        QStringList statements;
+        const char *reason; // a word of the database's reason
+    } cases[] = {
+        {"table gone", {"ALTER TABLE \"MuffenPrüfung\" RENAME TO weg"}, "MuffenPrüfung"},
+        {"column gone",
+         {"ALTER TABLE \"MuffenPrüfung\" RENAME TO weg",
+          "CREATE TABLE \"MuffenPrüfung\" AS SELECT \"RohrprüfungsNummer\", MuffeNr, Meterzahl FROM weg"},
+         "Druckverlust"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = storeJointSeries(2, false);
+        for (const QString &statement : c.statements) {
+            QSqlQuery query(Databases.SQLConnection1.database());
+            ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+        }
+        messages.clear();
+        DebugLog::clear();
+        int selections = 0;
+        onOtherDialog = [&](QDialog *dialog) {
+            if (dialog != MuffenAuswahlenForm)
+                return 0;
+            ++selections;
+            EXPECT_EQ(messages.texts().join(QLatin1Char('|')).toStdString(),
+                      "Beim Schreiben in die Datenbank ist ein Fehler aufgetreten");
+            EXPECT_EQ(messages.shown().value(0).type, MsgDlgType::Error);
+            const QStringList log = DebugLog::lines().filter(QString::fromUtf8(c.reason));
+            EXPECT_EQ(log.size(), 1) << DebugLog::lines().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(MuffenAuswahlenForm->StringGrid1->rowCount(), 1);
+            EXPECT_EQ(MuffenAuswahlenForm->StringGrid1->item(0, 0), nullptr);
+            return 0;
+        };
+        ASSERT_TRUE(reopen(key, [] {
+            PeloHDHauptForm->ButtonWeiterZurSeite2->click();
+            PeloHDHauptForm->ButtonWeiterZurMessung->click();
+        })) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(selections, 1);
+        QSqlQuery restore(Databases.SQLConnection1.database());
+        restore.exec(QStringLiteral("DROP TABLE IF EXISTS \"MuffenPrüfung\""));
+        restore.exec(QStringLiteral("ALTER TABLE weg RENAME TO \"MuffenPrüfung\""));
     }
 }
