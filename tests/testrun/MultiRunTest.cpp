@@ -264,10 +264,10 @@ TEST_F(RunTest, NoMultiProbeVerdictPassesALossAboveTheAllowedOne)
         for (int n = 1; n <= 3; ++n) {
             SCOPED_TRACE(n);
             const bool passed = n != 3;
-            EXPECT_EQ(handed.value(n).stored, passed ? QStringLiteral("-1") : QStringLiteral("0"));
-            EXPECT_EQ(handed.value(n).printed,
-                      passed ? QStringLiteral("Prüfung bestanden!") : QStringLiteral("Prüfung nicht bestanden!"));
+            EXPECT_EQ(handed.value(n).stored.toStdString(), passed ? "-1" : "0");
+            EXPECT_EQ(handed.value(n).printed.toStdString(),
+                      passed ? "Prüfung bestanden!" : "Prüfung nicht bestanden!");
         }
-        EXPECT_EQ(handover.messages.texts(), QStringList());
+        EXPECT_EQ(handover.messages.texts().join(QLatin1Char('|')).toStdString(), "");
     }
 }

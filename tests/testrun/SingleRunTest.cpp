@@ -182,9 +182,9 @@ TEST_F(RunTest, VerdictsOfEachKindAtTheirLimits)
         EXPECT_EQ(colour(QStringLiteral("LabelPrüfergebnis")), c.passed ? RunColour::Green : RunColour::Red);
         press(); // "Weiter": the end page
         const HandedVerdict handed = handover.handOver(c.kind, view, c.standard, c.refilling).value(1);
-        EXPECT_EQ(handed.stored, c.passed ? QStringLiteral("-1") : QStringLiteral("0"));
-        EXPECT_EQ(handed.printed, QStringLiteral("Prüfung ") + verdict);
-        EXPECT_EQ(handover.messages.texts(), QStringList());
+        EXPECT_EQ(handed.stored.toStdString(), c.passed ? "-1" : "0");
+        EXPECT_EQ(handed.printed, QStringLiteral("Prüfung ") + verdict) << handed.printed.toStdString();
+        EXPECT_EQ(handover.messages.texts().join(QLatin1Char('|')).toStdString(), "");
         clock.advanceSeconds(100); // the next case gets tables of its own
         chart = RecordingChart();
     }
