@@ -40,12 +40,12 @@ RecordKind recordKind(RunKind kind)
     return RecordKind::Separator;
 }
 
-QString verdictLines(const QString &pdf)
+QString verdictLines(const QString &protocol)
 {
     static const QRegularExpression verdict(
         QStringLiteral("Prüfung (bestanden|nicht bestanden|durch Anwender abgebrochen)!"));
     QStringList lines;
-    for (auto it = verdict.globalMatch(pdfText(pdf)); it.hasNext();)
+    for (auto it = verdict.globalMatch(protocol); it.hasNext();)
         lines << it.next().captured(0);
     return lines.join(QLatin1Char('|'));
 }
@@ -150,7 +150,10 @@ QMap<int, HandedVerdict> RunHandover::handOver(RunKind kind, const RunView &endP
     }
     const QStringList pdfs = m_shell.opened.mid(before);
     EXPECT_EQ(pdfs.size(), probes.size()) << messages.texts().join(QLatin1Char('|')).toStdString();
-    for (qsizetype i = 0; i < std::min(pdfs.size(), probes.size()); ++i)
-        handed[probes[i]].printed = verdictLines(pdfs[i]);
+    for (qsizetype i = 0; i < std::min(pdfs.size(), probes.size()); ++i) {
+        HandedVerdict &probe = handed[probes[i]];
+        probe.protocol = pdfText(pdfs[i]);
+        probe.printed = verdictLines(probe.protocol);
+    }
     return handed;
 }

@@ -11,7 +11,8 @@
 // verdict its protocol prints.
 struct HandedVerdict {
     QString stored;  // `PrufungBestanden` of the probe's record
-    QString printed; // every verdict line of the probe's protocol, joined by '|'
+    QString printed;  // every verdict line of the probe's protocol, joined by '|'
+    QString protocol; // the protocol's text
 };
 
 // The end page of a run window without the window: stores the run the program-wide records hold
