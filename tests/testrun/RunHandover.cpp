@@ -29,15 +29,9 @@ struct NoProgress final : SaveProgress {
 
 RecordKind recordKind(RunKind kind)
 {
-    switch (kind) {
-    case RunKind::Water:
-        return RecordKind::Water;
-    case RunKind::SmallPlant:
-        return RecordKind::SmallPlant;
-    case RunKind::Separator:
-        break;
-    }
-    return RecordKind::Separator;
+    return kind == RunKind::Water        ? RecordKind::Water
+           : kind == RunKind::SmallPlant ? RecordKind::SmallPlant
+                                         : RecordKind::Separator;
 }
 
 QString verdictLines(const QString &protocol)
