@@ -15,6 +15,7 @@
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/AirRun.h"
 #include "common/AppSettings.h"
+#include "common/DebugLog.h"
 #include "common/ArchiveState.h"
 #include "common/Lookups.h"
 #include "common/SharedState.h"
@@ -26,6 +27,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "testrun/ChartModel.h"
+#include "testrun/LiveChartView.h"
 #include "testwindows/PhotoSlots.h"
 
 #include <QBuffer>
@@ -35,12 +37,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QValueAxis>
 
 namespace {
 
@@ -704,4 +708,99 @@ TEST_F(ArchiveAirTest, AReissuedJointSeriesHasAPagePerJoint)
     const ChartAxisRule axis = PeloHDHauptForm->chart()->data().pressureAxis;
     EXPECT_FALSE(axis.autoMinimum);
     EXPECT_TRUE(axis.autoMaximum);
+}
+
+// The chart of a stored air test labels its pressures in whole mbar, as the live one does: reopened
+// in the air window, and in the protocol issued again (read off the chart between its title and
+// the title of its time axis), for a pressure test and a vacuum test.
+TEST_F(ArchiveAirTest, AStoredAirChartLabelsItsPressuresInWholeMbar)
+{
+    const struct {
+        const char *what;
+        QMap<QString, QVariant> changes;
+    } cases[] = {
+        {"pressure", {}},
+        {"vacuum",
+         {{"Prufnorm", "8"},
+          {"PrufdruckSOLL", "-100"},
+          {"DruckabfallSOLL", "10"},
+          {"MbarSonde1Start", "-101"},
+          {"MbarSonde1End", "-99"},
+          {"Druckverlust", "-2"}}},
+    };
+    const QRegularExpression label(QStringLiteral("^\\s+(-?[0-9][0-9.,]*)(\\s|$)"));
+    const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = storeAirTest(c.changes);
+        ASSERT_TRUE(reopen(key, [] {
+            const auto *chart = PeloHDHauptForm->findChild<LiveChartView *>(QStringLiteral("Chart1"));
+            EXPECT_EQ(chart->pressureAxis()->labelFormat().toStdString(), "%.0f");
+        }));
+        const QString pdf = reissue(key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        const qsizetype from = pdf.indexOf(QStringLiteral("Prüfdiagramm"));
+        ASSERT_GT(from, 0);
+        QStringList labels;
+        // The chart's lines down to the title of its time axis; the times on them are no labels.
+        for (const QString &line : pdf.mid(from).split(QLatin1Char('\n'))) {
+            if (line.trimmed() == QStringLiteral("Zeit"))
+                break;
+            if (const QRegularExpressionMatch m = label.match(line); m.hasMatch())
+                labels << m.captured(1);
+        }
+        EXPECT_GE(labels.size(), 3) << pdf.toStdString();
+        for (const QString &shown : labels)
+            EXPECT_TRUE(whole.match(shown).hasMatch()) << shown.toStdString();
+    }
+}
+
+// The joint list of a reopened joint series that cannot be read says the program's database
+// sentence alone, whether its table is gone or lacks a column the list shows; the database's reason
+// goes to the debug log and the list stays empty.
+TEST_F(ArchiveAirTest, AJointListThatCannotBeReadSaysTheDatabaseSentence)
+{
+    const struct {
+        const char *what;
+        QStringList statements;
+        const char *reason; // a word of the database's reason
+    } cases[] = {
+        {"table gone", {"ALTER TABLE \"MuffenPrüfung\" RENAME TO weg"}, "MuffenPrüfung"},
+        {"column gone",
+         {"ALTER TABLE \"MuffenPrüfung\" RENAME TO weg",
+          "CREATE TABLE \"MuffenPrüfung\" AS SELECT \"RohrprüfungsNummer\", MuffeNr, Meterzahl FROM weg"},
+         "Druckverlust"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = storeJointSeries(2, false);
+        for (const QString &statement : c.statements) {
+            QSqlQuery query(Databases.SQLConnection1.database());
+            ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+        }
+        messages.clear();
+        DebugLog::clear();
+        int selections = 0;
+        onOtherDialog = [&](QDialog *dialog) {
+            if (dialog != MuffenAuswahlenForm)
+                return 0;
+            ++selections;
+            EXPECT_EQ(messages.texts().join(QLatin1Char('|')).toStdString(),
+                      "Beim Schreiben in die Datenbank ist ein Fehler aufgetreten");
+            EXPECT_EQ(messages.shown().value(0).type, MsgDlgType::Error);
+            const QStringList log = DebugLog::lines().filter(QString::fromUtf8(c.reason));
+            EXPECT_EQ(log.size(), 1) << DebugLog::lines().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(MuffenAuswahlenForm->StringGrid1->rowCount(), 1);
+            EXPECT_EQ(MuffenAuswahlenForm->StringGrid1->item(0, 0), nullptr);
+            return 0;
+        };
+        ASSERT_TRUE(reopen(key, [] {
+            PeloHDHauptForm->ButtonWeiterZurSeite2->click();
+            PeloHDHauptForm->ButtonWeiterZurMessung->click();
+        })) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(selections, 1);
+        QSqlQuery restore(Databases.SQLConnection1.database());
+        restore.exec(QStringLiteral("DROP TABLE IF EXISTS \"MuffenPrüfung\""));
+        restore.exec(QStringLiteral("ALTER TABLE weg RENAME TO \"MuffenPrüfung\""));
+    }
 }

@@ -1,8 +1,16 @@
 // The evaluation of a test from an imported box log: figures, texts, verdicts and where it stops.
-#include "instruments/LoggerEvaluation.h"
+#include "RunHandover.h"
+#include "TempHome.h"
+
+#include "common/AppSettings.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
+#include "data/Databases.h"
+#include "data/MeasurementSeries.h"
+#include "instruments/LoggerEvaluation.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace LoggerEvaluation;
@@ -153,23 +161,42 @@ TEST(LoggerEvaluation, LossAboveTheAllowedFails)
     EXPECT_EQ(evaluate(in).testPassed, std::optional<bool>(true));
 }
 
-// The loss is judged as computed, not as the two decimals show it: 0,5049 litres are shown as
-// 0,50 and are more than the allowed 0,50 litres.
+// The loss is judged as computed, not as shown: 0,5049 litres are shown as 0,50 and are more than
+// the allowed 0,50 litres, and the separator shows 500,4 ml as 500 against its 500 ml allowed. What
+// the test window is given goes with the verdict into the record and the protocol.
 TEST(LoggerEvaluation, NoLossAboveTheAllowedOnePasses)
 {
+    TempHome home;
+    AppSettings.DataFolder = home.file(QStringLiteral("daten/"));
+    QDir().mkpath(AppSettings.DataFolder);
+    QString error;
+    ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
+    // The log as its import stored it, which the separator's protocol prints from.
+    const QString table = QStringLiteral("12-08-2021_10:00:00");
+    ASSERT_TRUE(MeasurementSeries::createTable(Databases.SQLConnectionMessungen.database(), table, true, &error))
+        << error.toStdString();
+    for (const LogRow &row : minuteRows())
+        ASSERT_TRUE(MeasurementSeries::appendRow(Databases.SQLConnectionMessungen.database(), table,
+                                                 {row.mbar, row.time, row.date, QStringLiteral("21,5")}, true));
+    RunHandover handover(home.path());
+
     struct Case {
         const char *name;
         double litres; // lost over the 0,5 m² of the worked case
         bool passed;
     } const cases[] = {
         {"just below", 0.4951, true},
+        {"just below, shown in ml as the limit", 0.4996, true},
         {"at the limit", 0.50, true},
-        {"just above, shown as the limit", 0.5049, false},
+        {"just above, shown in ml as the limit", 0.5004, false},
+        {"just above, shown in litres as the limit", 0.5049, false},
         {"above", 0.51, false},
     };
-    for (const Kind kind : {Kind::Wasser, Kind::KKA}) {
+    for (const auto &[kind, run] : {std::pair{Kind::Wasser, RunKind::Water}, std::pair{Kind::KKA, RunKind::SmallPlant},
+                                    std::pair{Kind::GI, RunKind::Separator}}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
+            SCOPED_TRACE(int(kind));
             Input in = workedCase(kind);
             in.allowedLoss = 0.05; // 0,50 litres
             const double end = 100.0 - c.litres / (10.0 * 1.0197442889 * 0.5);
@@ -182,11 +209,29 @@ TEST(LoggerEvaluation, NoLossAboveTheAllowedOnePasses)
             EXPECT_EQ(text(r.importWindow, "PanelPrüfergebnis"), verdict);
             EXPECT_EQ(text(r.testWindow, "LabelPrüfergebnis"), verdict);
             EXPECT_EQ(colourOf(r.testWindow, "LabelPrüfergebnis"), c.passed ? VerdictGreen : VerdictRed);
+            const QString shown = kind == Kind::GI ? TextForms::formatFixed(c.litres * 1000.0, 0)
+                                                   : TextForms::formatFixed(c.litres, 2);
+            EXPECT_EQ(text(r.testWindow, "EditWasserverlustIST"), shown);
+
             TestRun.reset();
+            TestRun.TestStartTime = in.testStart.time;
+            TestRun.Probes[1].CurrentMeasurementTable = table;
             r.applyTo(TestRun);
             EXPECT_EQ(TestRun.Probes[1].TestPassed, c.passed) << "the verdict the record stores";
+            RunView endPage;
+            for (const ControlText &control : r.testWindow)
+                endPage[control.name].text = control.text;
+            const HandedVerdict handed = handover.handOver(run, endPage).value(1);
+            EXPECT_EQ(handed.stored.toStdString(), c.passed ? "-1" : "0");
+            EXPECT_EQ(handed.printed.toStdString(), std::string("Prüfung ") + verdict);
+            if (kind == Kind::GI) {
+                EXPECT_TRUE(handed.protocol.simplified().contains(QStringLiteral("Wasserverlust (ml): ") + shown))
+                    << handed.protocol.toStdString();
+            }
+            EXPECT_EQ(handover.messages.texts().join(QLatin1Char('|')).toStdString(), "");
         }
     }
+    Databases.disconnectAll();
 }
 
 TEST(LoggerEvaluation, ATestNoLongerThanPlannedResetsAnEarlierVerdict)

@@ -1,3 +1,4 @@
+#include "RunHandover.h"
 #include "RunHarness.h"
 
 #include "common/DeviceLink.h"
@@ -202,38 +203,71 @@ TEST_F(RunTest, SeparatorRefillPromptAndEndSound)
     EXPECT_TRUE(sounded(QStringLiteral("Prüfung beendet")));
 }
 
-// The multi-probe separator judges each probe's loss as measured against its allowed loss: a
-// loss shown as 306 ml is more than 305,9 ml allowed.
-TEST_F(RunTest, NoMultiProbeSeparatorVerdictPassesALossAboveTheAllowedOne)
+// A multi-probe run judges each probe's loss as measured against its own allowed loss: probe 1 loses
+// less than it may, probe 2 exactly as much, probe 3 305,92 ml against 305,9 ml allowed, which no
+// figure the window shows tells apart. Each probe's record stores its verdict and each probe's
+// protocol prints it.
+TEST_F(RunTest, NoMultiProbeVerdictPassesALossAboveTheAllowedOne)
 {
-    useProbes({1, 2, 3}, 0.1);
-    RunInputs inputs = shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:25"));
-    start(RunKind::Separator, inputs);
-    tick();
-    press();
-    tick(); // test start at 100 mbar
-    for (int n = 1; n <= 3; ++n)
-        probes.bar[n] = 0.09997;
-    tick(20); // the smoothed reading settles on 99,97 mbar
-    const double measured = startVolume(100.0, 1.0, false) - startVolume(99.97, 1.0, false); // 305,9 ml
-    // Probe 1 below its limit, probe 2 at it, probe 3 above it but shown as the same whole ml.
-    TestRun.Probes[1].AllowedLoss = 0.0306;
-    TestRun.Probes[2].AllowedLoss = measured;
-    TestRun.Probes[3].AllowedLoss = 0.03059;
-    tick(10);
-    ASSERT_FALSE(engine->running());
-    for (int n = 1; n <= 3; ++n) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(TestRun.Probes[n].TestEndMbar, QStringLiteral("99,97"));
-        EXPECT_NEAR(TestRun.Probes[n].WaterLoss, measured, 1e-12);
+    const struct {
+        RunKind kind;
+        const char *shownLoss; // probe 3's loss on the end page
+    } cases[] = {
+        {RunKind::Separator, "306"},
+        {RunKind::Water, "0,31"},
+        {RunKind::SmallPlant, "0,306"},
+    };
+    RunHandover handover(home.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TestRun.reset();
+        LiveValues.reset();
+        chart = RecordingChart();
+        clock.advanceSeconds(100);
+        useProbes({1, 2, 3}, 0.1);
+        for (int n = 1; n <= 3; ++n)
+            TestRun.Probes[n].AllowedLoss = 0.0306; // the objects' limits as the run starts
+        start(c.kind, shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:00:25")));
+        tick();
+        press();
+        tick(); // test start at 100 mbar
+        for (int n = 1; n <= 3; ++n)
+            probes.bar[n] = 0.09997;
+        tick(20); // the smoothed reading settles on 99,97 mbar
+        // 305,92 ml: the separator keeps the loss in units of 10 litres, water and small plant in litres.
+        const double measured = startVolume(100.0, 1.0, false) - startVolume(99.97, 1.0, false);
+        const double litres = c.kind == RunKind::Separator ? 1.0 : 10.0;
+        ASSERT_NEAR(TestRun.Probes[2].WaterLoss, measured * litres, 1e-12);
+        TestRun.Probes[1].AllowedLoss = 0.0306;
+        TestRun.Probes[2].AllowedLoss = TestRun.Probes[2].WaterLoss / litres;
+        ASSERT_EQ(TestRun.Probes[2].AllowedLoss * litres, TestRun.Probes[2].WaterLoss) << "exactly at the limit";
+        TestRun.Probes[3].AllowedLoss = 0.03059;
+        tick(10);
+        ASSERT_FALSE(engine->running());
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(TestRun.Probes[n].TestEndMbar, QStringLiteral("99,97"));
+            EXPECT_NEAR(TestRun.Probes[n].WaterLoss, measured * litres, 1e-12);
+        }
+        EXPECT_TRUE(TestRun.Probes[1].TestPassed);
+        EXPECT_TRUE(TestRun.Probes[2].TestPassed);
+        EXPECT_FALSE(TestRun.Probes[3].TestPassed);
+        EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeigeSonde2")), RunColour::Green);
+        EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeigeSonde3")), RunColour::Red);
+        press(); // "Weiter"
+        EXPECT_EQ(text(QStringLiteral("EditWasserverlustIST3")), QString::fromUtf8(c.shownLoss));
+        EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde2")), QStringLiteral("Prüfung bestanden"));
+        EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde3")), QStringLiteral("Prüfung nicht bestanden"));
+
+        const QMap<int, HandedVerdict> handed = handover.handOver(c.kind, view);
+        EXPECT_EQ(handed.keys(), QList<int>({1, 2, 3}));
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            const bool passed = n != 3;
+            EXPECT_EQ(handed.value(n).stored.toStdString(), passed ? "-1" : "0");
+            EXPECT_EQ(handed.value(n).printed.toStdString(),
+                      passed ? "Prüfung bestanden!" : "Prüfung nicht bestanden!");
+        }
+        EXPECT_EQ(handover.messages.texts().join(QLatin1Char('|')).toStdString(), "");
     }
-    EXPECT_TRUE(TestRun.Probes[1].TestPassed);
-    EXPECT_TRUE(TestRun.Probes[2].TestPassed);
-    EXPECT_FALSE(TestRun.Probes[3].TestPassed);
-    EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeigeSonde2")), RunColour::Green);
-    EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeigeSonde3")), RunColour::Red);
-    press(); // "Weiter"
-    EXPECT_EQ(text(QStringLiteral("EditWasserverlustIST3")), QStringLiteral("306"));
-    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde2")), QStringLiteral("Prüfung bestanden"));
-    EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnisSonde3")), QStringLiteral("Prüfung nicht bestanden"));
 }

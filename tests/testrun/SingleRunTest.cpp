@@ -1,3 +1,4 @@
+#include "RunHandover.h"
 #include "RunHarness.h"
 
 #include "common/DeviceLink.h"
@@ -116,9 +117,11 @@ static QString belowHundred(double amount)
 
 // No verdict passes a loss above the allowed one. The water and small-plant runs judge the loss
 // rounded to two decimals against the allowed loss as it is; the separator judges the loss as
-// measured, which it shows in whole ml (or hundredths of a mm of water column).
+// measured, which it shows in whole ml (or hundredths of a mm of water column). The verdict the run
+// shows is the one its record stores and its protocol prints.
 TEST_F(RunTest, VerdictsOfEachKindAtTheirLimits)
 {
+    RunHandover handover(home.path());
     const double perLitre = 10.0 * VolumeFactor; // litres lost per mbar over 1 m²
     // The separator's loss at `endReading` to the last bit: an allowed loss exactly at the limit.
     const auto measured = [](const QString &endReading, bool waterColumn) {
@@ -133,6 +136,8 @@ TEST_F(RunTest, VerdictsOfEachKindAtTheirLimits)
         {"small plant 0,4051 L against 0,40 L", RunKind::SmallPlant, 0.04, belowHundred(0.4051 / perLitre), false},
         {"water 0,394 L against 0,3958 L", RunKind::Water, 0.03958, belowHundred(0.394 / perLitre), true},
         {"water 0,398 L against 0,3958 L", RunKind::Water, 0.03958, belowHundred(0.398 / perLitre), false},
+        {"water 0,4049 L against 0,40 L", RunKind::Water, 0.04, belowHundred(0.4049 / perLitre), true},
+        {"water 0,4051 L against 0,40 L", RunKind::Water, 0.04, belowHundred(0.4051 / perLitre), false},
         {"separator 249,6 ml against 250 ml", RunKind::Separator, 0.025, belowHundred(0.02496 / VolumeFactor), true},
         {"separator 250 ml at its limit", RunKind::Separator, measured(ml250, false), ml250, true},
         {"separator 250,4 ml against 250 ml", RunKind::Separator, 0.025, belowHundred(0.02504 / VolumeFactor), false},
@@ -175,6 +180,11 @@ TEST_F(RunTest, VerdictsOfEachKindAtTheirLimits)
         EXPECT_EQ(text(QStringLiteral("PanelPrüfergebnis")), verdict);
         EXPECT_EQ(text(QStringLiteral("LabelPrüfergebnis")), verdict);
         EXPECT_EQ(colour(QStringLiteral("LabelPrüfergebnis")), c.passed ? RunColour::Green : RunColour::Red);
+        press(); // "Weiter": the end page
+        const HandedVerdict handed = handover.handOver(c.kind, view, c.standard, c.refilling).value(1);
+        EXPECT_EQ(handed.stored.toStdString(), c.passed ? "-1" : "0");
+        EXPECT_EQ(handed.printed, QStringLiteral("Prüfung ") + verdict) << handed.printed.toStdString();
+        EXPECT_EQ(handover.messages.texts().join(QLatin1Char('|')).toStdString(), "");
         clock.advanceSeconds(100); // the next case gets tables of its own
         chart = RecordingChart();
     }
