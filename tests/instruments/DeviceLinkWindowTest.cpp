@@ -1,4 +1,5 @@
 #include "DeviceLinkTestRig.h"
+#include "OpenBoxes.h"
 #include "RecordingPollerView.h"
 #include "WaitUntil.h"
 
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -186,14 +186,7 @@ TEST_F(DeviceLinkTestRig, TheLiveValueReturnsAfterAReplugWhileTheBoxAboutTheUnpl
     ASSERT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
     const QString gone =
         QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.");
-    const auto openBox = [&gone]() -> QMessageBox * {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->text() == gone)
-                return box;
-        }
-        return nullptr;
-    };
+    const auto openBox = [&gone] { return openBoxes(gone).value(0); };
 
     constexpr int WithinMs = 10000;
     QElapsedTimer sincePlugIn;
@@ -240,15 +233,6 @@ TEST_F(DeviceLinkTestRig, TheBoxAboutAPulledConverterClosesWithItsOkOverAModalTe
     QtMessagePresenter boxes;
     const QString gone =
         QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.");
-    const auto openBoxes = [&gone] {
-        QList<QMessageBox *> found;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->text() == gone)
-                found << box;
-        }
-        return found;
-    };
 
     const struct {
         const char *name;
@@ -262,7 +246,7 @@ TEST_F(DeviceLinkTestRig, TheBoxAboutAPulledConverterClosesWithItsOkOverAModalTe
         QList<QMessageBox *> shown;
         bool closedByOk = false;
         const auto answer = [&] {
-            shown = openBoxes();
+            shown = openBoxes(gone);
             if (shown.size() != 1)
                 return;
             QMessageBox *box = shown.first();
@@ -272,8 +256,8 @@ TEST_F(DeviceLinkTestRig, TheBoxAboutAPulledConverterClosesWithItsOkOverAModalTe
             QAbstractButton *ok = box->buttons().value(0);
             EXPECT_TRUE(ok && ok->text() == QStringLiteral("OK"));
             if (ok)
-                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
-            closedByOk = openBoxes().isEmpty();
+                clickThroughWindowSystem(ok);
+            closedByOk = openBoxes(gone).isEmpty();
         };
         QTimer::singleShot(0, [&] {
             // The floating display took the focus, or the technician looks at another program.
@@ -291,7 +275,7 @@ TEST_F(DeviceLinkTestRig, TheBoxAboutAPulledConverterClosesWithItsOkOverAModalTe
             } else {
                 answer();
             }
-            for (QMessageBox *box : openBoxes())
+            for (QMessageBox *box : openBoxes(gone))
                 box->accept();
             setMessagePresenter(&messages);
             c.window->done(0);

@@ -1,3 +1,5 @@
+#include "OpenBoxes.h"
+
 #include "platform/QtTranslations.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
@@ -184,19 +186,10 @@ TEST(QtMessagePresenter, ANoticeClosesWithItsOkWhateverModalWindowIsOpen)
     QtMessagePresenter presenter;
     setMessagePresenter(&presenter);
     const QString gone = QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen.");
-    const auto notices = [](const QString &text) {
-        QList<QMessageBox *> found;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->text() == text)
-                found << box;
-        }
-        return found;
-    };
     const auto clickOk = [](QMessageBox *box) {
         QAbstractButton *ok = box->buttons().value(0);
         ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+        clickThroughWindowSystem(ok);
     };
 
     QWidget main;
@@ -213,19 +206,19 @@ TEST(QtMessagePresenter, ANoticeClosesWithItsOkWhateverModalWindowIsOpen)
         MessageNotice(gone, MsgDlgType::Error);
         MessageNotice(gone, MsgDlgType::Error);
         MessageNotice(QStringLiteral("Die Box antwortet nicht."), MsgDlgType::Error);
-        const QList<QMessageBox *> shown = notices(gone);
+        const QList<QMessageBox *> shown = openBoxes(gone);
         ASSERT_EQ(shown.size(), 1) << "the same notice is not stacked";
-        EXPECT_EQ(notices(QStringLiteral("Die Box antwortet nicht.")).size(), 1);
+        EXPECT_EQ(openBoxes(QStringLiteral("Die Box antwortet nicht.")).size(), 1);
         EXPECT_EQ(shown.first()->windowHandle()->transientParent(), modal->windowHandle());
         clickOk(shown.first());
-        EXPECT_TRUE(notices(gone).isEmpty()) << "its OK closed it";
+        EXPECT_TRUE(openBoxes(gone).isEmpty()) << "its OK closed it";
         MessageNotice(gone, MsgDlgType::Error);
-        EXPECT_EQ(notices(gone).size(), 1) << "told again once the first was closed";
+        EXPECT_EQ(openBoxes(gone).size(), 1) << "told again once the first was closed";
         for (const QString &text : {gone, QStringLiteral("Die Box antwortet nicht.")})
-            for (QMessageBox *box : notices(text))
+            for (QMessageBox *box : openBoxes(text))
                 clickOk(box);
-        EXPECT_TRUE(notices(gone).isEmpty());
-        EXPECT_TRUE(notices(QStringLiteral("Die Box antwortet nicht.")).isEmpty());
+        EXPECT_TRUE(openBoxes(gone).isEmpty());
+        EXPECT_TRUE(openBoxes(QStringLiteral("Die Box antwortet nicht.")).isEmpty());
     }
     question.hide();
     testWindow.hide();
@@ -244,18 +237,7 @@ TEST(QtMessagePresenter, ANoticeStaysAnswerableWhateverModalWindowOpensAfterItOr
     const QString gone = QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen.");
     QWidget main;
     main.show();
-    const auto notices = [&gone] {
-        QList<QMessageBox *> found;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->text() == gone)
-                found << box;
-        }
-        return found;
-    };
-    const auto click = [](QWidget *window, QAbstractButton *button) {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
-    };
+    const auto notices = [&gone] { return openBoxes(gone); };
     // A modal dialog over `parent` (nullptr: a window of its own), closed once `inside` has run in
     // its loop.
     const auto dialogOver = [](QWidget *parent, const std::function<void()> &inside) {
@@ -272,14 +254,14 @@ TEST(QtMessagePresenter, ANoticeStaysAnswerableWhateverModalWindowOpensAfterItOr
         dialogOver(over ? over : &main, inside);
     };
     // A question, answered "Ja" with a click once `inside` has run in its loop.
-    const auto question = [&click](const std::function<void()> &inside) {
+    const auto question = [](const std::function<void()> &inside) {
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             const auto answer = qScopeGuard([&] {
                 for (QAbstractButton *button : box->buttons()) {
                     if (button->text() == QStringLiteral("&Ja"))
-                        click(box, button);
+                        clickThroughWindowSystem(button);
                 }
                 if (box->isVisible())
                     box->reject();
@@ -303,7 +285,7 @@ TEST(QtMessagePresenter, ANoticeStaysAnswerableWhateverModalWindowOpensAfterItOr
         EXPECT_EQ(notices(), shown) << "told again while it stands open, it is not stacked";
         EXPECT_EQ(shown[0]->windowHandle()->transientParent(), modal->windowHandle())
             << "it stands above the topmost modal window";
-        click(shown[0], shown[0]->buttons().value(0));
+        clickThroughWindowSystem(shown[0]->buttons().value(0));
         EXPECT_TRUE(notices().isEmpty()) << "its OK closed it";
         EXPECT_EQ(QApplication::activeModalWidget(), modal) << "the modal window stays open";
     };
