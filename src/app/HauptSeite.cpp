@@ -531,8 +531,10 @@ void THauptForm::SetVersionCaptions()
 void THauptForm::SetVersionCaptions(const QString &versionText)
 {
     const QString caption = QStringLiteral("PeloDP - Version ") + versionText;
-    // The test windows keep their module captions ("PeloDP - Modul: Wasser" ...).
-    for (QWidget *window : std::initializer_list<QWidget *>{this, PeloBOXForm, EinstellungenForm}) {
+    // The test windows' design captions ("PeloDP - Modul: Wasser" ...) give way to the version.
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{this, PeloBOXForm, WasserPrufungHauptForm, PeloHDHauptForm, EinstellungenForm,
+                                          KleinklaeranlagenForm, GeneralinspektionForm}) {
         if (window)
             window->setWindowTitle(caption);
     }

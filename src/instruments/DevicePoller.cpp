@@ -8,6 +8,7 @@
 #include "instruments/PolledDevices.h"
 #include "platform/Clock.h"
 #include "platform/SerialNameSpace.h"
+#include "testrun/RunPolicy.h"
 
 #include <exception>
 
@@ -403,8 +404,9 @@ bool DevicePoller::discoverProbes(int portNumber)
             if (n == 1)
                 showStatus(DeviceStatus::ProbeSerialRead, QString::number(serial));
         }
+        // The limit is taken as the run takes a reading, so that a reading at the limit is within it.
         if (hasLimit)
-            DeviceLink.ProbeUpperLimitMbar[n] = static_cast<double>(maxBar) * 1000.0;
+            DeviceLink.ProbeUpperLimitMbar[n] = RunText::probeMbar(maxBar);
     }
 
     switch (DeviceLink.ProbeCount) {

@@ -566,20 +566,29 @@ TEST_F(StartupTest, ValuesOutsideTheirChoicesSwitchNothingOn)
     EXPECT_EQ(COMWaehlenFORM->ComboZNR->currentIndex(), -1);
 }
 
+// The version caption replaces the design captions of every window it names, the test windows'
+// "PeloDP - Modul: ..." among them.
 TEST_F(StartupTest, VersionCaptionsShowTheBuildInPlaceOfTheThirdField)
 {
     create();
+    const std::pair<QWidget *, const char *> windows[] = {
+        {HauptForm, nullptr},
+        {PeloBOXForm, nullptr},
+        {EinstellungenForm, nullptr},
+        {WasserPrufungHauptForm, "PeloDP - Modul: Wasser"},
+        {PeloHDHauptForm, "PeloDP - Modul: Luft"},
+        {KleinklaeranlagenForm, "PeloDP - Modul: Kleinkläranlagen"},
+        {GeneralinspektionForm, "PeloDP - Modul: Generalinspektion"},
+    };
+    for (const auto &[window, design] : windows) {
+        if (design)
+            EXPECT_EQ(window->windowTitle(), QString::fromUtf8(design)) << "before the start-up";
+    }
     HauptForm->SetVersionCaptions(programVersionText(2, 3, 0, 221));
-    const QString caption = QStringLiteral("PeloDP - Version 2.3.221");
-    for (QWidget *window : std::initializer_list<QWidget *>{HauptForm, PeloBOXForm, EinstellungenForm})
-        EXPECT_EQ(window->windowTitle(), caption) << window->objectName().toStdString();
-    // The test windows are captioned by their module.
-    const std::pair<QWidget *, const char *> modules[] = {{WasserPrufungHauptForm, "PeloDP - Modul: Wasser"},
-                                                          {KleinklaeranlagenForm, "PeloDP - Modul: Kleinkläranlagen"},
-                                                          {GeneralinspektionForm, "PeloDP - Modul: Generalinspektion"},
-                                                          {PeloHDHauptForm, "PeloDP - Modul: Luft"}};
-    for (const auto &[window, module] : modules)
-        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(module)) << window->objectName().toStdString();
+    for (const auto &entry : windows) {
+        EXPECT_EQ(entry.first->windowTitle(), QStringLiteral("PeloDP - Version 2.3.221"))
+            << entry.first->objectName().toStdString();
+    }
     EXPECT_EQ(AppSettings.ProgramVersionText, QStringLiteral("2.3.221"));
 }
 

@@ -1,7 +1,9 @@
 #include "DeviceLinkTestRig.h"
+#include "OpenBoxes.h"
 #include "RecordingPollerView.h"
 #include "WaitUntil.h"
 
+#include "airtest/FreieEingabeLuftform.h"
 #include "airtest/PeloHDHauptForm.h"
 #include "app/HauptSeite.h"
 #include "common/DeviceLink.h"
@@ -12,6 +14,7 @@
 #include "instruments/DeviceStatusModel.h"
 #include "instruments/DruckanzeigeForm.h"
 #include "instruments/Sonden_Form.h"
+#include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/QtMessagePresenter.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
@@ -25,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -184,14 +186,7 @@ TEST_F(DeviceLinkTestRig, TheLiveValueReturnsAfterAReplugWhileTheBoxAboutTheUnpl
     ASSERT_EQ(HauptForm->LabelMbarAnzeige->text(), QStringLiteral("12,50 mbar"));
     const QString gone =
         QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.");
-    const auto openBox = [&gone]() -> QMessageBox * {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->text() == gone)
-                return box;
-        }
-        return nullptr;
-    };
+    const auto openBox = [&gone] { return openBoxes(gone).value(0); };
 
     constexpr int WithinMs = 10000;
     QElapsedTimer sincePlugIn;
@@ -227,8 +222,9 @@ TEST_F(DeviceLinkTestRig, TheLiveValueReturnsAfterAReplugWhileTheBoxAboutTheUnpl
 }
 
 // A converter pulled while a test window stands open modally: the box about it stands above the
-// test window, is shown once however often the fault comes, and its OK closes it (a click through
-// the window system, which drops clicks on windows a modal window blocks).
+// topmost modal window, also a dialog opened after it (the air window's special test), is shown
+// once however often the fault comes, and its OK closes it (a click through the window system,
+// which drops clicks on windows a modal window blocks).
 TEST_F(DeviceLinkTestRig, TheBoxAboutAPulledConverterClosesWithItsOkOverAModalTestWindow)
 {
     tick();
@@ -237,47 +233,61 @@ TEST_F(DeviceLinkTestRig, TheBoxAboutAPulledConverterClosesWithItsOkOverAModalTe
     QtMessagePresenter boxes;
     const QString gone =
         QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen. Die Gerätesuche läuft wieder.");
-    const auto openBoxes = [&gone] {
-        QList<QMessageBox *> found;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->text() == gone)
-                found << box;
-        }
-        return found;
-    };
 
-    QWidget *modalWindow = nullptr;
-    QList<QMessageBox *> shown;
-    bool closedByOk = false;
-    QTimer::singleShot(0, [&] {
-        modalWindow = QApplication::activeModalWidget();
-        // The floating display took the focus, or the technician looks at another program.
-        QApplication::setActiveWindow(nullptr);
-        setMessagePresenter(&boxes);
-        unplug();
-        tick();
-        tick(); // the search that follows finds the converter gone as well
-        shown = openBoxes();
-        if (shown.size() == 1) {
+    const struct {
+        const char *name;
+        QDialog *window;
+        QDialog *openedAfter; // a dialog of the window opened while the box stands
+    } cases[] = {{"water window", WasserPrufungHauptForm, nullptr},
+                 {"air window, its special test opened after the box", PeloHDHauptForm, FreieEingabeLuftform}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *modalWindow = nullptr;
+        QList<QMessageBox *> shown;
+        bool closedByOk = false;
+        const auto answer = [&] {
+            shown = openBoxes(gone);
+            if (shown.size() != 1)
+                return;
             QMessageBox *box = shown.first();
+            modalWindow = QApplication::activeModalWidget();
             QWindow *above = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
-            EXPECT_TRUE(modalWindow && above == modalWindow->windowHandle()) << "the box stands above the test window";
+            EXPECT_TRUE(modalWindow && above == modalWindow->windowHandle()) << "the box stands above the modal window";
             QAbstractButton *ok = box->buttons().value(0);
             EXPECT_TRUE(ok && ok->text() == QStringLiteral("OK"));
             if (ok)
-                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
-            closedByOk = openBoxes().isEmpty();
-        }
-        for (QMessageBox *box : openBoxes())
-            box->accept();
-        setMessagePresenter(&messages);
-        WasserPrufungHauptForm->done(0);
-    });
-    WasserPrufungHauptForm->exec();
-    EXPECT_EQ(modalWindow, WasserPrufungHauptForm);
-    EXPECT_EQ(shown.size(), 1) << "one box however often the fault is found";
-    EXPECT_TRUE(closedByOk) << "its OK closed the box";
+                clickThroughWindowSystem(ok);
+            closedByOk = openBoxes(gone).isEmpty();
+        };
+        QTimer::singleShot(0, [&] {
+            // The floating display took the focus, or the technician looks at another program.
+            QApplication::setActiveWindow(nullptr);
+            setMessagePresenter(&boxes);
+            unplug();
+            tick();
+            tick(); // the search that follows finds the converter gone as well
+            if (c.openedAfter) {
+                QTimer::singleShot(0, [&] {
+                    answer();
+                    c.openedAfter->reject();
+                });
+                ShowModal(c.openedAfter);
+            } else {
+                answer();
+            }
+            for (QMessageBox *box : openBoxes(gone))
+                box->accept();
+            setMessagePresenter(&messages);
+            c.window->done(0);
+        });
+        c.window->exec();
+        EXPECT_EQ(modalWindow, c.openedAfter ? c.openedAfter : c.window);
+        EXPECT_EQ(shown.size(), 1) << "one box however often the fault is found";
+        EXPECT_TRUE(closedByOk) << "its OK closed the box";
+        plugIn();
+        tick();
+        tick();
+    }
 }
 
 TEST_F(DeviceLinkTestRig, AFaultThatRepeatsOnEveryTickIsReportedOnceAndPollingGoesOn)

@@ -1,3 +1,5 @@
+#include "OpenBoxes.h"
+
 #include "platform/QtTranslations.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
@@ -17,9 +19,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -182,19 +186,10 @@ TEST(QtMessagePresenter, ANoticeClosesWithItsOkWhateverModalWindowIsOpen)
     QtMessagePresenter presenter;
     setMessagePresenter(&presenter);
     const QString gone = QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen.");
-    const auto notices = [](const QString &text) {
-        QList<QMessageBox *> found;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->text() == text)
-                found << box;
-        }
-        return found;
-    };
     const auto clickOk = [](QMessageBox *box) {
         QAbstractButton *ok = box->buttons().value(0);
         ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+        clickThroughWindowSystem(ok);
     };
 
     QWidget main;
@@ -211,21 +206,148 @@ TEST(QtMessagePresenter, ANoticeClosesWithItsOkWhateverModalWindowIsOpen)
         MessageNotice(gone, MsgDlgType::Error);
         MessageNotice(gone, MsgDlgType::Error);
         MessageNotice(QStringLiteral("Die Box antwortet nicht."), MsgDlgType::Error);
-        const QList<QMessageBox *> shown = notices(gone);
+        const QList<QMessageBox *> shown = openBoxes(gone);
         ASSERT_EQ(shown.size(), 1) << "the same notice is not stacked";
-        EXPECT_EQ(notices(QStringLiteral("Die Box antwortet nicht.")).size(), 1);
+        EXPECT_EQ(openBoxes(QStringLiteral("Die Box antwortet nicht.")).size(), 1);
         EXPECT_EQ(shown.first()->windowHandle()->transientParent(), modal->windowHandle());
         clickOk(shown.first());
-        EXPECT_TRUE(notices(gone).isEmpty()) << "its OK closed it";
+        EXPECT_TRUE(openBoxes(gone).isEmpty()) << "its OK closed it";
         MessageNotice(gone, MsgDlgType::Error);
-        EXPECT_EQ(notices(gone).size(), 1) << "told again once the first was closed";
+        EXPECT_EQ(openBoxes(gone).size(), 1) << "told again once the first was closed";
         for (const QString &text : {gone, QStringLiteral("Die Box antwortet nicht.")})
-            for (QMessageBox *box : notices(text))
+            for (QMessageBox *box : openBoxes(text))
                 clickOk(box);
-        EXPECT_TRUE(notices(gone).isEmpty());
-        EXPECT_TRUE(notices(QStringLiteral("Die Box antwortet nicht.")).isEmpty());
+        EXPECT_TRUE(openBoxes(gone).isEmpty());
+        EXPECT_TRUE(openBoxes(QStringLiteral("Die Box antwortet nicht.")).isEmpty());
     }
     question.hide();
     testWindow.hide();
+    setMessagePresenter(nullptr);
+}
+
+// A notice stays open and answerable with its own OK, whatever modal window opens after it or
+// closes before it: a question answered after the notice came over it, a dialog over which it
+// came closed, a question or a dialog opened after it, each in its own event loop as the program
+// runs them. Its OK is clicked through the window system, which drops clicks on windows that a
+// modal window blocks, while the topmost modal window stays open.
+TEST(QtMessagePresenter, ANoticeStaysAnswerableWhateverModalWindowOpensAfterItOrClosesBeforeIt)
+{
+    QtMessagePresenter presenter;
+    setMessagePresenter(&presenter);
+    const QString gone = QStringLiteral("Der USB-Konverter an COM5 ist nicht mehr angeschlossen.");
+    QWidget main;
+    main.show();
+    const auto notices = [&gone] { return openBoxes(gone); };
+    // A modal dialog over `parent` (nullptr: a window of its own), closed once `inside` has run in
+    // its loop.
+    const auto dialogOver = [](QWidget *parent, const std::function<void()> &inside) {
+        QDialog window(parent);
+        QTimer::singleShot(0, &window, [&] {
+            const auto close = qScopeGuard([&] { window.done(0); });
+            inside();
+        });
+        ShowModal(&window);
+    };
+    // Over the topmost window: the test window over the main window first.
+    const auto dialog = [&](const std::function<void()> &inside) {
+        QWidget *over = QApplication::activeModalWidget();
+        dialogOver(over ? over : &main, inside);
+    };
+    // A question, answered "Ja" with a click once `inside` has run in its loop.
+    const auto question = [](const std::function<void()> &inside) {
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const auto answer = qScopeGuard([&] {
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == QStringLiteral("&Ja"))
+                        clickThroughWindowSystem(button);
+                }
+                if (box->isVisible())
+                    box->reject();
+            });
+            inside();
+        });
+        EXPECT_EQ(MessageDlg(QStringLiteral("Prüfung abbrechen?"), MsgDlgType::Confirmation, mbYesNo), mrYes);
+    };
+    const auto notice = [&] {
+        MessageNotice(gone, MsgDlgType::Error);
+        MessageNotice(gone, MsgDlgType::Error);
+        EXPECT_EQ(notices().size(), 1) << "the same notice is not stacked";
+    };
+    const auto answerNotice = [&] {
+        QCoreApplication::processEvents(); // what the modal window's loop would do before the click
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        const QList<QMessageBox *> shown = notices();
+        ASSERT_EQ(shown.size(), 1) << "the notice stands open";
+        MessageNotice(gone, MsgDlgType::Error);
+        EXPECT_EQ(notices(), shown) << "told again while it stands open, it is not stacked";
+        EXPECT_EQ(shown[0]->windowHandle()->transientParent(), modal->windowHandle())
+            << "it stands above the topmost modal window";
+        clickThroughWindowSystem(shown[0]->buttons().value(0));
+        EXPECT_TRUE(notices().isEmpty()) << "its OK closed it";
+        EXPECT_EQ(QApplication::activeModalWidget(), modal) << "the modal window stays open";
+    };
+
+    const struct {
+        const char *name;
+        std::function<void()> run;
+    } cases[] = {
+        {"the question it came over is answered first",
+         [&] {
+             dialog([&] {
+                 question(notice);
+                 answerNotice();
+             });
+         }},
+        {"the dialog it came over closes first",
+         [&] {
+             dialog([&] {
+                 dialog(notice);
+                 answerNotice();
+             });
+         }},
+        {"a question is asked after it",
+         [&] {
+             dialog([&] {
+                 notice();
+                 question(answerNotice);
+             });
+         }},
+        {"a dialog opens after it",
+         [&] {
+             dialog([&] {
+                 notice();
+                 dialog(answerNotice);
+             });
+         }},
+        {"a dialog of its own opens after it",
+         [&] {
+             dialog([&] {
+                 notice();
+                 dialogOver(nullptr, answerNotice);
+             });
+         }},
+        {"it came before the test window opened",
+         [&] {
+             notice();
+             dialog(answerNotice);
+         }},
+        {"the dialog it came over closes, then a question is asked",
+         [&] {
+             dialog([&] {
+                 dialog(notice);
+                 question(answerNotice);
+             });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        EXPECT_TRUE(notices().isEmpty());
+        for (QMessageBox *box : notices())
+            box->accept();
+    }
     setMessagePresenter(nullptr);
 }

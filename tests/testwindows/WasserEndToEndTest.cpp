@@ -34,12 +34,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <cmath>
 
 using namespace WaterWindow;
 
@@ -633,3 +636,71 @@ TEST_F(WaterEndToEnd, TheWindowHasEveryControlItsLogicAndWriterName)
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
 }
+
+namespace {
+
+// The limits (bar) of the probes of one run: one probe, or one probe each at the addresses 1 and 2.
+struct ProbeLimits {
+    QList<float> limits;
+};
+
+class ProbeLimitEndToEnd : public WaterEndToEnd, public ::testing::WithParamInterface<ProbeLimits> {};
+
+} // namespace
+
+// Each probe reads its limit, the next value the bus can send below it and the next above it, one a
+// second in turn through a whole run: a reading at the limit is within it, and only one above it
+// makes the guard panel tell.
+TEST_P(ProbeLimitEndToEnd, AReadingAtTheProbesLimitIsWithinIt)
+{
+    const QList<float> limits = GetParam().limits;
+    const int probes = int(limits.size());
+    sim.removeProbe(3);
+    for (int n = 1; n <= probes; ++n) {
+        KellerSimulator::Probe probe;
+        probe.maxBar = limits[n - 1];
+        probe.pressureBar = limits[n - 1];
+        probe.serialNumber = n == 1 ? Serial1 : 200002;
+        sim.setProbe(n, probe);
+    }
+    const char *const kinds[] = {"at the limit", "just below", "just above"};
+    const auto reading = [&](int n, int kind) {
+        const float limit = limits[n - 1];
+        return kind == 0 ? limit : std::nextafter(limit, kind == 1 ? 0.0f : 2.0f * limit);
+    };
+    const auto guard = [&](int n) {
+        return text(probes == 1 ? QStringLiteral("Panel20") : QStringLiteral("PanelDruckwächter%1").arg(n));
+    };
+    // The panels each reading left, by probe and reading.
+    QMap<QPair<int, int>, QSet<QString>> shown;
+    int second = -1;
+    duringRun = [&] {
+        if (second >= 0) {
+            for (int n = 1; n <= probes; ++n)
+                shown[{n, second % 3}] << guard(n);
+        }
+        ++second;
+        for (int n = 1; n <= probes; ++n)
+            sim.setPressure(n, reading(n, second % 3));
+    };
+    runTest(
+        EN1610Schacht, [probes] { shaftPages(probes); }, probes,
+        probes == 1 ? QStringLiteral("ButtonPrüfungFertig") : QStringLiteral("ButtonFertigMehrSonden"));
+    for (int n = 1; n <= probes; ++n) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << "probe " << n << " at " << QString::number(limits[n - 1]).toStdString()
+                                            << " bar, " << kinds[kind]);
+            const bool within = kind < 2;
+            const QString expected = probes == 1 ? (within ? QStringLiteral("OK")
+                                                           : QStringLiteral("Max. Sondenwert überschritten!"))
+                                                 : QStringLiteral("%1 %2").arg(n).arg(within ? "OK" : "Err.");
+            QStringList panels = shown.value({n, kind}).values();
+            panels.sort();
+            EXPECT_EQ(panels.join(QLatin1Char('|')).toStdString(), expected.toStdString());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ProbeLimitEndToEnd,
+                         ::testing::Values(ProbeLimits{{0.35f}}, ProbeLimits{{0.1f}}, ProbeLimits{{1.0f}},
+                                           ProbeLimits{{0.7f}}, ProbeLimits{{0.35f, 0.7f}}));

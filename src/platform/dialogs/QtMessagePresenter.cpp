@@ -1,11 +1,16 @@
 #include "platform/dialogs/QtMessagePresenter.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -17,6 +22,33 @@ MsgDlgButtons shownButtons(const MessageRequest &request)
 {
     return request.plain || request.modeless || request.buttons == 0 ? mbOK : request.buttons;
 }
+
+// Passes on what tells that the topmost modal window changed: a window blocked by a modal window
+// opened over it, a modal window hidden (and so off Qt's list of modal windows).
+class ModalWatch final : public QObject {
+public:
+    explicit ModalWatch(std::function<void(QWindow *blocked)> changed)
+        : m_changed(std::move(changed))
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (!object->isWindowType())
+            return false;
+        auto *window = static_cast<QWindow *>(object);
+        if (event->type() == QEvent::WindowBlocked)
+            m_changed(window);
+        else if (event->type() == QEvent::Hide && window->modality() != Qt::NonModal)
+            m_changed(nullptr);
+        return false;
+    }
+
+private:
+    std::function<void(QWindow *)> m_changed;
+};
 
 } // namespace
 
@@ -31,9 +63,59 @@ int QtMessagePresenter::captionWidth(const QString &caption)
 
 QtMessagePresenter::QtMessagePresenter(QString applicationTitle)
     : m_applicationTitle(std::move(applicationTitle))
+    , m_modalWatch(std::make_unique<ModalWatch>([this](QWindow *blocked) {
+        if (!blocked || isNotice(blocked))
+            followModal();
+    }))
 {
     if (m_applicationTitle.isEmpty())
         m_applicationTitle = QApplication::applicationName();
+}
+
+QtMessagePresenter::~QtMessagePresenter()
+{
+    m_modalWatch.reset();
+    for (const QPointer<QMessageBox> &notice : std::as_const(m_notices))
+        delete notice.data();
+}
+
+bool QtMessagePresenter::isNotice(const QWindow *window) const
+{
+    return window && std::any_of(m_notices.cbegin(), m_notices.cend(), [window](const QPointer<QMessageBox> &notice) {
+               return notice && notice->windowHandle() == window;
+           });
+}
+
+QWidget *QtMessagePresenter::owner() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget *active = QApplication::activeWindow();
+    return active && isNotice(active->windowHandle()) ? nullptr : active;
+}
+
+void QtMessagePresenter::followModal()
+{
+    // Qt blocks a window unless it is the topmost modal window or transient for it, directly or
+    // through other windows.
+    QWindow *topmost = QGuiApplication::modalWindow();
+    for (const QPointer<QMessageBox> &notice : std::as_const(m_notices)) {
+        QWindow *window = notice ? notice->windowHandle() : nullptr;
+        if (!window || window->transientParent() == topmost)
+            continue;
+        window->setTransientParent(topmost);
+        // The window system learns of the new owner only when the notice is shown anew, once the
+        // modal window is up: then the notice stands above it, and the keyboard stays with the
+        // modal window.
+        QTimer::singleShot(0, notice, [box = notice.data()] {
+            if (!box->isVisible())
+                return;
+            box->setAttribute(Qt::WA_ShowWithoutActivating);
+            box->hide();
+            box->show();
+            box->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        });
+    }
 }
 
 void QtMessagePresenter::showNotice(const MessageRequest &request)
@@ -44,14 +126,16 @@ void QtMessagePresenter::showNotice(const MessageRequest &request)
         if (open->isVisible() && open->text() == request.text)
             return;
     }
-    // A modal window blocks every window that is not its own: a notice belongs to the modal window
-    // open now, so that it stands above it and its OK answers.
-    QWidget *owner = QApplication::activeModalWidget();
-    auto *box = new QMessageBox(owner ? owner : QApplication::activeWindow());
+    auto *box = new QMessageBox;
     box->setWindowModality(Qt::NonModal);
+    // An open notice does not keep the program running once its main window is closed.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
     fill(*box, request);
     QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
     m_notices.append(box);
+    box->winId();
+    if (QWidget *over = owner())
+        box->windowHandle()->setTransientParent(over->windowHandle());
     box->show();
 }
 
@@ -123,7 +207,7 @@ int QtMessagePresenter::present(const MessageRequest &request)
         showNotice(request);
         return mrOk;
     }
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(owner());
     const QList<QPair<QAbstractButton *, int>> results = fill(box, request);
     box.exec();
     for (const auto &entry : results) {
