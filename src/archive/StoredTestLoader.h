@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/StoredRecord.h"
-#include "archive/StoredRecordCheck.h"
+#include "reports/StoredRecord.h"
+#include "reports/StoredRecordCheck.h"
 #include "reports/ProtocolInputs.h"
 #include "reports/StoredRunChart.h"
 

@@ -8,8 +8,8 @@
 // Messdateiname), as the archive finds it; a name of another form leaves the series missing.
 #include "FuzzSupport.h"
 
-#include "archive/StoredRecord.h"
-#include "archive/StoredRecordCheck.h"
+#include "reports/StoredRecord.h"
+#include "reports/StoredRecordCheck.h"
 #include "data/MeasurementSeries.h"
 #include "reports/StoredRunChart.h"
 

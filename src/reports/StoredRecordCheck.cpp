@@ -1,4 +1,4 @@
-#include "archive/StoredRecordCheck.h"
+#include "reports/StoredRecordCheck.h"
 
 #include "common/TextForms.h"
 #include "standards/LuftPruefnorm.h"
