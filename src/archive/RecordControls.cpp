@@ -25,7 +25,7 @@ void setText(QWidget *control, const QString &text)
     } else if (auto *time = qobject_cast<QTimeEdit *>(control)) {
         // A planned time, read as every stored duration is; the record check keeps it under a day.
         const std::optional<qint64> seconds = TextForms::parseStoredDuration(text);
-        if (seconds && *seconds < 86400)
+        if (seconds && *seconds < TextForms::SecondsPerDay)
             time->setTime(QTime(0, 0).addSecs(int(*seconds)));
     }
 }

@@ -37,14 +37,15 @@ std::optional<double> number(const StoredField &field, const QString &text)
     std::optional<double> value = TextForms::parseNumber(text);
     if (!value && field.eitherDecimalPoint) {
         const bool comma = TextForms::decimalPoint() == QStringLiteral(",");
-        value = TextForms::parseNumber(QString(text).replace(comma ? QLatin1Char('.') : QLatin1Char(','),
-                                                             TextForms::decimalPoint()));
+        value = TextForms::parseNumber(
+            QString(text).replace(comma ? QLatin1Char('.') : QLatin1Char(','), TextForms::decimalPoint()));
     }
     return value;
 }
 
-// What a refusal of an actual time says when the test's start and end times allow no more than a
-// day less than it: nothing when it fits or when they cannot be read (they are named then).
+// Why an actual time of `seconds` cannot be the test's: it is more than a day longer than the
+// test's start and end times allow. Nothing when it fits, or when those times cannot be read (they
+// are named then).
 QString tooLongForItsTest(const StoredField &field, const StoredRecord &record, qint64 seconds)
 {
     if (field.testStart.isEmpty() || !record.has(field.testStart) || !record.has(field.testEnd))

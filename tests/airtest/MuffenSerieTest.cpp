@@ -76,6 +76,20 @@ protected:
         summary.applyView(view);
     }
 
+    // The run values a joint leaves that recorded from 10:00:00, settled from 10:01:00 and was
+    // tested from 10:02:00 to `testEnd`, at 110 mbar throughout.
+    static void jointRunValues(const QString &testEnd)
+    {
+        AirRun.JointNumber = 1;
+        TestRun.RecordingStartTime = QStringLiteral("10:00:00");
+        AirRun.SettlingStartTime = QStringLiteral("10:01:00");
+        AirRun.TestStartTime = QStringLiteral("10:02:00");
+        AirRun.TestEndTime = testEnd;
+        for (QString *mbar : {&TestRun.Probes[1].RecordingStartMbar, &AirRun.SettlingStartMbar,
+                              &TestRun.Probes[1].TestStartMbar, &TestRun.Probes[1].TestEndMbar})
+            *mbar = QStringLiteral("110");
+    }
+
     QSqlDatabase main;
     ScriptedMessages messages;
     TMuffenErfassenForm capture;
@@ -219,16 +233,9 @@ TEST_F(MuffenSerieTest, CancellingTheCaptureClosesOnlyASeriesWithoutStoredJoints
 
 TEST_F(MuffenSerieTest, LoadingAJointShowsAnAbortAndKeepsTestsOfOtherDaysApart)
 {
-    AirRun.JointNumber = 1;
+    jointRunValues(QStringLiteral("10:04:00"));
     TestRun.Probes[1].TestPassed = true;
     TestRun.Steps.TestAborted = true;
-    TestRun.RecordingStartTime = QStringLiteral("10:00:00");
-    AirRun.SettlingStartTime = QStringLiteral("10:01:00");
-    AirRun.TestStartTime = QStringLiteral("10:02:00");
-    AirRun.TestEndTime = QStringLiteral("10:04:00");
-    for (QString *mbar : {&TestRun.Probes[1].RecordingStartMbar, &AirRun.SettlingStartMbar,
-                          &TestRun.Probes[1].TestStartMbar, &TestRun.Probes[1].TestEndMbar})
-        *mbar = QStringLiteral("110");
     const QString other = MuffenSerie::key(QStringLiteral("DP-5"), QDate(2026, 12, 18));
     ASSERT_TRUE(MuffenSerie::storeJoint(main, key, {QStringLiteral("1,0"), 1, QString()}, nullptr));
     ASSERT_TRUE(MuffenSerie::storeJoint(main, other, {QStringLiteral("9,0"), 0, QString()}, nullptr));
@@ -330,14 +337,7 @@ TEST_F(MuffenSerieTest, TheSelectionChecksAndReadsAJointAsItsProtocolDoes)
     // A joint tested from 10:02:00 to 10:32:00, stored anew for each case.
     const auto storeJoint = [this] {
         QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
-        AirRun.JointNumber = 1;
-        TestRun.RecordingStartTime = QStringLiteral("10:00:00");
-        AirRun.SettlingStartTime = QStringLiteral("10:01:00");
-        AirRun.TestStartTime = QStringLiteral("10:02:00");
-        AirRun.TestEndTime = QStringLiteral("10:32:00");
-        for (QString *mbar : {&TestRun.Probes[1].RecordingStartMbar, &AirRun.SettlingStartMbar,
-                              &TestRun.Probes[1].TestStartMbar, &TestRun.Probes[1].TestEndMbar})
-            *mbar = QStringLiteral("110");
+        jointRunValues(QStringLiteral("10:32:00"));
         return MuffenSerie::storeJoint(main, key, {QStringLiteral("1,0"), 0, QString()}, nullptr);
     };
     const struct {
@@ -359,7 +359,8 @@ TEST_F(MuffenSerieTest, TheSelectionChecksAndReadsAJointAsItsProtocolDoes)
     selection.hooks.key = [this] { return key; };
     selection.hooks.tolerance = [] { return 15.0; };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(c.column), QString::fromUtf8(c.value)).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(c.column), QString::fromUtf8(c.value)).toStdString());
         ASSERT_TRUE(storeJoint());
         QSqlQuery update(main);
         update.prepare(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"%1\" = ?").arg(QString::fromUtf8(c.column)));

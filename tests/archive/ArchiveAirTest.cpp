@@ -575,9 +575,9 @@ TEST_F(ArchiveAirTest, AnUnusableTestKindIsLeftOutAsForANewTest)
                              {"Druckverlust", "-2"}});
     };
     const QString shaft = vacuumTest(QStringLiteral("1"));
-    for (const QVariant &kind : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("x")),
-                                 QVariant(QStringLiteral("2")), QVariant(QStringLiteral("-1")),
-                                 QVariant(QStringLiteral("eins"))}) {
+    for (const QVariant &kind :
+         {QVariant(), QVariant(QString()), QVariant(QStringLiteral("x")), QVariant(QStringLiteral("2")),
+          QVariant(QStringLiteral("-1")), QVariant(QStringLiteral("eins"))}) {
         SCOPED_TRACE(kind.toString().toStdString());
         ASSERT_TRUE(reopen(shaft, [] { EXPECT_EQ(text("Combo_ArtderPruefung"), QStringLiteral("Schachtprüfung")); }));
         const QString key = vacuumTest(kind);
@@ -710,7 +710,8 @@ TEST_F(ArchiveAirTest, AnUnusableJointValueIsNamedAndNoProtocolIsMade)
     const struct {
         const char *column, *value, *said;
     } cases[] = {
-        {"Druckverlust", "1e308", "Muffe 2: Druckverlust (mbar): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
+        {"Druckverlust", "1e308",
+         "Muffe 2: Druckverlust (mbar): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
         {"MuffeNr", "abc", "Muffe abc: Muffe Nr: 'abc' ist keine ganze Zahl von 1 bis 1000000"},
         {"MuffeNr", "02", "Muffe 02: Muffe Nr: '02' ist keine ganze Zahl von 1 bis 1000000"},
         {"Meterzahl", "1e308", "Muffe 2: Muffe bei (m): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
@@ -724,7 +725,8 @@ TEST_F(ArchiveAirTest, AnUnusableJointValueIsNamedAndNoProtocolIsMade)
         {"Beruhigungszeit_IST", "3 min", "Muffe 2: Beruhigungszeit (IST): '3 min' ist keine gültige Zeitdauer"},
         {"Prüfzeit_IST", "fünf", "Muffe 2: Prüfzeit (IST): 'fünf' ist keine gültige Zeitdauer"},
         {"Prüfzeit_IST", "9999999:00",
-         "Muffe 2: Prüfzeit (IST): '9999999:00' ist mehr als einen Tag länger als die Prüfung von 10:05:00 bis 10:10:00"},
+         "Muffe 2: Prüfzeit (IST): '9999999:00' ist mehr als einen Tag länger als die Prüfung von 10:05:00 bis "
+         "10:10:00"},
         {"StartPrüfzeit", "", "Muffe 2: Beginn der Prüfzeit: '' ist keine gültige Uhrzeit"},
     };
     QSqlDatabase main = Databases.SQLConnection1.database();
@@ -791,8 +793,9 @@ TEST_F(ArchiveAirTest, AJointsStoredDurationsArePrintedAsTheyWereCounted)
         messages.clear();
         const QString pdf = reissue(key);
         ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-        const QRegularExpression printed(QStringLiteral("%1\\s+%2\\s").arg(
-            QString::fromUtf8(c.label), QRegularExpression::escape(QString::fromUtf8(c.printed))));
+        const QRegularExpression printed(
+            QStringLiteral("%1\\s+%2\\s")
+                .arg(QString::fromUtf8(c.label), QRegularExpression::escape(QString::fromUtf8(c.printed))));
         EXPECT_TRUE(pdf.contains(printed)) << pdf.toStdString();
     }
 }

@@ -9,10 +9,10 @@
 // Messdateiname), as the archive finds it; a name of another form leaves the series missing.
 #include "FuzzSupport.h"
 
-#include "reports/StoredRecord.h"
-#include "reports/StoredRecordCheck.h"
 #include "data/MeasurementSeries.h"
 #include "reports/MuffenReport.h"
+#include "reports/StoredRecord.h"
+#include "reports/StoredRecordCheck.h"
 #include "reports/StoredRunChart.h"
 
 #include <QSqlDatabase>
