@@ -48,24 +48,12 @@ std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &ser
             *error = QStringLiteral("Die Muffe %1 ist nicht gespeichert.").arg(nummer);
         return std::nullopt;
     }
-    auto value = [&](const char *column) { return query.value(QString::fromUtf8(column)).toString(); };
-
+    // The joint is checked and read as its protocol page reads it.
+    const std::optional<MuffenJoint> joint = ParseMuffenRow(MuffenRowOf(query.record()), error);
+    if (!joint)
+        return std::nullopt;
+    ApplyMuffenJoint(*joint);
     TProbeRun &probe = TestRun.Probes[1];
-    probe.CurrentMeasurementTable = value("MessTableName");
-    TestRun.RecordingStartTime = value("Vorbereitungszeit");
-    AirRun.TestStartTime = value("StartPrüfzeit");
-    AirRun.TestEndTime = value("EndPrüfzeit");
-    probe.TestStartMbar = value("StartMbar");
-    probe.TestEndMbar = value("EndMbar");
-    probe.RecordingStartMbar = value("MbarVorbereitung");
-    TestRun.SettlingTimeActual = value("Beruhigungszeit_IST");
-    const QString testTime = value("Prüfzeit_IST");
-    TestRun.TestDurationActual = TextForms::secondsToDayFraction(TextForms::parseStoredDuration(testTime).value_or(0));
-    AirRun.SettlingStartTime = value("StartBeruhigungszeit");
-    AirRun.SettlingStartMbar = value("StartMbarBeruhigung");
-    AirRun.PressureLoss = TextForms::numberOr(value("Druckverlust"), 0.0);
-    probe.TestPassed = value("PrüfungBestanden").trimmed() == QStringLiteral("-1");
-    TestRun.Steps.TestAborted = value("PrüfungAbgebrochen").trimmed() == QStringLiteral("-1");
 
     // The joint's result in the air window, its verdict and values in the selection window too.
     RunView view = LuftErgebnis::ansicht();
@@ -73,8 +61,7 @@ std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &ser
     for (const char *control :
          {"EditStartdruck", "EditEnddruck", "EditBeruhigungszeitIST", "EditPrüfzeitIST", "EditDruckabfallIST"})
         view[Selection + QString::fromUtf8(control)] = view.value(QString::fromUtf8(control));
-    view[Selection + QStringLiteral("EditFließrichtung")].text =
-        value("Fließrichtung").trimmed() == QStringLiteral("0") ? QStringLiteral("In") : QStringLiteral("Gegen");
+    view[Selection + QStringLiteral("EditFließrichtung")].text = MuffenFlowDirection(joint->row.fliessrichtung);
 
     // The curve is read as the joint protocol reads it: in one pass into a bounded curve, the
     // progress told meanwhile. It and the marks lie on the day of the series' rows (today without

@@ -23,9 +23,10 @@ void setText(QWidget *control, const QString &text)
     } else if (auto *label = qobject_cast<QLabel *>(control)) {
         label->setText(text);
     } else if (auto *time = qobject_cast<QTimeEdit *>(control)) {
-        const QTime value = TextForms::parseTime(text);
-        if (value.isValid())
-            time->setTime(value);
+        // A planned time, read as every stored duration is; the record check keeps it under a day.
+        const std::optional<qint64> seconds = TextForms::parseStoredDuration(text);
+        if (seconds && *seconds < TextForms::SecondsPerDay)
+            time->setTime(QTime(0, 0).addSecs(int(*seconds)));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/StoredRecord.h"
+#include "reports/StoredRecord.h"
 #include "testrun/RecordColumns.h"
 #include "testrun/WindowFieldSource.h"
 

@@ -12,8 +12,8 @@
 #include "common/TextForms.h"
 #include "instruments/Sonden_Form.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "platform/dialogs/NamedWidgets.h"
 #include "reports/LuftReportOutput.h"
-#include "standards/LuftZeit.h"
 #include "testrun/RunChartRules.h"
 #include "testrun/RunPolicy.h"
 #include "testwindows/PhotoSlots.h"
@@ -36,10 +36,10 @@ bool jointSeries(int standard)
 }
 
 // A planned time as the air window keeps it ("mm:ss", minutes beyond 59 allowed) in a time field
-// of the free-entry dialog; a text that is none leaves no time.
+// of the free-entry dialog; an empty text leaves no time.
 QTime minutesAndSeconds(const QString &text)
 {
-    const std::optional<qint64> seconds = LuftZeit::sekunden(text);
+    const std::optional<qint64> seconds = TextForms::parseStoredDuration(text);
     return QTime(0, 0).addSecs(int(seconds.value_or(0)));
 }
 
@@ -84,9 +84,12 @@ void RohrPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
          "AuftragsortAnsprechpartner", "AuftragsortTel", "AuftragsortEmail"});
     put({"Objektart", "Haltungsbezeichnung", "Anfangsbezeichnung", "Endbezeichnung", "Lage", "Kanalart",
          "Grundwasser"});
-    // Records of joint series and older ones have no test kind: the list keeps the standard's.
-    if (r.choice(QStringLiteral("Prufungsart_Luft")) >= 0)
+    // Records of joint series and older ones have no test kind, and one that is no item of the list
+    // is left out: the list shows what it shows for a new test.
+    if (storedItem(r.text(QStringLiteral("Prufungsart_Luft")), w->Combo_ArtderPruefung->count()))
         put({"Prufungsart_Luft"});
+    else
+        setItemIndex(w->Combo_ArtderPruefung, TLuftPruefnorm::ArtLeitung);
     {
         // The stored times stand for the width and length: nothing is recomputed from them.
         const QSignalBlocker width(w->EditNennweite);
@@ -132,11 +135,9 @@ void RohrPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
         probe.TestEndMbar = r.text(QStringLiteral("MbarSonde1End"));
         probe.RecordingStartMbar = r.text(QStringLiteral("VorbereitungMbar"));
         TestRun.SettlingTimeActual = r.text(QStringLiteral("Beruhigungszeit"));
-        const QString duration = r.text(QStringLiteral("PrufzeitIST"));
-        const std::optional<qint64> seconds = TextForms::parseStoredDuration(duration);
-        if (!seconds)
-            throw StoredValueError(QStringLiteral("Prüfzeit: \"%1\" ist keine gültige Zeit.").arg(duration));
-        TestRun.TestDurationActual = TextForms::secondsToDayFraction(*seconds);
+        // Held by the record check: a duration.
+        TestRun.TestDurationActual = TextForms::secondsToDayFraction(
+            TextForms::parseStoredDuration(r.text(QStringLiteral("PrufzeitIST"))).value_or(0));
         AirRun.SettlingStartTime = r.text(QStringLiteral("BeruhigungSTARTZeit"));
         AirRun.SettlingStartDate = r.text(QStringLiteral("BeruhigungStartDatum"));
         AirRun.SettlingStartMbar = r.text(QStringLiteral("BeruhigungStartMbar"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "archive/StoredRecord.h"
-#include "archive/StoredRecordCheck.h"
 #include "reports/ProtocolInputs.h"
+#include "reports/StoredRecord.h"
+#include "reports/StoredRecordCheck.h"
 #include "reports/StoredRunChart.h"
 
 #include <QImage>

@@ -58,9 +58,11 @@ void WasserPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)
     put({"AuftragsortBezeichnung", "AuftragsortStrasse", "AuftragsortPLZ", "AuftragsortOrt",
          "AuftragsortAnsprechpartner", "AuftragsortTel", "AuftragsortEmail"});
     put({"Objektart", "Haltungsbezeichnung_Schachtbezeichnung", "Anfangsbezeichnung", "Endbezeichnung"});
-    // Older records have no test pressure; the handler's default choice stays then.
-    if (withTestPressure(w->ComboPrüfnorm->currentIndex()) && r.has(QStringLiteral("Gewaehlter_Pruefdruck")) &&
-        r.choice(QStringLiteral("Gewaehlter_Pruefdruck")) >= 0) {
+    // Older records have no test pressure, and one that is no item of the standard's list is left
+    // out: the standard's first pressure stays chosen, as for a new test.
+    if (withTestPressure(w->ComboPrüfnorm->currentIndex()) &&
+        storedItem(r.text(QStringLiteral("Gewaehlter_Pruefdruck")),
+                   w->findChild<QComboBox *>(QStringLiteral("ComboPruefdruck"))->count())) {
         put({"Gewaehlter_Pruefdruck"});
         w->ComboPruefdruckChange();
     }
@@ -130,8 +132,8 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
         w->runLogic([&entries](FormState &form) { WasserSonderpruefung::WerteUebernehmen(entries, form); });
         // The protocol names the test time the free entry gave the run, not the standard's.
         if (use == ArchiveUse::Reissue) {
-            if (const auto planned = TextForms::timeToDayFraction(record.text(QStringLiteral("Sonder_Pruefzeit"))))
-                TestRun.PlannedTestTime = *planned;
+            if (const auto planned = TextForms::parseStoredDuration(record.text(QStringLiteral("Sonder_Pruefzeit"))))
+                TestRun.PlannedTestTime = TextForms::secondsToDayFraction(*planned);
         }
     }
     // The last recalculation sees every loaded value, the additional shafts included.

@@ -7,11 +7,13 @@
 #include "common/TextForms.h"
 #include "platform/Clock.h"
 #include "reports/LuftReport.h"
+#include "reports/StoredRecordCheck.h"
 #include "testrun/ChartCurve.h"
 #include "testrun/ChartModel.h"
 #include "testrun/RecordFieldSource.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -25,16 +27,69 @@ void put(ReportTemplate &report, const char *memo, const QString &text)
     report.setPlainText(QString::fromLatin1(memo), text);
 }
 
-// No reading or loss of a joint has more digits than this; a value past it is a damaged one.
-constexpr double MaxMagnitude = 1e6;
-
 // Rows read between two reports of the progress: a few milliseconds of reading.
 constexpr qint64 ProgressRows = 2000;
 
-QString failure(const MuffenRow &row, const QString &what, const QString &text)
+// The columns of a joint row, each with the member that holds its text.
+const std::pair<const char *, QString MuffenRow::*> RowColumns[] = {
+    {"MuffeNr", &MuffenRow::muffeNr},
+    {"Meterzahl", &MuffenRow::meterzahl},
+    {"Vorbereitungszeit", &MuffenRow::vorbereitungszeit},
+    {"MbarVorbereitung", &MuffenRow::mbarVorbereitung},
+    {"StartBeruhigungszeit", &MuffenRow::startBeruhigungszeit},
+    {"StartMbarBeruhigung", &MuffenRow::startMbarBeruhigung},
+    {"StartPrüfzeit", &MuffenRow::startPruefzeit},
+    {"StartMbar", &MuffenRow::startMbar},
+    {"EndPrüfzeit", &MuffenRow::endPruefzeit},
+    {"EndMbar", &MuffenRow::endMbar},
+    {"PrüfungBestanden", &MuffenRow::pruefungBestanden},
+    {"PrüfungAbgebrochen", &MuffenRow::pruefungAbgebrochen},
+    {"Druckverlust", &MuffenRow::druckverlust},
+    {"Beruhigungszeit_IST", &MuffenRow::beruhigungszeitIst},
+    {"Prüfzeit_IST", &MuffenRow::pruefzeitIst},
+    {"Fließrichtung", &MuffenRow::fliessrichtung},
+    {"MessTableName", &MuffenRow::messTableName},
+    {"MuffenBezeichnung", &MuffenRow::muffenBezeichnung},
+};
+
+// The flow directions of the capture window's list, by their stored index.
+const QStringList FlowDirections = {QStringLiteral("In"), QStringLiteral("Gegen")};
+
+// Every value of the row that cannot be used, each named with its joint.
+QStringList jointRefusals(const MuffenRow &row)
 {
-    return QStringLiteral("Die Muffe %1 hat keine gültige Angabe für %2 (\"%3\").")
-        .arg(row.muffeNr, what, TextForms::quotedStart(text));
+    QSqlRecord record;
+    for (const auto &[column, member] : RowColumns) {
+        QSqlField field(QString::fromUtf8(column), QMetaType(QMetaType::QString));
+        field.setValue(row.*member);
+        record.append(field);
+    }
+    QStringList refusals = storedValueRefusals(StoredRecord(record), jointStoredFields(),
+                                               [](const QString &) { return int(FlowDirections.size()); });
+    const QString joint = QStringLiteral("Muffe %1: ").arg(TextForms::quotedStart(row.muffeNr));
+    for (QString &refusal : refusals)
+        refusal.prepend(joint);
+    return refusals;
+}
+
+// The joint a row stands for, once jointRefusals() has found nothing in it.
+MuffenJoint checkedJoint(const MuffenRow &row)
+{
+    MuffenJoint joint;
+    joint.row = row;
+    joint.recordingStart = TextForms::parseTime(row.vorbereitungszeit);
+    joint.settlingStart = TextForms::parseTime(row.startBeruhigungszeit);
+    joint.testStart = TextForms::parseTime(row.startPruefzeit);
+    joint.testEnd = TextForms::parseTime(row.endPruefzeit);
+    joint.testDuration = TextForms::secondsToDayFraction(TextForms::parseStoredDuration(row.pruefzeitIst).value_or(0));
+    joint.recordingStartMbar = TextForms::numberOr(row.mbarVorbereitung, 0.0);
+    joint.settlingStartMbar = TextForms::numberOr(row.startMbarBeruhigung, 0.0);
+    joint.testStartMbar = TextForms::numberOr(row.startMbar, 0.0);
+    joint.testEndMbar = TextForms::numberOr(row.endMbar, 0.0);
+    joint.pressureLoss = TextForms::numberOr(row.druckverlust, 0.0);
+    joint.passed = row.pruefungBestanden.trimmed() == QStringLiteral("-1");
+    joint.aborted = row.pruefungAbgebrochen.trimmed() == QStringLiteral("-1");
+    return joint;
 }
 
 // The moments of a joint on its test day; a time earlier than its recording start lies after
@@ -117,14 +172,22 @@ QString MuffenSeriesKey(const RecordFieldSource &fields)
                             fields.date(QStringLiteral("EditPrüfdatum")));
 }
 
+MuffenRow MuffenRowOf(const QSqlRecord &record)
+{
+    MuffenRow row;
+    for (const auto &[column, member] : RowColumns)
+        row.*member = record.value(QString::fromUtf8(column)).toString();
+    return row;
+}
+
 std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QString &seriesKey, QString *error)
 {
+    QStringList columns;
+    for (const auto &[column, member] : RowColumns)
+        columns << QString::fromUtf8(column);
     QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "SELECT MuffeNr, Meterzahl, Vorbereitungszeit, MbarVorbereitung, StartBeruhigungszeit, StartMbarBeruhigung, "
-        "StartPrüfzeit, StartMbar, EndPrüfzeit, EndMbar, PrüfungBestanden, PrüfungAbgebrochen, Druckverlust, "
-        "Beruhigungszeit_IST, Prüfzeit_IST, Fließrichtung, MessTableName, MuffenBezeichnung "
-        "FROM MuffenPrüfung WHERE RohrprüfungsNummer = :Key ORDER BY MuffenID"));
+    query.prepare(QStringLiteral("SELECT %1 FROM MuffenPrüfung WHERE RohrprüfungsNummer = :Key ORDER BY MuffenID")
+                      .arg(columns.join(QStringLiteral(", "))));
     query.bindValue(QStringLiteral(":Key"), seriesKey);
     if (!query.exec()) {
         if (error)
@@ -132,11 +195,8 @@ std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QSt
         return std::nullopt;
     }
     QList<MuffenRow> rows;
-    while (query.next()) {
-        auto at = [&query](int i) { return query.value(i).toString(); };
-        rows.append({at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9), at(10), at(11), at(12),
-                     at(13), at(14), at(15), at(16), at(17)});
-    }
+    while (query.next())
+        rows.append(MuffenRowOf(query.record()));
     auto number = [](const MuffenRow &row) { return TextForms::parseComboIndex(row.muffeNr); };
     // A joint numbered 1 begins a series; an older series under the same key ends there.
     for (qsizetype i = rows.size() - 1; i > 0; --i)
@@ -151,43 +211,13 @@ std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QSt
 
 std::optional<MuffenJoint> ParseMuffenRow(const MuffenRow &row, QString *error)
 {
-    MuffenJoint joint;
-    joint.row = row;
-    QString problem;
-    auto time = [&](const QString &text, const char *what) {
-        const QTime t = TextForms::parseTime(text);
-        if (!t.isValid() && problem.isEmpty())
-            problem = failure(row, QString::fromUtf8(what), text);
-        return t;
-    };
-    auto number = [&](const QString &text, const char *what) {
-        std::optional<double> n = TextForms::parseNumber(text);
-        if (n && std::abs(*n) > MaxMagnitude)
-            n.reset();
-        if (!n && problem.isEmpty())
-            problem = failure(row, QString::fromUtf8(what), text);
-        return n.value_or(0.0);
-    };
-    joint.recordingStart = time(row.vorbereitungszeit, "den Beginn");
-    joint.settlingStart = time(row.startBeruhigungszeit, "den Beginn der Beruhigung");
-    joint.testStart = time(row.startPruefzeit, "den Start der Prüfung");
-    joint.testEnd = time(row.endPruefzeit, "das Ende der Prüfung");
-    const QTime duration = time(row.pruefzeitIst, "die Prüfzeit");
-    joint.testDuration =
-        TextForms::secondsToDayFraction(duration.isValid() ? duration.msecsSinceStartOfDay() / 1000 : 0);
-    joint.recordingStartMbar = number(row.mbarVorbereitung, "den Druck bei Beginn");
-    joint.settlingStartMbar = number(row.startMbarBeruhigung, "den Druck bei Beginn der Beruhigung");
-    joint.testStartMbar = number(row.startMbar, "den Startdruck");
-    joint.testEndMbar = number(row.endMbar, "den Enddruck");
-    joint.pressureLoss = number(row.druckverlust, "den Druckverlust");
-    joint.passed = TextForms::parseBoolText(row.pruefungBestanden);
-    joint.aborted = TextForms::parseBoolText(row.pruefungAbgebrochen);
-    if (!problem.isEmpty()) {
+    const QStringList refused = jointRefusals(row);
+    if (!refused.isEmpty()) {
         if (error)
-            *error = problem;
+            *error = storedValueRefusalMessage(refused);
         return std::nullopt;
     }
-    return joint;
+    return checkedJoint(row);
 }
 
 void ApplyMuffenJoint(const MuffenJoint &joint)
@@ -212,7 +242,7 @@ void ApplyMuffenJoint(const MuffenJoint &joint)
 
 QString MuffenFlowDirection(const QString &stored)
 {
-    return stored == QLatin1String("0") ? QStringLiteral("In") : QStringLiteral("Gegen");
+    return FlowDirections.value(storedItem(stored, int(FlowDirections.size())).value_or(1));
 }
 
 MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint)
@@ -341,27 +371,36 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
     if (!day.isValid())
         day = TextForms::parseDate(fields.text(QStringLiteral("EditPrüfdatum")));
 
+    // Every joint is checked before any page is made, and every unusable value is told at once.
+    QStringList refused;
+    QList<MuffenJoint> joints;
     for (const MuffenRow &row : *rows) {
-        const std::optional<MuffenJoint> joint = ParseMuffenRow(row, &document.error);
-        if (!joint) {
-            document.report.reset();
-            return document;
-        }
-        ApplyMuffenJoint(*joint);
+        refused += jointRefusals(row);
+        if (refused.isEmpty())
+            joints.append(checkedJoint(row));
+    }
+    if (!refused.isEmpty()) {
+        document.error = storedValueRefusalMessage(refused);
+        return document;
+    }
+
+    for (const MuffenJoint &joint : joints) {
+        const MuffenRow &row = joint.row;
+        ApplyMuffenJoint(joint);
         if (build.showJoint)
-            build.showJoint(MuffenEndPageFor(*joint));
+            build.showJoint(MuffenEndPageFor(joint));
 
         std::optional<ReportTemplate> page = ReportTemplates::fresh(MuffenReportName, &document.error);
         if (!page) {
             document.report.reset();
             return document;
         }
-        FillMuffenReport(*page, fields, *joint, build.company);
+        FillMuffenReport(*page, fields, joint, build.company);
 
         // A joint whose series is lost still has its values: its page is printed without chart.
         QString seriesError;
         const std::optional<ChartData> chart =
-            ReadMuffenChart(*joint, build.seriesDb, allowedDrop, day, build.pressureAxis, build.progress, &seriesError);
+            ReadMuffenChart(joint, build.seriesDb, allowedDrop, day, build.pressureAxis, build.progress, &seriesError);
         if (!chart)
             document.notes.append(
                 QStringLiteral("Das Diagramm der Muffe %1 kann nicht erstellt werden: ").arg(row.muffeNr) +

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -42,6 +43,9 @@ struct MuffenRow {
     QString muffenBezeichnung;
 };
 
+// The row of MuffenPrüfung that `record` holds (a column it lacks reads as empty).
+MuffenRow MuffenRowOf(const QSqlRecord &record);
+
 // The key that ties the joints to their air test (see MuffenSerie::key).
 QString MuffenSeriesKey(const RecordFieldSource &fields);
 
@@ -68,15 +72,16 @@ struct MuffenJoint {
     bool aborted = false;
 };
 
-// Nothing, with `error` naming the joint and the value, when a time or pressure is empty or
-// unreadable (a joint that ended before its test phase began).
+// Nothing, with `error` naming the joint and every value that cannot be used
+// (jointStoredFields(): a time or pressure that is empty or unreadable, as of a joint that ended
+// before its test phase began, a flag, number, direction or duration of another form).
 std::optional<MuffenJoint> ParseMuffenRow(const MuffenRow &row, QString *error = nullptr);
 
 // Copies the joint into the program-wide run values (TestRun slot 1 and its step flags, AirRun),
 // so that the chart, its mark texts and the window show the joint being printed.
 void ApplyMuffenJoint(const MuffenJoint &joint);
 
-// "In" for the stored direction "0", "Gegen" for anything else.
+// "In" for the stored direction "0", "Gegen" for "1" (and for anything else).
 QString MuffenFlowDirection(const QString &stored);
 
 // What the air window's result page and the two joint windows show for a joint.
@@ -146,5 +151,6 @@ struct MuffenDocument {
 };
 
 // Builds the document of the series that the fields name, each joint's page with the chart of
-// that joint. No stored joint gives no document, no error and `joints` 0.
+// that joint. No stored joint gives no document, no error and `joints` 0; a joint with a value
+// that cannot be used gives no document and an error naming every such value of every joint.
 MuffenDocument BuildMuffenDocument(const MuffenBuild &build);

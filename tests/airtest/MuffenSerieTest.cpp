@@ -76,6 +76,20 @@ protected:
         summary.applyView(view);
     }
 
+    // The run values a joint leaves that recorded from 10:00:00, settled from 10:01:00 and was
+    // tested from 10:02:00 to `testEnd`, at 110 mbar throughout.
+    static void jointRunValues(const QString &testEnd)
+    {
+        AirRun.JointNumber = 1;
+        TestRun.RecordingStartTime = QStringLiteral("10:00:00");
+        AirRun.SettlingStartTime = QStringLiteral("10:01:00");
+        AirRun.TestStartTime = QStringLiteral("10:02:00");
+        AirRun.TestEndTime = testEnd;
+        for (QString *mbar : {&TestRun.Probes[1].RecordingStartMbar, &AirRun.SettlingStartMbar,
+                              &TestRun.Probes[1].TestStartMbar, &TestRun.Probes[1].TestEndMbar})
+            *mbar = QStringLiteral("110");
+    }
+
     QSqlDatabase main;
     ScriptedMessages messages;
     TMuffenErfassenForm capture;
@@ -219,10 +233,9 @@ TEST_F(MuffenSerieTest, CancellingTheCaptureClosesOnlyASeriesWithoutStoredJoints
 
 TEST_F(MuffenSerieTest, LoadingAJointShowsAnAbortAndKeepsTestsOfOtherDaysApart)
 {
-    AirRun.JointNumber = 1;
+    jointRunValues(QStringLiteral("10:04:00"));
     TestRun.Probes[1].TestPassed = true;
     TestRun.Steps.TestAborted = true;
-    AirRun.TestEndTime = QStringLiteral("10:04:00");
     const QString other = MuffenSerie::key(QStringLiteral("DP-5"), QDate(2026, 12, 18));
     ASSERT_TRUE(MuffenSerie::storeJoint(main, key, {QStringLiteral("1,0"), 1, QString()}, nullptr));
     ASSERT_TRUE(MuffenSerie::storeJoint(main, other, {QStringLiteral("9,0"), 0, QString()}, nullptr));
@@ -270,6 +283,8 @@ TEST_F(MuffenSerieTest, ALongJointSeriesLoadsAsABoundedCurveWhileTheWindowStaysR
     AirRun.SettlingStartTime = QStringLiteral("10:02:00");
     AirRun.TestStartTime = QStringLiteral("10:05:00");
     AirRun.TestEndTime = QStringLiteral("10:09:00");
+    TestRun.Probes[1].RecordingStartMbar = QStringLiteral("0");
+    AirRun.SettlingStartMbar = QStringLiteral("112");
     TestRun.Probes[1].TestStartMbar = QStringLiteral("110");
     TestRun.Probes[1].TestEndMbar = QStringLiteral("109");
     TestRun.Probes[1].CurrentMeasurementTable = table;
@@ -312,4 +327,58 @@ TEST_F(MuffenSerieTest, ALongJointSeriesLoadsAsABoundedCurveWhileTheWindowStaysR
                                   [](const ChartMark &mark) { return mark.role == ChartMarkRole::TestEnd; });
     ASSERT_NE(end, shown.marks.end());
     EXPECT_EQ(end->point.x(), double(QDateTime(day, QTime(10, 9)).toMSecsSinceEpoch()));
+}
+
+// The selection window checks and reads a joint as the joint's protocol page does: a value that
+// cannot be used is named with its joint in an error box and nothing of the joint is shown; a
+// duration is read by the one reader of stored durations ("30:00" is half an hour).
+TEST_F(MuffenSerieTest, TheSelectionChecksAndReadsAJointAsItsProtocolDoes)
+{
+    // A joint tested from 10:02:00 to 10:32:00, stored anew for each case.
+    const auto storeJoint = [this] {
+        QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+        jointRunValues(QStringLiteral("10:32:00"));
+        return MuffenSerie::storeJoint(main, key, {QStringLiteral("1,0"), 0, QString()}, nullptr);
+    };
+    const struct {
+        const char *column, *value;
+        const char *shown; // the actual test time the window shows, or
+        const char *said;  // the line of the error box
+    } cases[] = {
+        {"Prüfzeit_IST", "30:00", "00:30:00", nullptr},
+        {"Prüfzeit_IST", "00:30:00", "00:30:00", nullptr},
+        {"Prüfzeit_IST", "x", nullptr, "Muffe 1: Prüfzeit (IST): 'x' ist keine gültige Zeitdauer"},
+        {"Prüfzeit_IST", "24:30:01", nullptr,
+         "Muffe 1: Prüfzeit (IST): '24:30:01' ist mehr als einen Tag länger als die Prüfung von 10:02:00 bis 10:32:00"},
+        {"PrüfungBestanden", "-5", nullptr, "Muffe 1: Prüfung bestanden: '-5' ist weder -1 (ja) noch 0 (nein)"},
+        {"Druckverlust", "viel", nullptr, "Muffe 1: Druckverlust (mbar): 'viel' ist kein gültiger Gleitkommawert"},
+        {"Fließrichtung", "abc", nullptr, "Muffe 1: Fließrichtung: 'abc' ist kein Eintrag der Auswahlliste"},
+        {"MuffeNr", "eins", nullptr, "Muffe eins: Muffe Nr: 'eins' ist keine ganze Zahl von 1 bis 1000000"},
+    };
+    TMuffenAuswahlenForm selection;
+    selection.hooks.key = [this] { return key; };
+    selection.hooks.tolerance = [] { return 15.0; };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(c.column), QString::fromUtf8(c.value)).toStdString());
+        ASSERT_TRUE(storeJoint());
+        QSqlQuery update(main);
+        update.prepare(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"%1\" = ?").arg(QString::fromUtf8(c.column)));
+        update.addBindValue(QString::fromUtf8(c.value));
+        ASSERT_TRUE(update.exec()) << update.lastError().text().toStdString();
+        selection.StringGridFüllen();
+        selection.EditPrüfzeitIST->setText(QStringLiteral("vorher"));
+        messages.clear();
+        selection.StringGrid1Click(0);
+        if (c.shown) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(selection.EditPrüfzeitIST->text(), QString::fromUtf8(c.shown));
+            continue;
+        }
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].type, MsgDlgType::Error);
+        EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
+            << messages.texts()[0].toStdString();
+        EXPECT_EQ(selection.EditPrüfzeitIST->text(), QStringLiteral("vorher"));
+    }
 }

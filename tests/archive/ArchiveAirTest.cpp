@@ -509,18 +509,36 @@ TEST_F(ArchiveAirTest, AReissuedVacuumTestHasItsChart)
 TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
 {
     const struct {
-        const char *column, *value;
+        const char *column, *value, *said;
     } cases[] = {
-        {"PrufzeitIST", "fünf"},      {"Druckverlust", "viel"}, {"PrufDatum", ""},     {"Prufnorm", "abc"},
-        {"MbarSonde1Start", "1e308"}, {"Kanalart", "abc"},      {"Grundwasser", "-0"}, {"Prufungsart_Luft", "x"},
+        {"PrufzeitIST", "fünf", "Prüfzeit (IST): 'fünf' ist keine gültige Zeitdauer"},
+        {"PrufzeitIST", "", "Prüfzeit (IST): '' ist keine gültige Zeitdauer"},
+        {"Druckverlust", "viel", "Druckverlust (mbar): 'viel' ist kein gültiger Gleitkommawert"},
+        {"PrufDatum", "", "Prüfdatum: '' ist kein gültiges Datum"},
+        {"Prufnorm", "abc", "Prüfnorm: 'abc' ist keine bekannte Prüfnorm"},
+        {"MbarSonde1Start", "1e308", "Startdruck (mbar): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
+        {"Kanalart", "abc", "Kanalart: 'abc' ist kein Eintrag der Auswahlliste"},
+        {"Grundwasser", "-0", "Grundwasser: '-0' ist kein Eintrag der Auswahlliste"},
+        // A flag is -1 or 0: any other text would show a verdict nobody gave.
+        {"PrufungBestanden", "abc", "Prüfung bestanden: 'abc' ist weder -1 (ja) noch 0 (nein)"},
+        {"PrufungBestanden", "", "Prüfung bestanden: '' ist weder -1 (ja) noch 0 (nein)"},
+        {"PrufungAbgebrochen", "-5", "Prüfung abgebrochen: '-5' ist weder -1 (ja) noch 0 (nein)"},
+        // Settling and planned times are durations; a planned one fits the time field of its dialog.
+        {"Beruhigungszeit", "drei", "Beruhigungszeit (IST): 'drei' ist keine gültige Zeitdauer"},
+        {"BeruhigungszeitSOLL", "5", "Beruhigungszeit (SOLL): '5' ist keine gültige Zeitdauer"},
+        {"PrufzeitSOLL", "1440:00", "Prüfzeit (SOLL): '1440:00' ist nicht kürzer als ein Tag"},
+        // No actual time more than a day past the span of the test's times.
+        {"PrufzeitIST", "24:05:01",
+         "Prüfzeit (IST): '24:05:01' ist mehr als einen Tag länger als die Prüfung von 10:05:00 bis 10:10:00"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.column);
+        SCOPED_TRACE(c.said);
         messages.clear();
         const QString key = storeAirTest({{c.column, c.value}});
         EXPECT_FALSE(reopen(key));
         ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.value))) << messages.texts()[0].toStdString();
+        EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
+            << messages.texts()[0].toStdString();
         EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
     }
 
@@ -543,6 +561,40 @@ TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("\"03-05-2024_11:00:00\" der Prüfung fehlt")))
         << messages.texts()[0].toStdString();
+}
+
+// The kind of an air test is an optional column: one that cannot be used is left out, and the list
+// shows "Leitungsprüfung" as it does for a new test, never the kind of the record loaded before. The
+// test opens and its protocol is issued.
+TEST_F(ArchiveAirTest, AnUnusableTestKindIsLeftOutAsForANewTest)
+{
+    const auto vacuumTest = [this](const QVariant &kind) {
+        return storeAirTest({{"Prufnorm", "8"},
+                             {"Prufungsart_Luft", kind},
+                             {"PrufdruckSOLL", "-100"},
+                             {"DruckabfallSOLL", "10"},
+                             {"MbarSonde1Start", "-101"},
+                             {"MbarSonde1End", "-99"},
+                             {"Druckverlust", "-2"}});
+    };
+    const QString shaft = vacuumTest(QStringLiteral("1"));
+    for (const QVariant &kind :
+         {QVariant(), QVariant(QString()), QVariant(QStringLiteral("x")), QVariant(QStringLiteral("2")),
+          QVariant(QStringLiteral("-1")), QVariant(QStringLiteral("eins"))}) {
+        SCOPED_TRACE(kind.toString().toStdString());
+        ASSERT_TRUE(reopen(shaft, [] { EXPECT_EQ(text("Combo_ArtderPruefung"), QStringLiteral("Schachtprüfung")); }));
+        const QString key = vacuumTest(kind);
+        messages.clear();
+        ASSERT_TRUE(reopen(key, [] { EXPECT_EQ(text("Combo_ArtderPruefung"), QStringLiteral("Leitungsprüfung")); }))
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+        ASSERT_TRUE(reopen(shaft));
+        const QString pdf = reissue(key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Leitungsprüfung")));
+        EXPECT_FALSE(pdf.contains(QStringLiteral("Schachtprüfung")));
+    }
 }
 
 // A joint series loads its header only: no run values, chart or verdict of its own; its joints are
@@ -653,17 +705,102 @@ TEST_F(ArchiveAirTest, AJointWithoutItsSeriesIsIssuedWithoutItsChart)
     }
 }
 
-// A joint value past what a field holds is named, not printed as "1E+308"; no protocol is made.
-TEST_F(ArchiveAirTest, AJointValuePastItsFieldIsNamed)
+// Every value of every stored joint is checked before any page is made: each one that cannot be
+// used is named with its joint and field in one box, and no protocol is made. A joint that prints
+// "Prüfung bestanden!" for a '-5' or "Gegen" for an 'abc' would document what nobody measured.
+TEST_F(ArchiveAirTest, AnUnusableJointValueIsNamedAndNoProtocolIsMade)
 {
-    const QString key = storeJointSeries(2, false);
-    QSqlQuery(Databases.SQLConnection1.database())
-        .exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET Druckverlust = '1e308' WHERE MuffeNr = '2'"));
+    const struct {
+        const char *column, *value, *said;
+    } cases[] = {
+        {"Druckverlust", "1e308",
+         "Muffe 2: Druckverlust (mbar): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
+        {"MuffeNr", "abc", "Muffe abc: Muffe Nr: 'abc' ist keine ganze Zahl von 1 bis 1000000"},
+        {"MuffeNr", "02", "Muffe 02: Muffe Nr: '02' ist keine ganze Zahl von 1 bis 1000000"},
+        {"Meterzahl", "1e308", "Muffe 2: Muffe bei (m): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
+        {"Meterzahl", "vorn", "Muffe 2: Muffe bei (m): 'vorn' ist kein gültiger Gleitkommawert"},
+        {"Fließrichtung", "abc", "Muffe 2: Fließrichtung: 'abc' ist kein Eintrag der Auswahlliste"},
+        {"Fließrichtung", "2", "Muffe 2: Fließrichtung: '2' ist kein Eintrag der Auswahlliste"},
+        {"Fließrichtung", "-1", "Muffe 2: Fließrichtung: '-1' ist kein Eintrag der Auswahlliste"},
+        {"Fließrichtung", "", "Muffe 2: Fließrichtung: '' ist kein Eintrag der Auswahlliste"},
+        {"PrüfungBestanden", "-5", "Muffe 2: Prüfung bestanden: '-5' ist weder -1 (ja) noch 0 (nein)"},
+        {"PrüfungAbgebrochen", "ja", "Muffe 2: Prüfung abgebrochen: 'ja' ist weder -1 (ja) noch 0 (nein)"},
+        {"Beruhigungszeit_IST", "3 min", "Muffe 2: Beruhigungszeit (IST): '3 min' ist keine gültige Zeitdauer"},
+        {"Prüfzeit_IST", "fünf", "Muffe 2: Prüfzeit (IST): 'fünf' ist keine gültige Zeitdauer"},
+        {"Prüfzeit_IST", "9999999:00",
+         "Muffe 2: Prüfzeit (IST): '9999999:00' ist mehr als einen Tag länger als die Prüfung von 10:05:00 bis "
+         "10:10:00"},
+        {"StartPrüfzeit", "", "Muffe 2: Beginn der Prüfzeit: '' ist keine gültige Uhrzeit"},
+    };
+    QSqlDatabase main = Databases.SQLConnection1.database();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+        const QString key = storeJointSeries(3, false);
+        QSqlQuery update(main);
+        update.prepare(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"%1\" = ? WHERE MuffeNr = '2'")
+                           .arg(QString::fromUtf8(c.column)));
+        update.addBindValue(QString::fromUtf8(c.value));
+        ASSERT_TRUE(update.exec()) << update.lastError().text().toStdString();
+        messages.clear();
+        EXPECT_TRUE(reissue(key).isEmpty());
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].type, MsgDlgType::Error);
+        EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
+            << messages.texts()[0].toStdString();
+    }
+
+    // The values of every joint, and the series' packer flag, in the one box.
+    QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+    const QString key = storeJointSeries(3, false);
+    QSqlQuery(main).exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"PrüfungBestanden\" = '1' WHERE MuffeNr = '1'"));
+    QSqlQuery(main).exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"Fließrichtung\" = 'In' WHERE MuffeNr = '3'"));
+    QSqlQuery(main).exec(QStringLiteral("UPDATE RohrPrufung SET PackerMitKern = 'abc' WHERE RohrID = %1").arg(key));
+    messages.clear();
     EXPECT_TRUE(reissue(key).isEmpty());
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].contains(
-        QStringLiteral("Die Muffe 2 hat keine gültige Angabe für den Druckverlust (\"1e308\").")))
+    EXPECT_TRUE(messages.texts()[0].endsWith(QStringLiteral("Packer mit Kern: 'abc' ist weder -1 (ja) noch 0 (nein)")))
         << messages.texts()[0].toStdString();
+    QSqlQuery(main).exec(QStringLiteral("UPDATE RohrPrufung SET PackerMitKern = '0' WHERE RohrID = %1").arg(key));
+    messages.clear();
+    EXPECT_TRUE(reissue(key).isEmpty());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QStringLiteral("Muffe ")),
+              QStringList({QStringLiteral("Muffe 1: Prüfung bestanden: '1' ist weder -1 (ja) noch 0 (nein)"),
+                           QStringLiteral("Muffe 3: Fließrichtung: 'In' ist kein Eintrag der Auswahlliste")}));
+}
+
+// A joint's durations are read as every stored duration is: minutes and seconds ("05:00" is five
+// minutes, "102:00" an hour and 42), or hours, minutes and seconds; a position typed with either
+// decimal point is one.
+TEST_F(ArchiveAirTest, AJointsStoredDurationsArePrintedAsTheyWereCounted)
+{
+    const struct {
+        const char *column, *value, *label, *printed;
+    } cases[] = {
+        {"Prüfzeit_IST", "05:00", "Prüfzeit \\(min\\):", "05:00"},
+        {"Prüfzeit_IST", "102:00", "Prüfzeit \\(min\\):", "102:00"},
+        {"Prüfzeit_IST", "01:42:00", "Prüfzeit \\(min\\):", "102:00"},
+        {"Beruhigungszeit_IST", "102:00", "Beruhigungszeit \\(min\\):", "102:00"},
+        {"Meterzahl", "2.5", "Muffe bei \\(m\\):", "2.5"},
+    };
+    QSqlDatabase main = Databases.SQLConnection1.database();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+        const QString key = storeJointSeries(1, false);
+        QSqlQuery update(main);
+        update.prepare(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"%1\" = ?").arg(QString::fromUtf8(c.column)));
+        update.addBindValue(QString::fromUtf8(c.value));
+        ASSERT_TRUE(update.exec()) << update.lastError().text().toStdString();
+        messages.clear();
+        const QString pdf = reissue(key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        const QRegularExpression printed(
+            QStringLiteral("%1\\s+%2\\s")
+                .arg(QString::fromUtf8(c.label), QRegularExpression::escape(QString::fromUtf8(c.printed))));
+        EXPECT_TRUE(pdf.contains(printed)) << pdf.toStdString();
+    }
 }
 
 // A joint's long series is read in one pass while the program stays responsive: the event loop

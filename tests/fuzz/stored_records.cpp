@@ -2,15 +2,17 @@
 // may hold them: the check of the stored values and the rebuild of the chart read them back.
 //
 // The input is text. The first line names the kind of test (0 water, 1 small plant, 2 separator,
-// 3 air pressure, 4 air vacuum); each following line is "column=value" of the record, up to an
-// empty line; every line after it is a row of the series, "Messwert;Uhrzeit;Datum;Temperatur".
+// 3 air pressure, 4 air vacuum, 5 a joint of a joint series); each following line is
+// "column=value" of the record (of a joint: of its row of MuffenPrüfung), up to an empty line;
+// every line after it is a row of the series, "Messwert;Uhrzeit;Datum;Temperatur".
 // The series table is named by the record's own series column (Messdaten_TableName, for air
 // Messdateiname), as the archive finds it; a name of another form leaves the series missing.
 #include "FuzzSupport.h"
 
-#include "archive/StoredRecord.h"
-#include "archive/StoredRecordCheck.h"
 #include "data/MeasurementSeries.h"
+#include "reports/MuffenReport.h"
+#include "reports/StoredRecord.h"
+#include "reports/StoredRecordCheck.h"
 #include "reports/StoredRunChart.h"
 
 #include <QSqlDatabase>
@@ -58,6 +60,29 @@ bool finite(const ChartPoint &point)
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
+// A joint row is checked and read as its protocol page and the joint selection read it.
+void checkJoint(const QSqlRecord &record)
+{
+    QString error;
+    const std::optional<MuffenJoint> joint = ParseMuffenRow(MuffenRowOf(record), &error);
+    if (!joint) {
+        if (error.isEmpty())
+            fuzzFinding("a joint refused without a reason");
+        return;
+    }
+    for (const QTime &time : {joint->recordingStart, joint->settlingStart, joint->testStart, joint->testEnd})
+        if (!time.isValid())
+            fuzzFinding("an accepted joint without one of its times");
+    for (const double value : {joint->recordingStartMbar, joint->settlingStartMbar, joint->testStartMbar,
+                               joint->testEndMbar, joint->pressureLoss})
+        if (!(std::fabs(value) <= StoredField::MaxMagnitude))
+            fuzzFinding("an accepted joint pressure past its field");
+    // At most a day past the span of its test, which is under a day.
+    if (!(joint->testDuration >= 0.0 && joint->testDuration <= 2.0))
+        fuzzFinding("an accepted joint test time of more than two days");
+    (void)MuffenEndPageFor(*joint);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -68,10 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     bool kindOk = false;
     const int kindNumber = lines.first().trimmed().toInt(&kindOk);
-    if (!kindOk || kindNumber < 0 || kindNumber > 4)
+    constexpr int JointKind = 5;
+    if (!kindOk || kindNumber < 0 || kindNumber > JointKind)
         return 0;
-    const auto kind = static_cast<StoredRunKind>(kindNumber);
-    const bool air = kind == StoredRunKind::AirPressure || kind == StoredRunKind::AirVacuum;
 
     QSqlRecord record;
     qsizetype at = 1;
@@ -87,6 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         field.setValue(line.mid(equals + 1));
         record.append(field);
     }
+
+    if (kindNumber == JointKind) {
+        checkJoint(record);
+        return 0;
+    }
+    const auto kind = static_cast<StoredRunKind>(kindNumber);
+    const bool air = kind == StoredRunKind::AirPressure || kind == StoredRunKind::AirVacuum;
 
     QSqlDatabase series = freshSeriesDatabase();
     const QString table =

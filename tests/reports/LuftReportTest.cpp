@@ -54,6 +54,17 @@ ChartData jointChartOf(MuffenJoint joint, const QList<MeasurementSeries::Row> &r
     return data;
 }
 
+// A joint row whose number, verdict and flow direction pass the record check.
+MuffenRow checkedRow()
+{
+    MuffenRow row;
+    row.muffeNr = QStringLiteral("1");
+    row.pruefungBestanden = QStringLiteral("-1");
+    row.pruefungAbgebrochen = QStringLiteral("0");
+    row.fliessrichtung = QStringLiteral("0");
+    return row;
+}
+
 const TCompany Company{QStringLiteral("Kanal Meier GmbH"), QStringLiteral("Hafenweg 3"), QStringLiteral("28195"),
                        QStringLiteral("Bremen"), QStringLiteral("0421 555")};
 
@@ -278,8 +289,10 @@ TEST(LuftReportTest, FileNamesAndFolders)
 
 TEST(LuftReportTest, FlowDirectionOfAJoint)
 {
-    EXPECT_EQ(MuffenFlowDirection(QStringLiteral("0")), QStringLiteral("In"));
-    for (const char *other : {"1", "In", "", " 0"})
+    // The stored index is read as the record check reads it; no other text passes the check.
+    for (const char *in : {"0", " 0"})
+        EXPECT_EQ(MuffenFlowDirection(QString::fromUtf8(in)), QStringLiteral("In")) << in;
+    for (const char *other : {"1", "In", ""})
         EXPECT_EQ(MuffenFlowDirection(QString::fromUtf8(other)), QStringLiteral("Gegen")) << other;
 }
 
@@ -408,8 +421,7 @@ TEST_F(AirProtocol, JointChartHasItsCurveMarksRangeAndLimit)
     } cases[] = {{false, ChartMarkRole::TestEnd, "Ende Prüfung:"}, {true, ChartMarkRole::Abort, "Abgebrochen:"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.aborted);
-        MuffenRow row;
-        row.muffeNr = QStringLiteral("1");
+        MuffenRow row = checkedRow();
         row.vorbereitungszeit = QStringLiteral("10:00:00");
         row.mbarVorbereitung = QStringLiteral("20");
         row.startBeruhigungszeit = QStringLiteral("10:01:00");
@@ -451,7 +463,7 @@ TEST_F(AirProtocol, JointChartHasItsCurveMarksRangeAndLimit)
 TEST(LuftReportTest, AJointAcrossMidnightKeepsItsTimesInOrder)
 {
     TempHome home;
-    MuffenRow row;
+    MuffenRow row = checkedRow();
     row.vorbereitungszeit = QStringLiteral("23:58:00");
     row.startBeruhigungszeit = QStringLiteral("23:59:00");
     row.startPruefzeit = QStringLiteral("00:00:30");

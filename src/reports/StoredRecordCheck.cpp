@@ -1,4 +1,4 @@
-#include "archive/StoredRecordCheck.h"
+#include "reports/StoredRecordCheck.h"
 
 #include "common/TextForms.h"
 #include "standards/LuftPruefnorm.h"
@@ -17,6 +17,8 @@ StoredField field(const QByteArray &column, const QByteArray &caption, F::Form f
     return result;
 }
 
+constexpr qint64 Day = 86400;
+
 // The index as the record writer writes it: a decimal without sign or leading zeros, "-1" for
 // nothing chosen.
 bool isItem(const QString &stored, int items, bool nothingChosen)
@@ -30,46 +32,97 @@ bool isItem(const QString &stored, int items, bool nothingChosen)
     return index >= 0 && (items < 0 || index < items);
 }
 
-QString refusal(const StoredField &field, const QString &stored, bool required, int items)
+std::optional<double> number(const StoredField &field, const QString &text)
 {
-    const auto why = [&](const QString &text) { return field.caption + QStringLiteral(": ") + text; };
+    std::optional<double> value = TextForms::parseNumber(text);
+    if (!value && field.eitherDecimalPoint) {
+        const bool comma = TextForms::decimalPoint() == QStringLiteral(",");
+        value = TextForms::parseNumber(
+            QString(text).replace(comma ? QLatin1Char('.') : QLatin1Char(','), TextForms::decimalPoint()));
+    }
+    return value;
+}
+
+// Why an actual time of `seconds` cannot be the test's: it is more than a day longer than the
+// test's start and end times allow. Nothing when it fits, or when those times cannot be read (they
+// are named then).
+QString tooLongForItsTest(const StoredField &field, const StoredRecord &record, qint64 seconds)
+{
+    if (field.testStart.isEmpty() || !record.has(field.testStart) || !record.has(field.testEnd))
+        return {};
+    const QTime start = TextForms::parseTime(record.text(field.testStart).trimmed());
+    const QTime end = TextForms::parseTime(record.text(field.testEnd).trimmed());
+    if (!start.isValid() || !end.isValid())
+        return {};
+    // A test ended earlier in the day than it began ran over midnight.
+    qint64 span = start.secsTo(end);
+    if (span < 0)
+        span += Day;
+    if (seconds <= span + Day)
+        return {};
+    return QStringLiteral("ist mehr als einen Tag länger als die Prüfung von %1 bis %2")
+        .arg(TextForms::formatTime(start), TextForms::formatTime(end));
+}
+
+QString refusal(const StoredField &field, const StoredRecord &record, bool required, int items)
+{
+    const QString stored = record.text(field.column);
     const QString trimmed = stored.trimmed();
     const QString shown = TextForms::quotedStart(stored);
+    const auto why = [&](const QString &text) {
+        return field.caption + QStringLiteral(": '") + shown + QStringLiteral("' ") + text;
+    };
     if (trimmed.isEmpty() && !required)
         return {};
     switch (field.form) {
     case F::Date:
         if (!TextForms::parseDate(trimmed).isValid())
-            return why(QStringLiteral("'%1' ist kein gültiges Datum").arg(shown));
+            return why(QStringLiteral("ist kein gültiges Datum"));
         return {};
     case F::Time:
         if (!TextForms::parseTime(trimmed).isValid())
-            return why(QStringLiteral("'%1' ist keine gültige Uhrzeit").arg(shown));
+            return why(QStringLiteral("ist keine gültige Uhrzeit"));
         return {};
-    case F::Duration:
-        if (!TextForms::parseStoredDuration(trimmed))
-            return why(QStringLiteral("'%1' ist keine gültige Zeitdauer").arg(shown));
-        return {};
+    case F::Duration: {
+        const std::optional<qint64> seconds = TextForms::parseStoredDuration(trimmed);
+        if (!seconds)
+            return why(QStringLiteral("ist keine gültige Zeitdauer"));
+        if (field.underADay && *seconds >= Day)
+            return why(QStringLiteral("ist nicht kürzer als ein Tag"));
+        const QString tooLong = tooLongForItsTest(field, record, *seconds);
+        return tooLong.isEmpty() ? QString() : why(tooLong);
+    }
+    case F::Flag:
+        if (trimmed == QStringLiteral("-1") || trimmed == QStringLiteral("0"))
+            return {};
+        return why(QStringLiteral("ist weder -1 (ja) noch 0 (nein)"));
+    case F::Count: {
+        bool ok = false;
+        const qint64 count = trimmed.toLongLong(&ok);
+        if (ok && QString::number(count) == trimmed && count >= 1 && count <= F::MaxMagnitude)
+            return {};
+        return why(QStringLiteral("ist keine ganze Zahl von 1 bis %1").arg(TextForms::formatShortest(F::MaxMagnitude)));
+    }
     case F::Standard:
         if (isItem(trimmed, items, false))
             return {};
-        return why(QStringLiteral("'%1' ist keine bekannte Prüfnorm").arg(shown));
+        return why(QStringLiteral("ist keine bekannte Prüfnorm"));
     case F::Choice:
-        if (isItem(trimmed, items, true))
+        if (isItem(trimmed, items, !field.alwaysChosen))
             return {};
-        return why(QStringLiteral("'%1' ist kein Eintrag der Auswahlliste").arg(shown));
+        return why(QStringLiteral("ist kein Eintrag der Auswahlliste"));
     case F::Number:
     case F::Measure: {
-        QString number = stored;
+        QString text = stored;
         if (!field.unit.isEmpty() && trimmed.endsWith(field.unit))
-            number = trimmed.chopped(field.unit.size());
-        const std::optional<double> value = TextForms::parseNumber(number);
+            text = trimmed.chopped(field.unit.size());
+        const std::optional<double> value = number(field, text);
         if (!value)
-            return why(TextForms::invalidNumberMessage(shown));
+            return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown);
         const double lowest = field.form == F::Measure ? 0.0 : -F::MaxMagnitude;
         if (*value < lowest || *value > F::MaxMagnitude)
-            return why(QStringLiteral("'%1' liegt nicht im Bereich von %2 bis %3")
-                           .arg(shown, TextForms::formatShortest(lowest), TextForms::formatShortest(F::MaxMagnitude)));
+            return why(QStringLiteral("liegt nicht im Bereich von %1 bis %2")
+                           .arg(TextForms::formatShortest(lowest), TextForms::formatShortest(F::MaxMagnitude)));
         return {};
     }
     }
@@ -106,6 +159,27 @@ QList<StoredField> headFields(const char *standardColumn)
     };
 }
 
+StoredField flag(const QByteArray &column, const QByteArray &caption)
+{
+    return field(column, caption, F::Flag, true);
+}
+
+// An actual test time, held against the times of day its test began and ended.
+StoredField actualTime(const QByteArray &column, const char *testStart, const char *testEnd, bool required = false)
+{
+    StoredField f = field(column, "Prüfzeit (IST)", F::Duration, required);
+    f.testStart = QString::fromUtf8(testStart);
+    f.testEnd = QString::fromUtf8(testEnd);
+    return f;
+}
+
+StoredField plannedTime(const QByteArray &column, const QByteArray &caption)
+{
+    StoredField f = field(column, caption, F::Duration);
+    f.underADay = true;
+    return f;
+}
+
 QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
 {
     return {
@@ -118,8 +192,12 @@ QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
         field("Ende_Prüfzeit", "Ende der Prüfzeit", F::Time, true),
         field("Ende_Mbar_Prufung", "Enddruck (mbar)", F::Number),
         field("ToleranzMbar", "zulässige Druckabnahme (mbar)", F::Number),
+        // None: the run ended before its settling.
+        field("Beruhigungszeit_Gesamt", "Beruhigungszeit (IST)", F::Duration),
         // None: the test lasted the span of its times.
-        field("Prufzeit_Gesamt", "Prüfzeit (IST)", F::Duration),
+        actualTime("Prufzeit_Gesamt", "Start_Prüfzeit", "Ende_Prüfzeit"),
+        flag("PrufungBestanden", "Prüfung bestanden"),
+        flag("PrufungAbgebrochen", "Prüfung abgebrochen"),
     };
 }
 
@@ -159,6 +237,11 @@ bool singleAirTest(const StoredRecord &record)
     return standard != TLuftPruefnorm::NormMuffeLD && standard != TLuftPruefnorm::NormMuffeLC;
 }
 
+bool airJointSeries(const StoredRecord &record)
+{
+    return !singleAirTest(record);
+}
+
 } // namespace
 
 QStringList storedValueRefusals(const StoredRecord &record, const QList<StoredField> &fields,
@@ -170,7 +253,7 @@ QStringList storedValueRefusals(const StoredRecord &record, const QList<StoredFi
             continue;
         const bool required = f.required || (f.requiredFor && f.requiredFor(record));
         const int listed = f.list.isEmpty() ? -1 : items(f.list);
-        const QString why = refusal(f, record.text(f.column), required, listed);
+        const QString why = refusal(f, record, required, listed);
         if (!why.isEmpty())
             refusals.append(why);
     }
@@ -183,6 +266,14 @@ QString storedValueRefusalMessage(const QStringList &refusals)
            refusals.join(QLatin1Char('\n'));
 }
 
+std::optional<int> storedItem(const QString &stored, int items)
+{
+    const QString trimmed = stored.trimmed();
+    if (!isItem(trimmed, items, false))
+        return std::nullopt;
+    return trimmed.toInt();
+}
+
 QList<StoredField> waterStoredFields()
 {
     QList<StoredField> fields = headFields("PrufNorm");
@@ -190,8 +281,6 @@ QList<StoredField> waterStoredFields()
         choice("Kanalart", "Kanalart", "ComboKanalart"),
         choice("Grundwasser", "Grundwasser", "ComboGrundwasser"),
         choice("Vorfullzeit", "Vorfüllzeit", "ComboVorfüllzeit"),
-        // Its items follow the standard; older records have none.
-        choice("Gewaehlter_Pruefdruck", "Gewählter Prüfdruck (bar)", "", false),
         choice("FreispiegelbehalterJA", "Messung Freispiegelbehälter", "ComboMessungFreispiegelbehälter"),
     };
     for (const char *type : {"1", "2", "3"}) {
@@ -211,6 +300,7 @@ QList<StoredField> waterStoredFields()
         field("Sonder_Benetzte_Flaeche", "Sonderprüfung: benetzte Fläche (m²)", F::Measure),
         field("Sonder_Zul_Wasserverlust", "Sonderprüfung: zulässiger Wasserverlust", F::Measure),
         field("Sonder_Oberflaeche", "Sonderprüfung: Prüfoberfläche (m²)", F::Measure),
+        plannedTime("Sonder_Pruefzeit", "Sonderprüfung: Prüfzeit"),
     };
     fields += runFields("Start_Mbar_Aufzeichnung", true);
     fields += field("Wasserverlust_Gemessen", "gemessener Wasserverlust (Liter)", F::Number, true);
@@ -277,12 +367,13 @@ QList<StoredField> airStoredFields()
     fields += {
         choice("Kanalart", "Kanalart", "ComboKanalart"),
         choice("Grundwasser", "Grundwasser", "ComboGrundwasser"),
-        // Its items follow the standard; joint series and older records have none.
-        choice("Prufungsart_Luft", "Art der Prüfung", "", false),
         field("Nennweite", "Nennweite (mm)", F::Measure),
         field("Lange", "Länge (m)", F::Measure),
         field("PrufdruckSOLL", "Prüfdruck (mbar)", F::Number),
         field("DruckabfallSOLL", "zulässiger Druckabfall (mbar)", F::Number),
+        plannedTime("BeruhigungszeitSOLL", "Beruhigungszeit (SOLL)"),
+        plannedTime("PrufzeitSOLL", "Prüfzeit (SOLL)"),
+        needed(field("PackerMitKern", "Packer mit Kern", F::Flag), &airJointSeries),
         field("MessungVorbereitungsZeit", "Beginn der Aufzeichnung", F::Time),
         field("VorbereitungMbar", "Druck bei Beginn der Aufzeichnung (mbar)", F::Number),
         field("BeruhigungSTARTZeit", "Beginn der Beruhigungszeit", F::Time),
@@ -290,9 +381,12 @@ QList<StoredField> airStoredFields()
         field("MessungStartZeit", "Beginn der Prüfzeit", F::Time),
         field("MbarSonde1Start", "Startdruck (mbar)", F::Number),
         field("MessungEndZeit", "Ende der Prüfzeit", F::Time),
-        field("PrufzeitIST", "Prüfzeit (IST)", F::Duration),
+        field("Beruhigungszeit", "Beruhigungszeit (IST)", F::Duration),
+        needed(actualTime("PrufzeitIST", "MessungStartZeit", "MessungEndZeit"), &singleAirTest),
         field("MbarSonde1End", "Enddruck (mbar)", F::Number),
         needed(field("Druckverlust", "Druckverlust (mbar)", F::Number), &singleAirTest),
+        needed(field("PrufungBestanden", "Prüfung bestanden", F::Flag), &singleAirTest),
+        needed(field("PrufungAbgebrochen", "Prüfung abgebrochen", F::Flag), &singleAirTest),
     };
     return fields;
 }
@@ -312,5 +406,33 @@ QList<StoredField> taringStoredFields()
         withUnit(field("Gewicht_Schwimmer", "Gewicht des Schwimmers (g)", F::Measure), "g"),
         withUnit(field("Volumen_Schwimmer", "Volumen des Schwimmers (ml)", F::Measure), "ml"),
         withUnit(field("Dichte_Schwimmer", "Dichte des Schwimmers (g/ml)", F::Measure), "g/ml"),
+    };
+}
+
+QList<StoredField> jointStoredFields()
+{
+    // The capture window lets either decimal point be typed, and lets the position be emptied.
+    StoredField position = field("Meterzahl", "Muffe bei (m)", F::Number);
+    position.eitherDecimalPoint = true;
+    StoredField direction = choice("Fließrichtung", "Fließrichtung", "ComboFließrichtung");
+    direction.alwaysChosen = true;
+    // The protocol draws every moment of a joint: a joint ended before its test phase has none to draw.
+    return {
+        field("MuffeNr", "Muffe Nr", F::Count, true),
+        position,
+        field("Vorbereitungszeit", "Beginn der Aufzeichnung", F::Time, true),
+        field("MbarVorbereitung", "Druck bei Beginn der Aufzeichnung (mbar)", F::Number, true),
+        field("StartBeruhigungszeit", "Beginn der Beruhigungszeit", F::Time, true),
+        field("StartMbarBeruhigung", "Druck bei Beginn der Beruhigungszeit (mbar)", F::Number, true),
+        field("StartPrüfzeit", "Beginn der Prüfzeit", F::Time, true),
+        field("StartMbar", "Startdruck (mbar)", F::Number, true),
+        field("EndPrüfzeit", "Ende der Prüfzeit", F::Time, true),
+        field("EndMbar", "Enddruck (mbar)", F::Number, true),
+        flag("PrüfungBestanden", "Prüfung bestanden"),
+        flag("PrüfungAbgebrochen", "Prüfung abgebrochen"),
+        field("Druckverlust", "Druckverlust (mbar)", F::Number, true),
+        field("Beruhigungszeit_IST", "Beruhigungszeit (IST)", F::Duration),
+        actualTime("Prüfzeit_IST", "StartPrüfzeit", "EndPrüfzeit", true),
+        direction,
     };
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "archive/StoredRecord.h"
+#include "reports/StoredRecord.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // A stored record comes from a file anyone can copy or repair by hand. Before any of it reaches
-// a window, its loader holds the columns it computes with against what their fields can hold,
-// so that every unusable value is named once, by the caption of its field, instead of being
-// refused by each handler that reads it.
+// a window or a protocol, its reader holds the columns it computes with against what their fields
+// can hold, so that every unusable value is named once, by the caption of its field, instead of
+// being refused by each handler that reads it.
 struct StoredField {
     enum Form {
         Date,     // "dd.MM.yyyy"
@@ -19,7 +20,9 @@ struct StoredField {
         Measure,  // a length, diameter or surface: 0 to MaxMagnitude
         Standard, // the item index of a standard the window lists
         Choice,   // the item index of a list of the window, "-1" when nothing was chosen
-        Duration, // an actual time: "mm:ss" or "hh:mm:ss" (TextForms::parseStoredDuration)
+        Duration, // a settling, test or planned time: "mm:ss" or "hh:mm:ss" (TextForms::parseStoredDuration)
+        Flag,     // "-1" for true, "0" for false
+        Count,    // a whole number from 1 to MaxMagnitude, as the record writer writes it
     };
     QString column;
     QString caption; // how the window or the protocol names the field
@@ -28,11 +31,21 @@ struct StoredField {
     // A choice: the list whose items it indexes; none when the list's items follow another
     // choice (only the form of the index is held then).
     QString list;
+    // A choice the window always has made: "-1" is refused too.
+    bool alwaysChosen = false;
     // A measure the record's other values need (a shaft's measures for its shape): refused empty
     // when this holds for the record.
     bool (*requiredFor)(const StoredRecord &record) = nullptr;
     // A number the record writer stores with its unit ("12,3 °C"): the unit after it.
     QString unit;
+    // A number typed where either decimal point is let through ("2.5" as well as "2,5").
+    bool eitherDecimalPoint = false;
+    // An actual time: the columns of the times of day its test began and ended. The test may have
+    // run past midnight or longer than a day, but a time more than a day longer than those times
+    // allow is a damaged one (the chart would be stretched over it).
+    QString testStart, testEnd;
+    // A planned time, which the time fields of the dialogs show as a time of day: under a day.
+    bool underADay = false;
 
     // No field of a protocol is made for more digits than this; a value past it can only be a
     // damaged one, and its products would overflow.
@@ -52,9 +65,16 @@ QStringList storedValueRefusals(const StoredRecord &record, const QList<StoredFi
 // The text of one box that names every refusal.
 QString storedValueRefusalMessage(const QStringList &refusals);
 
+// An optional choice, which is left out when it cannot be used: the item `stored` indexes, as the
+// record writer writes it, of a list of `items`; nothing for any other text.
+std::optional<int> storedItem(const QString &stored, int items);
+
 // The fields the loader of each kind computes with.
 QList<StoredField> waterStoredFields();
 QList<StoredField> smallPlantStoredFields();
 QList<StoredField> separatorStoredFields();
 QList<StoredField> airStoredFields();
 QList<StoredField> taringStoredFields();
+// The fields of a row of MuffenPrüfung, one joint of a joint series; its flow direction indexes
+// the list "ComboFließrichtung".
+QList<StoredField> jointStoredFields();

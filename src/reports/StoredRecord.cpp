@@ -1,4 +1,4 @@
-#include "archive/StoredRecord.h"
+#include "reports/StoredRecord.h"
 
 #include "common/TextForms.h"
 #include "data/DatabaseSchema.h"
