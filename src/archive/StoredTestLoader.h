@@ -14,10 +14,6 @@ class QWidget;
 class TJvProgressDialog;
 class TTestWindowBase;
 
-// What the archive does with a stored test it loads into the test window of its kind: reopens
-// it there for viewing and correcting, or issues its protocol again from the hidden window.
-enum class ArchiveUse { Reopen, Reissue };
-
 // The frame of every kind's loader. run() loads the record SelectedProtocolId in the common
 // order: progress at 0, the kind's archive-edit flag set, the window's photos emptied, the record
 // read and its values checked (Kind::storedFields), its columns put into the window (the kind runs

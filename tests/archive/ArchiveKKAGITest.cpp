@@ -24,6 +24,7 @@
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/PhotoSlots.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -71,8 +72,7 @@ protected:
     // False when the window did not open.
     bool reopen(int kind, const QString &key, const std::function<void(TRunTestWindow *)> &inWindow = {})
     {
-        TRunTestWindow *window = kind == ArchiveKinds::SmallPlant ? static_cast<TRunTestWindow *>(KleinklaeranlagenForm)
-                                                                  : GeneralinspektionForm;
+        TRunTestWindow *window = windowOf(kind);
         ProtokolleAnsehenForm->show();
         ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(kind);
         SelectedProtocolId = key;
@@ -107,6 +107,15 @@ protected:
         EXPECT_TRUE(Databases.SQLConnection1.connect());
         EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
         return shell.opened.value(0);
+    }
+
+    static TRunTestWindow *windowOf(int kind)
+    {
+        if (kind == ArchiveKinds::Water)
+            return WasserPrufungHauptForm;
+        if (kind == ArchiveKinds::SmallPlant)
+            return KleinklaeranlagenForm;
+        return GeneralinspektionForm;
     }
 
     static QString text(TRunTestWindow *window, const char *name)
@@ -422,6 +431,53 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
             EXPECT_DOUBLE_EQ(chart.pressureAxis.maximum, c.axisTo);
         })) << messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedDropMbar, c.drop) << "never the drop of the test before";
+    }
+}
+
+// The two invisible points that widen a stored test's chart, issued again and reopened, for a
+// recording from 10:00:00 and a test from 10:10:00 to 10:40:00: a water or small-plant test's 5 % of
+// the recording before its start and a tenth of the test after its end, at its start pressure + 1; a
+// separator's a thousandth of the recording start's time of day before it, at its start pressure
+// + 2, and a tenth of the test after the end, at + 1 in the protocol and + 2 in the window.
+TEST_F(ArchiveKKAGITest, TheRangeOfAStoredChartLiesWhereTheArchiveRebuildsIt)
+{
+    const struct {
+        const char *what;
+        int kind;
+        bool reissued;
+        const char *from, *to; // "hh:mm:ss.zzz"
+        double fromMbar, toMbar;
+    } cases[] = {
+        {"water issued", ArchiveKinds::Water, true, "09:58:00.000", "10:43:00.000", 150.5, 150.5},
+        {"water reopened", ArchiveKinds::Water, false, "09:58:00.000", "10:43:00.000", 150.5, 150.5},
+        {"small plant issued", ArchiveKinds::SmallPlant, true, "09:58:00.000", "10:43:00.000", 150.5, 150.5},
+        {"small plant reopened", ArchiveKinds::SmallPlant, false, "09:58:00.000", "10:43:00.000", 150.5, 150.5},
+        {"separator issued", ArchiveKinds::Separator, true, "09:59:24.036", "10:43:00.000", 52.0, 51.0},
+        {"separator reopened", ArchiveKinds::Separator, false, "09:59:24.036", "10:43:00.000", 52.0, 52.0},
+    };
+    const auto timeOf = [](const ChartPoint &point) {
+        const QTime time = QDateTime::fromMSecsSinceEpoch(qint64(point.x())).time();
+        return time.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QMap<QString, QVariant> changes{{"KundeID", client}};
+        const QString key = c.kind == ArchiveKinds::Water        ? storeWaterTest(changes)
+                            : c.kind == ArchiveKinds::SmallPlant ? storeKKATest(changes)
+                                                                 : storeGITest(changes);
+        QList<ChartPoint> range;
+        if (c.reissued) {
+            ASSERT_FALSE(reissue(c.kind, key).isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            range = windowOf(c.kind)->chart(0)->data().rangePoints;
+        } else {
+            ASSERT_TRUE(reopen(c.kind, key, [&](TRunTestWindow *w) { range = w->chart(0)->data().rangePoints; }))
+                << messages.texts().join(QLatin1Char('|')).toStdString();
+        }
+        ASSERT_EQ(range.size(), 2);
+        EXPECT_EQ(timeOf(range[0]), c.from);
+        EXPECT_EQ(timeOf(range[1]), c.to);
+        EXPECT_DOUBLE_EQ(range[0].y(), c.fromMbar);
+        EXPECT_DOUBLE_EQ(range[1].y(), c.toMbar);
     }
 }
 
