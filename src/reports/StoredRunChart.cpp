@@ -1,6 +1,5 @@
 #include "reports/StoredRunChart.h"
 
-#include "common/DebugLog.h"
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "reports/LuftReport.h"
@@ -166,10 +165,10 @@ private:
     {
         const QString table = text(m_columns.table);
         // A name the series helper refuses reaches no statement: its series is as lost as one
-        // whose table is gone. The database's own words are for the log.
-        const Failure lost{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(table)};
+        // whose table is gone.
+        const QString owner = QStringLiteral("der Prüfung");
         if (!MeasurementSeries::isValidTableName(table))
-            throw lost;
+            throw Failure{MeasurementSeries::lostSeriesText(table, owner)};
         MeasurementSeries::RowReader reader(series, table, false);
         MeasurementSeries::Row row;
         ChartCurve curve;
@@ -184,10 +183,8 @@ private:
             if (++done % ProgressRows == 0 && progress)
                 progress(done, reader.count());
         }
-        if (!reader.error().isEmpty()) {
-            DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(table, reader.error()));
-            throw lost;
-        }
+        if (!reader.error().isEmpty())
+            throw Failure{MeasurementSeries::lostSeriesText(table, owner, reader.error())};
         if (done == 0)
             findDay(QString());
         m_data.curve = curve.points();
