@@ -97,6 +97,9 @@ protected:
     ProtocolPictures reissuePictures(const StoredRecord &record, std::optional<ChartData> chart) const;
     // Told to the user once the record is loaded; the loading goes on.
     void note(const QString &text);
+    // The chart could not be rebuilt (storedChart) and the user is told why, a lost series among
+    // other reasons.
+    bool chartMissing() const { return m_chartMissing; }
 
     const Kind &kind() const { return m_kind; }
 

@@ -11,6 +11,7 @@
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
+#include "common/DebugLog.h"
 #include "common/Lookups.h"
 #include "common/SettingsOptions.h"
 #include "common/TestRun.h"
@@ -478,6 +479,51 @@ TEST_F(ArchiveKKAGITest, TheRangeOfAStoredChartLiesWhereTheArchiveRebuildsIt)
         EXPECT_EQ(timeOf(range[1]), c.to);
         EXPECT_DOUBLE_EQ(range[0].y(), c.fromMbar);
         EXPECT_DOUBLE_EQ(range[1].y(), c.toMbar);
+    }
+}
+
+// A stored test whose series is gone, or whose series name no table can have, is issued and
+// reopened without its chart after one German box that quotes the name's start; the database's own
+// words go to the debug log. The separator's page of measured values says nothing more.
+TEST_F(ArchiveKKAGITest, AStoredTestWithoutItsSeriesIsToldOnceInGerman)
+{
+    const QString missing = QStringLiteral("03-05-2024_11:00:00");
+    const QString endless(100000, QLatin1Char('x'));
+    const struct {
+        const char *what;
+        int kind;
+        bool reissued;
+        QString series;
+    } cases[] = {
+        {"water issued", ArchiveKinds::Water, true, missing},
+        {"water reopened", ArchiveKinds::Water, false, endless},
+        {"small plant issued", ArchiveKinds::SmallPlant, true, endless},
+        {"small plant reopened", ArchiveKinds::SmallPlant, false, missing},
+        {"separator issued", ArchiveKinds::Separator, true, missing},
+        {"separator issued, endless name", ArchiveKinds::Separator, true, endless},
+        {"separator reopened", ArchiveKinds::Separator, false, missing},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QMap<QString, QVariant> changes{{"KundeID", client}, {"Messdaten_TableName", c.series}};
+        const QString key = c.kind == ArchiveKinds::Water        ? storeWaterTest(changes)
+                            : c.kind == ArchiveKinds::SmallPlant ? storeKKATest(changes)
+                                                                 : storeGITest(changes);
+        messages.clear();
+        DebugLog::clear();
+        if (c.reissued)
+            EXPECT_FALSE(reissue(c.kind, key).isEmpty());
+        else
+            EXPECT_TRUE(reopen(c.kind, key));
+        const QString quoted = c.series == endless ? QString(40, QLatin1Char('x')) + QChar(0x2026) : c.series;
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden: Die Messreihe "
+                                             "\"%1\" der Prüfung fehlt oder ist nicht lesbar.\n%2")
+                                  .arg(quoted, c.reissued ? QStringLiteral("Das Protokoll wird ohne Diagramm erstellt.")
+                                                          : QStringLiteral("Die Prüfung wird ohne Diagramm geöffnet."))});
+        if (c.series == missing)
+            EXPECT_TRUE(DebugLog::lines().join(QLatin1Char('|')).contains(QStringLiteral("no such table")))
+                << DebugLog::lines().join(QLatin1Char('|')).toStdString();
     }
 }
 
