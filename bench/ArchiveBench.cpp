@@ -1,6 +1,8 @@
 // The protocol archive and the start-up with a full database.
 // - List load and search over 10,000 stored water tests, the grid model filled and sized as the
 //   archive window does it. Goal: under 200 ms each.
+// - The archive window painted while it lists an air test whose object type has 100,000
+//   characters (each step of a re-issue's progress paints it). Goal: under 50 ms.
 // - Start-up to the painted main window with 10,000 stored tests of each kind against an empty
 //   database, measured alternately in one run. Goal: a ratio of no more than 1 (within noise).
 // - Start-up with a 5 MB line in the settings file against a usual file. Goal: under 500 ms more.
@@ -49,6 +51,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -185,6 +188,30 @@ void BM_ArchiveSearchIn10000WaterTests(benchmark::State &state)
     state.SetLabel("goal: under 200 ms");
 }
 BENCHMARK(BM_ArchiveSearchIn10000WaterTests)->Unit(benchmark::kMillisecond);
+
+void BM_ArchiveWindowPaintedWithAnObjectTypeOf100000Characters(benchmark::State &state)
+{
+    ArchiveFixture f;
+    QSqlQuery insert(Databases.SQLConnection1.database());
+    insert.prepare(QStringLiteral("INSERT INTO RohrPrufung (Prufnummer, PrufDatum, Objektart) VALUES (?, ?, ?)"));
+    insert.addBindValue(QStringLiteral("DP-1"));
+    insert.addBindValue(QStringLiteral("14.03.2021"));
+    insert.addBindValue(QString(100000, QLatin1Char('x')));
+    if (!insert.exec())
+        state.SkipWithError("the record was not stored");
+    {
+        const QSignalBlocker blocker(f.form->ComboPrüfungAnzeigen);
+        f.form->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Water);
+    }
+    f.form->ComboPrüfungAnzeigen->setCurrentIndex(ArchiveKinds::Air);
+    for (auto _ : state) {
+        // What each step of a re-issue's progress costs while the window stands behind it.
+        const QPixmap painted = f.form->grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
+    }
+    state.SetLabel("goal: under 50 ms");
+}
+BENCHMARK(BM_ArchiveWindowPaintedWithAnObjectTypeOf100000Characters)->Unit(benchmark::kMillisecond);
 
 // A desktop that opens nothing.
 struct NoShell final : ShellBackend {

@@ -1,6 +1,7 @@
 #include "archive/ArchiveList.h"
 
 #include "archive/ArchiveKinds.h"
+#include "common/TextForms.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -111,7 +112,10 @@ QVariant ArchiveGridModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
         return QVariant();
-    return cell(index.row(), index.column());
+    // A cell shows no more than a screen's width of its text: a stored text of any length would
+    // widen its column past any screen, and each paint would lay the whole text out again.
+    constexpr qsizetype ShownCharacters = 300;
+    return TextForms::quotedStart(cell(index.row(), index.column()), ShownCharacters);
 }
 
 QVariant ArchiveGridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -27,7 +27,8 @@ bool deleteRecord(const QSqlDatabase &db, int kind, const QString &key, QString 
 
 } // namespace ArchiveList
 
-// The grid's rows. Without records it holds one empty row under the header.
+// The grid's rows. Without records it holds one empty row under the header. A cell shows the
+// first 300 characters of a longer text, with "…" (cell() has it whole).
 class ArchiveGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -155,8 +155,9 @@ void GIPrufungLoader::openWindow()
 
 bool GIPrufungLoader::buildProtocol(const StoredRecord &record)
 {
-    const bool built =
-        ReportErstellenGIPrufung(form()->fieldSource(), ProtocolCompany::fromSettings(), storedPictures(record));
+    // A series the chart could not be read from is told once, with the chart.
+    const bool built = ReportErstellenGIPrufung(form()->fieldSource(), ProtocolCompany::fromSettings(),
+                                                storedPictures(record), chartMissing());
     automaticAxis();
     return built;
 }

@@ -141,8 +141,8 @@ ChartData StoredTestLoader::storedChart(StoredRunKind kind, const StoredRecord &
             advance(*m_progress, 80 + int(10 * done / total));
     };
     QString error;
-    std::optional<ChartData> chart = RebuildRunChart(kind, record.record(), Databases.SQLConnectionMessungen.database(),
-                                                     allowedDropMbar, &error, reading);
+    std::optional<ChartData> chart = RebuildRunChart(
+        kind, m_use, record.record(), Databases.SQLConnectionMessungen.database(), allowedDropMbar, &error, reading);
     if (chart)
         return *chart;
     // The record itself is sound: what it documents still matters without its curve.

@@ -14,10 +14,6 @@ class QWidget;
 class TJvProgressDialog;
 class TTestWindowBase;
 
-// What the archive does with a stored test it loads into the test window of its kind: reopens
-// it there for viewing and correcting, or issues its protocol again from the hidden window.
-enum class ArchiveUse { Reopen, Reissue };
-
 // The frame of every kind's loader. run() loads the record SelectedProtocolId in the common
 // order: progress at 0, the kind's archive-edit flag set, the window's photos emptied, the record
 // read and its values checked (Kind::storedFields), its columns put into the window (the kind runs
@@ -101,6 +97,9 @@ protected:
     ProtocolPictures reissuePictures(const StoredRecord &record, std::optional<ChartData> chart) const;
     // Told to the user once the record is loaded; the loading goes on.
     void note(const QString &text);
+    // The chart could not be rebuilt (storedChart) and the user is told why, a lost series among
+    // other reasons.
+    bool chartMissing() const { return m_chartMissing; }
 
     const Kind &kind() const { return m_kind; }
 

@@ -223,10 +223,9 @@ QString invalidNumberMessage(const QString &text)
     return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
 }
 
-QString quotedStart(const QString &text)
+QString quotedStart(const QString &text, qsizetype shown)
 {
-    constexpr qsizetype Shown = 40;
-    return text.size() <= Shown ? text : text.left(Shown) + QChar(0x2026);
+    return text.size() <= shown ? text : text.left(shown) + QChar(0x2026);
 }
 
 double numberOr(const QString &text, double fallback)

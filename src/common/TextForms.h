@@ -56,9 +56,9 @@ std::optional<double> parseNumber(const QString &text);
 
 // The message shown when a field that must hold a number does not.
 QString invalidNumberMessage(const QString &text);
-// The beginning of a stored text as a message quotes it: no more than a line of a box holds,
-// with "…" where it is cut.
-QString quotedStart(const QString &text);
+// The beginning of a stored text as a message quotes it: no more than a line of a box holds
+// (`shown` characters), with "…" where it is cut.
+QString quotedStart(const QString &text, qsizetype shown = 40);
 
 // Like parseNumber, but gives `fallback` for text that is not a number.
 double numberOr(const QString &text, double fallback);

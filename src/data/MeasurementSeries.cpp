@@ -1,5 +1,6 @@
 #include "data/MeasurementSeries.h"
 
+#include "common/DebugLog.h"
 #include "common/TextForms.h"
 #include "data/DatabaseSchema.h"
 #include "platform/Messages.h"
@@ -71,6 +72,14 @@ int probeOfTableName(const QString &name)
 QString importTableName(const QDate &date, const QString &boxTime)
 {
     return date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('_') + boxTime;
+}
+
+QString lostSeriesText(const QString &name, const QString &owner, const QString &reason)
+{
+    const QString shown = TextForms::quotedStart(name);
+    if (!reason.isEmpty())
+        DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(shown, reason));
+    return QStringLiteral("Die Messreihe \"%1\" %2 fehlt oder ist nicht lesbar.").arg(shown, owner);
 }
 
 bool isValidTableName(const QString &name)

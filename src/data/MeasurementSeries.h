@@ -31,6 +31,11 @@ QString importTableName(const QDate &date, const QString &boxTime);
 // seconds of one or two digits each, separated by ':', '.' or the locale's time separator,
 // optionally followed by "_Sonde1" to "_Sonde4" or, for a log kept apart, "_2" to "_999".
 bool isValidTableName(const QString &name);
+
+// What the user is told of the series `name` of `owner` ("der Prüfung", "der Muffe") that is
+// missing or cannot be read, its name quoted no longer than a line of a box holds. The database's
+// own words, `reason` (in English), go to the debug log only.
+QString lostSeriesText(const QString &name, const QString &owner, const QString &reason = QString());
 // The name in double quotes for statement text; nothing when the name is not valid.
 std::optional<QString> quotedTableName(const QString &name);
 

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
+#include "data/MeasurementSeries.h"
 #include "platform/Messages.h"
 #include "reports/GIKKAProtocolParts.h"
 #include "reports/GIProtocol.h"
@@ -57,24 +58,27 @@ int forEachProbe(const std::function<bool(int)> &build)
 }
 
 // The measured-value rows of a separator protocol. The series is read on the measurement
-// connection, opened for the read when the window has not opened it.
-GIMeasuredValues measuredValues(const QString &table, std::optional<int> totalMinutes)
+// connection, opened for the read when the window has not opened it. Why they are missing is told,
+// but for a lost series with `lossTold` (the caller has told the user so).
+GIMeasuredValues measuredValues(const QString &table, std::optional<int> totalMinutes, bool lossTold = false)
 {
     TSQLConnection &connection = Databases.SQLConnectionMessungen;
     const bool opened = !connection.connected();
     QString error;
     GIMeasuredValues values;
-    if (opened && !connection.connect(&error))
-        values.error = error;
-    else
+    if (opened && !connection.connect(&error)) {
+        values.error = MeasurementSeries::lostSeriesText(table, QStringLiteral("der Prüfung"), error);
+        values.seriesLost = true;
+    } else {
         values = GIMeasuredValuesOf(
             connection.database(), table, TestRun.TestStartTime, totalMinutes,
             // A long series is read while the window stays drawn.
             [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    }
     if (opened)
         connection.disconnect();
     // The box says why the measured values are missing.
-    if (!values.error.isEmpty())
+    if (!values.error.isEmpty() && !(lossTold && values.seriesLost))
         MessageBoxWithCaption(QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-(\n") + values.error,
                               QString(), MsgDlgType::Error, mbOK);
     return values;
@@ -83,7 +87,7 @@ GIMeasuredValues measuredValues(const QString &table, std::optional<int> totalMi
 } // namespace
 
 bool ReportErstellenGIPrufung(const RecordFieldSource &window, const ProtocolCompany &company,
-                              const ProtocolPictures &pictures)
+                              const ProtocolPictures &pictures, bool seriesLossTold)
 {
     const QString name = GIReportTemplateFor(window.itemIndex(QStringLiteral("ComboPrüfnorm")));
     std::optional<ReportTemplate> report = FreshProtocolTemplate(name);
@@ -93,7 +97,8 @@ bool ReportErstellenGIPrufung(const RecordFieldSource &window, const ProtocolCom
     input.testerText = testerText(window);
     input.company = company;
     input.measuredValues = measuredValues(TestRun.Probes[1].CurrentMeasurementTable,
-                                          GITotalMinutes(window.text(QStringLiteral("EditPrüfzeitIST"))))
+                                          GITotalMinutes(window.text(QStringLiteral("EditPrüfzeitIST"))),
+                                          seriesLossTold)
                                .rows;
     FillGIReport(*report, window, input);
     return deliver(*report, ReportFamily::Separator, company, pictures, window);

@@ -15,9 +15,12 @@ class RecordFieldSource;
 
 // Separator window, single probe, and the archive's re-issue: GIReport, or MantelschutzrohrREPORT
 // for the protective-pipe standard. Printed when ReportState.PrintRequested is set (which is then
-// cleared), else written as a PDF and opened. True when the protocol was delivered.
+// cleared), else written as a PDF and opened. True when the protocol was delivered. A series that
+// cannot be read leaves the measured-value page empty and is told ("Fehler bei Messdatenübertragung
+// an Seite 3 ... :-(" and why), but for a lost series with `seriesLossTold`: the archive has told
+// that already.
 bool ReportErstellenGIPrufung(const RecordFieldSource &window, const ProtocolCompany &company,
-                              const ProtocolPictures &pictures);
+                              const ProtocolPictures &pictures, bool seriesLossTold = false);
 
 // Separator window, multi-probe end page: one GIReport PDF per probe of this run, straight into the
 // protocol folder, each with the pictures `pictures` gives for its probe; stops at the first

@@ -104,10 +104,15 @@ GIMeasuredValues GIMeasuredValuesOf(const QSqlDatabase &measurements, const QStr
                                     std::optional<int> totalMinutes, const SeriesProgress &progress)
 {
     GIMeasuredValues result;
+    const auto lost = [&](const QString &reason) {
+        result.seriesLost = true;
+        return MeasurementSeries::lostSeriesText(table, QStringLiteral("der Prüfung"), reason);
+    };
     MeasurementSeries::RowReader reader(measurements, table, false);
-    result.error = reader.error();
-    if (!result.error.isEmpty())
+    if (!reader.error().isEmpty()) {
+        result.error = lost(reader.error());
         return result;
+    }
     if (!totalMinutes) {
         result.error = QStringLiteral("Die Prüfzeit ist keine Zeitangabe.");
         return result;
@@ -136,8 +141,9 @@ GIMeasuredValues GIMeasuredValuesOf(const QSqlDatabase &measurements, const QStr
         if ((index + 1) % ProgressRows == 0 && progress)
             progress(index + 1, count);
     }
-    result.error = reader.error();
-    if (result.error.isEmpty() && backwards > 1)
+    if (!reader.error().isEmpty())
+        result.error = lost(reader.error());
+    else if (backwards > 1)
         result.error = QStringLiteral("Die Messreihe ist nicht nach der Uhrzeit geordnet.");
     if (result.error.isEmpty())
         result.rows = fromTestStart ? fromTestStart->rows() : fromFirstRow.rows();

@@ -26,6 +26,7 @@ QString GIReportTemplateFor(int standardIndex);
 struct GIMeasuredValues {
     QList<QMap<QString, QString>> rows; // fields "Nr", "Uhrzeit", "Messwert"
     QString error;                      // why the table stays empty; empty when nothing failed
+    bool seriesLost = false;            // the series is missing or cannot be read
 };
 
 // Which of `rowCount` series rows print for a test of `totalMinutes` minutes: every S-th row from

@@ -2,7 +2,6 @@
 
 #include "testrun/MuffenSerie.h"
 
-#include "common/DebugLog.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "platform/Clock.h"
@@ -300,13 +299,13 @@ std::optional<QList<ChartPoint>> ReadMuffenCurve(const QString &table, const QTi
         if (!day.isValid())
             day = Date();
     };
-    const QString lost = QStringLiteral("Die Messreihe \"%1\" der Muffe fehlt oder ist nicht lesbar.").arg(table);
+    const QString owner = QStringLiteral("der Muffe");
     // A name the series helper refuses reaches no statement: its series is as lost as one whose
     // table is gone.
     if (!MeasurementSeries::isValidTableName(table)) {
         settleDay(QString());
         if (error)
-            *error = lost;
+            *error = MeasurementSeries::lostSeriesText(table, owner);
         return std::nullopt;
     }
     MeasurementSeries::RowReader reader(seriesDb, table, false);
@@ -326,8 +325,7 @@ std::optional<QList<ChartPoint>> ReadMuffenCurve(const QString &table, const QTi
     }
     settleDay(QString());
     if (!reader.error().isEmpty()) {
-        // The database's own words are for the log.
-        DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(table, reader.error()));
+        const QString lost = MeasurementSeries::lostSeriesText(table, owner, reader.error());
         if (error)
             *error = lost;
         return std::nullopt;

@@ -1,6 +1,5 @@
 #include "reports/StoredRunChart.h"
 
-#include "common/DebugLog.h"
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "reports/LuftReport.h"
@@ -97,8 +96,9 @@ const RunColumns &columnsOf(StoredRunKind kind)
 
 class Rebuild {
 public:
-    Rebuild(StoredRunKind kind, const QSqlRecord &record, double allowedDrop)
+    Rebuild(StoredRunKind kind, ArchiveUse use, const QSqlRecord &record, double allowedDrop)
         : m_kind(kind)
+        , m_use(use)
         , m_record(record)
         , m_columns(columnsOf(kind))
         , m_air(kind == StoredRunKind::AirPressure || kind == StoredRunKind::AirVacuum)
@@ -165,10 +165,10 @@ private:
     {
         const QString table = text(m_columns.table);
         // A name the series helper refuses reaches no statement: its series is as lost as one
-        // whose table is gone. The database's own words are for the log.
-        const Failure lost{QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(table)};
+        // whose table is gone.
+        const QString owner = QStringLiteral("der Prüfung");
         if (!MeasurementSeries::isValidTableName(table))
-            throw lost;
+            throw Failure{MeasurementSeries::lostSeriesText(table, owner)};
         MeasurementSeries::RowReader reader(series, table, false);
         MeasurementSeries::Row row;
         ChartCurve curve;
@@ -183,10 +183,8 @@ private:
             if (++done % ProgressRows == 0 && progress)
                 progress(done, reader.count());
         }
-        if (!reader.error().isEmpty()) {
-            DebugLog::add(QStringLiteral("Messreihe %1: %2").arg(table, reader.error()));
-            throw lost;
-        }
+        if (!reader.error().isEmpty())
+            throw Failure{MeasurementSeries::lostSeriesText(table, owner, reader.error())};
         if (done == 0)
             findDay(QString());
         m_data.curve = curve.points();
@@ -242,19 +240,22 @@ private:
             m_data.limitLine = {point(m_testStart->at, level), point(limitLineEnd(), level)};
         }
 
-        // The range the run set at its end, so the same test shows the same axes again.
+        // Over the test start pressure; a test without its start counts as one of no length at
+        // its end pressure.
         const double pEnd = m_testEnd->mbar;
+        const double pStart = m_testStart ? m_testStart->mbar : pEnd;
+        const QDateTime start = m_testStart ? m_testStart->at : QDateTime();
         if (!separator) {
-            m_data.rangePoints = points(RunChartRules::rangeAfterEnd(recordingStart(), m_testEnd->at, testMs(), pEnd));
+            m_data.rangePoints = points(RunChartRules::storedRange(recordingStart(), start, m_testEnd->at, pStart));
             return;
         }
+        // The protocol lifts the point after the end less than the reopened window does; the
+        // separator's fixed axis leaves either out of sight.
+        const double endLift = m_use == ArchiveUse::Reissue ? 1.0 : 2.0;
         m_data.rangePoints =
-            points(m_aborted || !m_testStart
-                       ? RunChartRules::separatorRange(m_testEnd->at, testMs(), pEnd)
-                       : RunChartRules::testPhaseRange(m_testStart->at, m_testEnd->at, m_testStart->mbar, 1.0));
+            points(RunChartRules::storedSeparatorRange(recordingStart(), start, m_testEnd->at, pStart, endLift));
         // The separator's chart ends on a fixed axis around start and end pressure.
-        const auto [minimum, maximum] =
-            RunChartRules::storedSeparatorAxis(m_testStart ? m_testStart->mbar : pEnd, pEnd);
+        const auto [minimum, maximum] = RunChartRules::storedSeparatorAxis(pStart, pEnd);
         m_data.pressureAxis = {false, false, minimum, maximum};
     }
 
@@ -306,6 +307,7 @@ private:
     }
 
     StoredRunKind m_kind;
+    ArchiveUse m_use;
     const QSqlRecord &m_record;
     const RunColumns &m_columns;
     bool m_air;
@@ -341,11 +343,12 @@ std::optional<qint64> StoredActualTestSeconds(const QString &counted, qint64 spa
     return *stored + hours * Hour;
 }
 
-std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
-                                         double allowedDropMbar, QString *error, const SeriesProgress &progress)
+std::optional<ChartData> RebuildRunChart(StoredRunKind kind, ArchiveUse use, const QSqlRecord &record,
+                                         const QSqlDatabase &series, double allowedDropMbar, QString *error,
+                                         const SeriesProgress &progress)
 {
     try {
-        return Rebuild(kind, record, allowedDropMbar).run(series, progress);
+        return Rebuild(kind, use, record, allowedDropMbar).run(series, progress);
     } catch (const Failure &failure) {
         if (error)
             *error = failure.text;

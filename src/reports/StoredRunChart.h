@@ -12,6 +12,10 @@
 // its standard (the caller knows the standards: TLuftPruefnorm::istVakuum of its Prufnorm).
 enum class StoredRunKind { Water, SmallPlant, Separator, AirPressure, AirVacuum };
 
+// What the archive does with a stored test it loads into the test window of its kind: reopens
+// it there for viewing and correcting, or issues its protocol again from the hidden window.
+enum class ArchiveUse { Reopen, Reissue };
+
 // Told now and then while a series is read, often enough to keep a window responsive: `done` of
 // its `total` rows are read.
 using SeriesProgress = std::function<void(qint64 done, qint64 total)>;
@@ -25,10 +29,11 @@ using SeriesProgress = std::function<void(qint64 done, qint64 total)>;
 //
 // A water-based test's limit line lies `allowedDropMbar` (what the loader recomputed or the record
 // kept) under the test start pressure, from the test start over the stored actual test time (the
-// separator's: to the test end), also for a separator test with refilling; its range points are
-// those the run set at its end, so the same test shows the same axes again; the separator's axis
-// is fixed 0.2 mbar around start and end pressure. The row of one probe of a multi-probe run (its
-// series named "..._Sonde<n>") is a test of its own and is drawn as a single test is.
+// separator's: to the test end), also for a separator test with refilling. Its range points lie
+// over the test start pressure (RunChartRules::storedRange, a separator's storedSeparatorRange, whose
+// second point `use` lifts); the separator's axis is fixed 0.2 mbar around start and end pressure.
+// The row of one probe of a multi-probe run (its series named "..._Sonde<n>") is a test of its own
+// and is drawn as a single test is.
 //
 // An air test's limit line is its pumping target from the recording start to the test start, then
 // its allowed pressure to the test end; its two range points lie 10 mbar over (vacuum: under) the
@@ -40,8 +45,8 @@ using SeriesProgress = std::function<void(qint64 done, qint64 total)>;
 // be read, or when the series is missing or cannot be read: a name that is not of the generated
 // form (MeasurementSeries::isValidTableName) is never read and counts as missing. A joint series
 // has no chart of its own: its protocol draws each joint from the stored joints.
-std::optional<ChartData> RebuildRunChart(StoredRunKind kind, const QSqlRecord &record, const QSqlDatabase &series,
-                                         double allowedDropMbar, QString *error = nullptr,
+std::optional<ChartData> RebuildRunChart(StoredRunKind kind, ArchiveUse use, const QSqlRecord &record,
+                                         const QSqlDatabase &series, double allowedDropMbar, QString *error = nullptr,
                                          const SeriesProgress &progress = {});
 
 // The actual test time of a stored water-based test in seconds. Its start and end times are cut to

@@ -22,6 +22,40 @@ QList<TimedPoint> testPhaseRange(const QDateTime &testStart, const QDateTime &te
     return {{testStart.addMSecs(-TestPhaseMarginMs), p + lift}, {testEnd.addMSecs(TestPhaseMarginMs), p + lift}};
 }
 
+namespace {
+
+// The moment `fraction` of the span from `end` to `from` away from `end`, to the nearest ms; a
+// moment not taken counts as the end.
+QDateTime beyondEnd(const QDateTime &end, const QDateTime &from, double fraction)
+{
+    const qint64 span = from.isValid() ? end.msecsTo(from) : 0;
+    return end.addMSecs(qRound64(fraction * double(span)));
+}
+
+// A tenth of the test past its end: end - (1.1 x D - D) with D = test start - end.
+QDateTime tenthPastEnd(const QDateTime &testStart, const QDateTime &end)
+{
+    const double d = testStart.isValid() ? double(end.msecsTo(testStart)) : 0.0;
+    return end.addMSecs(qRound64(-(1.1 * d - d)));
+}
+
+} // namespace
+
+QList<TimedPoint> storedRange(const QDateTime &recordingStart, const QDateTime &testStart, const QDateTime &end,
+                              double p)
+{
+    return {{beyondEnd(end, recordingStart, 1.05), p + 1}, {tenthPastEnd(testStart, end), p + 1}};
+}
+
+QList<TimedPoint> storedSeparatorRange(const QDateTime &recordingStart, const QDateTime &testStart,
+                                       const QDateTime &end, double p, double endLift)
+{
+    const QDateTime from = recordingStart.isValid() ? recordingStart : end;
+    const qint64 earlier = qRound64(from.time().msecsSinceStartOfDay() / 1.001);
+    return {{QDateTime(from.date(), QTime::fromMSecsSinceStartOfDay(int(earlier))), p + 2},
+            {tenthPastEnd(testStart, end), p + endLift}};
+}
+
 std::pair<double, double> separatorAxis(double start, double end)
 {
     if (end >= start + 0.1)

@@ -32,6 +32,18 @@ QList<TimedPoint> separatorRange(const QDateTime &end, qint64 testMs, double p);
 // The range set at the test start: a margin before the test start and past the test's end, at
 // the start pressure `p` lifted by `lift`.
 QList<TimedPoint> testPhaseRange(const QDateTime &testStart, const QDateTime &testEnd, double p, double lift);
+// The range points of a stored water or small-plant test shown again, both at its test start
+// pressure `p` + 1: 5 % of the span from the recording start to the end before the recording start,
+// and a tenth of the test (from `testStart` to `end`) past its end. A missing recording start or
+// test start counts as the end.
+QList<TimedPoint> storedRange(const QDateTime &recordingStart, const QDateTime &testStart, const QDateTime &end,
+                              double p);
+// The range points of a stored separator test shown again: the recording start's time of day
+// divided by 1.001 (a thousandth of it earlier) at `p` + 2, and a tenth of the test past its end at
+// `p` + `endLift` (its protocol issued again lifts it by 1, the reopened window by 2). Missing
+// moments count as in storedRange.
+QList<TimedPoint> storedSeparatorRange(const QDateTime &recordingStart, const QDateTime &testStart,
+                                       const QDateTime &end, double p, double endLift);
 // The separator's fixed pressure axis after its test, as (minimum, maximum) around the start and
 // end pressure: a rise keeps room below the start, a drop room below the end.
 std::pair<double, double> separatorAxis(double start, double end);

@@ -680,28 +680,57 @@ TEST_F(ArchiveAirTest, AReissuedProtocolShowsTheStoredTest)
     EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
 }
 
-// A joint whose series is gone is printed without its chart, after one German message; the
-// other joints keep theirs.
+// A joint whose series is gone is printed without its chart, after one German message that quotes
+// the start of the series' name; the other joints keep theirs.
 TEST_F(ArchiveAirTest, AJointWithoutItsSeriesIsIssuedWithoutItsChart)
 {
-    for (const char *series : {"03-05-2024_11:00:00", "Messung vom Mai"}) {
-        SCOPED_TRACE(series);
+    const QString endless(100000, QLatin1Char('x'));
+    const QString cut = QString(40, QLatin1Char('x')) + QChar(0x2026);
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("03-05-2024_11:00:00"), {}},
+                                                 {QStringLiteral("Messung vom Mai"), {}},
+                                                 {endless, cut}};
+    for (const auto &[series, quoted] : cases) {
+        SCOPED_TRACE(series.left(40).toStdString());
         const QString key = storeJointSeries(3, false);
-        QSqlQuery(Databases.SQLConnection1.database())
-            .exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET MessTableName = '%1' WHERE MuffeNr = '2'")
-                      .arg(QString::fromUtf8(series)));
+        QSqlQuery update(Databases.SQLConnection1.database());
+        update.prepare(QStringLiteral("UPDATE \"MuffenPrüfung\" SET MessTableName = ? WHERE MuffeNr = '2'"));
+        update.addBindValue(series);
+        ASSERT_TRUE(update.exec());
         messages.clear();
         const QString pdf = reissue(key);
-        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).left(500).toStdString();
         EXPECT_EQ(pdf.count(QLatin1Char('\f')), 3) << "one page per joint";
         EXPECT_EQ(messages.texts(),
                   QStringList{QStringLiteral("Das Diagramm der Muffe 2 kann nicht erstellt werden: Die Messreihe "
                                              "\"%1\" der Muffe fehlt oder ist nicht lesbar.\nDas Protokoll zeigt "
                                              "diese Muffe ohne Diagramm.")
-                                  .arg(QString::fromUtf8(series))});
+                                  .arg(quoted.isEmpty() ? series : quoted)});
         EXPECT_EQ(messages.shown().value(0).type, MsgDlgType::Warning);
         EXPECT_EQ(pdf.count(QStringLiteral("Druck (mbar)")), 2) << "the charts of joints 1 and 3";
         QSqlQuery(Databases.SQLConnection1.database()).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+    }
+}
+
+// An air test whose series is gone, or whose series name no table can have, is issued and reopened
+// without its chart after one German box that quotes the name's start.
+TEST_F(ArchiveAirTest, AnAirTestWithoutItsSeriesIsToldOnceInGerman)
+{
+    const QString endless(100000, QLatin1Char('x'));
+    for (const bool reissued : {true, false}) {
+        SCOPED_TRACE(reissued ? "issued" : "reopened");
+        const QString series = reissued ? QStringLiteral("03-05-2024_11:00:00") : endless;
+        const QString key = storeAirTest({{"Messdateiname", series}});
+        messages.clear();
+        if (reissued)
+            EXPECT_FALSE(reissue(key).isEmpty());
+        else
+            EXPECT_TRUE(reopen(key));
+        const QString quoted = reissued ? series : QString(40, QLatin1Char('x')) + QChar(0x2026);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden: Die Messreihe "
+                                             "\"%1\" der Prüfung fehlt oder ist nicht lesbar.\n%2")
+                                  .arg(quoted, reissued ? QStringLiteral("Das Protokoll wird ohne Diagramm erstellt.")
+                                                        : QStringLiteral("Die Prüfung wird ohne Diagramm geöffnet."))});
     }
 }
 

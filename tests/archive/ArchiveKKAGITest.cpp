@@ -11,6 +11,7 @@
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/AppSettings.h"
 #include "common/ArchiveState.h"
+#include "common/DebugLog.h"
 #include "common/Lookups.h"
 #include "common/SettingsOptions.h"
 #include "common/TestRun.h"
@@ -24,6 +25,7 @@
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/PhotoSlots.h"
+#include "testwindows/WasserPrufungHauptForm.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -71,8 +73,7 @@ protected:
     // False when the window did not open.
     bool reopen(int kind, const QString &key, const std::function<void(TRunTestWindow *)> &inWindow = {})
     {
-        TRunTestWindow *window = kind == ArchiveKinds::SmallPlant ? static_cast<TRunTestWindow *>(KleinklaeranlagenForm)
-                                                                  : GeneralinspektionForm;
+        TRunTestWindow *window = windowOf(kind);
         ProtokolleAnsehenForm->show();
         ProtokolleAnsehenForm->ComboPrüfungAnzeigen->setCurrentIndex(kind);
         SelectedProtocolId = key;
@@ -107,6 +108,15 @@ protected:
         EXPECT_TRUE(Databases.SQLConnection1.connect());
         EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
         return shell.opened.value(0);
+    }
+
+    static TRunTestWindow *windowOf(int kind)
+    {
+        if (kind == ArchiveKinds::Water)
+            return WasserPrufungHauptForm;
+        if (kind == ArchiveKinds::SmallPlant)
+            return KleinklaeranlagenForm;
+        return GeneralinspektionForm;
     }
 
     static QString text(TRunTestWindow *window, const char *name)
@@ -422,6 +432,98 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
             EXPECT_DOUBLE_EQ(chart.pressureAxis.maximum, c.axisTo);
         })) << messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_DOUBLE_EQ(TestRun.Probes[1].AllowedDropMbar, c.drop) << "never the drop of the test before";
+    }
+}
+
+// The two invisible points that widen a stored test's chart, issued again and reopened, for a
+// recording from 10:00:00 and a test from 10:10:00 to 10:40:00: a water or small-plant test's 5 % of
+// the recording before its start and a tenth of the test after its end, at its start pressure + 1; a
+// separator's a thousandth of the recording start's time of day before it, at its start pressure
+// + 2, and a tenth of the test after the end, at + 1 in the protocol and + 2 in the window.
+TEST_F(ArchiveKKAGITest, TheRangeOfAStoredChartLiesWhereTheArchiveRebuildsIt)
+{
+    const struct {
+        const char *what;
+        int kind;
+        bool reissued;
+        const char *from, *to; // "hh:mm:ss.zzz"
+        double fromMbar, toMbar;
+    } cases[] = {
+        {"water issued", ArchiveKinds::Water, true, "09:58:00.000", "10:43:00.000", 150.5, 150.5},
+        {"water reopened", ArchiveKinds::Water, false, "09:58:00.000", "10:43:00.000", 150.5, 150.5},
+        {"small plant issued", ArchiveKinds::SmallPlant, true, "09:58:00.000", "10:43:00.000", 150.5, 150.5},
+        {"small plant reopened", ArchiveKinds::SmallPlant, false, "09:58:00.000", "10:43:00.000", 150.5, 150.5},
+        {"separator issued", ArchiveKinds::Separator, true, "09:59:24.036", "10:43:00.000", 52.0, 51.0},
+        {"separator reopened", ArchiveKinds::Separator, false, "09:59:24.036", "10:43:00.000", 52.0, 52.0},
+    };
+    const auto timeOf = [](const ChartPoint &point) {
+        const QTime time = QDateTime::fromMSecsSinceEpoch(qint64(point.x())).time();
+        return time.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QMap<QString, QVariant> changes{{"KundeID", client}};
+        const QString key = c.kind == ArchiveKinds::Water        ? storeWaterTest(changes)
+                            : c.kind == ArchiveKinds::SmallPlant ? storeKKATest(changes)
+                                                                 : storeGITest(changes);
+        QList<ChartPoint> range;
+        if (c.reissued) {
+            ASSERT_FALSE(reissue(c.kind, key).isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            range = windowOf(c.kind)->chart(0)->data().rangePoints;
+        } else {
+            ASSERT_TRUE(reopen(c.kind, key, [&](TRunTestWindow *w) { range = w->chart(0)->data().rangePoints; }))
+                << messages.texts().join(QLatin1Char('|')).toStdString();
+        }
+        ASSERT_EQ(range.size(), 2);
+        EXPECT_EQ(timeOf(range[0]), c.from);
+        EXPECT_EQ(timeOf(range[1]), c.to);
+        EXPECT_DOUBLE_EQ(range[0].y(), c.fromMbar);
+        EXPECT_DOUBLE_EQ(range[1].y(), c.toMbar);
+    }
+}
+
+// A stored test whose series is gone, or whose series name no table can have, is issued and
+// reopened without its chart after one German box that quotes the name's start; the database's own
+// words go to the debug log. The separator's page of measured values says nothing more.
+TEST_F(ArchiveKKAGITest, AStoredTestWithoutItsSeriesIsToldOnceInGerman)
+{
+    const QString missing = QStringLiteral("03-05-2024_11:00:00");
+    const QString endless(100000, QLatin1Char('x'));
+    const struct {
+        const char *what;
+        int kind;
+        bool reissued;
+        QString series;
+    } cases[] = {
+        {"water issued", ArchiveKinds::Water, true, missing},
+        {"water reopened", ArchiveKinds::Water, false, endless},
+        {"small plant issued", ArchiveKinds::SmallPlant, true, endless},
+        {"small plant reopened", ArchiveKinds::SmallPlant, false, missing},
+        {"separator issued", ArchiveKinds::Separator, true, missing},
+        {"separator issued, endless name", ArchiveKinds::Separator, true, endless},
+        {"separator reopened", ArchiveKinds::Separator, false, missing},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QMap<QString, QVariant> changes{{"KundeID", client}, {"Messdaten_TableName", c.series}};
+        const QString key = c.kind == ArchiveKinds::Water        ? storeWaterTest(changes)
+                            : c.kind == ArchiveKinds::SmallPlant ? storeKKATest(changes)
+                                                                 : storeGITest(changes);
+        messages.clear();
+        DebugLog::clear();
+        if (c.reissued)
+            EXPECT_FALSE(reissue(c.kind, key).isEmpty());
+        else
+            EXPECT_TRUE(reopen(c.kind, key));
+        const QString quoted = c.series == endless ? QString(40, QLatin1Char('x')) + QChar(0x2026) : c.series;
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden: Die Messreihe "
+                                             "\"%1\" der Prüfung fehlt oder ist nicht lesbar.\n%2")
+                                  .arg(quoted, c.reissued ? QStringLiteral("Das Protokoll wird ohne Diagramm erstellt.")
+                                                          : QStringLiteral("Die Prüfung wird ohne Diagramm geöffnet."))});
+        if (c.series == missing)
+            EXPECT_TRUE(DebugLog::lines().join(QLatin1Char('|')).contains(QStringLiteral("no such table")))
+                << DebugLog::lines().join(QLatin1Char('|')).toStdString();
     }
 }
 

@@ -97,6 +97,40 @@ TEST_F(ArchiveWindowTest, ColumnsAreSizedToTheirWidestText)
     EXPECT_EQ(form->StringGrid1->columnWidth(0), 0);
 }
 
+// A stored text longer than a screen holds shows its first 300 characters and "…", its column
+// sized to them; one of 300 characters shows whole.
+TEST_F(ArchiveWindowTest, ACellShowsNoMoreThanAScreenOfItsText)
+{
+    const QString x300(300, QLatin1Char('x'));
+    const QString words = QStringLiteral("Kanal ").repeated(50);
+    const QString cut(QChar(0x2026));
+    const struct {
+        const char *what;
+        int kind;
+        QString site, type, shownSite, shownType;
+    } cases[] = {
+        {"an object type of 100,000 characters", ArchiveKinds::Air, QStringLiteral("kurz"),
+         QString(100000, QLatin1Char('x')), QStringLiteral("kurz"), x300 + cut},
+        {"a site of 100,000 characters in words", ArchiveKinds::Water, words.repeated(334), QStringLiteral("Rohr"),
+         words + cut, QStringLiteral("Rohr")},
+        {"300 characters", ArchiveKinds::Separator, x300, x300, x300, x300},
+    };
+    const QFontMetrics metrics(form->StringGrid1->font());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = insert(c.kind, QStringLiteral("1"), c.site, c.type);
+        form->ComboPrüfungAnzeigen->setCurrentIndex(c.kind);
+        form->hide();
+        show();
+        ASSERT_EQ(rows(), 1);
+        EXPECT_EQ(row(0), QStringList({key, "1", "03.05.2024", c.shownSite, c.shownType}));
+        for (int column : {3, 4})
+            EXPECT_EQ(form->StringGrid1->columnWidth(column),
+                      std::max(150, metrics.horizontalAdvance(row(0)[column])) + 10);
+        EXPECT_EQ(form->GridModel->cell(0, 4), c.type) << "the record keeps its text";
+    }
+}
+
 TEST_F(ArchiveWindowTest, AKindChangeListsThatKindAndForgetsTheSelection)
 {
     insert(ArchiveKinds::Air, QStringLiteral("L-1"), QStringLiteral("Altstadt"));

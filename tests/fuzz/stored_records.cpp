@@ -148,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!std::isfinite(drop))
         drop = 0.0;
     QString error;
-    const std::optional<ChartData> chart = RebuildRunChart(kind, record, series, drop, &error);
+    const ArchiveUse use = lines.size() % 2 ? ArchiveUse::Reopen : ArchiveUse::Reissue;
+    const std::optional<ChartData> chart = RebuildRunChart(kind, use, record, series, drop, &error);
     if (!chart && error.isEmpty())
         fuzzFinding("a chart refused without a reason");
     if (chart) {

@@ -2,6 +2,7 @@
 #include "PdfTools.h"
 #include "RecordingShell.h"
 
+#include "common/DebugLog.h"
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
@@ -162,15 +163,17 @@ TEST_F(GIKKAProtocolOutputTest, ProtectivePipeAndShaftStructureProtocolsHaveThei
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }
 
+// With the reason in German; the database's own words go to the debug log.
 TEST_F(GIKKAProtocolOutputTest, MissingSeriesIsShownAndTheProtocolStillDelivered)
 {
     TestRun.Probes[1].CurrentMeasurementTable = MeasurementSeries::tableName(QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    DebugLog::clear();
     ASSERT_TRUE(separator());
-    // With the reason.
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-(\n")))
-        << messages.texts()[0].toStdString();
-    EXPECT_GT(messages.texts()[0].size(), 52);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fehler bei Messdatenübertragung an Seite 3 ... :-(\nDie "
+                                                           "Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.")
+                                                .arg(TestRun.Probes[1].CurrentMeasurementTable)});
+    EXPECT_TRUE(DebugLog::lines().join(QLatin1Char('|')).contains(QStringLiteral("no such table")))
+        << DebugLog::lines().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shell.opened.size(), 1);
 }
 

@@ -162,7 +162,8 @@ protected:
                                    const ChartData &live, const QString &table, double drop)
     {
         QString error;
-        const std::optional<ChartData> rebuilt = RebuildRunChart(kind, record, series, drop, &error);
+        const std::optional<ChartData> rebuilt =
+            RebuildRunChart(kind, ArchiveUse::Reissue, record, series, drop, &error);
         EXPECT_TRUE(rebuilt) << error.toStdString();
         if (!rebuilt)
             return {};
@@ -179,6 +180,28 @@ protected:
         for (const ChartPoint &point : rebuilt->curve)
             EXPECT_TRUE(live.curve.contains(point)) << point.x() << " " << point.y();
         return *rebuilt;
+    }
+
+    using Column = std::pair<const char *, const char *>;
+
+    // The chart of a record of `columns` whose series (of the names used here) has no rows: the
+    // rules need none.
+    ChartData rebuildFrom(StoredRunKind kind, ArchiveUse use, double drop, const QList<Column> &columns)
+    {
+        for (const char *table : {"17-12-2026_09:50:00", "17-12-2026_09:50:00_Sonde2"}) {
+            if (!series.tables().contains(QString::fromUtf8(table)))
+                EXPECT_TRUE(MeasurementSeries::createTable(series, QString::fromUtf8(table), true));
+        }
+        QSqlRecord record;
+        for (const auto &[name, value] : columns) {
+            QSqlField field(QString::fromUtf8(name), QMetaType(QMetaType::QString));
+            field.setValue(QString::fromUtf8(value));
+            record.append(field);
+        }
+        QString error;
+        const std::optional<ChartData> chart = RebuildRunChart(kind, use, record, series, drop, &error);
+        EXPECT_TRUE(chart) << error.toStdString();
+        return chart.value_or(ChartData());
     }
 
     static ChartPoint markOf(const ChartData &chart, ChartMarkRole role)
@@ -204,8 +227,7 @@ protected:
 // The stored run shown again: its curve and marks as the run drew them, the captions of a single
 // test's chart (a probe's record is a test of its own), the limit line at the allowed drop under
 // the start pressure over the actual test time (the separator's to the test end, with refilling
-// too), the separator's axis fixed 0.2 mbar around start and end pressure, and for water and small
-// plant the axes the technician saw at the end of the run.
+// too) and the separator's axis fixed 0.2 mbar around start and end pressure.
 TEST_F(StoredRunChartTest, TheRebuiltChartOfAWaterBasedTestFollowsTheStoredRun)
 {
     const struct Case {
@@ -316,15 +338,6 @@ TEST_F(StoredRunChartTest, TheRebuiltChartOfAWaterBasedTestFollowsTheStoredRun)
                 EXPECT_FALSE(rebuilt.pressureAxis.autoMinimum || rebuilt.pressureAxis.autoMaximum);
                 EXPECT_NEAR(rebuilt.pressureAxis.minimum, std::min(startMbar, endMbar) - 0.2, 1e-9);
                 EXPECT_NEAR(rebuilt.pressureAxis.maximum, std::max(startMbar, endMbar) + 0.2, 1e-9);
-            } else if (c.kind == StoredRunKind::Water || c.probes.size() == 1) {
-                // The same test shows the same axes (a small plant's probe chart kept the range of
-                // its test start).
-                const ChartRanges seen = live.ranges(), shown = rebuilt.ranges();
-                EXPECT_EQ(shown.timeFrom, seen.timeFrom);
-                EXPECT_EQ(shown.timeTo, seen.timeTo);
-                EXPECT_EQ(shown.timeStep, seen.timeStep);
-                EXPECT_DOUBLE_EQ(shown.mbarFrom, seen.mbarFrom);
-                EXPECT_DOUBLE_EQ(shown.mbarTo, seen.mbarTo);
             }
         }
     }
@@ -385,25 +398,12 @@ TEST_F(StoredRunChartTest, TheRebuiltChartOfAnAirTestFollowsTheStoredRun)
 
 // What a stored test shown again takes from its record: the water limit line at the drop the
 // loading computed (also for a record older than the stored drop) over the stored actual test time,
-// the separator's line to the test end also with refilling, its axis 0.2 mbar around start and end
-// pressure for a probe's record too, and its range from 1:30 before the test start.
-TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRecord)
+// the separator's line to the test end also with refilling, and its axis 0.2 mbar around start and
+// end pressure for a probe's record too.
+TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesLimitAndAxisFromItsRecord)
 {
-    // The rules need no rows: empty series.
-    for (const char *table : {"17-12-2026_09:50:00", "17-12-2026_09:50:00_Sonde2"})
-        ASSERT_TRUE(MeasurementSeries::createTable(series, QString::fromUtf8(table), true));
-    const auto rebuild = [&](StoredRunKind kind, double drop,
-                             const QList<std::pair<const char *, const char *>> &columns) {
-        QSqlRecord record;
-        for (const auto &[name, value] : columns) {
-            QSqlField field(QString::fromUtf8(name), QMetaType(QMetaType::QString));
-            field.setValue(QString::fromUtf8(value));
-            record.append(field);
-        }
-        QString error;
-        const std::optional<ChartData> chart = RebuildRunChart(kind, record, series, drop, &error);
-        EXPECT_TRUE(chart) << error.toStdString();
-        return chart.value_or(ChartData());
+    const auto rebuild = [this](StoredRunKind kind, double drop, const QList<Column> &columns) {
+        return rebuildFrom(kind, ArchiveUse::Reopen, drop, columns);
     };
     const auto timeOf = [](const ChartPoint &point) {
         return QDateTime::fromMSecsSinceEpoch(qint64(point.x())).time().toString(QStringLiteral("hh:mm:ss"));
@@ -436,9 +436,6 @@ TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRec
         EXPECT_EQ(timeOf(chart.limitLine[0]), QStringLiteral("10:00:00"));
         EXPECT_EQ(timeOf(chart.limitLine[1]), QString::fromUtf8(c.lineEnd));
         EXPECT_DOUBLE_EQ(chart.limitLine[1].y(), 49.7);
-        ASSERT_EQ(chart.rangePoints.size(), 2);
-        for (const ChartPoint &point : chart.rangePoints)
-            EXPECT_DOUBLE_EQ(point.y(), 50.6) << "the end pressure + 1, as the run set them";
     }
 
     const struct {
@@ -466,14 +463,63 @@ TEST_F(StoredRunChartTest, AStoredTestShownAgainTakesRangeLimitAndAxisFromItsRec
         EXPECT_FALSE(chart.pressureAxis.autoMinimum || chart.pressureAxis.autoMaximum);
         EXPECT_NEAR(chart.pressureAxis.minimum, c.from, 1e-9);
         EXPECT_NEAR(chart.pressureAxis.maximum, c.to, 1e-9);
-        ASSERT_EQ(chart.rangePoints.size(), 2);
-        EXPECT_EQ(timeOf(chart.rangePoints[0]), QStringLiteral("09:58:30"));
-        EXPECT_EQ(timeOf(chart.rangePoints[1]), QStringLiteral("10:31:30"));
         ASSERT_EQ(chart.limitLine.size(), 2);
         EXPECT_EQ(timeOf(chart.limitLine[1]), QStringLiteral("10:30:00"));
         EXPECT_DOUBLE_EQ(chart.limitLine[1].y(), TextForms::parseNumber(QString::fromUtf8(c.start)).value() - 0.25);
         ASSERT_FALSE(chart.marks.isEmpty());
         EXPECT_EQ(chart.marks[0].caption, QStringLiteral("Vorbereitung:"));
+    }
+}
+
+// Where the range points of a stored test lie over midnight, without a recording start and at
+// moments of odd milliseconds; both uses alike but for the separator's point after the end.
+TEST_F(StoredRunChartTest, TheRangeOfAStoredTestFollowsItsTimesOfDay)
+{
+    const struct {
+        const char *what;
+        StoredRunKind kind;
+        ArchiveUse use;
+        const char *recording, *start, *end;
+        const char *from, *to; // "hh:mm:ss.zzz"
+        double fromMbar, toMbar;
+    } cases[] = {
+        {"water", StoredRunKind::Water, ArchiveUse::Reopen, "10:00:01", "10:10:00", "10:40:07", "09:58:00.700",
+         "10:43:07.700", 50.5, 50.5},
+        {"small plant over midnight", StoredRunKind::SmallPlant, ArchiveUse::Reissue, "23:50:00", "23:55:00",
+         "00:25:00", "23:48:15.000", "00:28:00.000", 50.5, 50.5},
+        {"water without a recording start", StoredRunKind::Water, ArchiveUse::Reissue, "", "10:10:00", "10:40:00",
+         "10:40:00.000", "10:43:00.000", 50.5, 50.5},
+        {"separator over midnight", StoredRunKind::Separator, ArchiveUse::Reissue, "23:50:00", "23:55:00", "00:25:00",
+         "23:48:34.286", "00:28:00.000", 51.5, 50.5},
+        {"separator reopened", StoredRunKind::Separator, ArchiveUse::Reopen, "10:00:00", "10:10:00", "10:40:00",
+         "09:59:24.036", "10:43:00.000", 51.5, 51.5},
+        {"separator without a recording start", StoredRunKind::Separator, ArchiveUse::Reopen, "", "10:10:00",
+         "10:40:00", "10:39:21.638", "10:43:00.000", 51.5, 51.5},
+    };
+    const auto timeOf = [](const ChartPoint &point) {
+        const QTime time = QDateTime::fromMSecsSinceEpoch(qint64(point.x())).time();
+        return time.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool separator = c.kind == StoredRunKind::Separator;
+        const ChartData chart =
+            rebuildFrom(c.kind, c.use, 0.3,
+                        {{"PrufDatum", "17.12.2026"},
+                         {"Messdaten_TableName", "17-12-2026_09:50:00"},
+                         {"Start_Aufzeichnung", c.recording},
+                         {separator ? "Mbar_Aufzeichnung" : "Start_Mbar_Aufzeichnung", "52,0"},
+                         {"Start_Prüfzeit", c.start},
+                         {"Start_Mbar_Prufung", "49,5"},
+                         {"Ende_Prüfzeit", c.end},
+                         {"Ende_Mbar_Prufung", "49,0"},
+                         {"PrufungAbgebrochen", "0"}});
+        ASSERT_EQ(chart.rangePoints.size(), 2);
+        EXPECT_EQ(timeOf(chart.rangePoints[0]), c.from);
+        EXPECT_EQ(timeOf(chart.rangePoints[1]), c.to);
+        EXPECT_DOUBLE_EQ(chart.rangePoints[0].y(), c.fromMbar);
+        EXPECT_DOUBLE_EQ(chart.rangePoints[1].y(), c.toMbar);
+        EXPECT_LT(chart.rangePoints[0].x(), chart.rangePoints[1].x());
     }
 }
 
@@ -489,7 +535,7 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
     column("Start_Aufzeichnung", QStringLiteral("10:00:00"));
     column("Start_Mbar_Aufzeichnung", QStringLiteral("100"));
     QString error;
-    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, 0.0, &error));
+    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, ArchiveUse::Reissue, record, series, 0.0, &error));
     EXPECT_EQ(error, QStringLiteral("Die Messreihe \"17-12-2026_10:00:00\" der Prüfung fehlt oder ist nicht lesbar."));
 
     ASSERT_TRUE(MeasurementSeries::createTable(series, QStringLiteral("17-12-2026_10:00:00"), true));
@@ -497,7 +543,7 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
         series, QStringLiteral("17-12-2026_10:00:00"),
         MeasurementSeries::rowAt(QDateTime(QDate(2026, 12, 17), QTime(10, 0)), QStringLiteral("100")), true));
     record.setValue(QStringLiteral("Start_Aufzeichnung"), QStringLiteral("zehn Uhr"));
-    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, 0.0, &error));
+    EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, ArchiveUse::Reissue, record, series, 0.0, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("zehn Uhr"))) << error.toStdString();
 
     // A series name that is not of the generated form never reaches a statement, and is said as
@@ -505,7 +551,7 @@ TEST_F(StoredRunChartTest, AStoredValueThatIsNoTimeOrAMissingSeriesIsSaid)
     record.setValue(QStringLiteral("Start_Aufzeichnung"), QStringLiteral("10:00:00"));
     for (const QString &name : {QStringLiteral("17-12-2026_10:00:00\"; DROP TABLE y; --"), QString()}) {
         record.setValue(QStringLiteral("Messdaten_TableName"), name);
-        EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, record, series, 0.0, &error));
+        EXPECT_FALSE(RebuildRunChart(StoredRunKind::Water, ArchiveUse::Reissue, record, series, 0.0, &error));
         EXPECT_EQ(error, QStringLiteral("Die Messreihe \"%1\" der Prüfung fehlt oder ist nicht lesbar.").arg(name));
     }
     EXPECT_TRUE(series.tables().contains(QStringLiteral("17-12-2026_10:00:00")));
