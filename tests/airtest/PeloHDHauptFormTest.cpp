@@ -1542,6 +1542,7 @@ TEST_F(LuftFensterTest, Screenshots)
     launch([&] {
         zurSeite2(1);
         objektFuellen("300");
+        form()->setWindowState(Qt::WindowNoState); // a maximised window keeps its size
         for (const QSize size : {QSize(1366, 768), QSize(1280, 800)}) {
             form()->resize(size);
             for (QWidget *seite : {form()->TabSheet1, form()->SheetSeite2, form()->SheetSeite3, form()->SheetSeite4}) {
