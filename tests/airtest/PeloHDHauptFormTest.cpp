@@ -282,6 +282,26 @@ protected:
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
     }
 
+    // In the open window on the measurement page: pumped to `pumped`, settled at `start`, the
+    // settling cut short by "Prüfung starten", and tested at `end` until the run button reads "Weiter".
+    void runToEnd(ScriptedAirDevices &devices, FakeClock &clock, double pumped, double start, double end)
+    {
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        devices.gmh = pumped;
+        tick();
+        form()->ButtonMessungGO->click(); // "Beruhigung starten"
+        devices.gmh = start;
+        tick();
+        form()->ButtonMessungGO->click(); // "Prüfung starten", taken at the next reading
+        tick();
+        devices.gmh = end;
+        for (int t = 0; t < 1000 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+            tick();
+    }
+
     int dialogOpened = 0;
     int captures = 0;
     int summaries = 0;
@@ -1051,23 +1071,6 @@ TEST_F(LuftFensterTest, EndToEndLossesOfRealReadingsAreShownStoredAndPrintedAsOn
     protocolsToShell();
     ScriptedAirDevices devices;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
-    auto tick = [&] {
-        clock.advanceSeconds(1);
-        form()->TimerMessenTimer();
-    };
-    // Pumped beyond the minimum pressure, settled at `start`, tested to `end`.
-    auto run = [&](double pumped, double start, double end) {
-        devices.gmh = pumped;
-        tick();
-        form()->ButtonMessungGO->click(); // "Beruhigung starten"
-        devices.gmh = start;
-        tick();
-        form()->ButtonMessungGO->click(); // "Prüfung starten", taken at the next reading
-        tick();
-        devices.gmh = end;
-        for (int t = 0; t < 1000 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
-            tick();
-    };
     const QRegularExpression printedLoss(
         QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
     // The first column of the rows a statement selects in the stored main database.
@@ -1088,7 +1091,7 @@ TEST_F(LuftFensterTest, EndToEndLossesOfRealReadingsAreShownStoredAndPrintedAsOn
             DeviceLink.AirSerialDeviceConnected = true;
             form()->airDevicesOverride = [&devices] { return &devices; };
             form()->ButtonWeiterZurMessung->click();
-            run(250, c.start, c.end);
+            runToEnd(devices, clock, 250, c.start, c.end); // beyond the minimum pressure of 222
             EXPECT_EQ(text("PanelDruckabfall"), loss);
             form()->ButtonMessungGO->click(); // "Weiter"
             EXPECT_EQ(text("EditDruckabfallIST"), loss);
@@ -1112,7 +1115,7 @@ TEST_F(LuftFensterTest, EndToEndLossesOfRealReadingsAreShownStoredAndPrintedAsOn
         });
         form()->ButtonWeiterZurMessung->click();
         for (const auto &c : cases) {
-            run(250, c.start, c.end);
+            runToEnd(devices, clock, 250, c.start, c.end);
             form()->ButtonMessungGO->click(); // "Weiter": the joint's summary
         }
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
@@ -1353,21 +1356,9 @@ TEST_F(LuftFensterTest, EndToEndStoredTestsAreReissuedReopenedAndSavedFromTheArc
     protocolsToShell();
     ScriptedAirDevices devices;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
-    auto tick = [&] {
-        clock.advanceSeconds(1);
-        form()->TimerMessenTimer();
-    };
     // Pumped to `start`, settled, tested to `end`, then "Weiter".
     auto run = [&](double start, double end) {
-        devices.gmh = start;
-        tick();
-        form()->ButtonMessungGO->click(); // "Beruhigung starten"
-        tick();
-        form()->ButtonMessungGO->click(); // "Prüfung starten", taken at the next reading
-        tick();
-        devices.gmh = end;
-        for (int t = 0; t < 1000 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
-            tick();
+        runToEnd(devices, clock, start, start, end);
         form()->ButtonMessungGO->click();
     };
     auto freeEntry = [this](const char *pressure, const char *drop, QTime settling, QTime test) {
