@@ -352,10 +352,8 @@ void LuftRunEngine::testCountdown()
         --m_testLeft;
         TestRun.TestTimeLeft = TextForms::secondsToDayFraction(m_testLeft);
         setText(TestPanel, TextForms::formatDuration(m_testLeft));
-        const double start = TextForms::numberOr(TestRun.Probes[1].TestStartMbar, 0.0);
-        const double allowed = RunChartRules::airAllowedPressure(start, tolerance(), vacuum());
-        const bool red = vacuum() ? m_p > allowed : m_p < allowed;
-        setColour(ReadingLabel, red ? RunColour::Red : RunColour::Green);
+        const bool green = withinTolerance(TextForms::readingDifference(TestRun.Probes[1].TestStartMbar, m_text));
+        setColour(ReadingLabel, green ? RunColour::Green : RunColour::Red);
     } else {
         TestRun.Steps.StepTestEnd = true;
         TestRun.Steps.StepTestStart = false;
@@ -369,8 +367,7 @@ void LuftRunEngine::takeEnd()
     AirRun.TestEndTime = TextForms::formatTime(m_now.time());
     AirRun.TestEndDate = dottedDate(m_now.date());
     TestRun.Probes[1].TestEndMbar = m_text;
-    AirRun.PressureLoss = TextForms::numberOr(TestRun.Probes[1].TestStartMbar, 0.0) -
-                          TextForms::numberOr(TestRun.Probes[1].TestEndMbar, 0.0);
+    AirRun.PressureLoss = TextForms::readingDifference(TestRun.Probes[1].TestStartMbar, TestRun.Probes[1].TestEndMbar);
     TestRun.TestDurationActual = -TextForms::secondsToDayFraction(testSeconds());
 }
 
@@ -391,10 +388,7 @@ void LuftRunEngine::testEnd()
     m_charts.appendPoint(0, ChartRole::Range, m_now.addMSecs(MarginMs), m_p);
     setText(QStringLiteral("PanelDruckabfall"), TextForms::formatShortest(AirRun.PressureLoss));
 
-    // Readings may carry decimals (GMH): compare what the protocol shows, in whole hundredths.
-    const qint64 loss = TextForms::hundredths(AirRun.PressureLoss);
-    const qint64 tol = TextForms::hundredths(tolerance());
-    const bool passed = vacuum() ? loss >= -tol : loss <= tol;
+    const bool passed = withinTolerance(AirRun.PressureLoss);
     TestRun.Probes[1].TestPassed = passed;
     const QString verdict = passed ? QStringLiteral("bestanden!") : QStringLiteral("nicht bestanden!");
     const RunColour colour = passed ? RunColour::Green : RunColour::Red;
@@ -619,6 +613,13 @@ void LuftRunEngine::deviceFailure()
 double LuftRunEngine::tolerance() const
 {
     return std::fabs(TextForms::numberOr(m_inputs.Tolerance, 0.0));
+}
+
+// The loss is the readings' difference to their own decimals, so it equals the allowed value
+// exactly where the two texts say so, with no binary remainder to tip the verdict either way.
+bool LuftRunEngine::withinTolerance(double loss) const
+{
+    return vacuum() ? loss >= -tolerance() : loss <= tolerance();
 }
 
 qint64 LuftRunEngine::settlingSeconds() const

@@ -102,6 +102,8 @@ private:
     void deviceFailure();
     bool mayStart() const;
     double tolerance() const;
+    // The pressure fell by at most the allowed drop (vacuum: rose by at most the allowed rise).
+    bool withinTolerance(double loss) const;
     qint64 settlingSeconds() const;
     qint64 testSeconds() const;
     void setText(const QString &control, const QString &text);

@@ -343,10 +343,14 @@ void TPeloHDHauptForm::buildResultPage()
     }
     photos.frame()->setMinimumHeight(TPhotoSlots::ImageHeight + 150);
 
+    layout->setRowStretch(3, 1);
+
+    // Below the page's scroll box, so that a notebook screen shows them without scrolling.
+    QGridLayout *barLayout = nullptr;
+    QWidget *bar = addButtonBar(n("SheetSeite4"), &barLayout);
     ButtonProtokollErzeugen =
-        pageButton(grid, layout, n("ButtonProtokollErzeugen"), n("PROTOKOLL ERZEUGEN"), 3, 0, Qt::AlignLeft);
-    ButtonFertig = pageButton(grid, layout, n("ButtonFertig"), n("FERTIG"), 3, 1, Qt::AlignRight);
-    layout->setRowStretch(4, 1);
+        pageButton(bar, barLayout, n("ButtonProtokollErzeugen"), n("PROTOKOLL ERZEUGEN"), 0, 0, Qt::AlignLeft);
+    ButtonFertig = pageButton(bar, barLayout, n("ButtonFertig"), n("FERTIG"), 0, 1, Qt::AlignRight);
     connect(ButtonProtokollErzeugen, &QPushButton::clicked, this, &TPeloHDHauptForm::ButtonProtokollErzeugenClick);
     connect(ButtonFertig, &QPushButton::clicked, this, &TPeloHDHauptForm::ButtonFertigClick);
 }

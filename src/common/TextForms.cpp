@@ -252,6 +252,20 @@ double roundTo(double value, int decimals)
     return roundHalfAway(value, decimals);
 }
 
+double readingDifference(const QString &from, const QString &to)
+{
+    // The fewest decimals that write a reading exactly; a reading has at most 15 significant digits.
+    auto decimalsOf = [](double value) {
+        int decimals = 0;
+        while (decimals < 15 && roundHalfAway(value, decimals) != value)
+            ++decimals;
+        return decimals;
+    };
+    const double a = numberOr(from, 0.0);
+    const double b = numberOr(to, 0.0);
+    return roundHalfAway(a - b, std::max(decimalsOf(a), decimalsOf(b)));
+}
+
 double roundHalfEven(long double value)
 {
     value = std::round(value * 1e6L) / 1e6L;

@@ -69,6 +69,10 @@ qint64 hundredths(double value);
 
 // Rounds half away from zero to the given number of decimals.
 double roundTo(double value, int decimals);
+// The difference `from` − `to` of two readings written as text, to the decimals of the finer one:
+// 221,12 − 219,95 is 1,17 (in binary 1,1700000000000159) and 100 − 97 is 3, so that its
+// shortest form is the difference on paper. Text that is not a number reads as 0.
+double readingDifference(const QString &from, const QString &to);
 // Rounds to a whole number with halves going to the even one; the value is cleaned of binary
 // noise first (to a millionth), so that 50 + 50 × 0.11 is the 55.5 it is on paper.
 double roundHalfEven(long double value);

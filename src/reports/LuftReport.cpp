@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/TextForms.h"
 #include "reports/ProtocolTexts.h"
+#include "reports/ReportRenderer.h"
 #include "standards/LuftPruefnorm.h"
 #include "testrun/RecordFieldSource.h"
 
@@ -62,6 +63,13 @@ QString LuftResultLine(bool aborted, bool passed)
 QString LuftTestDate(const RecordFieldSource &fields)
 {
     return dateText(fields, QStringLiteral("EditPrüfdatum"));
+}
+
+void FillLuftLoss(ReportTemplate &report, double loss)
+{
+    put(report, "Memo75", TextForms::formatShortest(loss));
+    if (ReportObject *memo = report.object(QStringLiteral("Memo75")))
+        ReportRenderer::shrinkToFit(*memo, 5.0);
 }
 
 void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,
@@ -145,8 +153,7 @@ void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, con
     report.setText(QStringLiteral("Memo74"), vacuum ? QStringLiteral("gemessene Druckzunahme (mbar):")
                                                     : QStringLiteral("gemessener Druckabfall (mbar):"));
     // 0 - x would print a vacuum test without loss as "-0".
-    const double loss = vacuum && run.pressureLoss != 0.0 ? -run.pressureLoss : run.pressureLoss;
-    put(report, "Memo75", TextForms::formatShortest(loss));
+    FillLuftLoss(report, vacuum && run.pressureLoss != 0.0 ? -run.pressureLoss : run.pressureLoss);
 
     // Page 2: the photos' annex.
     put(report, "Memo87", ProtocolTexts::numberLine(fields, 0));

@@ -42,6 +42,11 @@ QString LuftTestDate(const RecordFieldSource &fields);
 void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,
                     const TCompany &company);
 
+// Writes the measured loss (Memo75 of both templates) in its shortest form. A record stored with
+// a binary remainder in its loss ("1,17000000000002") prints that value whole on its line, in a
+// smaller type, rather than broken over two.
+void FillLuftLoss(ReportTemplate &report, double loss);
+
 // Writes the memos that LuftReport and MuffenReport fill alike (header, company, client, site,
 // order, the object fields both print, planned values, tester, device, footer).
 void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,

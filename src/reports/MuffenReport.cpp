@@ -285,7 +285,7 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
     put(report, "Memo58", joint.row.meterzahl);
     put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
     put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
-    put(report, "Memo75", TextForms::formatShortest(joint.pressureLoss));
+    FillLuftLoss(report, joint.pressureLoss);
 }
 
 std::optional<QList<ChartPoint>> ReadMuffenCurve(const QString &table, const QTime &recordingStart,

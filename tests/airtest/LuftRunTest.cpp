@@ -144,6 +144,62 @@ TEST_F(LuftRunTest, VerdictsOfPressureAndVacuumStandards)
     }
 }
 
+// The loss is the difference of the start and end readings as they are written, to their own
+// decimals: the panel, the result page and the verdict see 1,17 where the binary difference is
+// 1,1700000000000159, and the reading label keeps the verdict's colour at the limit.
+TEST_F(LuftRunTest, TheLossOfRealReadingsIsTheirDifferenceOnPaper)
+{
+    struct Case {
+        const char *name;
+        int standard;
+        double tp;
+        const char *tol;
+        double start, end;
+        const char *loss;
+        bool passed;
+    } cases[] = {
+        {"two decimals", 0, 100, "15", 221.12, 219.95, "1,17", true},
+        {"two decimals at the limit", 0, 100, "1,17", 221.12, 219.95, "1,17", true},
+        {"whole mbar", 0, 50, "15", 100, 97, "3", true},
+        {"one decimal from a whole start", 0, 10, "1,5", 50.5, 48, "2,5", false},
+        {"one decimal each, at the limit", 0, 200, "5,3", 245.5, 240.2, "5,3", true},
+        {"a hundredth", 0, 200, "15", 221.12, 221.11, "0,01", true},
+        {"risen: a negative loss", 0, 0, "1,5", 0.1, 0.3, "-0,2", true},
+        {"three decimals a hair above the limit", 0, 100, "15", 115.004, 100, "15,004", false},
+        {"vacuum rose by its limit", 8, -100, "9,15", -105.35, -96.2, "-9,15", true},
+        {"vacuum rose a hundredth more", 8, -100, "9,15", -105.35, -96.19, "-9,16", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LuftRunInputs inputs = pipeRun(QStringLiteral("00:01"), QStringLiteral("00:03"));
+        inputs.StandardIndex = c.standard;
+        inputs.TestPressure = c.tp;
+        inputs.Tolerance = QString::fromUtf8(c.tol);
+        AirRunFinished = false;
+        useGmh(c.tp < 0 ? -106 : c.tp * 1.2 + 1); // beyond the minimum pressure, within the guard
+        start(inputs);
+        tick();
+        press(); // "Beruhigung starten"
+        devices.gmh = c.start;
+        tick(3); // settled, started
+        ASSERT_EQ(TestRun.Probes[1].TestStartMbar, TextForms::formatShortest(c.start));
+        devices.gmh = c.end;
+        tick();
+        EXPECT_EQ(colour(QStringLiteral("LabelMesswertAnzeige")), c.passed ? RunColour::Green : RunColour::Red);
+        for (int t = 0; t < 3 && !AirRunFinished; ++t)
+            tick();
+        ASSERT_TRUE(AirRunFinished);
+        const QString loss = QString::fromUtf8(c.loss);
+        EXPECT_EQ(AirRun.PressureLoss, *TextForms::parseNumber(loss));
+        EXPECT_EQ(text(QStringLiteral("PanelDruckabfall")), loss);
+        EXPECT_EQ(TestRun.Probes[1].TestPassed, c.passed);
+        press(); // "Weiter"
+        EXPECT_EQ(text(QStringLiteral("EditDruckabfallIST")), loss);
+        TearDown();
+        SetUp();
+    }
+}
+
 // The status line of a pipe run through settling, a refused start, the test, its end and an abort
 // after the end, in the words of a pressure and of a vacuum standard.
 TEST_F(LuftRunTest, StatusTextsOfPressureAndVacuumRuns)

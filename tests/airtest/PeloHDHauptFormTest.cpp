@@ -53,6 +53,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -279,6 +280,26 @@ protected:
         tick();
         EXPECT_EQ(messages.texts().last(), QStringLiteral("Prüfung abgebrochen!"));
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+    }
+
+    // In the open window on the measurement page: pumped to `pumped`, settled at `start`, the
+    // settling cut short by "Prüfung starten", and tested at `end` until the run button reads "Weiter".
+    void runToEnd(ScriptedAirDevices &devices, FakeClock &clock, double pumped, double start, double end)
+    {
+        auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        devices.gmh = pumped;
+        tick();
+        form()->ButtonMessungGO->click(); // "Beruhigung starten"
+        devices.gmh = start;
+        tick();
+        form()->ButtonMessungGO->click(); // "Prüfung starten", taken at the next reading
+        tick();
+        devices.gmh = end;
+        for (int t = 0; t < 1000 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+            tick();
     }
 
     int dialogOpened = 0;
@@ -1038,6 +1059,81 @@ TEST_F(LuftFensterTest, EndToEndAJointSeriesAgainstTheSimulatedGmhToItsProtocol)
     EXPECT_EQ(pdfText(shell.opened.first()).count(QLatin1Char('\f')), 2) << "one page per joint";
 }
 
+// Losses of real readings, through the window to the record and the protocol: a pipe run per
+// case, and a joint series with one joint per case. The panel, the result page, the summary, the
+// joint list, the stored rows and the printed loss all read as the difference on paper.
+TEST_F(LuftFensterTest, EndToEndLossesOfRealReadingsAreShownStoredAndPrintedAsOnPaper)
+{
+    const struct {
+        double start, end;
+        const char *loss;
+    } cases[] = {{221.12, 219.95, "1,17"}, {245.5, 240.2, "5,3"}, {250, 247, "3"}, {221.1, 221.3, "-0,2"}};
+    protocolsToShell();
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    const QRegularExpression printedLoss(
+        QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
+    // The first column of the rows a statement selects in the stored main database.
+    auto stored = [this](const QString &statement) {
+        QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
+        EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+        QStringList values;
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    };
+    for (const auto &c : cases) {
+        const QString loss = QString::fromUtf8(c.loss);
+        SCOPED_TRACE(c.loss);
+        launch([&] {
+            zurSeite2(4); // DIN EN 1610 LD: 200 mbar
+            objektFuellen("200");
+            DeviceLink.AirSerialDeviceConnected = true;
+            form()->airDevicesOverride = [&devices] { return &devices; };
+            form()->ButtonWeiterZurMessung->click();
+            runToEnd(devices, clock, 250, c.start, c.end); // beyond the minimum pressure of 222
+            EXPECT_EQ(text("PanelDruckabfall"), loss);
+            form()->ButtonMessungGO->click(); // "Weiter"
+            EXPECT_EQ(text("EditDruckabfallIST"), loss);
+            form()->ButtonProtokollErzeugen->click();
+        });
+        ASSERT_FALSE(shell.opened.isEmpty());
+        EXPECT_EQ(printedLoss.match(pdfText(shell.opened.last())).captured(1), loss);
+        EXPECT_EQ(stored(QStringLiteral("SELECT Druckverlust FROM RohrPrufung ORDER BY RohrID DESC")).value(0), loss);
+    }
+
+    // The same readings as the joints of one series.
+    QStringList expected, summaryLosses, listed, printed;
+    for (const auto &c : cases)
+        expected << QString::fromUtf8(c.loss);
+    launch([&] {
+        jointSeriesOn(&devices, [&] {
+            summaryLosses << MuffeZusammenfassungForm->EditDruckabfallIST->text();
+            (summaries < int(std::size(cases)) ? MuffeZusammenfassungForm->ButtonMuffeerfassen
+                                               : MuffeZusammenfassungForm->Button1)
+                ->click();
+        });
+        form()->ButtonWeiterZurMessung->click();
+        for (const auto &c : cases) {
+            runToEnd(devices, clock, 250, c.start, c.end);
+            form()->ButtonMessungGO->click(); // "Weiter": the joint's summary
+        }
+        ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        MuffenErfassenForm->StringGridFüllen();
+        for (int row = 0; row < MuffenErfassenForm->StringGrid1->rowCount(); ++row)
+            listed << MuffenErfassenForm->StringGrid1->item(row, 2)->text();
+        form()->ButtonProtokollErzeugen->click();
+    });
+    EXPECT_EQ(summaryLosses, expected);
+    EXPECT_EQ(listed, expected) << "the capture list of the stored joints";
+    EXPECT_EQ(stored(QStringLiteral("SELECT Druckverlust FROM \"MuffenPrüfung\" ORDER BY CAST(MuffeNr AS INTEGER)")),
+              expected);
+    ASSERT_FALSE(shell.opened.isEmpty());
+    for (const QString &page : pdfText(shell.opened.last()).split(QLatin1Char('\f'), Qt::SkipEmptyParts))
+        printed << printedLoss.match(page).captured(1);
+    EXPECT_EQ(printed, expected);
+}
+
 // A joint series hides the single run's result block on its result page; the next test shows it
 // again, whether the series was left by PROTOKOLL ERZEUGEN or by FERTIG, and whether the next test
 // is a new one or a stored one reopened from the archive.
@@ -1260,21 +1356,9 @@ TEST_F(LuftFensterTest, EndToEndStoredTestsAreReissuedReopenedAndSavedFromTheArc
     protocolsToShell();
     ScriptedAirDevices devices;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
-    auto tick = [&] {
-        clock.advanceSeconds(1);
-        form()->TimerMessenTimer();
-    };
     // Pumped to `start`, settled, tested to `end`, then "Weiter".
     auto run = [&](double start, double end) {
-        devices.gmh = start;
-        tick();
-        form()->ButtonMessungGO->click(); // "Beruhigung starten"
-        tick();
-        form()->ButtonMessungGO->click(); // "Prüfung starten", taken at the next reading
-        tick();
-        devices.gmh = end;
-        for (int t = 0; t < 1000 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
-            tick();
+        runToEnd(devices, clock, start, start, end);
         form()->ButtonMessungGO->click();
     };
     auto freeEntry = [this](const char *pressure, const char *drop, QTime settling, QTime test) {
@@ -1449,6 +1533,7 @@ TEST_F(LuftFensterTest, Screenshots)
     launch([&] {
         zurSeite2(1);
         objektFuellen("300");
+        form()->setWindowState(Qt::WindowNoState); // a maximised window keeps its size
         for (const QSize size : {QSize(1366, 768), QSize(1280, 800)}) {
             form()->resize(size);
             for (QWidget *seite : {form()->TabSheet1, form()->SheetSeite2, form()->SheetSeite3, form()->SheetSeite4}) {

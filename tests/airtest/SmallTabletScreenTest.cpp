@@ -1,5 +1,5 @@
 // The windows that start a measurement on the screens of tests/airtest/screens.json: a tablet of
-// 1280 x 800 pixels and a monitor of 1280 x 1024.
+// 1280 x 800 pixels, a notebook of 1366 x 768 and a monitor of 1280 x 1024.
 #include "DataTestFixture.h"
 
 #include "airtest/PeloHDHauptForm.h"
@@ -80,15 +80,25 @@ protected:
         emit window->ComboPrüfnorm->activated(standard);
         window->ButtonWeiterZurSeite2->click();
     }
+
+    // The window lies on `screen` whole: no minimum size of a page makes it taller than the screen.
+    static void expectOnScreen(QWidget *window, QScreen *screen)
+    {
+        QCoreApplication::sendPostedEvents();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen->availableGeometry().contains(frame))
+            << frame.width() << "x" << frame.height() << "+" << frame.x() << "+" << frame.y();
+    }
 };
 
 } // namespace
 
 // A tablet of 1280 x 800 draws a page completely only when the window is shown anew: WEITER to the
-// measurement minimises the window and maximises it again there, and only there.
+// measurement minimises the window and maximises it again there, and only there. On every screen
+// the window stays within the screen's height.
 TEST_F(SmallTabletScreen, TheAirAndSeparatorWindowsAreShownAnewOnlyOn1280x800)
 {
-    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the screens of screens.json";
+    ASSERT_EQ(QGuiApplication::screens().size(), 3) << "the screens of screens.json";
     for (QScreen *screen : QGuiApplication::screens()) {
         const bool tablet = screen->size() == QSize(1280, 800);
         SCOPED_TRACE(screen->name().toStdString());
@@ -105,6 +115,7 @@ TEST_F(SmallTabletScreen, TheAirAndSeparatorWindowsAreShownAnewOnlyOn1280x800)
             air->ButtonWeiterZurMessung->click();
             EXPECT_EQ(minimised.times, tablet ? 1 : 0);
             EXPECT_EQ(air->windowState(), Qt::WindowMaximized);
+            expectOnScreen(air, screen);
             air->closeWindow();
         }
         {
@@ -119,7 +130,39 @@ TEST_F(SmallTabletScreen, TheAirAndSeparatorWindowsAreShownAnewOnlyOn1280x800)
             control<QPushButton>(separator, "ButtonWeiterZurSchacht2OderMessung")->click();
             EXPECT_EQ(minimised.times, tablet ? 1 : 0);
             EXPECT_EQ(separator->windowState(), Qt::WindowMaximized);
+            expectOnScreen(separator, screen);
             separator->closeWindow();
         }
     }
+}
+
+// On both notebook screens, 1280 x 800 and 1366 x 768 less a title bar and a task bar, the air
+// window takes the height it is given, and the main buttons of its measuring and end pages are in
+// sight without scrolling, as those of the other test windows are.
+TEST_F(SmallTabletScreen, TheAirRunAndEndButtonsAreInSightOnNotebookScreens)
+{
+    const struct {
+        const char *page;
+        const char *buttons[2];
+    } pages[] = {{"SheetSeite3", {"ButtonMessungAbbrechen", "ButtonMessungGO"}},
+                 {"SheetSeite4", {"ButtonProtokollErzeugen", "ButtonFertig"}}};
+    TPeloHDHauptForm *air = PeloHDHauptForm;
+    air->setWindowState(Qt::WindowNoState);
+    air->show();
+    for (const QSize screen : {QSize(1280, 800), QSize(1366, 768)}) {
+        const QSize given(screen.width(), screen.height() - 70);
+        air->resize(given);
+        for (const auto &p : pages) {
+            SCOPED_TRACE(testing::Message() << screen.width() << " " << p.page);
+            air->showPage(QString::fromUtf8(p.page));
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(air->size(), given) << "the window takes the notebook's height";
+            for (const char *name : p.buttons) {
+                const auto *button = control<QPushButton>(air, name);
+                ASSERT_TRUE(button);
+                EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name;
+            }
+        }
+    }
+    air->hide();
 }

@@ -633,3 +633,44 @@ TEST_F(AirProtocol, APrintRequestPrintsOnceThenTheNextProtocolIsExported)
               LuftProtocolOutcome::Exported);
     EXPECT_EQ(pdfs().size(), 1);
 }
+
+// A record stored with a binary remainder in its loss, as the run once wrote 221,12 − 219,95,
+// is re-issued with the stored value as it reads, whole on its line: a pipe test from the value
+// read back, a joint series from its stored rows.
+TEST_F(AirProtocol, AStoredLossWithABinaryRemainderPrintsWholeOnItsLine)
+{
+    const struct {
+        double start, end;
+        const char *stored;
+    } cases[] = {{221.12, 219.95, "1,17000000000002"},
+                 {221.1, 221.3, "-0,200000000000017"},
+                 {221.12, 221.11, "0,00999999999999091"}};
+    const QRegularExpression printedLoss(
+        QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
+    QStringList stored, printed;
+    for (const auto &c : cases) {
+        stored << QString::fromUtf8(c.stored);
+        TestRun.Probes[1].TestStartMbar = TextForms::formatShortest(c.start);
+        TestRun.Probes[1].TestEndMbar = TextForms::formatShortest(c.end);
+        AirRun.PressureLoss = *TextForms::parseNumber(stored.last());
+        shell.opened.clear();
+        ASSERT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart),
+                  LuftProtocolOutcome::Exported);
+        ASSERT_EQ(shell.opened.size(), 1);
+        printed << printedLoss.match(pdfText(shell.opened.first())).captured(1);
+    }
+    EXPECT_EQ(printed, stored) << "pipe tests";
+
+    jointSeries();
+    int number = 0;
+    for (const auto &c : cases)
+        store({++number, QStringLiteral("M%1").arg(number), c.start, c.end});
+    shell.opened.clear();
+    ASSERT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart),
+              LuftProtocolOutcome::Exported);
+    ASSERT_EQ(shell.opened.size(), 1);
+    printed.clear();
+    for (const QString &page : pdfText(shell.opened.first()).split(QLatin1Char('\f'), Qt::SkipEmptyParts))
+        printed << printedLoss.match(page).captured(1);
+    EXPECT_EQ(printed, stored) << "joints";
+}

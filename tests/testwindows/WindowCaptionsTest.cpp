@@ -243,12 +243,14 @@ TEST_F(WindowCaptions, TheRunButtonsAreInSightOnNotebookScreens)
         window->setWindowState(Qt::WindowNoState);
         window->show();
         for (const QSize screen : {QSize(1280, 800), QSize(1366, 768)}) {
-            window->resize(screen.width(), screen.height() - 70);
+            const QSize given(screen.width(), screen.height() - 70);
+            window->resize(given);
             for (const auto &p : pages) {
                 SCOPED_TRACE(testing::Message()
                              << window->objectName().toStdString() << " " << screen.width() << " " << p.page);
                 window->showPage(QString::fromUtf8(p.page));
                 QTest::qWait(20);
+                EXPECT_EQ(window->size(), given) << "the window takes the notebook's height";
                 for (const char *name : p.buttons) {
                     const auto *button = window->findChild<QPushButton *>(QString::fromUtf8(name));
                     ASSERT_TRUE(button) << name;
