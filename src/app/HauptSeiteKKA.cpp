@@ -64,7 +64,7 @@ void THauptForm::ButtonKKAPrüfungClick()
     TKleinklaeranlagenForm *form = KleinklaeranlagenForm;
     if (!prepareNewTest(form, ArchiveEdit.ArchiveEditKKA))
         return;
-    form->resetControlsForNewTest();
+    form->clearForNewTest();
     resetSmallPlantState();
     clearWaterAdditions();
     form->showPage(QStringLiteral("SheetStammdaten"));

@@ -266,7 +266,6 @@ void TKleinklaeranlagenForm::resetControlsForNewTest()
         for (const char *edit : ResultEdits)
             chamberControl<QLineEdit>(edit, chamber)->clear();
     }
-    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
-        ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
+    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))->setText(RunPreparationStatus);
     clearEndPages();
 }

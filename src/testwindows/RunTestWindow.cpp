@@ -80,6 +80,14 @@ void TRunTestWindow::TimerMessenTimer()
 
 TRunTestWindow::~TRunTestWindow() = default;
 
+void TRunTestWindow::clearForNewTest()
+{
+    TimerMessen->stop();
+    m_alarmTimer->stop();
+    m_engine.reset();
+    resetControlsForNewTest();
+}
+
 void TRunTestWindow::afterShow()
 {
     m_ending = false;
