@@ -407,3 +407,44 @@ TEST_F(FreshRunTest, SeparatorWithTwoProbes)
         run(c);
     }
 }
+
+// A stored test reopened after a run that a lost device ended keeps showing its own end, whatever
+// its measuring page's buttons are pressed for: the run before is gone with its window's test.
+TEST_F(FreshRunTest, AReopenedTestShowsNoRunOfTheTestBefore)
+{
+    connectProbes(1);
+    launch(Kind::Water, [this] {
+        fillToMeasuring(Kind::Water, 1);
+        endEarly({Kind::Water, 1, Ending::UserAbort, Next::Launched}); // stored as aborted
+    });
+    launch(Kind::Water, [this] {
+        fillToMeasuring(Kind::Water, 1);
+        endEarly({Kind::Water, 1, Ending::DeviceFailure, Next::Launched});
+    });
+    connectProbes(1);
+    QStringList shown;
+    inArchive(
+        ArchiveKinds::Water,
+        [] {
+            chooseArchiveRow(0);
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+        },
+        [&](QDialog *dialog) {
+            dialog->show();
+            click(Kind::Water, QStringLiteral("ButtonWeiterZurSeite2"));
+            click(Kind::Water, QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+            const auto page = [] {
+                return text(Kind::Water, QStringLiteral("LabelMessungStatus")) + QLatin1Char('|') +
+                       text(Kind::Water, QStringLiteral("PanelStartdruck")) + QLatin1Char('|') +
+                       text(Kind::Water, QStringLiteral("PanelPrüfergebnis"));
+            };
+            shown << page();
+            click(Kind::Water, QStringLiteral("ButtonMessungAbbrechen"));
+            shown << page();
+            WasserPrufungHauptForm->closeWindow();
+            return 0;
+        });
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Messung Abgebrochen !|"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1].toStdString(), shown[0].toStdString());
+}
