@@ -48,41 +48,21 @@ std::string describe(const Case &c)
 
 TRunTestWindow *window(Kind kind)
 {
-    switch (kind) {
-    case Kind::Water:
-        return WasserPrufungHauptForm;
-    case Kind::SmallPlant:
-        return KleinklaeranlagenForm;
-    case Kind::Separator:
-        break;
-    }
-    return GeneralinspektionForm;
+    TRunTestWindow *const windows[] = {WasserPrufungHauptForm, KleinklaeranlagenForm, GeneralinspektionForm};
+    return windows[int(kind)];
 }
 
 QPushButton *launcher(Kind kind)
 {
-    switch (kind) {
-    case Kind::Water:
-        return HauptForm->ButtonWasserPrüfung;
-    case Kind::SmallPlant:
-        return HauptForm->ButtonKKAPrüfung;
-    case Kind::Separator:
-        break;
-    }
-    return HauptForm->ButtonGIPrüfung;
+    QPushButton *const buttons[] = {HauptForm->ButtonWasserPrüfung, HauptForm->ButtonKKAPrüfung,
+                                    HauptForm->ButtonGIPrüfung};
+    return buttons[int(kind)];
 }
 
 int archiveKind(Kind kind)
 {
-    switch (kind) {
-    case Kind::Water:
-        return ArchiveKinds::Water;
-    case Kind::SmallPlant:
-        return ArchiveKinds::SmallPlant;
-    case Kind::Separator:
-        break;
-    }
-    return ArchiveKinds::Separator;
+    const int kinds[] = {ArchiveKinds::Water, ArchiveKinds::SmallPlant, ArchiveKinds::Separator};
+    return kinds[int(kind)];
 }
 
 const QStringList SettleCaptions{QStringLiteral("Beruhigung starten"), QStringLiteral("Beruhig. starten"),
@@ -337,6 +317,16 @@ protected:
         });
     }
 
+    // The cases of one kind and probe count: each ending, then each way into the next test.
+    void runAll(Kind kind, int probes, std::initializer_list<std::pair<Ending, Next>> cases)
+    {
+        for (const auto &[ending, next] : cases) {
+            const Case c{kind, probes, ending, next};
+            SCOPED_TRACE(describe(c));
+            run(c);
+        }
+    }
+
     int testSeconds = 0;
 };
 
@@ -345,67 +335,43 @@ protected:
 // Each test holds its probes from its start: the device search counts them only once connected.
 TEST_F(FreshRunTest, WaterWithOneProbe)
 {
-    for (const auto &[ending, next] : {std::pair{Ending::DeviceFailure, Next::SameWindow},
-                                       {Ending::DeviceFailure, Next::Launched},
-                                       {Ending::UserAbort, Next::ReopenedThenLaunched},
-                                       {Ending::AbortWhileSettling, Next::Launched}}) {
-        const Case c{Kind::Water, 1, ending, next};
-        SCOPED_TRACE(describe(c));
-        run(c);
-    }
+    runAll(Kind::Water, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::DeviceFailure, Next::Launched},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
 }
 
 TEST_F(FreshRunTest, WaterWithTwoProbes)
 {
-    for (const auto &[ending, next] :
-         {std::pair{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::Launched}}) {
-        const Case c{Kind::Water, 2, ending, next};
-        SCOPED_TRACE(describe(c));
-        run(c);
-    }
+    runAll(Kind::Water, 2, {{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::Launched}});
 }
 
 TEST_F(FreshRunTest, SmallPlantWithOneProbe)
 {
-    for (const auto &[ending, next] : {std::pair{Ending::DeviceFailure, Next::SameWindow},
-                                       {Ending::UserAbort, Next::ReopenedThenLaunched},
-                                       {Ending::AbortWhileSettling, Next::Launched}}) {
-        const Case c{Kind::SmallPlant, 1, ending, next};
-        SCOPED_TRACE(describe(c));
-        run(c);
-    }
+    runAll(Kind::SmallPlant, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
 }
 
 TEST_F(FreshRunTest, SmallPlantWithTwoProbes)
 {
-    for (const auto &[ending, next] :
-         {std::pair{Ending::DeviceFailure, Next::Launched}, {Ending::UserAbort, Next::Launched}}) {
-        const Case c{Kind::SmallPlant, 2, ending, next};
-        SCOPED_TRACE(describe(c));
-        run(c);
-    }
+    runAll(Kind::SmallPlant, 2, {{Ending::DeviceFailure, Next::Launched}, {Ending::UserAbort, Next::Launched}});
 }
 
 TEST_F(FreshRunTest, SeparatorWithOneProbe)
 {
-    for (const auto &[ending, next] : {std::pair{Ending::DeviceFailure, Next::SameWindow},
-                                       {Ending::DeviceFailure, Next::Launched},
-                                       {Ending::UserAbort, Next::ReopenedThenLaunched},
-                                       {Ending::AbortWhileSettling, Next::Launched}}) {
-        const Case c{Kind::Separator, 1, ending, next};
-        SCOPED_TRACE(describe(c));
-        run(c);
-    }
+    runAll(Kind::Separator, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::DeviceFailure, Next::Launched},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
 }
 
 TEST_F(FreshRunTest, SeparatorWithTwoProbes)
 {
-    for (const auto &[ending, next] :
-         {std::pair{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::Launched}}) {
-        const Case c{Kind::Separator, 2, ending, next};
-        SCOPED_TRACE(describe(c));
-        run(c);
-    }
+    runAll(Kind::Separator, 2, {{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::Launched}});
 }
 
 // A stored test reopened after a run that a lost device ended keeps showing its own end, whatever
