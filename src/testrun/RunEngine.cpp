@@ -139,21 +139,16 @@ RunOutcome RunEngine::start(const RunInputs &inputs)
         setCaption(runButton(), QStringLiteral("Starten"), false);
         setEnabled(abortButton(), false);
     }
-    // Nothing of a run before shows until this one has its own: a run that a lost device ended
-    // left its status and its last live values on the pages.
-    setText(QStringLiteral("LabelMessungStatus"), RunPreparationStatus);
     if (m_multi) {
         for (int n = 1; n <= 4; ++n) {
             setText(numbered("PanelDruckwächter", n), QString::number(n) + QStringLiteral(" OK"));
             setColour(numbered("PanelDruckwächter", n), RunColour::Lime);
-            setText(liveLabel(n), m_present[n] ? NoReading : NotConnected);
-            setColour(liveLabel(n), RunColour::Black);
+            if (!m_present[n])
+                setText(numbered("LabelMesswertAnzeigeSonde", n), NotConnected);
             setVisible(numbered("GridSonde", n), true);
             m_charts.clearChart(n);
         }
     } else {
-        setText(liveLabel(1), NoReading);
-        setColour(liveLabel(1), RunColour::Black);
         setText(m_policy.singleGuardPanel, QStringLiteral("OK"));
         setColour(m_policy.singleGuardPanel, RunColour::Lime);
         for (const char *panel : {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelPrüfergebnis"})

@@ -60,7 +60,8 @@ SeparatorLoss separatorLoss(double start, double mbar, double surface, double al
 
 // The status line of a measuring page before its run has begun, and the one a single-source run
 // leaves on it when its test ended or was aborted.
-inline const QString RunPreparationStatus = QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!");
+inline const QString RunPreparationStatus =
+    QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!");
 inline const QString RunEndedStatus = QStringLiteral("Prüfung beendet.");
 inline const QString RunAbortedStatus = QStringLiteral("Messung Abgebrochen !");
 

@@ -189,6 +189,7 @@ private:
     std::unique_ptr<ChartModelRunSink> m_sink;
     QSet<QString> m_missingRunControls;
     bool m_ending = false; // an end button is at work: a second press does nothing
+    QString m_designStatus, m_designValue; // the status and live value before a run
 };
 
 // Helpers of the test windows' pages.

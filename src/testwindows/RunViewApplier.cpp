@@ -22,8 +22,6 @@ QColor colourOf(RunColour colour)
         return QColor(0, 0xFF, 0);
     case RunColour::Blue:
         return QColor(0, 0, 0xFF);
-    case RunColour::Black:
-        break;
     }
     return Qt::black;
 }

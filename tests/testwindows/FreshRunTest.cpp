@@ -219,9 +219,9 @@ protected:
         EXPECT_FALSE(window(c.kind)->isVisible());
     }
 
-    // The measuring page as a fresh test shows it before its first second: the status before the
-    // run, no reading, the guard at rest, no results, the run buttons as the kind offers them
-    // first, empty charts.
+    // The measuring page as a fresh test shows it before its first second, as its design shows it:
+    // the status before the run, no reading, the guard at rest, no results, the run buttons as the
+    // kind offers them first, empty charts.
     static void expectFreshMeasuringPage(Kind kind, int probes)
     {
         TRunTestWindow *w = window(kind);
@@ -250,7 +250,8 @@ protected:
             expect(QStringLiteral("LabelMesswertAnzeige"),
                    text(kind, QStringLiteral("LabelMesswertAnzeige")) + QLatin1Char(' ') +
                        colourOf(QStringLiteral("LabelMesswertAnzeige"), QPalette::WindowText),
-                   QStringLiteral("-,- mbar ") + black);
+                   (kind == Kind::Separator ? QStringLiteral("Initialisiere ... ") : QStringLiteral("-,- mbar ")) +
+                       black);
             expect(guard, text(kind, guard) + QLatin1Char(' ') + colourOf(guard, QPalette::Window),
                    QStringLiteral("OK ") + lime);
             for (const char *panel : {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelPrüfergebnis"})
@@ -266,7 +267,7 @@ protected:
             const QString live = QStringLiteral("LabelMesswertAnzeigeSonde%1").arg(n);
             const QString guard = QStringLiteral("PanelDruckwächter%1").arg(n);
             expect(live, text(kind, live) + QLatin1Char(' ') + colourOf(live, QPalette::WindowText),
-                   QStringLiteral("-,- mbar ") + black);
+                   QLatin1Char(' ') + black);
             expect(guard, text(kind, guard) + QLatin1Char(' ') + colourOf(guard, QPalette::Window),
                    QStringLiteral("%1 OK ").arg(n) + lime);
         }
