@@ -192,7 +192,8 @@ protected:
     void endEarly(const Case &c)
     {
         const bool multi = c.probes > 1;
-        const QString abort = multi ? QStringLiteral("ButtonMessungAbbrechen2") : QStringLiteral("ButtonMessungAbbrechen");
+        const QString abort =
+            multi ? QStringLiteral("ButtonMessungAbbrechen2") : QStringLiteral("ButtonMessungAbbrechen");
         if (c.ending == Ending::AbortWhileSettling) {
             runUntil(c.kind, c.probes, SettleCaptions, [] { return TestRun.Steps.StepSettling; });
             click(c.kind, abort);
@@ -244,7 +245,8 @@ protected:
         expect(QStringLiteral("abort button"), abort->isEnabled() ? "enabled" : "disabled",
                separatorSingle ? "enabled" : "disabled");
         if (probes == 1) {
-            const QString guard = kind == Kind::Separator ? QStringLiteral("PanelDruckwächter") : QStringLiteral("Panel20");
+            const QString guard =
+                kind == Kind::Separator ? QStringLiteral("PanelDruckwächter") : QStringLiteral("Panel20");
             expect(QStringLiteral("LabelMessungStatus"), text(kind, QStringLiteral("LabelMessungStatus")),
                    QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
             expect(QStringLiteral("LabelMesswertAnzeige"),
