@@ -37,6 +37,8 @@ void resetSeparatorState()
             probe.ProbePhotoFiles[slot].clear();
         LiveValues.CurrentReading[n].clear();
         Shafts[n] = TShaftGeometry();
+        KKAChambers[n].InletRadius = KKAChambers[n].InletWallArea = KKAChambers[n].AllowedLossInlet = 0.0;
+        KKAChambers[n].AllowedLossTank = 0.0;
         GITestHours[n] = 0.0;
         GIPlannedTestTime[n] = 0.0;
         if (n >= 2)
@@ -46,8 +48,10 @@ void resetSeparatorState()
     }
     TestRun.Probes[1].TestPassed = false;
     CustomerLookup.KundeLookupId.clear();
+    for (int p = 1; p <= 3; ++p)
+        Pipes[p] = TPipeGeometry();
+    TotalPipeLength = TankSurfaceArea = AllowedLossRate = 0.0;
     GIConeTopArea = 0.0;
-    AllowedLossRate = 0.0;
 }
 
 } // namespace
@@ -57,7 +61,7 @@ void THauptForm::ButtonGIPrüfungClick()
     TGeneralinspektionForm *form = GeneralinspektionForm;
     if (!prepareNewTest(form, ArchiveEdit.ArchiveEditGI))
         return;
-    form->resetControlsForNewTest();
+    form->clearForNewTest();
     resetSeparatorState();
     form->showPage(QStringLiteral("SheetStammdaten"));
     ShowModal(form);

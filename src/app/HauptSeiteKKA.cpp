@@ -35,9 +35,6 @@ void resetSmallPlantState()
         for (int slot = 1; slot <= 4; ++slot)
             probe.ProbePhotoFiles[slot].clear();
         LiveValues.CurrentReading[n].clear();
-        Shafts[n] = TShaftGeometry();
-        KKAChambers[n].InletRadius = KKAChambers[n].InletWallArea = KKAChambers[n].AllowedLossInlet = 0.0;
-        KKAChambers[n].AllowedLossTank = 0.0;
         GITestHours[n] = 0.0;
         if (n >= 2)
             GILossRate[n] = 0.0;
@@ -47,7 +44,8 @@ void resetSmallPlantState()
     CustomerLookup.KundeLookupId.clear();
     for (int p = 1; p <= 3; ++p)
         Pipes[p] = TPipeGeometry();
-    TotalPipeLength = TankSurfaceArea = AllowedLossRate = 0.0;
+    // The chambers' values went with the window's reset.
+    TotalPipeLength = TankSurfaceArea = 0.0;
 }
 
 } // namespace
@@ -64,7 +62,7 @@ void THauptForm::ButtonKKAPrüfungClick()
     TKleinklaeranlagenForm *form = KleinklaeranlagenForm;
     if (!prepareNewTest(form, ArchiveEdit.ArchiveEditKKA))
         return;
-    form->resetControlsForNewTest();
+    form->clearForNewTest();
     resetSmallPlantState();
     clearWaterAdditions();
     form->showPage(QStringLiteral("SheetStammdaten"));

@@ -58,7 +58,7 @@ void THauptForm::ButtonWasserPrüfungClick()
     TWasserPrufungHauptForm *form = WasserPrufungHauptForm;
     if (!prepareNewTest(form, ArchiveEdit.ArchiveEditWater))
         return;
-    form->resetControlsForNewTest();
+    form->clearForNewTest();
     resetWaterState();
     clearWaterAdditions();
     form->showPage(QStringLiteral("SheetStammdaten"));

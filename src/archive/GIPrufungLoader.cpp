@@ -68,6 +68,14 @@ bool GIPrufungLoader::offers(ArchiveUse) const
     return true;
 }
 
+void GIPrufungLoader::clearWindow()
+{
+    RunWindowLoader::clearWindow();
+    // A new test keeps the geometry entered before, but the standard computes from whatever
+    // the fields hold while it empties them: here that would be the record shown before.
+    form()->runLogic([](GeneralinspektionLogic &l) { l.clearGeometry(); });
+}
+
 void GIPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
 {
     TGeneralinspektionForm *w = form();

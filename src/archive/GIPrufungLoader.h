@@ -11,6 +11,7 @@ public:
     bool offers(ArchiveUse use) const override;
 
 protected:
+    void clearWindow() override;
     void transferColumns(const StoredRecord &record, ArchiveUse use) override;
     void fillPanels(const StoredRecord &record, ArchiveUse use) override;
     void openWindow() override;

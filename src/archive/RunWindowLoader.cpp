@@ -1,6 +1,7 @@
 #include "archive/RunWindowLoader.h"
 
 #include "archive/RecordControls.h"
+#include "common/Dimensioning.h"
 #include "common/LiveValues.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
@@ -34,6 +35,14 @@ void RunWindowLoader::clearPhotos()
     window()->photos(0)->clearPictures();
     for (int slot = 1; slot <= 4; ++slot)
         TestRun.TestPhotoFiles[slot].clear();
+}
+
+void RunWindowLoader::clearWindow()
+{
+    window()->clearForNewTest();
+    // A dimensioning step that the record's values skip keeps what it held: zero, as after the
+    // launcher, never the areas of the test loaded or run before.
+    resetDimensioning();
 }
 
 void RunWindowLoader::showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg)

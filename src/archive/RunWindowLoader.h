@@ -19,6 +19,7 @@ protected:
 
     const QWidget *listWindow() const override;
     void clearPhotos() override;
+    void clearWindow() override;
     void showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg) override;
     void setClient(const QStringList &fields) override;
     void openWindow() override;

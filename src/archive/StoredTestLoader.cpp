@@ -84,6 +84,7 @@ bool StoredTestLoader::run(ArchiveUse use, TJvProgressDialog &progress)
         if (!refused.isEmpty())
             throw StoredValueError(storedValueRefusalMessage(refused));
         gathered.emplace();
+        clearWindow();
         transferColumns(record, use);
         loadProbe(record);
         if (use == ArchiveUse::Reopen) {

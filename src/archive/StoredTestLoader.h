@@ -16,10 +16,10 @@ class TTestWindowBase;
 
 // The frame of every kind's loader. run() loads the record SelectedProtocolId in the common
 // order: progress at 0, the kind's archive-edit flag set, the window's photos emptied, the record
-// read and its values checked (Kind::storedFields), its columns put into the window (the kind runs
-// its handlers between them), the probe, the photos (progress 20 to 60), the client (80; air 70), the
-// result panels, the chart, progress 90 and 100; then the window opens modally or the protocol
-// is built.
+// read and its values checked (Kind::storedFields), the window cleared, its columns put into the
+// window (the kind runs its handlers between them), the probe, the photos (progress 20 to 60), the
+// client (80; air 70), the result panels, the chart, progress 90 and 100; then the window opens
+// modally or the protocol is built.
 //
 // The user is told once: a stored value that cannot be used ends the loading with one error box
 // that names every such value (the window does not open then, no protocol is made, and the flag
@@ -75,6 +75,9 @@ protected:
     virtual bool buildProtocol(const StoredRecord &record) = 0;
     // What a kind does before anything is loaded; a StoredValueError ends the loading.
     virtual void beforeLoading(ArchiveUse use) { Q_UNUSED(use); }
+    // The window as a new test finds it, once the record is known to be usable: what the record
+    // leaves out then shows empty, not as the test shown before left it.
+    virtual void clearWindow() {}
     // The probe of the record; water-based kinds take loadProbeOfRecord().
     virtual void loadProbe(const StoredRecord &record) { loadProbeOfRecord(record); }
 

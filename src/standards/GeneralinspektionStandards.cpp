@@ -238,6 +238,25 @@ void GeneralinspektionLogic::ComboVorfüllzeitChange()
     }
 }
 
+void GeneralinspektionLogic::clearGeometry()
+{
+    for (int object = 1; object <= 4; ++object) {
+        for (int k = 1; k <= 3; ++k) {
+            m_form.setItemIndex(openingName(comboEinstieg, k, object), -1);
+            m_form.setText(openingName(editDurchmesserEinstieg, k, object), QString());
+            m_form.setText(openingName(editBreiteEinstieg, k, object), QString());
+            GIOpeningArea[object][k] = GIOpeningRadius[object][k] = 0.0;
+        }
+        for (const QString &field : structureFields)
+            m_form.setText(objectName(field, object), QString());
+        Shafts[object] = TShaftGeometry();
+        GITestHours[object] = 0.0;
+    }
+    for (const QString &field : inletFields)
+        m_form.setText(field, QString());
+    GIConeTopArea = 0.0;
+}
+
 void GeneralinspektionLogic::einstiegChange(int object)
 {
     entry([&] {

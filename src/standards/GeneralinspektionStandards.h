@@ -51,6 +51,11 @@ public:
     void ComboEinstieg1_4Change() { einstiegChange(4); }
     void einstiegChange(int object);
 
+    // The objects' geometry as a window that never held a test shows it: no opening shape chosen,
+    // every opening, structure and inlet field empty and their areas at 0. Enabled states stay;
+    // nothing is recomputed.
+    void clearGeometry();
+
     void Berechnen1() { berechnen(1); }
     void Berechnen2() { berechnen(2); }
     void Berechnen3() { berechnen(3); }

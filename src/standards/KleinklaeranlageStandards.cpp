@@ -109,10 +109,19 @@ const QStringList coneEdits{QStringLiteral("EditKonusOben"), QStringLiteral("Edi
 const QStringList tankEdits{QStringLiteral("EditSchachtDurchmesser"), QStringLiteral("EditSchachtBreite"),
                             QStringLiteral("EditSchachthöhe"), QStringLiteral("EditSchachtEinstauhöhe")};
 
+const QStringList chamberLists{QStringLiteral("ComboMaterialSchacht"), QStringLiteral("ComboForm"),
+                                QStringLiteral("ComboKonus"), QStringLiteral("ComboMaterialZuleitung")};
+const QStringList resultFields{
+    QStringLiteral("EditZulWasserverlustBehälter"), QStringLiteral("EditZulWasserverlustZuleitung"),
+    QStringLiteral("EditZulässigerWasserVerlustGesamt"), QStringLiteral("EditPrüfoberfläche"),
+    QStringLiteral("EditGrundfläche"), QStringLiteral("EditMantelflächeSchacht"),
+    QStringLiteral("EditMantelflächeKonus"), QStringLiteral("EditBenetzteGesamtfläche")};
+
 constexpr int plastic = 0; // "Kunststoff"
 constexpr int cylinder = 0;
 constexpr int cuboid = 1;
 constexpr int yes = 0;
+constexpr int no = 1;
 constexpr double inletRate = 0.1; // l/m², whatever the standard and material
 
 } // namespace
@@ -175,6 +184,21 @@ void KleinklaeranlageLogic::ComboPrüfnormChange(bool archiveEditKKA)
             TestRun.PlannedTestTime = TextForms::timeToDayFraction(test).value_or(0.0);
         }
     });
+}
+
+void KleinklaeranlageLogic::clearChambers()
+{
+    // Nothing is recomputed: what the emptied measures would compute is what is set here.
+    for (int c = 1; c <= 4; ++c) {
+        for (const QString &list : chamberLists)
+            m_form.setItemIndex(n(list, c), -1);
+        for (const QString &name : tankEdits + coneEdits + inletFields + resultFields)
+            m_form.setText(n(name, c), QString());
+        Shafts[c] = TShaftGeometry();
+        KKAChambers[c] = TKKAChamber();
+        TestRun.Probes[c].AllowedLoss = 0.0;
+    }
+    AllowedLossRate = 0.0;
 }
 
 void KleinklaeranlageLogic::materialChange(int chamber)
@@ -332,8 +356,13 @@ void KleinklaeranlageLogic::dropRemovedParts(int chamber)
         inlet.InletWallArea = 0.0;
     }
     const TShaftGeometry &shaft = Shafts[chamber];
-    const bool coneOff = m_form.itemIndex(n(QStringLiteral("ComboKonus"), chamber)) != yes || empty(coneEdits);
-    if (coneOff && (shaft.ConeWallArea != 0.0 || shaft.ConeTopRadius != 0.0 || shaft.ConeBottomRadius != 0.0))
+    const int cone = m_form.itemIndex(n(QStringLiteral("ComboKonus"), chamber));
+    const bool coneOff = cone != yes || empty(coneEdits);
+    // A stored "Nein" is loaded without the cone rule; the chamber shows it as the rule does.
+    const bool coneShownOff = cone != no || m_form.text(n(QStringLiteral("EditMantelflächeKonus"), chamber)) ==
+                                                formatFixed(0.0, 1);
+    if (coneOff &&
+        (shaft.ConeWallArea != 0.0 || shaft.ConeTopRadius != 0.0 || shaft.ConeBottomRadius != 0.0 || !coneShownOff))
         clearCone(chamber);
 }
 

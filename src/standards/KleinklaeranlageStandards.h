@@ -58,6 +58,11 @@ public:
     void ComboKonus4Change() { konusChange(4); }
     void konusChange(int chamber);
 
+    // The chambers as a new test finds them: no tank material, form, cone or inlet material
+    // chosen, their measures and results empty, and their dimensioning values, allowed losses and
+    // the loss rate at 0. Their enabled states stay.
+    void clearChambers();
+
     // Tank-height rule: a disabled fill height follows the tank height.
     void EditSchachthöheChange() { schachthoeheChange(1); }
     void EditSchachthöhe2Change() { schachthoeheChange(2); }

@@ -58,8 +58,10 @@ struct SeparatorLoss {
 };
 SeparatorLoss separatorLoss(double start, double mbar, double surface, double allowedLoss, bool waterColumn);
 
-// The status line a single-source run leaves on its measuring page when its test ended or was
-// aborted.
+// The status line of a measuring page before its run has begun, and the one a single-source run
+// leaves on it when its test ended or was aborted.
+inline const QString RunPreparationStatus =
+    QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!");
 inline const QString RunEndedStatus = QStringLiteral("Prüfung beendet.");
 inline const QString RunAbortedStatus = QStringLiteral("Messung Abgebrochen !");
 

@@ -274,7 +274,7 @@ void TGeneralinspektionForm::buildRunPage()
     design.guardPanel = QStringLiteral("PanelDruckwächter");
     design.guardText = QStringLiteral("OK");
     design.valueText = QStringLiteral("Initialisiere ...");
-    design.statusText = QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!");
+    design.statusText = RunPreparationStatus;
     design.panels = {
         {QStringLiteral("Stabilisierungszeit"), QStringLiteral("PanelBeruhigungszeit"), QStringLiteral("00:05:00"), {}},
         {QStringLiteral("Prüfzeit"), QStringLiteral("PanelPrüfzeit"), QStringLiteral("4:00:00"), {}},

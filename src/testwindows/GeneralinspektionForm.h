@@ -50,8 +50,7 @@ public:
     void ButtonTarierungSpeichernundProtokollClick();
     FloatTaring &taring() const { return *m_taring; }
 
-    // The launcher's reset of the window's controls for a new test.
-    void resetControlsForNewTest();
+    void resetControlsForNewTest() override;
 
     // Runs a handler of the standards logic on the window's controls.
     void runLogic(const std::function<void(GeneralinspektionLogic &)> &handler);

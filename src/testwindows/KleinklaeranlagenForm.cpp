@@ -50,14 +50,6 @@ QString chamberName(const char *name, int chamber)
 const char *const DimensionEdits[] = {"EditSchachtDurchmesser", "EditSchachtBreite",  "EditSchachthöhe",
                                       "EditSchachtEinstauhöhe", "EditKonusOben",      "EditKonusUnten",
                                       "EditKonusHöhe",          "EditLängeZuleitung", "EditZuleitungNennweite"};
-const char *const ResultEdits[] = {"EditZulWasserverlustBehälter",
-                                   "EditZulWasserverlustZuleitung",
-                                   "EditZulässigerWasserVerlustGesamt",
-                                   "EditPrüfoberfläche",
-                                   "EditGrundfläche",
-                                   "EditMantelflächeSchacht",
-                                   "EditMantelflächeKonus",
-                                   "EditBenetzteGesamtfläche"};
 
 } // namespace
 
@@ -258,15 +250,9 @@ void TKleinklaeranlagenForm::resetControlsForNewTest()
     for (int chamber = 1; chamber <= 4; ++chamber) {
         for (const char *edit : {"EditObjektart", "EditHersteller", "EditTyp", "EditBaujahr", "EditSonstiges"})
             chamberControl<QLineEdit>(edit, chamber)->clear();
-        for (const char *edit : DimensionEdits)
-            chamberControl<QLineEdit>(edit, chamber)->clear();
-        for (const char *combo :
-             {"ComboVorfüllzeit", "ComboMaterialSchacht", "ComboForm", "ComboKonus", "ComboMaterialZuleitung"})
-            setItemIndex(chamberControl<QComboBox>(combo, chamber), -1);
-        for (const char *edit : ResultEdits)
-            chamberControl<QLineEdit>(edit, chamber)->clear();
+        setItemIndex(chamberControl<QComboBox>("ComboVorfüllzeit", chamber), -1);
     }
-    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
-        ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
+    runLogic([](KleinklaeranlageLogic &l) { l.clearChambers(); });
+    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))->setText(RunPreparationStatus);
     clearEndPages();
 }

@@ -33,8 +33,7 @@ public:
     void ButtonWeiterZurMessung2Click() { weiter(4); }
     void weiter(int page);
 
-    // The launcher's reset of the window's controls for a new test.
-    void resetControlsForNewTest();
+    void resetControlsForNewTest() override;
 
     // Runs a handler of the standards logic on the window's controls.
     void runLogic(const std::function<void(KleinklaeranlageLogic &)> &handler);

@@ -80,6 +80,14 @@ void TRunTestWindow::TimerMessenTimer()
 
 TRunTestWindow::~TRunTestWindow() = default;
 
+void TRunTestWindow::clearForNewTest()
+{
+    TimerMessen->stop();
+    m_alarmTimer->stop();
+    m_engine.reset();
+    resetControlsForNewTest();
+}
+
 void TRunTestWindow::afterShow()
 {
     m_ending = false;
@@ -112,6 +120,7 @@ void TRunTestWindow::buildRunPage()
     RunPageDesign design;
     design.guardPanel = runPolicy(m_runKind).singleGuardPanel;
     design.valueText = QStringLiteral("-,- mbar");
+    design.statusText = RunPreparationStatus;
     design.panels = {{QStringLiteral("Beruhigungszeit:"), QStringLiteral("PanelBeruhigungszeit"), {}, {}},
                      {QStringLiteral("Prüfzeit:"), QStringLiteral("PanelPrüfzeit"), {}, {}},
                      {QStringLiteral("Startdruck (mbar):"), QStringLiteral("PanelStartdruck"), {}, {}},
@@ -138,6 +147,8 @@ void TRunTestWindow::buildRunPage(const RunPageDesign &design)
     status->setWordWrap(true);
     status->setFont(bold(status->font(), 12));
     status->setText(design.statusText);
+    m_designStatus = design.statusText;
+    m_designValue = design.valueText;
     topLayout->addWidget(status, 0, 1, 2, 1);
     topLayout->setColumnStretch(1, 1);
     auto *guardCaption = new QLabel(QStringLiteral("DRUCKWÄCHTER"), top);
@@ -486,6 +497,18 @@ void TRunTestWindow::startEngine(const RunInputs &inputs)
     RunProbeReader *reader = probeReader();
     m_sink = std::make_unique<ChartModelRunSink>(m_charts);
     m_engine = std::make_unique<RunEngine>(m_runKind, *reader, *m_sink, Databases.SQLConnectionMessungen.database());
+    // Until the run has values of its own the pages show what their design shows: a run that a
+    // lost device ended left its status and its last live values there.
+    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))->setText(m_designStatus);
+    auto *value = findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"));
+    value->setText(m_designValue);
+    setTextColour(value, Qt::black);
+    for (int probe = 1; probe <= 4; ++probe) {
+        if (auto *probeValue = findChild<QLabel *>(numbered("LabelMesswertAnzeigeSonde", probe))) {
+            probeValue->clear();
+            setTextColour(probeValue, Qt::black);
+        }
+    }
     handle(m_engine->start(inputs));
 }
 

@@ -31,6 +31,10 @@ public:
     ~TRunTestWindow() override;
 
     RunEngine *engine() const { return m_engine.get(); }
+    // The window as a new test finds it, from the launcher or before the archive loads a stored
+    // test into it: its controls as the launcher resets them, and no run, so that nothing of a
+    // run before comes back through its buttons or timers.
+    void clearForNewTest();
     // One tick of the run timer.
     void TimerMessenTimer();
     // The run and abort buttons of both measuring pages; a stored test (archive mode) shows its
@@ -119,6 +123,8 @@ protected:
         const QString base = QString::fromUtf8(name);
         return findChild<W *>(page == 1 ? base : base + QString::number(page));
     }
+    // The launcher's reset of the window's controls for a new test.
+    virtual void resetControlsForNewTest() = 0;
     // The run inputs every kind reads from its pages: the test surfaces, the planned times and
     // the allowed loss rate.
     RunInputs pageRunInputs() const;
@@ -183,6 +189,7 @@ private:
     std::unique_ptr<ChartModelRunSink> m_sink;
     QSet<QString> m_missingRunControls;
     bool m_ending = false; // an end button is at work: a second press does nothing
+    QString m_designStatus, m_designValue; // the status and live value before a run
 };
 
 // Helpers of the test windows' pages.

@@ -509,8 +509,7 @@ void TWasserPrufungHauptForm::resetControlsForNewTest()
         findChild<QLineEdit *>(numbered("EditLängeTyp", type))->clear();
         findChild<QLineEdit *>(numbered("EditFallsträngeTyp", type))->setText(QStringLiteral("0"));
     }
-    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))
-        ->setText(QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
+    findChild<QLabel *>(QStringLiteral("LabelMessungStatus"))->setText(RunPreparationStatus);
     for (const char *panel :
          {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelDruckabfallSOLL", "PanelPrüfergebnis"})
         findChild<QLabel *>(QString::fromUtf8(panel))->clear();

@@ -48,8 +48,7 @@ public:
     // starts the run.
     void startAfterPrefill();
 
-    // The launcher's reset of the window's controls for a new test.
-    void resetControlsForNewTest();
+    void resetControlsForNewTest() override;
 
     // Runs the recomputation of object page `page` (1..4) on the window's controls.
     void BerechnenWerte(int page);

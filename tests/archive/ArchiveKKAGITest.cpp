@@ -777,3 +777,78 @@ TEST_F(ArchiveKKAGITest, TheSmallPlantReopeningReconnectsTheMainDatabase)
     ASSERT_TRUE(reopen(ArchiveKinds::SmallPlant, key,
                        [](TRunTestWindow *w) { EXPECT_EQ(text(w, "EditHersteller"), QStringLiteral("neu")); }));
 }
+
+// A record shows its own values or empty fields, whatever record the window showed or issued
+// before: reopened and issued again after two different records, it shows and prints the same.
+TEST_F(ArchiveKKAGITest, ARecordShowsNothingOfTheRecordBefore)
+{
+    struct Case {
+        const char *what;
+        int kind;
+        QMap<QString, QVariant> record;
+        QList<QMap<QString, QVariant>> before; // two records shown before it
+        QList<std::pair<const char *, const char *>> shows;
+    };
+    const QMap<QString, QVariant> cuboidWithInlet = {
+        {"PrufNorm", "2"},           {"SchachtForm", "1"},       {"SchachtDurchmesser", "3000"},
+        {"SchachtBreite", "1000"},   {"ZuleitungLange", "10"},   {"ZuleitungNennweite", "150"},
+        {"KonusJA", "0"},            {"KonusDurchmOben", "625"}, {"KonusDurchmUnten", "1000"},
+        {"KonusHohe", "600"},
+    };
+    const Case cases[] = {
+        {"a small plant's tank of diameter 0",
+         ArchiveKinds::SmallPlant,
+         {{"SchachtDurchmesser", "0"}},
+         {{}, cuboidWithInlet},
+         {{"EditPrüfoberfläche", "0,000"},
+          {"EditGrundfläche", "0,000"},
+          {"EditBenetzteGesamtfläche", "0,000"},
+          {"EditZulWasserverlustBehälter", "0,000 / 0,1"},
+          {"EditZulässigerWasserVerlustGesamt", ""},
+          {"PanelDruckabfallSOLL", "0,00"}}},
+        {"a small plant's plastic tank without a shape",
+         ArchiveKinds::SmallPlant,
+         {{"MaterialSchacht", "0"}, {"SchachtForm", "-1"}, {"SchachtDurchmesser", ""}, {"SchachtHohe", ""},
+          {"SchachtEinstauhohe", ""}},
+         {{}, cuboidWithInlet},
+         {{"EditPrüfoberfläche", "0,000"},
+          {"EditZulässigerWasserVerlustGesamt", "0 / 0"},
+          {"EditMantelflächeKonus", "0,0"},
+          {"PanelDruckabfallSOLL", "0"}}},
+        {"a separator's container without a diameter",
+         ArchiveKinds::Separator,
+         {{"PrufNorm", "1"}, {"FormEinstieg1", "-1"}, {"DurchmesserEinstieg1", ""}},
+         {{{"PrufNorm", "1"}, {"BehälterDurchmesser", "1000"}}, {{"PrufNorm", "1"}, {"BehälterDurchmesser", "3000"}}},
+         {{"EditPrüfoberfläche", "0,000"}}},
+    };
+    const auto store = [this](int kind, QMap<QString, QVariant> columns) {
+        columns.insert(QStringLiteral("KundeID"), client);
+        return kind == ArchiveKinds::SmallPlant ? storeKKATest(columns) : storeGITest(columns);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = store(c.kind, c.record);
+        QList<QStringList> shown;
+        QStringList printed;
+        for (const QMap<QString, QVariant> &before : c.before) {
+            const QString beforeKey = store(c.kind, before);
+            ASSERT_TRUE(reopen(c.kind, beforeKey)) << messages.texts().join(QLatin1Char('|')).toStdString();
+            QStringList fields;
+            ASSERT_TRUE(reopen(c.kind, key, [&](TRunTestWindow *w) {
+                for (const auto &[name, expected] : c.shows)
+                    fields << QString::fromUtf8(name) + QLatin1Char('=') + text(w, name);
+            })) << messages.texts().join(QLatin1Char('|')).toStdString();
+            shown << fields;
+            ASSERT_FALSE(reissue(c.kind, beforeKey).isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            const QString pdf = reissue(c.kind, key);
+            ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            printed << pdfText(pdf);
+        }
+        QStringList expected;
+        for (const auto &[name, value] : c.shows)
+            expected << QString::fromUtf8(name) + QLatin1Char('=') + QString::fromUtf8(value);
+        for (const QStringList &fields : shown)
+            EXPECT_EQ(fields, expected);
+        EXPECT_EQ(printed.first(), printed.last()) << "the protocol prints nothing of the record issued before";
+    }
+}

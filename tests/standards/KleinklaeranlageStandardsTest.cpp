@@ -363,3 +363,91 @@ TEST_F(KKAStandards, ConeOnAnEmptyTankHeightStopsWithTheConversionError)
     EXPECT_EQ(text(QStringLiteral("EditSchachtEinstauhöhe")), QString());
     EXPECT_EQ(text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("0,000"));
 }
+
+namespace {
+
+// A chamber 1 as a stored record holds it; loaded as the archive loads it.
+struct StoredChamber {
+    int standard, material, shape; // -1: none chosen
+    const char *diameter, *width, *height, *fill;
+    bool cone = false; // "Ja" with 625 / 1000 / 600 mm, else "Nein"
+    bool inlet = false; // "KG", 10 m of 150 mm
+};
+
+const char *const ChamberResults[] = {"EditGrundfläche",          "EditMantelflächeSchacht",
+                                      "EditMantelflächeKonus",    "EditBenetzteGesamtfläche",
+                                      "EditPrüfoberfläche",       "EditZulWasserverlustBehälter",
+                                      "EditZulWasserverlustZuleitung", "EditZulässigerWasserVerlustGesamt"};
+
+} // namespace
+
+// The chambers as a new test (or a stored test loaded by the archive) finds them: whatever another
+// test computed before, a chamber loaded after clearChambers() shows what it shows in a window that
+// never held a test, its own values or empty fields, and a zero area gives zero losses.
+TEST_F(KKAStandards, AClearedChamberShowsOnlyTheTestLoadedIntoIt)
+{
+    const auto load = [this](const StoredChamber &c) {
+        auto put = [this](const char *name, const QString &value) { form.setText(QString::fromUtf8(name), value); };
+        form.setItemIndex(QStringLiteral("ComboPrüfnorm"), c.standard);
+        logic.ComboPrüfnormChange(true);
+        form.setItemIndex(QStringLiteral("ComboMaterialSchacht"), c.material);
+        form.setItemIndex(QStringLiteral("ComboForm"), c.shape);
+        put("EditSchachtDurchmesser", QString::fromUtf8(c.diameter));
+        put("EditSchachtBreite", QString::fromUtf8(c.width));
+        put("EditSchachthöhe", QString::fromUtf8(c.height));
+        put("EditSchachtEinstauhöhe", QString::fromUtf8(c.fill));
+        form.setItemIndex(QStringLiteral("ComboKonus"), c.cone ? 0 : 1);
+        put("EditKonusOben", c.cone ? QStringLiteral("625") : QString());
+        put("EditKonusUnten", c.cone ? QStringLiteral("1000") : QString());
+        put("EditKonusHöhe", c.cone ? QStringLiteral("600") : QString());
+        form.setItemIndex(QStringLiteral("ComboMaterialZuleitung"), c.inlet ? 0 : -1);
+        put("EditLängeZuleitung", c.inlet ? QStringLiteral("10") : QString());
+        put("EditZuleitungNennweite", c.inlet ? QStringLiteral("150") : QString());
+        logic.berechnenWerte(1);
+        logic.materialChange(1);
+    };
+    struct Shown {
+        QStringList fields;
+        double allowedLoss, testSurface, inletWall;
+        bool operator==(const Shown &) const = default;
+    };
+    const auto shown = [this] {
+        Shown s{{}, TestRun.Probes[1].AllowedLoss, Shafts[1].TestSurfaceArea, KKAChambers[1].InletWallArea};
+        for (const char *name : ChamberResults)
+            s.fields << QString::fromUtf8(name) + QLatin1Char('=') + text(QString::fromUtf8(name));
+        s.fields << QStringLiteral("PanelDruckabfallSOLL=") + form.text(QStringLiteral("PanelDruckabfallSOLL"));
+        return s;
+    };
+    const StoredChamber before[] = {
+        {2, 1, 1, "3000", "1000", "1500", "1500", false, true}, // a cuboid with an inlet pipe
+        {1, 1, 0, "2000", "", "1500", "1500", true, false},     // a cylinder with a cone
+    };
+    const struct {
+        const char *what;
+        StoredChamber chamber;
+        const char *testSurface, *totalArea, *totalLoss, *panel;
+    } cases[] = {
+        {"a cylinder of diameter 0", {1, 1, 0, "0", "", "1500", "1500"}, "0,000", "0,000", "", "0,00"},
+        {"a cuboid of width 0", {1, 1, 1, "2000", "0", "1500", "1500"}, "0,000", "6,000", "0,60 / 0,10", "0,60"},
+        {"a plastic tank without a shape", {1, 0, -1, "", "", "", ""}, "0,000", "", "0 / 0", "0"},
+        {"a cylinder without an inlet pipe", {2, 1, 0, "1000", "", "1000", "1000"}, "0,785", "3,927", "0,39 / 0,10",
+         "0,39"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form = KleinklaeranlageStandards::initialControls();
+        resetDimensioning();
+        load(c.chamber);
+        const Shown alone = shown();
+        EXPECT_EQ(text(QStringLiteral("EditPrüfoberfläche")), QString::fromUtf8(c.testSurface));
+        EXPECT_EQ(text(QStringLiteral("EditBenetzteGesamtfläche")), QString::fromUtf8(c.totalArea));
+        EXPECT_EQ(text(QStringLiteral("EditZulässigerWasserVerlustGesamt")), QString::fromUtf8(c.totalLoss));
+        EXPECT_EQ(form.text(QStringLiteral("PanelDruckabfallSOLL")), QString::fromUtf8(c.panel));
+        for (const StoredChamber &other : before) {
+            load(other);
+            logic.clearChambers();
+            load(c.chamber);
+            EXPECT_EQ(shown(), alone) << "after " << other.diameter << " mm";
+        }
+    }
+}

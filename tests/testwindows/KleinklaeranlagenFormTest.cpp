@@ -119,6 +119,42 @@ TEST_F(KKAWindowTest, LauncherStartsAnEmptyTestWithTheNextNumberAndForgetsAStore
     EXPECT_TRUE(opened);
 }
 
+// A new test after one with a 2000 mm tank: a tank of diameter 0 and a plastic tank without a
+// shape show their own zero results or empty fields, none of the test before.
+TEST_F(KKAWindowTest, ANewTestShowsNothingOfTheTankBefore)
+{
+    const struct {
+        const char *what;
+        int material, shape;
+        const char *diameter, *testSurface, *totalLoss, *panel;
+    } cases[] = {
+        {"a concrete tank of diameter 0", 1, 0, "0", "0,000", "", "0,00"},
+        {"a plastic tank without a shape", 0, -1, "", "0,000", "0 / 0", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        launch([] {
+            fillMasterData();
+            click(QStringLiteral("ButtonWeiterZurSeite2"));
+            fillConcreteChamber(1);
+            EXPECT_EQ(text(QStringLiteral("EditPrüfoberfläche")), QStringLiteral("3,142"));
+            form()->closeWindow();
+        });
+        launch([&c] {
+            fillMasterData();
+            click(QStringLiteral("ButtonWeiterZurSeite2"));
+            choose(QStringLiteral("ComboMaterialSchacht"), c.material);
+            choose(QStringLiteral("ComboForm"), c.shape);
+            type(QStringLiteral("EditSchachtDurchmesser"), QString::fromUtf8(c.diameter));
+            type(QStringLiteral("EditSchachthöhe"), QStringLiteral("1500"));
+            EXPECT_EQ(text(QStringLiteral("EditPrüfoberfläche")), QString::fromUtf8(c.testSurface));
+            EXPECT_EQ(text(QStringLiteral("EditZulässigerWasserVerlustGesamt")), QString::fromUtf8(c.totalLoss));
+            EXPECT_EQ(text(QStringLiteral("PanelDruckabfallSOLL")), QString::fromUtf8(c.panel));
+            form()->closeWindow();
+        });
+    }
+}
+
 TEST_F(KKAWindowTest, MasterPageChecksTesterThenStandardAndLeadsToChamberOne)
 {
     launch([&] {

@@ -1,0 +1,419 @@
+// A new test after a run that ended early starts as a fresh one: its measuring page shows nothing
+// of the run before, whether the next test begins in the same window (a lost device leaves it
+// open on its master data), from the main window's button, or after a stored test was reopened in
+// the archive.
+#include "ArchiveView.h"
+#include "KKAWindowFixture.h"
+#include "TestWindowRig.h"
+#include "WaterWindowFixture.h"
+#include "WindowDriver.h"
+
+#include "app/HauptSeite.h"
+#include "archive/ArchiveKinds.h"
+#include "archive/ProtokolleAnsehenForm.h"
+#include "common/DeviceLink.h"
+#include "common/TestRun.h"
+#include "platform/dialogs/ModalOpener.h"
+#include "testrun/ChartModel.h"
+#include "testwindows/GeneralinspektionForm.h"
+#include "testwindows/KleinklaeranlagenForm.h"
+#include "testwindows/WasserPrufungHauptForm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum class Kind { Water, SmallPlant, Separator };
+enum class Ending { DeviceFailure, UserAbort, AbortWhileSettling };
+enum class Next { SameWindow, Launched, ReopenedThenLaunched };
+
+struct Case {
+    Kind kind;
+    int probes;
+    Ending ending;
+    Next next;
+};
+
+std::string describe(const Case &c)
+{
+    const char *kinds[] = {"water", "small plant", "separator"};
+    const char *endings[] = {"a lost device", "the user's abort", "an abort while settling"};
+    const char *nexts[] = {"in the same window", "launched anew", "launched after a reopened record"};
+    return std::string(kinds[int(c.kind)]) + ", " + std::to_string(c.probes) + " probe(s), after " +
+           endings[int(c.ending)] + ", " + nexts[int(c.next)];
+}
+
+TRunTestWindow *window(Kind kind)
+{
+    TRunTestWindow *const windows[] = {WasserPrufungHauptForm, KleinklaeranlagenForm, GeneralinspektionForm};
+    return windows[int(kind)];
+}
+
+QPushButton *launcher(Kind kind)
+{
+    QPushButton *const buttons[] = {HauptForm->ButtonWasserPrüfung, HauptForm->ButtonKKAPrüfung,
+                                    HauptForm->ButtonGIPrüfung};
+    return buttons[int(kind)];
+}
+
+int archiveKind(Kind kind)
+{
+    const int kinds[] = {ArchiveKinds::Water, ArchiveKinds::SmallPlant, ArchiveKinds::Separator};
+    return kinds[int(kind)];
+}
+
+const QStringList SettleCaptions{QStringLiteral("Beruhigung starten"), QStringLiteral("Beruhig. starten"),
+                                 QStringLiteral("Stabilisier. starten")};
+
+class FreshRunTest : public TestWindowRig {
+protected:
+    void SetUp() override
+    {
+        TestWindowRig::SetUp();
+        if (HasFatalFailure())
+            return;
+        sim.removeProbe(3);
+        GeneralinspektionForm->ComboPrüfnorm->addItem(QStringLiteral("Schutzrohrprüfung nach §46-1 AwSV"));
+    }
+
+    // The probes of the bus, 1 and for two probes 2 (again after a lost one), searched until found.
+    void connectProbes(int probes)
+    {
+        KellerSimulator::Probe probe;
+        probe.maxBar = 1.0f;
+        probe.serialNumber = Serial1;
+        probe.pressureBar = 0.0125f;
+        sim.setProbe(1, probe);
+        if (probes > 1) {
+            probe.serialNumber = 200002;
+            probe.pressureBar = 0.02f;
+            sim.setProbe(2, probe);
+        }
+        for (int search = 0; search < 5 && !DeviceLink.ProbesConnected; ++search)
+            tick();
+        ASSERT_TRUE(DeviceLink.ProbesConnected);
+        ASSERT_EQ(DeviceLink.ProbeCount, probes);
+    }
+
+    // The kind's button in the main window; `inside` runs while its window is open.
+    void launch(Kind kind, const std::function<void()> &inside)
+    {
+        bool ran = false;
+        setModalHook([&](QDialog *dialog) {
+            if (dialog != window(kind))
+                return 0; // the separator's smoothing dialog keeps its level
+            dialog->show();
+            inside();
+            ran = true;
+            return 0;
+        });
+        launcher(kind)->setEnabled(true);
+        launcher(kind)->click();
+        setModalHook({});
+        ASSERT_TRUE(ran);
+    }
+
+    static QString text(Kind kind, const QString &name) { return WindowDriver::text(window(kind), name); }
+    static void click(Kind kind, const QString &name) { WindowDriver::click(window(kind), name); }
+    static void retype(Kind kind, const QString &name, const QString &keys)
+    {
+        window(kind)->findChild<QLineEdit *>(name)->clear();
+        WindowDriver::type(window(kind), name, keys);
+    }
+
+    // Master data and `probes` object pages, each forward button as the user presses it, to the
+    // measuring page. In the same window after a lost device everything is still filled in.
+    static void fillToMeasuring(Kind kind, int probes)
+    {
+        const QString multiPage = QStringLiteral("SheetMessung2");
+        switch (kind) {
+        case Kind::Water:
+            WaterWindow::fillMasterData(2); // "DIN EN 1610 Schacht v. 2015-12", one page per probe
+            click(kind, QStringLiteral("ButtonWeiterZurSeite2"));
+            for (int page = 1; page <= probes; ++page) {
+                WaterWindow::fillShaftPage(page);
+                click(kind, page == 1 ? QStringLiteral("ButtonWeiterZurSchacht2OderMessung")
+                                      : QStringLiteral("ButtonWeiterZurSchacht3OderMessung"));
+            }
+            break;
+        case Kind::SmallPlant:
+            KKAWindow::fillMasterData();
+            click(kind, QStringLiteral("ButtonWeiterZurSeite2"));
+            for (int chamber = 1; chamber <= probes; ++chamber) {
+                const QString n = chamber == 1 ? QString() : QString::number(chamber);
+                for (const char *edit : {"EditSchachtDurchmesser", "EditSchachthöhe", "EditSchachtEinstauhöhe"})
+                    window(kind)->findChild<QLineEdit *>(QString::fromUtf8(edit) + n)->clear();
+                KKAWindow::fillConcreteChamber(chamber);
+                click(kind, chamber == 1 ? QStringLiteral("ButtonWeiterZurSchacht2OderMessung")
+                                         : QStringLiteral("ButtonWeiterZurSchacht3OderMessung"));
+            }
+            break;
+        case Kind::Separator:
+            GeneralinspektionForm->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+            GeneralinspektionForm->EditBetreiberBezeichnung->setEditText(QStringLiteral("Autohaus Nord"));
+            WindowDriver::choose(window(kind), QStringLiteral("ComboPrüfnorm"), 0);
+            click(kind, QStringLiteral("ButtonWeiterZurSeite2"));
+            for (int object = 1; object <= probes; ++object) {
+                const QString n = object == 1 ? QString() : QStringLiteral("_%1").arg(object);
+                WindowDriver::choose(window(kind), QStringLiteral("ComboEinstieg1") + n, 0); // "rund"
+                retype(kind, QStringLiteral("EditDurchmesserEinstieg1") + n, QStringLiteral("800"));
+                if (object == 1) {
+                    WindowDriver::choose(window(kind), QStringLiteral("ComboVorfüllzeit"), 1);
+                    WindowDriver::choose(window(kind), QStringLiteral("ComboMitNachfüllen"), 1);
+                }
+                click(kind, object == 1 ? QStringLiteral("ButtonWeiterZurSchacht2OderMessung")
+                                        : QStringLiteral("ButtonWeiterZurSchacht3OderMessung"));
+            }
+            break;
+        }
+        ASSERT_EQ(window(kind)->currentPageName(), probes > 1 ? multiPage : QStringLiteral("SheetMessung"));
+    }
+
+    // The run second by second, its run button pressed while it offers one of `captions`, until
+    // `done`.
+    void runUntil(Kind kind, int probes, const QStringList &captions, const std::function<bool()> &done)
+    {
+        auto *go = window(kind)->findChild<QPushButton *>(probes > 1 ? QStringLiteral("ButtonMessungGO2")
+                                                                     : QStringLiteral("ButtonMessungGO"));
+        for (int second = 0; second < 120 && !done(); ++second) {
+            clock.advanceSeconds(1);
+            window(kind)->TimerMessenTimer();
+            if (go->isEnabled() && captions.contains(go->text()))
+                go->click();
+        }
+        ASSERT_TRUE(done()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // A test from the measuring page to its early end; the window is closed afterwards unless a
+    // lost device left it open for the same window's next test.
+    void endEarly(const Case &c)
+    {
+        const bool multi = c.probes > 1;
+        const QString abort =
+            multi ? QStringLiteral("ButtonMessungAbbrechen2") : QStringLiteral("ButtonMessungAbbrechen");
+        if (c.ending == Ending::AbortWhileSettling) {
+            runUntil(c.kind, c.probes, SettleCaptions, [] { return TestRun.Steps.StepSettling; });
+            click(c.kind, abort);
+            EXPECT_FALSE(window(c.kind)->isVisible()) << "closed without a question";
+            return;
+        }
+        runUntil(c.kind, c.probes, SettleCaptions + QStringList{QStringLiteral("Prüfung starten")},
+                 [] { return !TestRun.TestStartTime.isEmpty(); });
+        runUntil(c.kind, c.probes, {}, [this] { return ++testSeconds > 3; }); // the losses show
+        testSeconds = 0;
+        if (c.ending == Ending::DeviceFailure) {
+            sim.removeProbe(c.probes);
+            runUntil(c.kind, c.probes, {},
+                     [&c] { return window(c.kind)->currentPageName() == QStringLiteral("SheetStammdaten"); });
+            EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("Messgerätefehler...")));
+            if (c.next != Next::SameWindow)
+                click(c.kind, QStringLiteral("ButtonZurückZumHauptMenü"));
+            return;
+        }
+        messages.answer(mrYes);
+        click(c.kind, abort);
+        runUntil(c.kind, c.probes, {}, [&c] { return window(c.kind)->currentPageName().startsWith("SheetEnde"); });
+        click(c.kind, multi ? QStringLiteral("ButtonFertigMehrSonden") : QStringLiteral("ButtonPrüfungFertig"));
+        EXPECT_FALSE(window(c.kind)->isVisible());
+    }
+
+    // The measuring page as a fresh test shows it before its first second, as its design shows it:
+    // the status before the run, no reading, the guard at rest, no results, the run buttons as the
+    // kind offers them first, empty charts.
+    static void expectFreshMeasuringPage(Kind kind, int probes)
+    {
+        TRunTestWindow *w = window(kind);
+        const auto colourOf = [w](const QString &name, QPalette::ColorRole role) {
+            return w->findChild<QWidget *>(name)->palette().color(role).name();
+        };
+        const QString black = QColor(Qt::black).name();
+        const QString lime = QColor(0, 0xFF, 0).name();
+        QStringList shown, fresh;
+        const auto expect = [&](const QString &what, const QString &is, const QString &should) {
+            shown << what + QLatin1Char('=') + is;
+            fresh << what + QLatin1Char('=') + should;
+        };
+        const bool separatorSingle = kind == Kind::Separator && probes == 1;
+        const QString suffix = probes > 1 ? QStringLiteral("2") : QString();
+        const auto *go = w->findChild<QPushButton *>(QStringLiteral("ButtonMessungGO") + suffix);
+        const auto *abort = w->findChild<QPushButton *>(QStringLiteral("ButtonMessungAbbrechen") + suffix);
+        expect(QStringLiteral("run button"), go->text() + (go->isEnabled() ? " enabled" : " disabled"),
+               separatorSingle ? QStringLiteral("Prüfung starten enabled") : QStringLiteral("Starten disabled"));
+        expect(QStringLiteral("abort button"), abort->isEnabled() ? "enabled" : "disabled",
+               separatorSingle ? "enabled" : "disabled");
+        if (probes == 1) {
+            const QString guard =
+                kind == Kind::Separator ? QStringLiteral("PanelDruckwächter") : QStringLiteral("Panel20");
+            expect(QStringLiteral("LabelMessungStatus"), text(kind, QStringLiteral("LabelMessungStatus")),
+                   QStringLiteral("Vorbereitungszeit, bitte Sonde aufstellen und eintauchen!"));
+            expect(QStringLiteral("LabelMesswertAnzeige"),
+                   text(kind, QStringLiteral("LabelMesswertAnzeige")) + QLatin1Char(' ') +
+                       colourOf(QStringLiteral("LabelMesswertAnzeige"), QPalette::WindowText),
+                   (kind == Kind::Separator ? QStringLiteral("Initialisiere ... ") : QStringLiteral("-,- mbar ")) +
+                       black);
+            expect(guard, text(kind, guard) + QLatin1Char(' ') + colourOf(guard, QPalette::Window),
+                   QStringLiteral("OK ") + lime);
+            for (const char *panel : {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelPrüfergebnis"})
+                expect(QString::fromUtf8(panel), text(kind, QString::fromUtf8(panel)), QString());
+        }
+        for (int n = probes > 1 ? 1 : 0; n <= (probes > 1 ? probes : 0); ++n) {
+            const ChartData &chart = w->chart(n)->data();
+            expect(QStringLiteral("chart %1").arg(n),
+                   QStringLiteral("%1 points %2 marks").arg(chart.curve.size()).arg(chart.marks.size()),
+                   QStringLiteral("0 points 0 marks"));
+            if (n == 0)
+                continue;
+            const QString live = QStringLiteral("LabelMesswertAnzeigeSonde%1").arg(n);
+            const QString guard = QStringLiteral("PanelDruckwächter%1").arg(n);
+            expect(live, text(kind, live) + QLatin1Char(' ') + colourOf(live, QPalette::WindowText),
+                   QLatin1Char(' ') + black);
+            expect(guard, text(kind, guard) + QLatin1Char(' ') + colourOf(guard, QPalette::Window),
+                   QStringLiteral("%1 OK ").arg(n) + lime);
+        }
+        EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(), fresh.join(QLatin1Char('\n')).toStdString());
+    }
+
+    // The first test from the main window to its early end, then the next test to its measuring
+    // page, which must look as fresh as the first test's did.
+    void run(const Case &c)
+    {
+        connectProbes(c.probes);
+        if (HasFatalFailure())
+            return;
+        launch(c.kind, [&] {
+            fillToMeasuring(c.kind, c.probes);
+            expectFreshMeasuringPage(c.kind, c.probes);
+            endEarly(c);
+            if (c.next != Next::SameWindow)
+                return;
+            connectProbes(c.probes);
+            fillToMeasuring(c.kind, c.probes);
+            expectFreshMeasuringPage(c.kind, c.probes);
+            window(c.kind)->closeWindow();
+        });
+        if (c.next == Next::SameWindow)
+            return;
+        connectProbes(c.probes);
+        if (c.next == Next::ReopenedThenLaunched) {
+            bool reopened = false;
+            inArchive(
+                archiveKind(c.kind),
+                [] {
+                    chooseArchiveRow(0);
+                    ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+                },
+                [&](QDialog *dialog) {
+                    reopened = dialog == window(c.kind);
+                    dialog->show();
+                    window(c.kind)->closeWindow();
+                    return 0;
+                });
+            ASSERT_TRUE(reopened) << messages.texts().join(QLatin1Char('|')).toStdString();
+        }
+        launch(c.kind, [&] {
+            fillToMeasuring(c.kind, c.probes);
+            expectFreshMeasuringPage(c.kind, c.probes);
+            window(c.kind)->closeWindow();
+        });
+    }
+
+    // The cases of one kind and probe count: each ending, then each way into the next test.
+    void runAll(Kind kind, int probes, std::initializer_list<std::pair<Ending, Next>> cases)
+    {
+        for (const auto &[ending, next] : cases) {
+            const Case c{kind, probes, ending, next};
+            SCOPED_TRACE(describe(c));
+            run(c);
+        }
+    }
+
+    int testSeconds = 0;
+};
+
+} // namespace
+
+// Each test holds its probes from its start: the device search counts them only once connected.
+TEST_F(FreshRunTest, WaterWithOneProbe)
+{
+    runAll(Kind::Water, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::DeviceFailure, Next::Launched},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
+}
+
+TEST_F(FreshRunTest, WaterWithTwoProbes)
+{
+    runAll(Kind::Water, 2, {{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::Launched}});
+}
+
+TEST_F(FreshRunTest, SmallPlantWithOneProbe)
+{
+    runAll(Kind::SmallPlant, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
+}
+
+TEST_F(FreshRunTest, SmallPlantWithTwoProbes)
+{
+    runAll(Kind::SmallPlant, 2, {{Ending::DeviceFailure, Next::Launched}, {Ending::UserAbort, Next::Launched}});
+}
+
+TEST_F(FreshRunTest, SeparatorWithOneProbe)
+{
+    runAll(Kind::Separator, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::DeviceFailure, Next::Launched},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
+}
+
+TEST_F(FreshRunTest, SeparatorWithTwoProbes)
+{
+    runAll(Kind::Separator, 2, {{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::Launched}});
+}
+
+// A stored test reopened after a run that a lost device ended keeps showing its own end, whatever
+// its measuring page's buttons are pressed for: the run before is gone with its window's test.
+TEST_F(FreshRunTest, AReopenedTestShowsNoRunOfTheTestBefore)
+{
+    connectProbes(1);
+    launch(Kind::Water, [this] {
+        fillToMeasuring(Kind::Water, 1);
+        endEarly({Kind::Water, 1, Ending::UserAbort, Next::Launched}); // stored as aborted
+    });
+    launch(Kind::Water, [this] {
+        fillToMeasuring(Kind::Water, 1);
+        endEarly({Kind::Water, 1, Ending::DeviceFailure, Next::Launched});
+    });
+    connectProbes(1);
+    QStringList shown;
+    inArchive(
+        ArchiveKinds::Water,
+        [] {
+            chooseArchiveRow(0);
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+        },
+        [&](QDialog *dialog) {
+            dialog->show();
+            click(Kind::Water, QStringLiteral("ButtonWeiterZurSeite2"));
+            click(Kind::Water, QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+            const auto page = [] {
+                return text(Kind::Water, QStringLiteral("LabelMessungStatus")) + QLatin1Char('|') +
+                       text(Kind::Water, QStringLiteral("PanelStartdruck")) + QLatin1Char('|') +
+                       text(Kind::Water, QStringLiteral("PanelPrüfergebnis"));
+            };
+            shown << page();
+            click(Kind::Water, QStringLiteral("ButtonMessungAbbrechen"));
+            shown << page();
+            WasserPrufungHauptForm->closeWindow();
+            return 0;
+        });
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Messung Abgebrochen !|"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1].toStdString(), shown[0].toStdString());
+}
