@@ -74,6 +74,9 @@ void GIPrufungLoader::clearWindow()
     // A new test keeps the geometry entered before, but the standard computes from whatever
     // the fields hold while it empties them: here that would be the record shown before.
     form()->runLogic([](GeneralinspektionLogic &l) { l.clearGeometry(); });
+    // A test with refilling has no loss figure: it must not show the one of the test before.
+    setLabel("PanelDruckabfall", QString());
+    setEdit("EditWasserverlustIST", QString());
 }
 
 void GIPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)

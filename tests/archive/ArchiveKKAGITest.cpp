@@ -340,10 +340,10 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
         double axisFrom, axisTo;
     };
     const Case cases[] = {
-        {"with refilling: no loss figure, the limit all the same",
+        {"with refilling: no loss figure, not even the one shown before, the limit all the same",
          {{"MitNachfüllen", "0"}},
          "0",
-         "vorher",
+         "",
          "bestanden",
          true,
          0.8,
@@ -401,8 +401,8 @@ TEST_F(ArchiveKKAGITest, TheSeparatorShowsWhatItsRecordHolds)
         QMap<QString, QVariant> changes = c.changes;
         changes.insert(QStringLiteral("KundeID"), client);
         const QString key = storeGITest(changes);
-        // What the window shows before: a loss the record has none for stays; the settling time the
-        // run before had left goes.
+        // What the window shows before goes: a loss the record has none for, the settling time the
+        // run before had left.
         for (const char *name : {"PanelDruckabfall", "EditWasserverlustIST"})
             GeneralinspektionForm->findChild<QWidget *>(QString::fromUtf8(name))
                 ->setProperty("text", QStringLiteral("vorher"));
