@@ -3,6 +3,8 @@
 #include "common/TextForms.h"
 #include "standards/LuftPruefnorm.h"
 
+#include <algorithm>
+
 namespace {
 
 using F = StoredField;
@@ -41,6 +43,14 @@ std::optional<double> number(const StoredField &field, const QString &text)
             QString(text).replace(comma ? QLatin1Char('.') : QLatin1Char(','), TextForms::decimalPoint()));
     }
     return value;
+}
+
+// What a numeric field of the capture windows lets be typed: digits, ',' and '.'.
+bool typedDigits(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.');
+    });
 }
 
 // Why an actual time of `seconds` cannot be the test's: it is more than a day longer than the
@@ -117,6 +127,8 @@ QString refusal(const StoredField &field, const StoredRecord &record, bool requi
         if (!field.unit.isEmpty() && trimmed.endsWith(field.unit))
             text = trimmed.chopped(field.unit.size());
         const std::optional<double> value = number(field, text);
+        if (!value && field.keptAsTyped && typedDigits(trimmed))
+            return {};
         if (!value)
             return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown);
         const double lowest = field.form == F::Measure ? 0.0 : -F::MaxMagnitude;
@@ -411,9 +423,11 @@ QList<StoredField> taringStoredFields()
 
 QList<StoredField> jointStoredFields()
 {
-    // The capture window lets either decimal point be typed, and lets the position be emptied.
+    // The capture window lets either decimal point be typed, lets the position be emptied, and
+    // takes any text of digits, ',' and '.', which the protocol prints as it was typed.
     StoredField position = field("Meterzahl", "Muffe bei (m)", F::Number);
     position.eitherDecimalPoint = true;
+    position.keptAsTyped = true;
     StoredField direction = choice("Fließrichtung", "Fließrichtung", "ComboFließrichtung");
     direction.alwaysChosen = true;
     // The protocol draws every moment of a joint: a joint ended before its test phase has none to draw.

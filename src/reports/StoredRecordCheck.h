@@ -40,6 +40,9 @@ struct StoredField {
     QString unit;
     // A number typed where either decimal point is let through ("2.5" as well as "2,5").
     bool eitherDecimalPoint = false;
+    // A number kept as the text its field let through (digits, ',' and '.'), printed as typed:
+    // such a text is taken even where it reads as no number ("1,2,3").
+    bool keptAsTyped = false;
     // An actual time: the columns of the times of day its test began and ended. The test may have
     // run past midnight or longer than a day, but a time more than a day longer than those times
     // allow is a damaged one (the chart would be stretched over it).

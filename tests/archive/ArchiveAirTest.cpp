@@ -800,8 +800,8 @@ TEST_F(ArchiveAirTest, AnUnusableJointValueIsNamedAndNoProtocolIsMade)
 }
 
 // A joint's durations are read as every stored duration is: minutes and seconds ("05:00" is five
-// minutes, "102:00" an hour and 42), or hours, minutes and seconds; a position typed with either
-// decimal point is one.
+// minutes, "102:00" an hour and 42), or hours, minutes and seconds; a position is printed as it
+// was typed, with either decimal point or none that reads as a number.
 TEST_F(ArchiveAirTest, AJointsStoredDurationsArePrintedAsTheyWereCounted)
 {
     const struct {
@@ -812,6 +812,7 @@ TEST_F(ArchiveAirTest, AJointsStoredDurationsArePrintedAsTheyWereCounted)
         {"Prüfzeit_IST", "01:42:00", "Prüfzeit \\(min\\):", "102:00"},
         {"Beruhigungszeit_IST", "102:00", "Beruhigungszeit \\(min\\):", "102:00"},
         {"Meterzahl", "2.5", "Muffe bei \\(m\\):", "2.5"},
+        {"Meterzahl", "1,2,3", "Muffe bei \\(m\\):", "1,2,3"}, // as the capture window let it be typed
     };
     QSqlDatabase main = Databases.SQLConnection1.database();
     for (const auto &c : cases) {
