@@ -37,8 +37,7 @@ void resetSeparatorState()
             probe.ProbePhotoFiles[slot].clear();
         LiveValues.CurrentReading[n].clear();
         Shafts[n] = TShaftGeometry();
-        KKAChambers[n].InletRadius = KKAChambers[n].InletWallArea = KKAChambers[n].AllowedLossInlet = 0.0;
-        KKAChambers[n].AllowedLossTank = 0.0;
+        KKAChambers[n] = TKKAChamber();
         GITestHours[n] = 0.0;
         GIPlannedTestTime[n] = 0.0;
         if (n >= 2)

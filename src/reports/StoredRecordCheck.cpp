@@ -19,7 +19,7 @@ StoredField field(const QByteArray &column, const QByteArray &caption, F::Form f
     return result;
 }
 
-constexpr qint64 Day = 86400;
+constexpr qint64 Day = qint64(TextForms::SecondsPerDay);
 
 // The index as the record writer writes it: a decimal without sign or leading zeros, "-1" for
 // nothing chosen.
