@@ -6,7 +6,6 @@
 #include "common/PhotoDecoding.h"
 #include "common/ProbeInfo.h"
 #include "data/Databases.h"
-#include "instruments/Sonden_Form.h"
 #include "platform/Messages.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/ProtocolPictures.h"
@@ -178,13 +177,9 @@ std::array<QString, 3> StoredTestLoader::probeOfRecord(const StoredRecord &recor
 
 void StoredTestLoader::loadProbeOfRecord(const StoredRecord &record)
 {
-    const std::array<QString, 3> probe =
-        probeOfRecord(record, {Sonden_Form ? Sonden_Form->EditHesrteller1 : nullptr,
-                               Sonden_Form ? Sonden_Form->EditTyp1 : nullptr,
-                               Sonden_Form ? Sonden_Form->EditGueltig1 : nullptr});
-    ProbeInfo.ProbeMaker[1] = probe[0];
-    ProbeInfo.ProbeType[1] = probe[1];
-    ProbeInfo.ProbeCalibratedUntil[1] = probe[2];
+    ProbeInfo.ProbeMaker[1] = record.text(QStringLiteral("SondeHersteller"));
+    ProbeInfo.ProbeType[1] = record.text(QStringLiteral("SondeTYP"));
+    ProbeInfo.ProbeCalibratedUntil[1] = record.text(QStringLiteral("SondeKalibriertBis"));
 }
 
 void StoredTestLoader::putClient(TTestWindowBase *window, const QStringList &fields)

@@ -81,8 +81,9 @@ protected:
     // The probe of the record; water-based kinds take loadProbeOfRecord().
     virtual void loadProbe(const StoredRecord &record) { loadProbeOfRecord(record); }
 
-    // The probe of a water-based record (maker, type, calibration date) into ProbeInfo probe 1;
-    // each empty column takes the value of the probe connected now.
+    // The probe of a water-based record (maker, type, calibration date) into ProbeInfo probe 1, as
+    // stored: a column left empty stays empty, so the protocol never names the probe connected
+    // now, which did not take the test (a probe's row of a multi-probe run stores none).
     static void loadProbeOfRecord(const StoredRecord &record);
     // Maker, type and calibration date of the record's probe; each empty column takes the text of
     // its edit of the probe connected now (none: empty).

@@ -64,11 +64,11 @@ QVariant runValue(RunValue value, int probe)
         return p.CurrentMeasurementTable;
     case RunValue::PressureDrop: {
         // A test aborted before its test phase has no start reading: no drop, stored empty.
-        const std::optional<double> start = TextForms::parseNumber(p.TestStartMbar);
-        const std::optional<double> end = TextForms::parseNumber(p.TestEndMbar);
-        if (!start || !end)
+        if (!TextForms::parseNumber(p.TestStartMbar) || !TextForms::parseNumber(p.TestEndMbar))
             return {};
-        return *start - *end;
+        // As the readings read on paper (109,98 - 109,86 is 0,12), not with the binary rest of
+        // their difference; nothing computes further with the stored drop.
+        return TextForms::readingDifference(p.TestStartMbar, p.TestEndMbar);
     }
     case RunValue::GpsHorizontal:
         return LiveValues.GpsHorizontal;

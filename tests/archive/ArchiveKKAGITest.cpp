@@ -13,11 +13,13 @@
 #include "common/ArchiveState.h"
 #include "common/DebugLog.h"
 #include "common/Lookups.h"
+#include "common/ProbeInfo.h"
 #include "common/SettingsOptions.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
 #include "data/Databases.h"
 #include "data/MeasurementSeries.h"
+#include "instruments/Sonden_Form.h"
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
@@ -850,5 +852,52 @@ TEST_F(ArchiveKKAGITest, ARecordShowsNothingOfTheRecordBefore)
         for (const QStringList &fields : shown)
             EXPECT_EQ(fields, expected);
         EXPECT_EQ(printed.first(), printed.last()) << "the protocol prints nothing of the record issued before";
+    }
+}
+
+// The test device of a protocol is the probe its record holds. A probe's row of a multi-probe run
+// holds none, and a record stored without one stays without: the line then names no device, not
+// the probe connected when the protocol is issued again (it did not take the test).
+TEST_F(ArchiveKKAGITest, AProtocolNamesNoProbeButTheOneItsRecordHolds)
+{
+    Sonden_Form->EditHesrteller1->setText(QStringLiteral("Angeschlossen GmbH"));
+    Sonden_Form->EditTyp1->setText(QStringLiteral("PR-46X"));
+    Sonden_Form->EditGueltig1->setText(QStringLiteral("01.01.2030"));
+    const QMap<QString, QVariant> probeRow = {{"Prufnummer", "DP-17-2"},
+                                              {"Messdaten_TableName", Series + QStringLiteral("_Sonde2")},
+                                              {"SondeHersteller", QVariant()},
+                                              {"SondeTYP", QVariant()},
+                                              {"SondeKalibriertBis", QVariant()}};
+    const QMap<QString, QVariant> emptyColumns = {
+        {"SondeHersteller", ""}, {"SondeTYP", ""}, {"SondeKalibriertBis", ""}};
+    const QMap<QString, QVariant> stored = {
+        {"SondeHersteller", "KELLER"}, {"SondeTYP", "PAA-36XW"}, {"SondeKalibriertBis", "18.12.2026"}};
+    const auto store = [this](int kind, QMap<QString, QVariant> columns) {
+        columns.insert(QStringLiteral("KundeID"), client);
+        if (kind == ArchiveKinds::Water)
+            return storeWaterTest(columns);
+        return kind == ArchiveKinds::SmallPlant ? storeKKATest(columns) : storeGITest(columns);
+    };
+    const QRegularExpression noDevice(QStringLiteral("Prüfgerät:\\s+/\\s+/\\s+Kalibriert bis:\\s*\\n"));
+    const QRegularExpression storedDevice(
+        QStringLiteral("Prüfgerät:\\s+KELLER / PAA-36XW / Kalibriert bis: 18\\.12\\.2026\\s*\\n"));
+    for (const int kind : {ArchiveKinds::Water, ArchiveKinds::SmallPlant, ArchiveKinds::Separator}) {
+        for (const auto &[columns, device] :
+             {std::pair{probeRow, noDevice}, std::pair{emptyColumns, noDevice}, std::pair{stored, storedDevice}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << kind << ", " << columns.value("Prufnummer", "DP-17").toString().toStdString()
+                         << " " << columns.value("SondeHersteller").toString().toStdString());
+            const QString pdf = reissue(kind, store(kind, columns));
+            ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            const QString content = pdfText(pdf);
+            EXPECT_TRUE(content.contains(device)) << content.toStdString();
+            for (const char *connected : {"Angeschlossen", "PR-46X", "01.01.2030"})
+                EXPECT_FALSE(content.contains(QString::fromUtf8(connected))) << connected;
+            // Reopened, the window's protocol takes the same probe.
+            ASSERT_TRUE(reopen(kind, store(kind, columns)));
+            EXPECT_EQ(QStringList({ProbeInfo.ProbeMaker[1], ProbeInfo.ProbeType[1], ProbeInfo.ProbeCalibratedUntil[1]}),
+                      QStringList({columns.value("SondeHersteller").toString(), columns.value("SondeTYP").toString(),
+                                   columns.value("SondeKalibriertBis").toString()}));
+        }
     }
 }

@@ -101,4 +101,16 @@ inline void expectReissuedAsLive(const QString &liveText, const QString &reissue
     EXPECT_EQ(reissued.toStdString(), live.toStdString());
 }
 
+// What a protocol's text prints beside `label`: the rest of the label's line, its spaces made
+// single; null when no line holds the label.
+inline QString besideLabel(const QString &text, const QString &label)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(label);
+        if (at >= 0)
+            return line.mid(at + label.size()).simplified();
+    }
+    return {};
+}
+
 } // namespace ProtocolLook

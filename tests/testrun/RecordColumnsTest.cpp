@@ -460,5 +460,40 @@ TEST_P(RecordColumns, AnUpdateInPlaceRewritesOnlyTheEditableColumns)
     EXPECT_EQ(ini.readAll(), iniBefore);
 }
 
+// The drop of each row is its readings' difference as it reads on paper, in the single-probe row
+// and in each probe's row: no binary rest of the subtraction reaches the record.
+TEST_P(RecordColumns, TheStoredDropIsTheDifferenceOfItsReadingsAsWritten)
+{
+    struct Drop {
+        const char *start, *end, *stored;
+    };
+    const Drop drops[] = {
+        {"109,98", "109,86", "0,12"}, // 0,120000000000005 as the doubles subtract
+        {"221,12", "219,95", "1,17"}, {"50,5", "48", "2,5"}, {"100", "100,3", "-0,3"}, {"49,875", "49,5", "0,375"},
+    };
+    const KindCase &kind = GetParam();
+    const QString table = QString::fromUtf8(kind.table);
+    for (const Drop &drop : drops) {
+        SCOPED_TRACE(drop.stored);
+        exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+        for (int probe = 1; probe <= 4; ++probe) {
+            TestRun.Probes[probe].TestStartMbar = QString::fromUtf8(drop.start);
+            TestRun.Probes[probe].TestEndMbar = QString::fromUtf8(drop.end);
+        }
+        for (const int probes : {1, 4}) {
+            DeviceLink.ProbeCount = probes;
+            DeviceLink.ProbePresent.fill(probes > 1);
+            DeviceLink.ProbePresent[1] = true;
+            ASSERT_EQ(save(kind.kind).outcome, SaveOutcome::Stored)
+                << messages.texts().join(QLatin1Char('\n')).toStdString();
+        }
+        const QList<QVariantMap> rows = rowsOf(table);
+        ASSERT_EQ(rows.size(), 5) << "one single-probe row and four probes' rows";
+        for (const QVariantMap &row : rows)
+            EXPECT_EQ(row.value(QStringLiteral("Druckabfall")).toString().toStdString(), drop.stored)
+                << row.value(QStringLiteral("Prufnummer")).toString().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, RecordColumns, ::testing::ValuesIn(Kinds),
                          [](const ::testing::TestParamInfo<KindCase> &info) { return std::string(info.param.table); });

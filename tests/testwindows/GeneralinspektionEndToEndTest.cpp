@@ -665,7 +665,13 @@ TEST_F(GIEndToEnd, TheStoredTestIsIssuedAgainAndCorrectedInTheArchive)
 TEST_F(GIEndToEnd, TheRecordOfOneProbeIsIssuedAgainAndCorrectedInTheArchive)
 {
     runToProtocols(2, 1);
+    const QString live = pdfText(shell.opened[1]);
     issueAgainAndCorrect(shell, messages, QStringLiteral("17-2"), 1, shell.opened[1], QString());
+    // Probe 2 is not in the probe catalogue: its protocol names no device, and nor does the
+    // re-issue, though probe 1 of the catalogue is connected when it is made.
+    const QString device = QStringLiteral("Prüfgerät:");
+    EXPECT_EQ(ProtocolLook::besideLabel(live, device), QStringLiteral("/ / Kalibriert bis:"));
+    EXPECT_EQ(ProtocolLook::besideLabel(pdfText(shell.opened[1]), device), ProtocolLook::besideLabel(live, device));
 }
 
 // A float taring stored through the window is issued again from the archive under its name.

@@ -293,7 +293,19 @@ TEST_F(KKAEndToEnd, TheRecordOfOneProbeIsIssuedAgainAndCorrectedInTheArchive)
     connectSecondProbe();
     runTest(2, 0);
     ASSERT_EQ(shell.opened.size(), 2);
+    const QString live = pdfText(shell.opened[1]);
     // The probe's protocol shows its planned test time, the single protocol of its record the
     // standard's.
     issueAgainAndCorrect(shell, messages, QStringLiteral("17-2"), 2, shell.opened[1], QString(), false);
+    const QString reissued = pdfText(shell.opened[1]);
+    // Probe 2 is not in the probe catalogue: its protocol names no device, and nor does the
+    // re-issue, though probe 1 of the catalogue is connected when it is made.
+    const QString device = QStringLiteral("Prüfgerät:");
+    EXPECT_EQ(ProtocolLook::besideLabel(live, device), QStringLiteral("/ / Kalibriert bis:"));
+    EXPECT_EQ(ProtocolLook::besideLabel(reissued, device), ProtocolLook::besideLabel(live, device));
+    // The end page of several probes shows a probe's loss with three decimals, the stored record
+    // shows it with two, as every small-plant record does.
+    const QString loss = QStringLiteral("gemessener Wasserverlust (l):");
+    EXPECT_EQ(ProtocolLook::besideLabel(live, loss), QStringLiteral("0,000"));
+    EXPECT_EQ(ProtocolLook::besideLabel(reissued, loss), QStringLiteral("0,00"));
 }

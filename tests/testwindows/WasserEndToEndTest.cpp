@@ -367,6 +367,23 @@ TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
     ASSERT_EQ(archived.size(), 2);
     EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17-2", "17.12.2026"}));
     EXPECT_EQ(archived[1].mid(1, 2), QStringList({"17-1", "17.12.2026"}));
+
+    // Probe 2's record issued again: probe 2 is not in the probe catalogue, so its protocol names
+    // no device, and nor does the re-issue, though probe 1 of the catalogue is connected now.
+    const QString original = shell.opened[1];
+    const QString live = pdfText(original);
+    ASSERT_TRUE(QFile::remove(original));
+    Databases.disconnectAll();
+    inArchive(1, [&] {
+        chooseArchiveRow(0);
+        ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(shell.opened.size(), 3);
+    EXPECT_EQ(shell.opened[2], original);
+    const QString device = QStringLiteral("Prüfgerät:");
+    EXPECT_EQ(ProtocolLook::besideLabel(live, device), QStringLiteral("/ / Kalibriert bis:"));
+    EXPECT_EQ(ProtocolLook::besideLabel(pdfText(original), device), ProtocolLook::besideLabel(live, device));
 }
 
 // A standard that is no shaft standard runs on probe 1 alone, whatever the probe count.
