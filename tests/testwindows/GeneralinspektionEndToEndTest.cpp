@@ -154,9 +154,9 @@ protected:
     }
 
     // A whole test after the first standard of `probes` objects, each with one round opening of
-    // 800 mm, without refilling, to its protocols with `photos` photos per probe. A single probe
-    // loses 0.03 mbar in the test: about 154 ml over the opening.
-    void runToProtocols(int probes, int photos)
+    // 800 mm, without refilling unless `refilling`, to its protocols with `photos` photos per probe.
+    // A single probe loses 0.03 mbar in the test: about 154 ml over the opening.
+    void runToProtocols(int probes, int photos, bool refilling = false)
     {
         if (probes == 2) {
             KellerSimulator::Probe second;
@@ -177,7 +177,7 @@ protected:
                                  QStringLiteral("800"));
                 if (object == 1) {
                     choose(QStringLiteral("ComboVorfüllzeit"), 1);
-                    choose(QStringLiteral("ComboMitNachfüllen"), 1);
+                    choose(QStringLiteral("ComboMitNachfüllen"), refilling ? 0 : 1);
                 }
                 click(object == 1 ? QStringLiteral("ButtonWeiterZurSchacht2OderMessung")
                                   : QStringLiteral("ButtonWeiterZurSchacht3OderMessung"));
@@ -672,6 +672,23 @@ TEST_F(GIEndToEnd, TheRecordOfOneProbeIsIssuedAgainAndCorrectedInTheArchive)
     const QString device = QStringLiteral("Prüfgerät:");
     EXPECT_EQ(ProtocolLook::besideLabel(live, device), QStringLiteral("/ / Kalibriert bis:"));
     EXPECT_EQ(ProtocolLook::besideLabel(pdfText(shell.opened[1]), device), ProtocolLook::besideLabel(live, device));
+}
+
+// With refilling a probe's protocol prints its loss (0 ml: the allowed loss is 0, so none is
+// counted), as every probe's protocol does; its record issued again prints none, as every
+// separator protocol with refilling does.
+TEST_F(GIEndToEnd, AProbesRecordWithRefillingIsIssuedAgainWithoutItsLoss)
+{
+    runToProtocols(2, 0, true);
+    const QRegularExpression measuredLoss(QStringLiteral("(?<!zul\\. )Wasserverlust \\(ml\\):\\s+0\\s*\\n"));
+    const QString live = pdfText(shell.opened[1]);
+    EXPECT_TRUE(live.contains(QRegularExpression(QStringLiteral("Mit Nachfüllen:\\s+Ja"))));
+    EXPECT_TRUE(live.contains(measuredLoss)) << live.toStdString();
+    issueAgainAndCorrect(shell, messages, QStringLiteral("17-2"), 0, shell.opened[1], QString());
+    const QString reissued = pdfText(shell.opened[1]);
+    EXPECT_TRUE(reissued.contains(QRegularExpression(QStringLiteral("Mit Nachfüllen:\\s+Ja"))));
+    EXPECT_FALSE(reissued.contains(QRegularExpression(QStringLiteral("(?<!zul\\. )Wasserverlust \\(ml\\):"))))
+        << reissued.toStdString();
 }
 
 // A float taring stored through the window is issued again from the archive under its name.

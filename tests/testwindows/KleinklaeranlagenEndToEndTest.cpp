@@ -18,6 +18,7 @@
 #include "data/SettingsFile.h"
 #include "data/SettingsKeys.h"
 #include "instruments/Sonden_Form.h"
+#include "platform/Messages.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "standards/KleinklaeranlageStandards.h"
 #include "testrun/ChartModel.h"
@@ -308,4 +309,43 @@ TEST_F(KKAEndToEnd, TheRecordOfOneProbeIsIssuedAgainAndCorrectedInTheArchive)
     const QString loss = QStringLiteral("gemessener Wasserverlust (l):");
     EXPECT_EQ(ProtocolLook::besideLabel(live, loss), QStringLiteral("0,000"));
     EXPECT_EQ(ProtocolLook::besideLabel(reissued, loss), QStringLiteral("0,00"));
+}
+
+// A test ended early with a protocol, issued again from the archive: the protocol it ended with,
+// but for the loss. The end page of an aborted run adds the loss per allowed rate to the loss, the
+// stored record keeps the loss alone.
+TEST_F(KKAEndToEnd, AnAbortedTestIsIssuedAgainAsItEnded)
+{
+    sim.removeProbe(3);
+    int testSeconds = 0;
+    duringRun = [&] {
+        if (!TestRun.TestStartTime.isEmpty() && ++testSeconds == 3) {
+            messages.answer(mrYes); // "Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?"
+            click(QStringLiteral("ButtonMessungAbbrechen"));
+        }
+    };
+    runTest(1, 1);
+    ASSERT_TRUE(TestRun.Steps.TestAborted);
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString original = shell.opened[0];
+    const QString live = pdfText(original);
+    const QString loss = QStringLiteral("gemessener Wasserverlust (l):");
+    EXPECT_EQ(ProtocolLook::besideLabel(live, loss), QStringLiteral("0,00 / 0,00"));
+    ASSERT_TRUE(QFile::remove(original));
+    Databases.disconnectAll();
+    messages.clear();
+    inArchive(ArchiveKinds::SmallPlant, [&] {
+        chooseArchiveRow(0);
+        ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(shell.opened.size(), 2);
+    EXPECT_EQ(shell.opened[1], original);
+    const QString reissued = pdfText(original);
+    EXPECT_EQ(ProtocolLook::besideLabel(reissued, loss), QStringLiteral("0,00"));
+    // The loss's width moves the columns of the page's text: the words are compared.
+    const auto words = [](QString text) { return text.replace(QRegularExpression(QStringLiteral(" +")), " "); };
+    ProtocolLook::expectReissuedAsLive(words(live), words(reissued),
+                                       {{"gemessener Wasserverlust \\(l\\):[^\\n]*",
+                                         "loss: an aborted run's end page adds the loss per allowed rate"}});
 }
