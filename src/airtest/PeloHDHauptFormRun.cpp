@@ -277,10 +277,12 @@ void TPeloHDHauptForm::perform(const RunAction &action)
             ShowModal(MuffenErfassenForm);
         } else if (action.text == LuftRunEngine::SummaryForm && MuffeZusammenfassungForm) {
             ShowModal(MuffeZusammenfassungForm);
-            // The next joint, unless the series went to its result page.
-            if (MuffenErfassenForm && PageControl1->currentWidget() != SheetSeite4) {
+            // The capture list shows the joint just stored, also when the series went to its result
+            // page; the next joint is captured only when it did not.
+            if (MuffenErfassenForm) {
                 MuffenErfassenForm->StringGridFüllen();
-                ShowModal(MuffenErfassenForm);
+                if (PageControl1->currentWidget() != SheetSeite4)
+                    ShowModal(MuffenErfassenForm);
             }
         }
         break;
