@@ -33,4 +33,14 @@ RunView ansicht()
     return view;
 }
 
+RunView leer()
+{
+    RunView view = ansicht();
+    for (ControlView &control : view)
+        control.text = QString();
+    for (const char *verdict : {"LabelPrüfergebnis", "PanelPrüfergebnis"})
+        view[QString::fromUtf8(verdict)].colour = RunColour::Design;
+    return view;
+}
+
 } // namespace LuftErgebnis

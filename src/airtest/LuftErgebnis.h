@@ -10,5 +10,7 @@
 namespace LuftErgebnis {
 
 RunView ansicht();
+// The same controls with no result: empty, the verdicts in the window's own colours.
+RunView leer();
 
 } // namespace LuftErgebnis

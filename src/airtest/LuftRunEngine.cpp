@@ -67,6 +67,7 @@ void LuftRunEngine::resetFlags()
     AirRun.TestPhaseStarted = false;
     m_refusalTold = false;
     m_settlingStartTick = m_testStartTick = m_testEndTick = std::nullopt;
+    m_settlingRanOut = false;
 }
 
 RunOutcome LuftRunEngine::start(const LuftRunInputs &inputs)
@@ -76,6 +77,7 @@ RunOutcome LuftRunEngine::start(const LuftRunInputs &inputs)
     m_actions.clear();
     m_badReadingTold = false;
     resetFlags();
+    clearResultPanels();
     AirRun.JointNumber = 1;
     setText(CaptureForm + QStringLiteral(".EditMuffeNummer"), QStringLiteral("1"));
     act(RunActionKind::ClearCharts);
@@ -107,8 +109,7 @@ RunOutcome LuftRunEngine::prepareNextJoint()
     ++AirRun.JointNumber;
     setText(CaptureForm + QStringLiteral(".EditMuffeNummer"), QString::number(AirRun.JointNumber));
     setText(CaptureForm + QStringLiteral(".EditMuffeBezeichnung"), QString());
-    for (const char *panel : {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelPrüfergebnis"})
-        setText(QString::fromUtf8(panel), QString());
+    clearResultPanels();
     setText(TestPanel, TextForms::formatDuration(LuftZeit::sekunden(m_inputs.PlannedTest).value_or(0)));
     setText(SettlingPanel, TextForms::formatDuration(LuftZeit::sekunden(m_inputs.PlannedSettling).value_or(0)));
     AirRun.PressureLoss = 0.0;
@@ -122,10 +123,20 @@ RunOutcome LuftRunEngine::prepareNextJoint()
     TestRun.Probes[1].CurrentMeasurementTable.clear();
     m_recordingStart = QDateTime();
     m_settlingStartTick = m_testStartTick = m_testEndTick = std::nullopt;
+    m_settlingRanOut = false;
     setText(Status, PumpStatus);
     m_charts.clearChart(0);
     act(RunActionKind::ClearCharts);
     return outcome();
+}
+
+// Whatever a run before showed there (a verdict's colour too), a new run or joint starts with
+// empty value panels.
+void LuftRunEngine::clearResultPanels()
+{
+    for (const char *panel : {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelPrüfergebnis"})
+        setText(QString::fromUtf8(panel), QString());
+    setColour(QStringLiteral("PanelPrüfergebnis"), RunColour::Design);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,6 +307,7 @@ void LuftRunEngine::settlingCountdown()
         setText(SettlingPanel, QStringLiteral("Beendet"));
         TestRun.Steps.StepTestStart = true;
         AirRun.Settling = false;
+        m_settlingRanOut = true;
     }
 }
 
@@ -624,7 +636,12 @@ bool LuftRunEngine::withinTolerance(double loss) const
 
 qint64 LuftRunEngine::settlingSeconds() const
 {
-    return m_settlingStartTick && m_testStartTick ? std::llabs(*m_testStartTick - *m_settlingStartTick) : 0;
+    if (!m_settlingStartTick || !m_testStartTick)
+        return 0;
+    // A joint's countdown ends on "00:00:01", a tick before the pipe run's: a joint settling that
+    // ran out has had its planned time all the same, as the water run and the pipe run show it.
+    const qint64 early = m_inputs.JointSeries && m_settlingRanOut ? 1 : 0;
+    return std::llabs(*m_testStartTick - *m_settlingStartTick) + early;
 }
 
 qint64 LuftRunEngine::testSeconds() const

@@ -94,6 +94,7 @@ private:
     void testEnd();
     void abort();
     void resetFlags();
+    void clearResultPanels();
     void takeEnd();
     void fillResults(const QString &prefix);
     void showResultPageOfSeries();
@@ -132,4 +133,5 @@ private:
     QDateTime m_recordingStart;
     qint64 m_ticks = 0; // ticks of the run so far
     std::optional<qint64> m_settlingStartTick, m_testStartTick, m_testEndTick;
+    bool m_settlingRanOut = false; // the settling countdown reached its end (not cut short)
 };

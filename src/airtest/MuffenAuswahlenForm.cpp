@@ -1,5 +1,6 @@
 #include "airtest/MuffenAuswahlenForm.h"
 
+#include "airtest/LuftErgebnis.h"
 #include "airtest/MuffenListe.h"
 #include "airtest/MuffenSerieLaden.h"
 #include "data/Databases.h"
@@ -65,14 +66,31 @@ TMuffenAuswahlenForm::TMuffenAuswahlenForm(QWidget *parent)
 
 void TMuffenAuswahlenForm::StringGridFüllen()
 {
+    // A series shown anew has no joint chosen yet, whatever was chosen in the series before.
+    showNoJoint();
     fillJointList(StringGrid1, hooks.key ? hooks.key() : QString());
+}
+
+void TMuffenAuswahlenForm::showNoJoint()
+{
+    for (QLineEdit *edit :
+         {EditStartdruck, EditEnddruck, EditBeruhigungszeitIST, EditPrüfzeitIST, EditDruckabfallIST, EditFließrichtung})
+        edit->clear();
+    LabelPrüfergebnis->setText(QStringLiteral("-"));
+    if (RunChartSink *chart = hooks.chart ? hooks.chart() : nullptr)
+        chart->clearChart(0);
+    if (hooks.applyView)
+        hooks.applyView(LuftErgebnis::leer());
 }
 
 void TMuffenAuswahlenForm::StringGrid1Click(int row)
 {
+    // A joint that cannot be shown leaves nothing of the one shown before beside it.
     const QTableWidgetItem *item = StringGrid1->item(row, 0);
-    if (!item || item->text().trimmed().isEmpty())
+    if (!item || item->text().trimmed().isEmpty()) {
+        showNoJoint();
         return;
+    }
     NoRunChart noChart;
     RunChartSink *chart = hooks.chart ? hooks.chart() : nullptr;
     QString error;
@@ -82,6 +100,7 @@ void TMuffenAuswahlenForm::StringGrid1Click(int row)
         chart ? *chart : noChart, &error,
         [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     if (!view) {
+        showNoJoint();
         MessageDlg(error, MsgDlgType::Error, mbOK);
         return;
     }

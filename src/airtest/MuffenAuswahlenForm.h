@@ -39,6 +39,10 @@ public:
     QLineEdit *EditFließrichtung;
     QLabel *LabelPrüfergebnis;
     QPushButton *Button1;
+
+private:
+    // No joint chosen: the fields empty, the verdict "-", the air window's result and chart empty.
+    void showNoJoint();
 };
 
 extern TMuffenAuswahlenForm *MuffenAuswahlenForm;

@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
+#include <algorithm>
 
 TPeloHDHauptForm *PeloHDHauptForm = nullptr;
 
@@ -59,9 +60,15 @@ constexpr int W = 1257;
 
 TTestWindowBase::Design luftDesign()
 {
-    TTestWindowBase::Design design{n("PeloHDHauptForm"), n("PeloDP - Modul: Luft"), n("MODUL: LUFT"), n("Label12"),
-                                   n("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::Water,
-                                   &ArchiveEdit.ArchiveEditAir, n("RohrPrufung"), n("RohrID"),
+    TTestWindowBase::Design design{n("PeloHDHauptForm"),
+                                   n("PeloDP - Modul: Luft"),
+                                   n("MODUL: LUFT"),
+                                   n("Label12"),
+                                   n("EditBetreiberAnscprechpartner"),
+                                   TestWindowLayout::Window::Water,
+                                   &ArchiveEdit.ArchiveEditAir,
+                                   n("RohrPrufung"),
+                                   n("RohrID"),
                                    StatusLabel::LuftWindow};
     // The site takes the client's fields only through "Betreiberdaten übernehmen".
     design.siteFollowsClient = false;
@@ -377,7 +384,10 @@ void TPeloHDHauptForm::ComboPrüfnormChange()
     QString caption = findChild<QLabel *>(n("LabelDruckabfall"))->text();
     if (caption.endsWith(QLatin1Char(':')))
         caption.chop(1);
-    findChild<QLabel *>(n("LabelDruckabfallIST"))->setText(caption);
+    QLabel *result = findChild<QLabel *>(n("LabelDruckabfallIST"));
+    result->setText(caption);
+    // The vacuum standards' caption is longer than the drop's the label was sized for.
+    result->resize(std::max(result->width(), result->sizeHint().width()), result->height());
 }
 
 void TPeloHDHauptForm::Combo_ArtderPruefungChange()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "airtest/LuftRunEngine.h"
+#include "platform/Messages.h"
 #include "standards/LuftPruefnorm.h"
 #include "testrun/WindowFieldSource.h"
 #include "testwindows/TestWindowBase.h"
@@ -141,6 +142,8 @@ private:
     std::unique_ptr<DosingAirCaseLine> m_caseLine;
     LuftKoffer m_koffer;
     std::unique_ptr<LuftRunEngine> m_engine;
+    // The abort question, open while the run goes on; it goes when the run stops by itself.
+    WithdrawableQuestion m_abortQuestion;
     bool m_recordStored = false;
 };
 

@@ -226,6 +226,10 @@ void TPeloHDHauptForm::showSeriesResult()
 
 void TPeloHDHauptForm::handle(const RunOutcome &outcome)
 {
+    // A run stopped by itself (a lost device, a series that cannot be written) leaves no question
+    // about aborting it. A run past its end still runs: an abort then is the user's to answer.
+    if (m_engine && !m_engine->running())
+        m_abortQuestion.withdraw();
     RunView view = outcome.view;
     if (const auto rows = view.take(LuftRunEngine::ResultRows); rows.visible)
         showResultRows(*rows.visible);
@@ -251,7 +255,9 @@ void TPeloHDHauptForm::perform(const RunAction &action)
         return;
     switch (action.kind) {
     case RunActionKind::AskAbort: {
-        const int answer = MessageDlg(action.text, MsgDlgType::Warning, mbYesNoCancel);
+        const int answer = m_abortQuestion.ask(action.text, MsgDlgType::Warning, mbYesNoCancel);
+        if (answer == mrNone)
+            break; // withdrawn: the run has stopped
         handle(m_engine->answerAbort(answer == mrYes  ? LuftRunEngine::AbortAnswer::Yes
                                      : answer == mrNo ? LuftRunEngine::AbortAnswer::No
                                                       : LuftRunEngine::AbortAnswer::Cancel));
@@ -271,10 +277,12 @@ void TPeloHDHauptForm::perform(const RunAction &action)
             ShowModal(MuffenErfassenForm);
         } else if (action.text == LuftRunEngine::SummaryForm && MuffeZusammenfassungForm) {
             ShowModal(MuffeZusammenfassungForm);
-            // The next joint, unless the series went to its result page.
-            if (MuffenErfassenForm && PageControl1->currentWidget() != SheetSeite4) {
+            // The capture list shows the joint just stored, also when the series went to its result
+            // page; the next joint is captured only when it did not.
+            if (MuffenErfassenForm) {
                 MuffenErfassenForm->StringGridFüllen();
-                ShowModal(MuffenErfassenForm);
+                if (PageControl1->currentWidget() != SheetSeite4)
+                    ShowModal(MuffenErfassenForm);
             }
         }
         break;

@@ -67,3 +67,26 @@ int MessageBoxWithCaption(const QString &text, const QString &caption, MsgDlgTyp
     request.buttons = buttons;
     return current->present(request);
 }
+
+int WithdrawableQuestion::ask(const QString &text, MsgDlgType type, MsgDlgButtons buttons)
+{
+    MessageRequest request;
+    request.text = text;
+    request.type = type;
+    request.buttons = buttons;
+    request.question = this;
+    m_open = true;
+    m_withdrawn = false;
+    const int result = current->present(request);
+    m_open = false;
+    m_close = {};
+    return m_withdrawn ? mrNone : result;
+}
+
+void WithdrawableQuestion::withdraw()
+{
+    if (!m_open || m_withdrawn)
+        return;
+    const std::function<bool()> close = m_close;
+    m_withdrawn = !close || close();
+}

@@ -8,7 +8,8 @@
 // What a run engine hands the window after each step: the state of every control it drives
 // (keyed by the control's name) and the one-shot actions the window performs in order.
 
-enum class RunColour { Red, Green, Lime, Blue };
+// Design: the control's own colour, as the window was built (a panel without a fill of its own).
+enum class RunColour { Red, Green, Lime, Blue, Design };
 
 // The driven properties of one control; an unset property is the window's own.
 struct ControlView {

@@ -553,6 +553,9 @@ void TRunTestWindow::enterObjectPages(QWidget *firstField)
 
 void TRunTestWindow::handle(const RunOutcome &outcome)
 {
+    // A run that ended by itself (its end, a lost device) leaves no question about aborting it.
+    if (m_engine && !m_engine->running())
+        m_abortQuestion.withdraw();
     applyView(outcome.view);
     for (const RunAction &action : outcome.actions)
         perform(action);
@@ -572,7 +575,9 @@ void TRunTestWindow::perform(const RunAction &action)
         ShowMessage(action.text);
         break;
     case RunActionKind::AskAbort: {
-        const int answer = MessageDlg(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
+        const int answer = m_abortQuestion.ask(action.text, MsgDlgType::Confirmation, mbYesNoCancel);
+        if (answer == mrNone)
+            break; // withdrawn: the run has ended
         handle(m_engine->answerAbort(answer == mrYes  ? RunEngine::AbortAnswer::Yes
                                      : answer == mrNo ? RunEngine::AbortAnswer::No
                                                       : RunEngine::AbortAnswer::Cancel));

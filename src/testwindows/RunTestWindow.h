@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "instruments/LoggerEvaluation.h"
+#include "platform/Messages.h"
 #include "reports/ProtocolInputs.h"
 #include "testrun/RecordColumns.h"
 #include "testrun/RunOutcome.h"
@@ -174,6 +175,8 @@ protected:
     QList<ChartModel *> m_charts; // 0 the single chart, 1..4 the probes'
     std::unique_ptr<RunEngine> m_engine;
     class QTimer *m_alarmTimer = nullptr;
+    // The abort question, open while the run goes on; it goes when the run ends by itself.
+    WithdrawableQuestion m_abortQuestion;
 
 private:
     void addRunButtons(const QString &pageName, const QString &suffix, const QString &goCaption, bool enabled);
@@ -188,7 +191,7 @@ private:
     std::unique_ptr<KellerRunProbes> m_probes;
     std::unique_ptr<ChartModelRunSink> m_sink;
     QSet<QString> m_missingRunControls;
-    bool m_ending = false; // an end button is at work: a second press does nothing
+    bool m_ending = false;                 // an end button is at work: a second press does nothing
     QString m_designStatus, m_designValue; // the status and live value before a run
 };
 

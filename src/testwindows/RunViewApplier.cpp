@@ -22,6 +22,8 @@ QColor colourOf(RunColour colour)
         return QColor(0, 0xFF, 0);
     case RunColour::Blue:
         return QColor(0, 0, 0xFF);
+    case RunColour::Design:
+        break;
     }
     return Qt::black;
 }
@@ -63,7 +65,12 @@ void applyRunView(QWidget *window, const RunView &view, QSet<QString> *missing)
             else if (auto *edit = qobject_cast<QLineEdit *>(widget))
                 edit->setText(*c.text);
         }
-        if (c.colour) {
+        if (c.colour == RunColour::Design) {
+            // The palette the widget inherits, and for a panel no fill of its own.
+            widget->setPalette(QPalette());
+            if (it.key().startsWith(QLatin1String("Panel")))
+                widget->setAutoFillBackground(false);
+        } else if (c.colour) {
             if (it.key().startsWith(QLatin1String("Panel"))) {
                 QPalette palette = widget->palette();
                 palette.setColor(QPalette::Window, colourOf(*c.colour));

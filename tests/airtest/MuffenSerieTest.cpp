@@ -182,6 +182,60 @@ TEST_F(MuffenSerieTest, ASeriesOfThreeJointsIsStoredAndReloaded)
     EXPECT_EQ(query.value(2).toString(), QStringLiteral("3"));
 }
 
+// A joint's settling that ran its planned time is shown in the summary and stored with its full
+// time, as a pipe run's is, whatever the timer's jitter; one cut short by "Prüfung starten" with
+// the seconds up to the test start.
+TEST_F(MuffenSerieTest, AJointSettlingIsShownAndStoredWithTheTimeItRan)
+{
+    const struct {
+        const char *settling;
+        QList<qint64> jitter;
+        int startedEarlyAfter; // seconds of settling before "Prüfung starten", 0: ran out
+        const char *actual;
+    } cases[] = {
+        {"05:00", {1000}, 0, "05:00"}, {"05:00", {999}, 0, "05:00"},    {"05:00", {1001, 999, 1001, 1001}, 0, "05:00"},
+        {"00:02", {1000}, 0, "00:02"}, {"05:00", {1000}, 100, "01:40"},
+    };
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=OFF")); // hundreds of rows a case
+    useGmh(120.0);
+    wire();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 settling, %2 ms, early after %3 s")
+                         .arg(QString::fromUtf8(c.settling))
+                         .arg(c.jitter.first())
+                         .arg(c.startedEarlyAfter)
+                         .toStdString());
+        QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+        tickSpacing = c.jitter;
+        clock.advanceMs(100300); // the ticks fall anywhere within a second
+        AirRunFinished = false;
+        LuftRunInputs inputs = pipeRun(QString::fromUtf8(c.settling), QStringLiteral("00:03"));
+        inputs.JointSeries = true;
+        start(inputs);
+        capture.EditMeter->setText(QStringLiteral("1,0"));
+        capture.ButtonMuffeerfassenClick();
+        tick();
+        press(); // "Beruhigung starten"
+        if (c.startedEarlyAfter > 0) {
+            tick(c.startedEarlyAfter);
+            press(); // "Prüfung starten"
+        }
+        for (int t = 0; t < 400 && AirRun.TestStartTime.isEmpty(); ++t)
+            tick();
+        for (int t = 0; t < 10 && !AirRunFinished; ++t)
+            tick();
+        ASSERT_TRUE(AirRunFinished);
+        press(); // "Weiter"
+        summary.applyView(view);
+        EXPECT_EQ(summary.EditBeruhigungszeitIST->text(), QString::fromUtf8(c.actual));
+        summary.ButtonMuffeerfassenClick();
+        QSqlQuery stored(main);
+        ASSERT_TRUE(stored.exec(QStringLiteral("SELECT \"Beruhigungszeit_IST\" FROM \"MuffenPrüfung\"")));
+        ASSERT_TRUE(stored.next());
+        EXPECT_EQ(stored.value(0).toString(), QString::fromUtf8(c.actual));
+    }
+}
+
 TEST_F(MuffenSerieTest, AJointThatCannotBeStoredKeepsTheSummaryOpenForAnotherTry)
 {
     useGmh(120.0);
@@ -262,6 +316,97 @@ TEST_F(MuffenSerieTest, LoadingAJointShowsAnAbortAndKeepsTestsOfOtherDaysApart)
     EXPECT_EQ(selection.StringGrid1->rowCount(), 1) << "an empty list keeps one empty row";
     selection.StringGrid1Click(0);
     EXPECT_EQ(selection.LabelPrüfergebnis->text(), QStringLiteral("-"));
+}
+
+// The selection shows a joint only while it is the one chosen and readable: a series shown anew,
+// a joint that is refused or no longer stored leaves nothing of the joint shown before, neither
+// in the selection's fields nor in the air window's result panels and chart.
+TEST_F(MuffenSerieTest, TheSelectionShowsNothingOfAJointShownBefore)
+{
+    const QString sound = MuffenSerie::key(QStringLiteral("DP-4"), QDate(2026, 12, 16));
+    const auto store = [this](const QString &series, const char *number) {
+        jointRunValues(QStringLiteral("10:04:00"));
+        TestRun.Probes[1].TestPassed = true;
+        AirRun.JointNumber = QString::fromUtf8(number).toInt();
+        ASSERT_TRUE(MuffenSerie::storeJoint(main, series, {QStringLiteral("1,0"), 0, QString()}, nullptr));
+    };
+    store(sound, "1");
+    store(key, "1");
+    store(key, "2");
+    store(key, "3");
+    QSqlQuery(main).exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET Druckverlust = 'viel' WHERE MuffeNr = '2'"));
+
+    QString shownKey;
+    RunView airWindow;
+    RecordingChart airChart;
+    TMuffenAuswahlenForm selection;
+    selection.hooks.key = [&shownKey] { return shownKey; };
+    selection.hooks.tolerance = [] { return 15.0; };
+    selection.hooks.chart = [&airChart]() -> RunChartSink * { return &airChart; };
+    selection.hooks.applyView = [&airWindow](const RunView &v) {
+        for (auto it = v.cbegin(); it != v.cend(); ++it)
+            airWindow[it.key()] = it.value();
+    };
+    // What the selection and the air window show, as the user reads it.
+    const auto shown = [&] {
+        QStringList texts;
+        for (const QLineEdit *edit :
+             {selection.EditStartdruck, selection.EditEnddruck, selection.EditBeruhigungszeitIST,
+              selection.EditPrüfzeitIST, selection.EditDruckabfallIST, selection.EditFließrichtung})
+            texts << edit->text();
+        texts << selection.LabelPrüfergebnis->text();
+        for (const char *panel : {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelPrüfergebnis"})
+            texts << airWindow.value(QString::fromUtf8(panel)).text.value_or(QStringLiteral("?"));
+        const auto verdictColour = airWindow.value(QStringLiteral("PanelPrüfergebnis")).colour;
+        texts << (verdictColour == RunColour::Design ? QStringLiteral("own colour") : QStringLiteral("coloured"));
+        texts << QString::number(airChart.series(0, ChartRole::Curve).size() +
+                                 airChart.series(0, ChartRole::TestEnd).size());
+        return texts.join(QLatin1Char('|'));
+    };
+    const QString nothing = QStringLiteral("||||||-|||||own colour|0");
+    const auto choose = [&](const QString &series, int row) {
+        shownKey = series;
+        selection.StringGridFüllen();
+        selection.StringGrid1Click(row);
+    };
+
+    const struct {
+        const char *after;
+        std::function<void()> then;
+        const char *told; // the error box, if any
+    } cases[] = {
+        {"another series shown",
+         [&] {
+             shownKey = key;
+             selection.StringGridFüllen();
+         },
+         nullptr},
+        {"a refused joint chosen", [&] { choose(key, 1); },
+         "Druckverlust (mbar): 'viel' ist kein gültiger Gleitkommawert"},
+        {"a joint chosen that is no longer stored",
+         [&] {
+             choose(key, 0);
+             QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\" WHERE MuffeNr = '3'"));
+             selection.StringGrid1Click(2);
+         },
+         "Die Muffe 3 ist nicht gespeichert."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.after);
+        choose(sound, 0);
+        ASSERT_EQ(selection.LabelPrüfergebnis->text(), QStringLiteral("Prüfung bestanden"));
+        ASSERT_EQ(airWindow.value(QStringLiteral("PanelStartdruck")).text, QStringLiteral("110"));
+        ASSERT_EQ(airChart.series(0, ChartRole::TestEnd).size(), 1);
+        messages.clear();
+        c.then();
+        EXPECT_EQ(shown(), nothing);
+        if (c.told) {
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.told))) << messages.texts()[0].toStdString();
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty());
+        }
+    }
 }
 
 // A joint's long series is read in one pass into the bounded curve the protocol draws: the window's
@@ -379,6 +524,6 @@ TEST_F(MuffenSerieTest, TheSelectionChecksAndReadsAJointAsItsProtocolDoes)
         EXPECT_EQ(messages.shown()[0].type, MsgDlgType::Error);
         EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
             << messages.texts()[0].toStdString();
-        EXPECT_EQ(selection.EditPrüfzeitIST->text(), QStringLiteral("vorher"));
+        EXPECT_TRUE(selection.EditPrüfzeitIST->text().isEmpty()) << "nothing of the joint shown before";
     }
 }

@@ -97,6 +97,21 @@ void tippe(const char *name, const QString &keys)
     QTest::keyClicks(field, keys);
 }
 
+// The value panels of the measurement page as "name=text", then the verdict panel's colour:
+// "own" while it has the colours the window was built with.
+QString valuePanels()
+{
+    QStringList shown;
+    for (const char *name : {"PanelStartdruck", "PanelEnddruck", "PanelDruckabfall", "PanelPrüfergebnis"})
+        shown << QString::fromUtf8(name) + QLatin1Char('=') + text(name);
+    const auto *verdict = form()->findChild<QLabel *>(QStringLiteral("PanelPrüfergebnis"));
+    const auto *plain = form()->findChild<QLabel *>(QStringLiteral("PanelEnddruck"));
+    const QColor colour = verdict->palette().color(QPalette::Window);
+    const bool own = !verdict->autoFillBackground() && colour == plain->palette().color(QPalette::Window);
+    shown << QStringLiteral("colour=") + (own ? QStringLiteral("own") : colour.name());
+    return shown.join(QLatin1Char('|'));
+}
+
 // The caption and the text of a dialog each time it is shown, as "caption / text".
 struct ShownTexts : QObject {
     explicit ShownTexts(TJvProgressDialog *dialog) { dialog->installEventFilter(this); }
@@ -241,8 +256,8 @@ protected:
             if (dialog == MuffenErfassenForm) {
                 ++captures;
                 dialog->show();
-                readingColourAtCapture.append(
-                    form()->LabelMesswertAnzeige->palette().color(QPalette::WindowText));
+                readingColourAtCapture.append(form()->LabelMesswertAnzeige->palette().color(QPalette::WindowText));
+                panelsAtCapture.append(valuePanels());
                 MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
                 MuffenErfassenForm->ButtonMuffeerfassen->click();
             } else if (dialog == MuffeZusammenfassungForm) {
@@ -306,6 +321,7 @@ protected:
     int captures = 0;
     int summaries = 0;
     QList<QColor> readingColourAtCapture;
+    QStringList panelsAtCapture;
     std::function<void(TFreieEingabeLuftform *)> freieEingabe;
     RecordingShell shell;
 };
@@ -539,8 +555,8 @@ TEST_F(LuftFensterTest, AVacuumRunAsksForAVacuumAndADueCalibrationIsTold)
         form()->ButtonWeiterZurMessung->click();
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
         EXPECT_EQ(text("LabelMessungStatus"), QStringLiteral("Messung läuft... bitte Vakuum erzeugen"));
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n4711\r\nist fällig")});
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                        "Die Werkskalibrierung der Sonde mit der Seriennummer\r\n4711\r\nist fällig")});
     });
     disconnectDeviceLink();
 }
@@ -1051,6 +1067,7 @@ TEST_F(LuftFensterTest, EndToEndAJointSeriesAgainstTheSimulatedGmhToItsProtocol)
         }
         EXPECT_EQ(summaries, 2);
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+        EXPECT_EQ(MuffenErfassenForm->StringGrid1->rowCount(), 2) << "the capture list holds the last joint too";
         form()->ButtonProtokollErzeugen->click();
         EXPECT_FALSE(form()->isVisible());
     });
@@ -1071,8 +1088,7 @@ TEST_F(LuftFensterTest, EndToEndLossesOfRealReadingsAreShownStoredAndPrintedAsOn
     protocolsToShell();
     ScriptedAirDevices devices;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
-    const QRegularExpression printedLoss(
-        QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
+    const QRegularExpression printedLoss(QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
     // The first column of the rows a statement selects in the stored main database.
     auto stored = [this](const QString &statement) {
         QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
@@ -1197,6 +1213,199 @@ TEST_F(LuftFensterTest, AfterAJointSeriesTheNextTestShowsItsResultBlock)
         abortedRunToResultPage(devices, clock);
         EXPECT_TRUE(resultBlockShown()) << "the new test";
     });
+}
+
+// Every new test of the window starts with empty value panels and the verdict's panel in its own
+// colour, whatever the test before left there: its verdict, an abort, a run that a pulled converter
+// ended in the same window, a stored test reopened, the joint before in the series.
+TEST_F(LuftFensterTest, EveryNewTestStartsWithEmptyValuePanelsInTheirOwnColour)
+{
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    const auto tick = [&] {
+        clock.advanceSeconds(1);
+        form()->TimerMessenTimer();
+    };
+    // Page 2 of DIN EN 1610 LD filled, WEITER: the measurement page before its first tick.
+    const auto toMeasurement = [&] {
+        objektFuellen("200");
+        devices.gmh = 250.0;
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        form()->ButtonWeiterZurMessung->click();
+        EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
+    };
+    const auto endedTest = [&](double end) {
+        launch([&] {
+            zurSeite2(4);
+            toMeasurement();
+            runToEnd(devices, clock, 250, 250, end);
+            form()->ButtonMessungGO->click(); // "Weiter"
+            form()->ButtonFertig->click();
+        });
+    };
+    QString shown;
+    const auto newTest = [&] {
+        launch([&] {
+            zurSeite2(4);
+            toMeasurement();
+            shown = valuePanels();
+        });
+    };
+    const struct {
+        const char *before;
+        std::function<void()> previous, next;
+    } cases[] = {
+        {"a passed test", [&] { endedTest(249); }, newTest},
+        {"a failed test", [&] { endedTest(200); }, newTest},
+        {"the user's abort",
+         [&] {
+             endedTest(249);
+             launch([&] {
+                 zurSeite2(4);
+                 abortedRunToResultPage(devices, clock);
+                 form()->ButtonFertig->click();
+             });
+         },
+         newTest},
+        {"a pulled converter, in the same window", [&] { endedTest(249); },
+         [&] {
+             launch([&] {
+                 zurSeite2(4);
+                 toMeasurement();
+                 tick();
+                 form()->ButtonMessungGO->click(); // "Beruhigung starten"
+                 tick();
+                 form()->ButtonMessungGO->click(); // "Prüfung starten"
+                 tick();
+                 ASSERT_EQ(text("PanelStartdruck"), QStringLiteral("250"));
+                 devices.gmh.reset();
+                 tick();
+                 ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
+                 toMeasurement(); // WEITER once the converter is back
+                 shown = valuePanels();
+             });
+         }},
+        {"a reopened test",
+         [&] {
+             endedTest(200);
+             inArchive(
+                 0,
+                 [] {
+                     chooseArchiveRow(0);
+                     ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+                 },
+                 [](QDialog *dialog) {
+                     if (dialog != form())
+                         return 0;
+                     dialog->show();
+                     EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("nicht bestanden"));
+                     form()->closeWindow();
+                     return 0;
+                 });
+         },
+         newTest},
+        {"the joint before", [] {},
+         [&] {
+             launch([&] {
+                 jointSeriesOn(&devices, [this] {
+                     (summaries == 1 ? MuffeZusammenfassungForm->ButtonMuffeerfassen
+                                     : MuffeZusammenfassungForm->Button1)
+                         ->click();
+                 });
+                 form()->ButtonWeiterZurMessung->click();
+                 devices.gmh = 130.0;
+                 for (int t = 0; t < 400 && form()->PageControl1->currentWidget() != form()->SheetSeite4; ++t) {
+                     tick();
+                     if (form()->ButtonMessungGO->isEnabled())
+                         form()->ButtonMessungGO->click();
+                 }
+                 ASSERT_EQ(panelsAtCapture.size(), 2);
+                 shown = panelsAtCapture[1];
+             });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        c.previous();
+        shown.clear();
+        c.next();
+        EXPECT_EQ(shown,
+                  QStringLiteral("PanelStartdruck=|PanelEnddruck=|PanelDruckabfall=|PanelPrüfergebnis=|colour=own"));
+    }
+}
+
+// The abort question stands open while the run goes on. A run that stops meanwhile (a pulled
+// converter) takes the question with it: the answer the user would have given acts on nothing. A
+// run that goes on, also past its test end, takes "Ja" as the abort.
+TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
+{
+    const QString question = QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?");
+    enum class Meanwhile { ConverterPulled, TestEnded, RunGoesOn };
+    const struct {
+        const char *meanwhile;
+        Meanwhile what;
+        bool withdrawn;
+        const char *page;
+    } cases[] = {
+        {"a pulled converter", Meanwhile::ConverterPulled, true, "SheetSeite2"},
+        {"the test's end", Meanwhile::TestEnded, false, "SheetSeite4"},
+        {"a second of the test", Meanwhile::RunGoesOn, false, "SheetSeite4"},
+    };
+    int hour = 8;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        ScriptedAirDevices devices;
+        FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(++hour, 0, 0))); // a series table each
+        const auto tick = [&] {
+            clock.advanceSeconds(1);
+            form()->TimerMessenTimer();
+        };
+        messages.clear();
+        messages.setDefaultAnswer(mrYes); // the user's "Ja", given after what happened meanwhile
+        QString page;
+        launch([&] {
+            zurSeite2(4);
+            objektFuellen("200");
+            devices.gmh = 250.0;
+            DeviceLink.AirSerialDeviceConnected = true;
+            form()->airDevicesOverride = [&devices] { return &devices; };
+            form()->ButtonWeiterZurMessung->click();
+            tick();
+            form()->ButtonMessungGO->click(); // "Beruhigung starten"
+            tick();
+            form()->ButtonMessungGO->click(); // "Prüfung starten"
+            tick();
+            ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+            messages.whileOpen = [&](const MessageRequest &request) {
+                if (request.text != question)
+                    return;
+                switch (c.what) {
+                case Meanwhile::ConverterPulled:
+                    devices.gmh.reset();
+                    tick();
+                    break;
+                case Meanwhile::TestEnded:
+                    for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+                        tick();
+                    break;
+                case Meanwhile::RunGoesOn:
+                    tick();
+                    break;
+                }
+            };
+            form()->ButtonMessungAbbrechen->click();
+            messages.whileOpen = {};
+            if (form()->TimerMessen->isActive())
+                tick(); // an abort is taken on the run's next tick
+            page = form()->PageControl1->currentWidget()->objectName();
+        });
+        messages.setDefaultAnswer(mrNo);
+        EXPECT_EQ(messages.withdrawn(), c.withdrawn ? QStringList{question} : QStringList{});
+        EXPECT_EQ(page, QString::fromUtf8(c.page));
+        EXPECT_EQ(messages.texts().contains(QStringLiteral("Prüfung abgebrochen!")), !c.withdrawn)
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // A joint series through the air window: joint 1 tested and stored by "Nächste Muffe", joint 2
@@ -1530,21 +1739,26 @@ TEST_F(LuftFensterTest, Screenshots)
     const QString folder = qEnvironmentVariable("PELODP_SCREENSHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "PELODP_SCREENSHOTS not set";
-    launch([&] {
-        zurSeite2(1);
-        objektFuellen("300");
-        form()->setWindowState(Qt::WindowNoState); // a maximised window keeps its size
-        for (const QSize size : {QSize(1366, 768), QSize(1280, 800)}) {
-            form()->resize(size);
-            for (QWidget *seite : {form()->TabSheet1, form()->SheetSeite2, form()->SheetSeite3, form()->SheetSeite4}) {
-                form()->zeigeSeite(seite);
-                QTest::qWait(20);
-                form()->grab().save(QStringLiteral("%1/luft-%2x%3-%4.png")
-                                        .arg(folder)
-                                        .arg(size.width())
-                                        .arg(size.height())
-                                        .arg(seite->objectName()));
+    // A pressure standard and a vacuum standard, whose captions name a rise.
+    for (const int norm : {1, 8}) {
+        launch([&] {
+            zurSeite2(norm);
+            objektFuellen("300");
+            form()->setWindowState(Qt::WindowNoState); // a maximised window keeps its size
+            for (const QSize size : {QSize(1366, 768), QSize(1280, 800)}) {
+                form()->resize(size);
+                for (QWidget *seite :
+                     {form()->TabSheet1, form()->SheetSeite2, form()->SheetSeite3, form()->SheetSeite4}) {
+                    form()->zeigeSeite(seite);
+                    QTest::qWait(20);
+                    form()->grab().save(QStringLiteral("%1/luft-norm%2-%3x%4-%5.png")
+                                            .arg(folder)
+                                            .arg(norm)
+                                            .arg(size.width())
+                                            .arg(size.height())
+                                            .arg(seite->objectName()));
+                }
             }
-        }
-    });
+        });
+    }
 }

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -165,4 +166,31 @@ TEST_F(SmallTabletScreen, TheAirRunAndEndButtonsAreInSightOnNotebookScreens)
         }
     }
     air->hide();
+}
+
+// The result page names the loss as the standard does, the vacuum standards' rise included, whole
+// on both notebook screens.
+TEST_F(SmallTabletScreen, TheResultPageShowsTheWholeCaptionOfItsLoss)
+{
+    const struct {
+        int standard;
+        const char *caption;
+    } cases[] = {{4, "Druckabfall (mbar)"}, {8, "Druckzunahme (mbar)"}, {9, "Druckzunahme (mbar)"}};
+    TPeloHDHauptForm *air = PeloHDHauptForm;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->size() != QSize(1280, 800) && screen->size() != QSize(1366, 768))
+            continue;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << screen->name().toStdString() << " standard " << c.standard);
+            open(air, screen, c.standard);
+            air->showPage(QStringLiteral("SheetSeite4"));
+            QCoreApplication::sendPostedEvents();
+            const auto *label = control<QLabel>(air, "LabelDruckabfallIST");
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), QString::fromUtf8(c.caption));
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_EQ(label->visibleRegion().boundingRect(), label->rect()) << "nothing of it hidden";
+            air->closeWindow();
+        }
+    }
 }

@@ -351,3 +351,74 @@ TEST(QtMessagePresenter, ANoticeStaysAnswerableWhateverModalWindowOpensAfterItOr
     }
     setMessagePresenter(nullptr);
 }
+
+// A question withdrawn by its asker while it stands open (the run it asks about ended) closes,
+// also under a box shown over it, and its asker gets no answer to act on; an answer given before
+// stands.
+TEST(QtMessagePresenter, AQuestionWithdrawnWhileOpenClosesWithoutAnAnswer)
+{
+    QtMessagePresenter presenter;
+    setMessagePresenter(&presenter);
+    const auto reset = qScopeGuard([] { setMessagePresenter(nullptr); });
+    QWidget main;
+    main.show();
+    const QString asked = QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?");
+    const QString told = QStringLiteral("Messgerätefehler... Prüfung wurde abgebrochen...");
+    enum class Then { Withdrawn, WithdrawnThenTold, WithdrawnUnderABox, AnsweredJa };
+    const struct {
+        const char *what;
+        Then then;
+        int result;
+    } cases[] = {
+        {"withdrawn", Then::Withdrawn, mrNone},
+        {"withdrawn, then a message shown", Then::WithdrawnThenTold, mrNone},
+        {"withdrawn while a message stands over it", Then::WithdrawnUnderABox, mrNone},
+        {"answered Ja, then withdrawn", Then::AnsweredJa, mrYes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WithdrawableQuestion question;
+        bool toldOverIt = false;
+        QTimer::singleShot(0, [&] {
+            const QList<QMessageBox *> open = openBoxes(asked);
+            ASSERT_EQ(open.size(), 1);
+            QMessageBox *box = open.first();
+            ASSERT_TRUE(question.isOpen());
+            switch (c.then) {
+            case Then::Withdrawn:
+                question.withdraw();
+                break;
+            case Then::WithdrawnThenTold:
+                question.withdraw();
+                QTimer::singleShot(0, [&] {
+                    EXPECT_TRUE(openBoxes(asked).isEmpty()) << "gone before the message comes";
+                    ASSERT_EQ(openBoxes(told).size(), 1);
+                    openBoxes(told).first()->reject();
+                });
+                MessageDlg(told, MsgDlgType::Warning, mbOK);
+                break;
+            case Then::WithdrawnUnderABox:
+                QTimer::singleShot(0, [&] {
+                    question.withdraw();
+                    EXPECT_TRUE(openBoxes(asked).isEmpty());
+                    ASSERT_EQ(openBoxes(told).size(), 1) << "the message over it stays for the user";
+                    toldOverIt = true;
+                    openBoxes(told).first()->reject();
+                });
+                MessageDlg(told, MsgDlgType::Warning, mbOK);
+                EXPECT_TRUE(toldOverIt);
+                break;
+            case Then::AnsweredJa:
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == QStringLiteral("&Ja"))
+                        button->click();
+                question.withdraw();
+                break;
+            }
+        });
+        EXPECT_EQ(question.ask(asked, MsgDlgType::Warning, mbYesNoCancel), c.result);
+        EXPECT_FALSE(question.isOpen());
+        EXPECT_TRUE(openBoxes(asked).isEmpty());
+        question.withdraw(); // nothing open: nothing happens
+    }
+}

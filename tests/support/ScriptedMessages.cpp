@@ -22,6 +22,15 @@ QStringList ScriptedMessages::texts() const
 int ScriptedMessages::present(const MessageRequest &request)
 {
     m_shown.append(request);
+    if (request.question)
+        request.question->setCloser([this, text = request.text] {
+            m_withdrawn.append(text);
+            return true;
+        });
+    if (whileOpen)
+        whileOpen(request);
+    if (request.question)
+        request.question->setCloser({});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     if (request.plain || (request.buttons & mbOK))

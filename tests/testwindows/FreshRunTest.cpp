@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -416,4 +417,58 @@ TEST_F(FreshRunTest, AReopenedTestShowsNoRunOfTheTestBefore)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Messung Abgebrochen !|"))) << shown[0].toStdString();
     EXPECT_EQ(shown[1].toStdString(), shown[0].toStdString());
+}
+
+// The abort question stands open while the run goes on. A run that a lost device ends meanwhile
+// takes the question with it: the answer the user would have given acts on nothing, and the
+// window stays where the lost device put it. A run that goes on takes "Ja" as the abort.
+TEST_F(FreshRunTest, TheAbortQuestionGoesWithARunThatEndsWhileItIsOpen)
+{
+    const QString question = QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?");
+    const struct {
+        const char *meanwhile;
+        bool deviceLost;
+        const char *page;
+    } cases[] = {
+        {"the probe lost", true, "SheetStammdaten"},
+        {"a second of the test", false, "SheetEndeDerPrüfung"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        connectProbes(1);
+        if (HasFatalFailure())
+            return;
+        messages.clear();
+        messages.setDefaultAnswer(mrYes); // the user's "Ja", given after what happened meanwhile
+        QString page;
+        launch(Kind::Water, [&] {
+            fillToMeasuring(Kind::Water, 1);
+            runUntil(Kind::Water, 1, SettleCaptions + QStringList{QStringLiteral("Prüfung starten")},
+                     [] { return !TestRun.TestStartTime.isEmpty(); });
+            messages.whileOpen = [&](const MessageRequest &request) {
+                if (request.text != question)
+                    return;
+                if (c.deviceLost) {
+                    sim.removeProbe(1);
+                    runUntil(Kind::Water, 1, {}, [] {
+                        return window(Kind::Water)->currentPageName() == QStringLiteral("SheetStammdaten");
+                    });
+                } else {
+                    runUntil(Kind::Water, 1, {}, [this] { return ++testSeconds > 1; });
+                    testSeconds = 0;
+                }
+            };
+            click(Kind::Water, QStringLiteral("ButtonMessungAbbrechen"));
+            messages.whileOpen = {};
+            if (window(Kind::Water)->TimerMessen->isActive())
+                runUntil(Kind::Water, 1, {}, [] { return !window(Kind::Water)->TimerMessen->isActive(); });
+            page = window(Kind::Water)->currentPageName();
+            window(Kind::Water)->closeWindow();
+        });
+        messages.setDefaultAnswer(mrNo);
+        EXPECT_EQ(messages.withdrawn(), c.deviceLost ? QStringList{question} : QStringList{});
+        EXPECT_EQ(page, QString::fromUtf8(c.page));
+        EXPECT_EQ(messages.texts().contains(QStringLiteral("Prüfung abgebrochen!")), !c.deviceLost)
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
 }

@@ -209,7 +209,18 @@ int QtMessagePresenter::present(const MessageRequest &request)
     }
     QMessageBox box(owner());
     const QList<QPair<QAbstractButton *, int>> results = fill(box, request);
+    // Closed from code it ends its loop as a cancelled box does; it is deleted as every box is,
+    // when this call returns. A box already answered keeps its answer.
+    if (request.question)
+        request.question->setCloser([&box] {
+            if (!box.isVisible())
+                return false;
+            box.done(QDialog::Rejected);
+            return true;
+        });
     box.exec();
+    if (request.question)
+        request.question->setCloser({});
     for (const auto &entry : results) {
         if (box.clickedButton() == entry.first)
             return entry.second;
