@@ -92,18 +92,13 @@ void TGeneralinspektionForm::weiter(int page)
     if (!checkObject(page))
         return;
     redrawOnSmallTablet();
-    auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
-    auto *abort = findChild<QPushButton *>(QStringLiteral("ButtonMessungAbbrechen"));
     if (page == 1 && archiveMode()) {
-        findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))->clear();
-        go->setText(QStringLiteral("Weiter"));
-        go->setEnabled(true);
-        abort->setEnabled(false);
-        showPage(QStringLiteral("SheetMessung"));
+        showStoredRunPage();
         return;
     }
     if (page == 1) {
-        abort->setEnabled(true);
+        findChild<QPushButton *>(QStringLiteral("ButtonMessungAbbrechen"))->setEnabled(true);
+        auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
         go->setText(QStringLiteral("Prüfung starten"));
         go->setEnabled(true);
         TouchKeyboard1->hide();

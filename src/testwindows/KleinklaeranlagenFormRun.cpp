@@ -100,11 +100,7 @@ void TKleinklaeranlagenForm::weiter(int page)
         return;
     redrawOnSmallTablet();
     if (page == 1 && archiveMode()) {
-        findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))->clear();
-        auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
-        go->setText(QStringLiteral("Weiter"));
-        go->setEnabled(true);
-        showPage(QStringLiteral("SheetMessung"));
+        showStoredRunPage();
         return;
     }
     if (showNextObjectPage(page))

@@ -377,6 +377,16 @@ void TRunTestWindow::clearEndPages()
 // ---------------------------------------------------------------------------------------------
 // The run
 
+void TRunTestWindow::showStoredRunPage()
+{
+    findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))->clear();
+    auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
+    go->setText(QStringLiteral("Weiter"));
+    go->setEnabled(true);
+    findChild<QPushButton *>(QStringLiteral("ButtonMessungAbbrechen"))->setEnabled(false);
+    showPage(QStringLiteral("SheetMessung"));
+}
+
 RunProbeReader *TRunTestWindow::probeReader()
 {
     if (RunProbeReader *reader = probeReaderOverride ? probeReaderOverride() : nullptr)

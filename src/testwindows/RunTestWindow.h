@@ -169,6 +169,9 @@ protected:
     void showAllProbeResults();
     // The end pages emptied for a new test: photos, remarks, persons present.
     void clearEndPages();
+    // The single measuring page of a stored test: nothing is measured, its run button leads to the
+    // end page, and its abort button stays off, however a run before in this window left it.
+    void showStoredRunPage();
 
     void afterShow() override;
 

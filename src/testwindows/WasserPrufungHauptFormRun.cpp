@@ -189,13 +189,9 @@ void TWasserPrufungHauptForm::ButtonWeiterZurSchacht2OderMessungClick()
             setItemIndex(objectControl<QComboBox>(list, 1), 1);
     }
     if (archiveMode()) {
-        findChild<QLabel *>(QStringLiteral("LabelMesswertAnzeige"))->clear();
         findChild<QLabel *>(QStringLiteral("PanelDruckabfallSOLL"))
             ->setText(objectControl<QLineEdit>("EditZulässigerWasserVerlust", 1)->text());
-        auto *go = findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
-        go->setText(QStringLiteral("Weiter"));
-        go->setEnabled(true);
-        showPage(QStringLiteral("SheetMessung"));
+        showStoredRunPage();
         return;
     }
     const int standard = ComboPrüfnorm->currentIndex();

@@ -80,6 +80,12 @@ TEST_F(LuftRunTest, PipeRunWithTheGmhDeviceFromPumpingToTheResultPage)
     ASSERT_GE(limit.size(), 2);
     EXPECT_EQ(limit.last().mbar, 86.0);
     EXPECT_EQ(chart.series(0, ChartRole::TestStart).size(), 1);
+    // The range points: half a minute before the recording at a quarter over the test pressure,
+    // and half a minute past the planned test at the start pressure.
+    QStringList range;
+    for (const auto &point : chart.series(0, ChartRole::Range))
+        range << point.at.toString(QStringLiteral("hh:mm:ss ")) + QString::number(point.mbar);
+    EXPECT_EQ(range.join(QLatin1Char('|')).toStdString(), "09:59:31 125|10:00:42 101");
 
     devices.gmh = 86.0; // loss 15: still within the allowed drop
     tick(3);

@@ -17,7 +17,9 @@ public:
     int present(const MessageRequest &request) override { return (request.buttons & mbOK) ? int(mrOk) : int(mrNo); }
 };
 
-QTemporaryDir *home = nullptr;
+// Removed when the process exits: libFuzzer ends through exit(), the replay programs return from
+// main. Set up before the application below, it is destroyed after it.
+std::unique_ptr<QTemporaryDir> home;
 
 } // namespace
 
@@ -25,9 +27,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("PELODP_BOX_ADDRESS", "127.0.0.1:2323");
-    home = new QTemporaryDir();
+    home = std::make_unique<QTemporaryDir>();
     for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, home->path().toLocal8Bit());
+    // The workers libFuzzer starts in fork mode inherit this, so their homes lie in this one and go
+    // with it, also those of workers that a finding ended without exit().
+    qputenv("TMPDIR", home->path().toLocal8Bit());
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
     QGuiApplication::setApplicationName(QStringLiteral("PeloDP"));
     TextForms::setUpProgramLocale();

@@ -178,9 +178,9 @@ TEST(QtMessagePresenter, ABoxIsWideEnoughForItsCaption)
 }
 
 // Notices raised while a modal window stands open (a test window, or a box over it), whichever
-// window is active: each shows once while it stands open, above the topmost modal window, and
-// closes with its OK clicked through the window system, which drops clicks on windows that a
-// modal window blocks.
+// window is active (none, or another notice): each shows once while it stands open, above the
+// topmost modal window, and closes with its OK clicked through the window system, which drops
+// clicks on windows that a modal window blocks.
 TEST(QtMessagePresenter, ANoticeClosesWithItsOkWhateverModalWindowIsOpen)
 {
     QtMessagePresenter presenter;
@@ -205,11 +205,17 @@ TEST(QtMessagePresenter, ANoticeClosesWithItsOkWhateverModalWindowIsOpen)
         QApplication::setActiveWindow(nullptr);
         MessageNotice(gone, MsgDlgType::Error);
         MessageNotice(gone, MsgDlgType::Error);
-        MessageNotice(QStringLiteral("Die Box antwortet nicht."), MsgDlgType::Error);
         const QList<QMessageBox *> shown = openBoxes(gone);
         ASSERT_EQ(shown.size(), 1) << "the same notice is not stacked";
-        EXPECT_EQ(openBoxes(QStringLiteral("Die Box antwortet nicht.")).size(), 1);
         EXPECT_EQ(shown.first()->windowHandle()->transientParent(), modal->windowHandle());
+        // The next notice comes while the first is the active window, which may close before it.
+        QApplication::setActiveWindow(shown.first());
+        ASSERT_EQ(QApplication::activeWindow(), shown.first());
+        MessageNotice(QStringLiteral("Die Box antwortet nicht."), MsgDlgType::Error);
+        const QList<QMessageBox *> next = openBoxes(QStringLiteral("Die Box antwortet nicht."));
+        ASSERT_EQ(next.size(), 1);
+        EXPECT_EQ(next.first()->windowHandle()->transientParent(), modal->windowHandle())
+            << "it stands over the modal window, not over the first notice";
         clickOk(shown.first());
         EXPECT_TRUE(openBoxes(gone).isEmpty()) << "its OK closed it";
         MessageNotice(gone, MsgDlgType::Error);

@@ -236,6 +236,54 @@ TEST_F(RunTest, TheCountdownEndsAPhaseInAnyFormOfItsTime)
     }
 }
 
+// The live charts' invisible range points, set at the test start: from a minute and a half before
+// the start to a minute and a half past the planned end, over the start pressure by 1 mbar (the
+// small-plant and separator probes of a multi-probe run by 2).
+TEST_F(RunTest, RangePointsAtTheTestStartFrameThePlannedTest)
+{
+    const struct {
+        const char *name;
+        RunKind kind;
+        QList<int> probes;
+        double lift;
+    } cases[] = {
+        {"water", RunKind::Water, {1}, 1.0},
+        {"water, probes 1 and 3", RunKind::Water, {1, 3}, 1.0},
+        {"small plant", RunKind::SmallPlant, {1}, 1.0},
+        {"small plant, probes 1 and 3", RunKind::SmallPlant, {1, 3}, 2.0},
+        {"separator", RunKind::Separator, {1}, 1.0},
+        {"separator, probes 1 and 3", RunKind::Separator, {1, 3}, 2.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun.reset();
+        DeviceLink.reset();
+        chart = RecordingChart();
+        clock.advanceSeconds(100);
+        useProbes(c.probes, 0.1);
+        start(c.kind, shortRun(QStringLiteral("00:00:00"), QStringLiteral("00:10:00")));
+        tick();
+        press();
+        for (int t = 0; t < 5 && TestRun.TestStartTime.isEmpty(); ++t)
+            tick();
+        ASSERT_FALSE(TestRun.TestStartTime.isEmpty());
+        const QDateTime testStart = clock.now();
+        const auto point = [](const QDateTime &at, double mbar) {
+            return at.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" %1 mbar").arg(mbar);
+        };
+        const QString expected = point(testStart.addSecs(-90), 100.0 + c.lift) + QLatin1Char('|') +
+                                 point(testStart.addSecs(600 + 90), 100.0 + c.lift);
+        for (const int n : c.probes) {
+            const int chartNumber = c.probes.size() > 1 ? n : 0;
+            SCOPED_TRACE(chartNumber);
+            QStringList range;
+            for (const RecordingChart::Point &p : chart.series(chartNumber, ChartRole::Range))
+                range << point(p.at, p.mbar);
+            EXPECT_EQ(range.join(QLatin1Char('|')).toStdString(), expected.toStdString());
+        }
+    }
+}
+
 // The abort of each kind, with and without a protocol, and before the test phase.
 TEST_F(RunTest, AbortOfEachKind)
 {

@@ -29,7 +29,7 @@ namespace {
 
 enum class Kind { Water, SmallPlant, Separator };
 enum class Ending { DeviceFailure, UserAbort, AbortWhileSettling };
-enum class Next { SameWindow, Launched, ReopenedThenLaunched };
+enum class Next { SameWindow, Launched, ReopenedThenLaunched, Reopened };
 
 struct Case {
     Kind kind;
@@ -42,7 +42,8 @@ std::string describe(const Case &c)
 {
     const char *kinds[] = {"water", "small plant", "separator"};
     const char *endings[] = {"a lost device", "the user's abort", "an abort while settling"};
-    const char *nexts[] = {"in the same window", "launched anew", "launched after a reopened record"};
+    const char *nexts[] = {"in the same window", "launched anew", "launched after a reopened record",
+                           "then a stored test reopened"};
     return std::string(kinds[int(c.kind)]) + ", " + std::to_string(c.probes) + " probe(s), after " +
            endings[int(c.ending)] + ", " + nexts[int(c.next)];
 }
@@ -470,5 +471,46 @@ TEST_F(FreshRunTest, TheAbortQuestionGoesWithARunThatEndsWhileItIsOpen)
         EXPECT_EQ(page, QString::fromUtf8(c.page));
         EXPECT_EQ(messages.texts().contains(QStringLiteral("Prüfung abgebrochen!")), !c.deviceLost)
             << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A stored test reopened from the archive measures nothing: its measuring page offers the way on
+// to its end page and no abort, whichever way the window's run before it ended. An abort there
+// could only do nothing, or mark a finished test as aborted.
+TEST_F(FreshRunTest, AReopenedTestOffersNoAbort)
+{
+    connectProbes(1);
+    for (const Kind kind : {Kind::Water, Kind::SmallPlant, Kind::Separator}) {
+        // The first run is stored (as aborted) and is the one reopened after each.
+        for (const Ending ending : {Ending::UserAbort, Ending::DeviceFailure, Ending::AbortWhileSettling}) {
+            const Case c{kind, 1, ending, Next::Reopened};
+            SCOPED_TRACE(describe(c));
+            launch(kind, [&] {
+                fillToMeasuring(kind, 1);
+                endEarly(c);
+            });
+            connectProbes(1);
+            QString shown;
+            inArchive(
+                archiveKind(kind),
+                [] {
+                    chooseArchiveRow(0);
+                    ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+                },
+                [&](QDialog *dialog) {
+                    dialog->show();
+                    click(kind, QStringLiteral("ButtonWeiterZurSeite2"));
+                    click(kind, QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+                    const auto *go = window(kind)->findChild<QPushButton *>(QStringLiteral("ButtonMessungGO"));
+                    const auto *abort =
+                        window(kind)->findChild<QPushButton *>(QStringLiteral("ButtonMessungAbbrechen"));
+                    shown = window(kind)->currentPageName() + QLatin1Char('|') + go->text() +
+                            (go->isEnabled() ? " enabled|" : " disabled|") + abort->text() +
+                            (abort->isEnabled() ? " enabled" : " disabled");
+                    window(kind)->closeWindow();
+                    return 0;
+                });
+            EXPECT_EQ(shown.toStdString(), "SheetMessung|Weiter enabled|Abbrechen disabled");
+        }
     }
 }
