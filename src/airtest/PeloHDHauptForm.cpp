@@ -13,6 +13,7 @@
 #include "instruments/DeviceLinkServices.h"
 #include "instruments/DeviceStatusModel.h"
 #include "platform/Messages.h"
+#include "platform/dialogs/FittingText.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
@@ -59,9 +60,15 @@ constexpr int W = 1257;
 
 TTestWindowBase::Design luftDesign()
 {
-    TTestWindowBase::Design design{n("PeloHDHauptForm"), n("PeloDP - Modul: Luft"), n("MODUL: LUFT"), n("Label12"),
-                                   n("EditBetreiberAnscprechpartner"), TestWindowLayout::Window::Water,
-                                   &ArchiveEdit.ArchiveEditAir, n("RohrPrufung"), n("RohrID"),
+    TTestWindowBase::Design design{n("PeloHDHauptForm"),
+                                   n("PeloDP - Modul: Luft"),
+                                   n("MODUL: LUFT"),
+                                   n("Label12"),
+                                   n("EditBetreiberAnscprechpartner"),
+                                   TestWindowLayout::Window::Water,
+                                   &ArchiveEdit.ArchiveEditAir,
+                                   n("RohrPrufung"),
+                                   n("RohrID"),
                                    StatusLabel::LuftWindow};
     // The site takes the client's fields only through "Betreiberdaten übernehmen".
     design.siteFollowsClient = false;
@@ -281,6 +288,9 @@ void TPeloHDHauptForm::buildRunPage()
         panel->setAlignment(Qt::AlignCenter);
         panel->setMinimumSize(150, 30);
         panel->setFont(fett(panel->font(), 11));
+        // A loss stored with all its binary digits by older versions is shown whole.
+        if (panel->objectName() == QStringLiteral("PanelDruckabfall"))
+            keepTextWithinWidth(panel, 6.0);
         valuesLayout->addWidget(panel, row++, 1);
     }
     valuesLayout->setRowStretch(row, 1);
