@@ -1169,10 +1169,8 @@ TEST_F(ArchiveAirTest, AJointsPositionIsPrintedAsTypedWithinItsCell)
 // reopened window shows that loss whole within its narrow panel.
 TEST_F(ArchiveAirTest, ARecordOfThePreviousVersionOpensAndIsIssued)
 {
-    const QString test = storeAirTest({{"Druckverlust", "0,17000000000002"},
-                                       {"MbarSonde1Start", "110,12"},
-                                       {"MbarSonde1End", "109,95"},
-                                       {"Lange", "25.5"}});
+    const QString test = storeAirTest(
+        {{"Druckverlust", "0,17000000000002"}, {"MbarSonde1Start", "110,12"}, {"MbarSonde1End", "109,95"}});
     messages.clear();
     EXPECT_TRUE(reissue(test).contains(QStringLiteral("0,17000000000002")));
     QString shown;
