@@ -655,26 +655,35 @@ TEST_F(ArchiveKKAGITest, AStoredTaringIsIssuedFromItsRow)
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
-// The measures of a small plant and a separator are shown as typed into their fields, which take
-// digits only and as many as a line takes: a long one opens and is issued.
-TEST_F(ArchiveKKAGITest, AMeasureIsTakenAsItsFieldTookIt)
+// Records as the windows store them, and as the version before stored them, open and are issued
+// with no box: measures as typed into fields that take digits only and as many as a line takes,
+// losses with the binary remainder the run once wrote, a taring of a probe without temperature
+// channel.
+TEST_F(ArchiveKKAGITest, ARecordAsTheWindowsOrThePreviousVersionStoredItOpensAndIsIssued)
 {
     const struct {
         int kind;
-        const char *column, *value;
+        QMap<QString, QVariant> changes;
     } cases[] = {
-        {ArchiveKinds::SmallPlant, "ZuleitungLange", "1234567"},
-        {ArchiveKinds::SmallPlant, "KonusHohe", "0000"},
-        {ArchiveKinds::Separator, "BehälterDurchmesser", "2000000"},
-        {ArchiveKinds::Separator, "DurchmesserEinstieg1", "1000001"},
+        {ArchiveKinds::SmallPlant, {{"ZuleitungLange", "1234567"}}},
+        {ArchiveKinds::SmallPlant, {{"KonusHohe", "0000"}}},
+        {ArchiveKinds::SmallPlant, {{"Druckabfall", "0,120000000000005"}}},
+        {ArchiveKinds::Separator, {{"BehälterDurchmesser", "2000000"}}},
+        {ArchiveKinds::Separator, {{"DurchmesserEinstieg1", "1000001"}}},
+        {ArchiveKinds::Separator, {{"Druckabfall", "0,0999999999999943"}}},
+        {ArchiveKinds::Taring, {{"Sensor_Temperatur", " °C"}}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.column);
-        const QMap<QString, QVariant> changes{{"KundeID", client}, {c.column, c.value}};
-        const QString key = c.kind == ArchiveKinds::SmallPlant ? storeKKATest(changes) : storeGITest(changes);
+        SCOPED_TRACE(c.changes.firstKey().toStdString());
+        QMap<QString, QVariant> changes = c.changes;
+        changes.insert(QStringLiteral("KundeID"), client);
+        const QString key = c.kind == ArchiveKinds::SmallPlant  ? storeKKATest(changes)
+                            : c.kind == ArchiveKinds::Separator ? storeGITest(changes)
+                                                                : storeTaring(changes);
         messages.clear();
         EXPECT_FALSE(reissue(c.kind, key).isEmpty());
-        EXPECT_TRUE(reopen(c.kind, key));
+        if (c.kind != ArchiveKinds::Taring)
+            EXPECT_TRUE(reopen(c.kind, key));
         EXPECT_TRUE(std::none_of(messages.shown().cbegin(), messages.shown().cend(), [](const MessageRequest &shown) {
             return shown.type == MsgDlgType::Error;
         })) << messages.texts().join(QLatin1Char('|')).toStdString();
