@@ -1590,6 +1590,7 @@ TEST_F(LuftFensterTest, TypedValuesAndLongPlannedTimesAreStoredIssuedAgainAndReo
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
+        int joint = 0; // read by the dialogs of the series
         launch([&] {
             zurSeite2(c.standard);
             tippe("EditNennweite", QString::fromUtf8(c.width));
@@ -1599,7 +1600,6 @@ TEST_F(LuftFensterTest, TypedValuesAndLongPlannedTimesAreStoredIssuedAgainAndReo
             DeviceLink.AirSerialDeviceConnected = true;
             form()->airDevicesOverride = [&devices] { return &devices; };
             if (!c.positions.isEmpty()) {
-                int joint = 0;
                 setModalHook([&](QDialog *dialog) {
                     if (dialog == MuffenErfassenForm) {
                         dialog->show();
@@ -1618,7 +1618,7 @@ TEST_F(LuftFensterTest, TypedValuesAndLongPlannedTimesAreStoredIssuedAgainAndReo
             form()->ButtonWeiterZurMessung->click();
             ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3)
                 << messages.texts().join(QStringLiteral(" / ")).toStdString();
-            for (qsizetype joint = 0; joint < std::max<qsizetype>(c.positions.size(), 1); ++joint)
+            for (qsizetype n = 0; n < std::max<qsizetype>(c.positions.size(), 1); ++n)
                 run(c.mbar, c.abort);
             ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
             form()->ButtonProtokollErzeugen->click();
