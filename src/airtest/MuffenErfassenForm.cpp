@@ -4,6 +4,7 @@
 #include "common/AirRun.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/TouchKeyboard.h"
+#include "reports/StoredRecordCheck.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -32,6 +33,8 @@ TMuffenErfassenForm::TMuffenErfassenForm(QWidget *parent)
     EditMeter = named<QLineEdit>(this, QStringLiteral("EditMeter"));
     EditMeter->setText(QStringLiteral("0,00"));
     EditMeter->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), EditMeter));
+    // As long as the joint protocol's cell holds it.
+    EditMeter->setMaxLength(JointPositionLength);
     EditMuffeBezeichnung = named<QLineEdit>(this, QStringLiteral("EditMuffeBezeichnung"));
     EditMuffeBezeichnung->setReadOnly(true);
     StringGrid1 = named<QTableWidget>(this, QStringLiteral("StringGrid1"));

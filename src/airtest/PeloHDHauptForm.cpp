@@ -13,6 +13,7 @@
 #include "instruments/DeviceLinkServices.h"
 #include "instruments/DeviceStatusModel.h"
 #include "platform/Messages.h"
+#include "platform/dialogs/FittingText.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
@@ -288,6 +289,9 @@ void TPeloHDHauptForm::buildRunPage()
         panel->setAlignment(Qt::AlignCenter);
         panel->setMinimumSize(150, 30);
         panel->setFont(fett(panel->font(), 11));
+        // A loss stored with all its binary digits by older versions is shown whole.
+        if (panel->objectName() == QStringLiteral("PanelDruckabfall"))
+            keepTextWithinWidth(panel, 6.0);
         valuesLayout->addWidget(panel, row++, 1);
     }
     valuesLayout->setRowStretch(row, 1);

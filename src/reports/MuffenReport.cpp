@@ -6,6 +6,7 @@
 #include "common/TextForms.h"
 #include "platform/Clock.h"
 #include "reports/LuftReport.h"
+#include "reports/ReportRenderer.h"
 #include "reports/StoredRecordCheck.h"
 #include "testrun/ChartCurve.h"
 #include "testrun/ChartModel.h"
@@ -51,9 +52,6 @@ const std::pair<const char *, QString MuffenRow::*> RowColumns[] = {
     {"MuffenBezeichnung", &MuffenRow::muffenBezeichnung},
 };
 
-// The flow directions of the capture window's list, by their stored index.
-const QStringList FlowDirections = {QStringLiteral("In"), QStringLiteral("Gegen")};
-
 // Every value of the row that cannot be used, each named with its joint.
 QStringList jointRefusals(const MuffenRow &row)
 {
@@ -63,8 +61,9 @@ QStringList jointRefusals(const MuffenRow &row)
         field.setValue(row.*member);
         record.append(field);
     }
-    QStringList refusals = storedValueRefusals(StoredRecord(record), jointStoredFields(),
-                                               [](const QString &) { return int(FlowDirections.size()); });
+    // A joint's row indexes no list.
+    QStringList refusals =
+        storedValueRefusals(StoredRecord(record), jointStoredFields(), [](const QString &) { return 0; });
     const QString joint = QStringLiteral("Muffe %1: ").arg(TextForms::quotedStart(row.muffeNr));
     for (QString &refusal : refusals)
         refusal.prepend(joint);
@@ -241,7 +240,7 @@ void ApplyMuffenJoint(const MuffenJoint &joint)
 
 QString MuffenFlowDirection(const QString &stored)
 {
-    return FlowDirections.value(storedItem(stored, int(FlowDirections.size())).value_or(1));
+    return stored == QStringLiteral("0") ? QStringLiteral("In") : QStringLiteral("Gegen");
 }
 
 MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint)
@@ -283,6 +282,9 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
     put(report, "Memo26", joint.row.muffenBezeichnung);
     put(report, "Memo56", MuffenFlowDirection(joint.row.fliessrichtung));
     put(report, "Memo58", joint.row.meterzahl);
+    // A long position as the capture field takes it still fits its cell.
+    if (ReportObject *memo = report.object(QStringLiteral("Memo58")))
+        ReportRenderer::shrinkToFit(*memo, 5.0);
     put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
     put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
     FillLuftLoss(report, joint.pressureLoss);

@@ -34,44 +34,52 @@ bool isItem(const QString &stored, int items, bool nothingChosen)
     return index >= 0 && (items < 0 || index < items);
 }
 
-std::optional<double> number(const StoredField &field, const QString &text)
+// Whether `text` holds only keys its field takes.
+bool typedWith(const QString &text, F::Keys keys)
 {
-    std::optional<double> value = TextForms::parseNumber(text);
-    if (!value && field.eitherDecimalPoint) {
-        const bool comma = TextForms::decimalPoint() == QStringLiteral(",");
-        value = TextForms::parseNumber(
-            QString(text).replace(comma ? QLatin1Char('.') : QLatin1Char(','), TextForms::decimalPoint()));
-    }
-    return value;
-}
-
-// What a numeric field of the capture windows lets be typed: digits, ',' and '.'.
-bool typedDigits(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.');
+    return std::all_of(text.cbegin(), text.cend(), [keys](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               (keys == F::DecimalDigits && (c == QLatin1Char(',') || c == QLatin1Char('.')));
     });
 }
 
-// Why an actual time of `seconds` cannot be the test's: it is more than a day longer than the
-// test's start and end times allow. Nothing when it fits, or when those times cannot be read (they
-// are named then).
-QString tooLongForItsTest(const StoredField &field, const StoredRecord &record, qint64 seconds)
+// Why a typed text cannot be one its field took.
+QString untyped(const StoredField &field, const QString &text)
 {
-    if (field.testStart.isEmpty() || !record.has(field.testStart) || !record.has(field.testEnd))
+    if (!typedWith(text, field.keys))
+        return field.keys == F::Digits ? QStringLiteral("besteht nicht nur aus Ziffern")
+                                       : QStringLiteral("besteht nicht nur aus Ziffern, ',' und '.'");
+    if (text.size() > field.maxLength)
+        return QStringLiteral("ist länger als %1 Zeichen").arg(field.maxLength);
+    return {};
+}
+
+// Why an actual time of `seconds` cannot be its span's: it is more than a day longer than the
+// span's start and end times allow, or longer than a day when either time is missing. Nothing
+// when it fits, or when those times cannot be read (they are named then).
+QString tooLongForItsSpan(const StoredField &field, const StoredRecord &record, qint64 seconds)
+{
+    if (field.spanStart.isEmpty())
         return {};
-    const QTime start = TextForms::parseTime(record.text(field.testStart).trimmed());
-    const QTime end = TextForms::parseTime(record.text(field.testEnd).trimmed());
+    const QString startText = record.text(field.spanStart).trimmed();
+    const QString endText = record.text(field.spanEnd).trimmed();
+    if (startText.isEmpty() || endText.isEmpty()) {
+        if (seconds <= Day)
+            return {};
+        return QStringLiteral("ist länger als ein Tag, und Beginn oder Ende der %1 fehlt").arg(field.span);
+    }
+    const QTime start = TextForms::parseTime(startText);
+    const QTime end = TextForms::parseTime(endText);
     if (!start.isValid() || !end.isValid())
         return {};
-    // A test ended earlier in the day than it began ran over midnight.
+    // A span ended earlier in the day than it began ran over midnight.
     qint64 span = start.secsTo(end);
     if (span < 0)
         span += Day;
     if (seconds <= span + Day)
         return {};
-    return QStringLiteral("ist mehr als einen Tag länger als die Prüfung von %1 bis %2")
-        .arg(TextForms::formatTime(start), TextForms::formatTime(end));
+    return QStringLiteral("ist mehr als einen Tag länger als die %1 von %2 bis %3")
+        .arg(field.span, TextForms::formatTime(start), TextForms::formatTime(end));
 }
 
 QString refusal(const StoredField &field, const StoredRecord &record, bool required, int items)
@@ -99,7 +107,10 @@ QString refusal(const StoredField &field, const StoredRecord &record, bool requi
             return why(QStringLiteral("ist keine gültige Zeitdauer"));
         if (field.underADay && *seconds >= Day)
             return why(QStringLiteral("ist nicht kürzer als ein Tag"));
-        const QString tooLong = tooLongForItsTest(field, record, *seconds);
+        if (field.longestSeconds > 0 && *seconds > field.longestSeconds)
+            return why(QStringLiteral("ist länger als die längste Zeit, die eine Prüfnorm berechnet (%1)")
+                           .arg(TextForms::formatMinutesSeconds(field.longestSeconds)));
+        const QString tooLong = tooLongForItsSpan(field, record, *seconds);
         return tooLong.isEmpty() ? QString() : why(tooLong);
     }
     case F::Flag:
@@ -121,14 +132,27 @@ QString refusal(const StoredField &field, const StoredRecord &record, bool requi
         if (isItem(trimmed, items, !field.alwaysChosen))
             return {};
         return why(QStringLiteral("ist kein Eintrag der Auswahlliste"));
+    case F::Typed: {
+        // An empty text the window computes with is named as its handlers would name it.
+        if (trimmed.isEmpty())
+            return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown);
+        const QString untypedWhy = untyped(field, stored);
+        return untypedWhy.isEmpty() ? QString() : why(untypedWhy);
+    }
+    case F::Entry:
+        if (TextForms::parseNumber(stored))
+            return {};
+        return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown);
     case F::Number:
     case F::Measure: {
         QString text = stored;
-        if (!field.unit.isEmpty() && trimmed.endsWith(field.unit))
+        if (!field.unit.isEmpty() && trimmed.endsWith(field.unit)) {
             text = trimmed.chopped(field.unit.size());
-        const std::optional<double> value = number(field, text);
-        if (!value && field.keptAsTyped && typedDigits(trimmed))
-            return {};
+            // A probe without that channel gives no reading: the unit stands alone.
+            if (text.trimmed().isEmpty())
+                return {};
+        }
+        const std::optional<double> value = TextForms::parseNumber(text);
         if (!value)
             return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown);
         const double lowest = field.form == F::Measure ? 0.0 : -F::MaxMagnitude;
@@ -176,19 +200,46 @@ StoredField flag(const QByteArray &column, const QByteArray &caption)
     return field(column, caption, F::Flag, true);
 }
 
-// An actual test time, held against the times of day its test began and ended.
-StoredField actualTime(const QByteArray &column, const char *testStart, const char *testEnd, bool required = false)
+// A text the window shows as it was typed into a field that takes `keys`.
+StoredField typed(const QByteArray &column, const QByteArray &caption, F::Keys keys = F::Digits)
 {
-    StoredField f = field(column, "Prüfzeit (IST)", F::Duration, required);
-    f.testStart = QString::fromUtf8(testStart);
-    f.testEnd = QString::fromUtf8(testEnd);
+    StoredField f = field(column, caption, F::Typed);
+    f.keys = keys;
     return f;
 }
 
+// An actual time, held against the times of day its span began and ended.
+StoredField spanTime(StoredField f, const char *spanStart, const char *spanEnd, const char *span)
+{
+    f.spanStart = QString::fromUtf8(spanStart);
+    f.spanEnd = QString::fromUtf8(spanEnd);
+    f.span = QString::fromUtf8(span);
+    return f;
+}
+
+StoredField actualTime(const QByteArray &column, const char *testStart, const char *testEnd, bool required = false)
+{
+    return spanTime(field(column, "Prüfzeit (IST)", F::Duration, required), testStart, testEnd, "Prüfung");
+}
+
+StoredField settlingTime(const QByteArray &column, const char *settlingStart, const char *testStart)
+{
+    return spanTime(field(column, "Beruhigungszeit (IST)", F::Duration), settlingStart, testStart, "Beruhigung");
+}
+
+// A planned time a dialog's time field took.
 StoredField plannedTime(const QByteArray &column, const QByteArray &caption)
 {
     StoredField f = field(column, caption, F::Duration);
     f.underADay = true;
+    return f;
+}
+
+// A planned air time a standard computed (or a dialog's time field took, which is shorter).
+StoredField computedTime(const QByteArray &column, const QByteArray &caption)
+{
+    StoredField f = field(column, caption, F::Duration);
+    f.longestSeconds = qint64(TLuftPruefnorm::LaengsteMinuten) * 60;
     return f;
 }
 
@@ -205,7 +256,7 @@ QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
         field("Ende_Mbar_Prufung", "Enddruck (mbar)", F::Number),
         field("ToleranzMbar", "zulässige Druckabnahme (mbar)", F::Number),
         // None: the run ended before its settling.
-        field("Beruhigungszeit_Gesamt", "Beruhigungszeit (IST)", F::Duration),
+        settlingTime("Beruhigungszeit_Gesamt", "Start_Beruhigungszeit", "Start_Prüfzeit"),
         // None: the test lasted the span of its times.
         actualTime("Prufzeit_Gesamt", "Start_Prüfzeit", "Ende_Prüfzeit"),
         flag("PrufungBestanden", "Prüfung bestanden"),
@@ -231,14 +282,14 @@ QList<StoredField> shaftFields(const char *shapeList)
 {
     return {
         choice("SchachtForm", "Schacht: Form", shapeList),
-        needed(field("SchachtDurchmesser", "Schacht: Durchmesser (mm)", F::Measure), &shaftMeasured),
-        needed(field("SchachtBreite", "Schacht: Breite (mm)", F::Measure), &cuboid),
-        needed(field("SchachtHohe", "Schacht: Höhe (mm)", F::Measure), &shaftMeasured),
-        needed(field("SchachtEinstauhohe", "Schacht: Einstauhöhe (mm)", F::Measure), &shaftMeasured),
+        needed(typed("SchachtDurchmesser", "Schacht: Durchmesser (mm)"), &shaftMeasured),
+        needed(typed("SchachtBreite", "Schacht: Breite (mm)"), &cuboid),
+        needed(typed("SchachtHohe", "Schacht: Höhe (mm)"), &shaftMeasured),
+        needed(typed("SchachtEinstauhohe", "Schacht: Einstauhöhe (mm)"), &shaftMeasured),
         choice("KonusJA", "Konus", "ComboKonus"),
-        field("KonusDurchmOben", "Konus: Durchmesser oben (mm)", F::Measure),
-        field("KonusDurchmUnten", "Konus: Durchmesser unten (mm)", F::Measure),
-        field("KonusHohe", "Konus: Höhe (mm)", F::Measure),
+        typed("KonusDurchmOben", "Konus: Durchmesser oben (mm)"),
+        typed("KonusDurchmUnten", "Konus: Durchmesser unten (mm)"),
+        typed("KonusHohe", "Konus: Höhe (mm)"),
     };
 }
 
@@ -298,20 +349,20 @@ QList<StoredField> waterStoredFields()
     for (const char *type : {"1", "2", "3"}) {
         const QByteArray n(type);
         fields += {
-            field("NennweiteRohreTyp" + n, "Rohrtyp " + n + ": Nennweite (mm)", F::Measure),
-            field("LangeRohreTyp" + n, "Rohrtyp " + n + ": Länge (m)", F::Measure),
-            field("FallstrangTyp" + n, "Rohrtyp " + n + ": Fallstränge", F::Measure),
+            typed("NennweiteRohreTyp" + n, "Rohrtyp " + n + ": Nennweite (mm)"),
+            typed("LangeRohreTyp" + n, "Rohrtyp " + n + ": Länge (m)", F::DecimalDigits),
+            typed("FallstrangTyp" + n, "Rohrtyp " + n + ": Fallstränge"),
         };
     }
-    fields += field("FreispiegelBehalterDurchmesser", "Freispiegelbehälter: Durchmesser (mm)", F::Measure);
+    fields += typed("FreispiegelBehalterDurchmesser", "Freispiegelbehälter: Durchmesser (mm)");
     fields += shaftFields("ComboForm");
     fields += {
         choice("AusgleichringeJA", "Ausgleichringe", "ComboAusgleichringe"),
-        field("AusgleichringeDurchmesser", "Ausgleichringe: Durchmesser (mm)", F::Measure),
-        field("AusgleichringeHohe", "Ausgleichringe: Höhe (mm)", F::Measure),
-        field("Sonder_Benetzte_Flaeche", "Sonderprüfung: benetzte Fläche (m²)", F::Measure),
-        field("Sonder_Zul_Wasserverlust", "Sonderprüfung: zulässiger Wasserverlust", F::Measure),
-        field("Sonder_Oberflaeche", "Sonderprüfung: Prüfoberfläche (m²)", F::Measure),
+        typed("AusgleichringeDurchmesser", "Ausgleichringe: Durchmesser (mm)"),
+        typed("AusgleichringeHohe", "Ausgleichringe: Höhe (mm)"),
+        field("Sonder_Benetzte_Flaeche", "Sonderprüfung: benetzte Fläche (m²)", F::Entry),
+        field("Sonder_Zul_Wasserverlust", "Sonderprüfung: zulässiger Wasserverlust", F::Entry),
+        field("Sonder_Oberflaeche", "Sonderprüfung: Prüfoberfläche (m²)", F::Entry),
         plannedTime("Sonder_Pruefzeit", "Sonderprüfung: Prüfzeit"),
     };
     fields += runFields("Start_Mbar_Aufzeichnung", true);
@@ -329,8 +380,8 @@ QList<StoredField> smallPlantStoredFields()
     // The chambers' shapes are listed by the standard.
     fields += shaftFields("");
     fields += {
-        field("ZuleitungLange", "Zuleitung: Länge (m)", F::Measure),
-        field("ZuleitungNennweite", "Zuleitung: Nennweite (mm)", F::Measure),
+        typed("ZuleitungLange", "Zuleitung: Länge (m)"),
+        typed("ZuleitungNennweite", "Zuleitung: Nennweite (mm)"),
     };
     fields += runFields("Start_Mbar_Aufzeichnung", false);
     fields += field("Wasserverlust_Gemessen", "gemessener Wasserverlust (Liter)", F::Number, true);
@@ -348,21 +399,21 @@ QList<StoredField> separatorStoredFields()
         const QByteArray n(opening);
         fields += {
             choice("FormEinstieg" + n, "Einstieg " + n + ": Form", "ComboEinstieg" + n),
-            field("DurchmesserEinstieg" + n, "Einstieg " + n + ": Durchmesser (mm)", F::Measure),
-            field("BreiteEinstieg" + n, "Einstieg " + n + ": Breite (mm)", F::Measure),
+            typed("DurchmesserEinstieg" + n, "Einstieg " + n + ": Durchmesser (mm)"),
+            typed("BreiteEinstieg" + n, "Einstieg " + n + ": Breite (mm)"),
         };
     }
     fields += {
-        field("BehälterDurchmesser", "Behälter: Durchmesser (mm)", F::Measure),
-        field("Behälterhöhe", "Behälter: Höhe (mm)", F::Measure),
-        field("DeckenplatteHöhe", "Deckenplatte: Höhe (mm)", F::Measure),
-        field("DeckenplatteDurchmesser", "Deckenplatte: Durchmesser (mm)", F::Measure),
-        field("SchachtringHöhe", "Schachtring: Höhe (mm)", F::Measure),
-        field("KonusDurchmesserOben", "Konus: Durchmesser oben (mm)", F::Measure),
-        field("KonusHöhe", "Konus: Höhe (mm)", F::Measure),
-        field("DeckelHöhe", "Deckel: Höhe (mm)", F::Measure),
-        field("HoeheZulauf4040", "Höhe Zulauf bis Schachtaufbau (mm)", F::Measure),
-        field("DurchmZulauf4040", "Durchmesser Zulauf (mm)", F::Measure),
+        typed("BehälterDurchmesser", "Behälter: Durchmesser (mm)"),
+        typed("Behälterhöhe", "Behälter: Höhe (mm)"),
+        typed("DeckenplatteHöhe", "Deckenplatte: Höhe (mm)"),
+        typed("DeckenplatteDurchmesser", "Deckenplatte: Durchmesser (mm)"),
+        typed("SchachtringHöhe", "Schachtring: Höhe (mm)"),
+        typed("KonusDurchmesserOben", "Konus: Durchmesser oben (mm)"),
+        typed("KonusHöhe", "Konus: Höhe (mm)"),
+        typed("DeckelHöhe", "Deckel: Höhe (mm)"),
+        typed("HoeheZulauf4040", "Höhe Zulauf bis Schachtaufbau (mm)"),
+        typed("DurchmZulauf4040", "Durchmesser Zulauf (mm)"),
     };
     fields += runFields("Mbar_Aufzeichnung", false);
     fields += {
@@ -379,12 +430,12 @@ QList<StoredField> airStoredFields()
     fields += {
         choice("Kanalart", "Kanalart", "ComboKanalart"),
         choice("Grundwasser", "Grundwasser", "ComboGrundwasser"),
-        field("Nennweite", "Nennweite (mm)", F::Measure),
-        field("Lange", "Länge (m)", F::Measure),
+        typed("Nennweite", "Nennweite (mm)"),
+        typed("Lange", "Länge (m)", F::DecimalDigits),
         field("PrufdruckSOLL", "Prüfdruck (mbar)", F::Number),
         field("DruckabfallSOLL", "zulässiger Druckabfall (mbar)", F::Number),
-        plannedTime("BeruhigungszeitSOLL", "Beruhigungszeit (SOLL)"),
-        plannedTime("PrufzeitSOLL", "Prüfzeit (SOLL)"),
+        computedTime("BeruhigungszeitSOLL", "Beruhigungszeit (SOLL)"),
+        computedTime("PrufzeitSOLL", "Prüfzeit (SOLL)"),
         needed(field("PackerMitKern", "Packer mit Kern", F::Flag), &airJointSeries),
         field("MessungVorbereitungsZeit", "Beginn der Aufzeichnung", F::Time),
         field("VorbereitungMbar", "Druck bei Beginn der Aufzeichnung (mbar)", F::Number),
@@ -393,7 +444,7 @@ QList<StoredField> airStoredFields()
         field("MessungStartZeit", "Beginn der Prüfzeit", F::Time),
         field("MbarSonde1Start", "Startdruck (mbar)", F::Number),
         field("MessungEndZeit", "Ende der Prüfzeit", F::Time),
-        field("Beruhigungszeit", "Beruhigungszeit (IST)", F::Duration),
+        settlingTime("Beruhigungszeit", "BeruhigungSTARTZeit", "MessungStartZeit"),
         needed(actualTime("PrufzeitIST", "MessungStartZeit", "MessungEndZeit"), &singleAirTest),
         field("MbarSonde1End", "Enddruck (mbar)", F::Number),
         needed(field("Druckverlust", "Druckverlust (mbar)", F::Number), &singleAirTest),
@@ -423,14 +474,12 @@ QList<StoredField> taringStoredFields()
 
 QList<StoredField> jointStoredFields()
 {
-    // The capture window lets either decimal point be typed, lets the position be emptied, and
-    // takes any text of digits, ',' and '.', which the protocol prints as it was typed.
-    StoredField position = field("Meterzahl", "Muffe bei (m)", F::Number);
-    position.eitherDecimalPoint = true;
-    position.keptAsTyped = true;
-    StoredField direction = choice("Fließrichtung", "Fließrichtung", "ComboFließrichtung");
-    direction.alwaysChosen = true;
+    // The capture window takes any text of digits, ',' and '.' up to its length, empty too; the
+    // protocol prints it as it was typed.
+    StoredField position = typed("Meterzahl", "Muffe bei (m)", F::DecimalDigits);
+    position.maxLength = JointPositionLength;
     // The protocol draws every moment of a joint: a joint ended before its test phase has none to draw.
+    // Its flow direction is "In" for "0" and "Gegen" for any other text.
     return {
         field("MuffeNr", "Muffe Nr", F::Count, true),
         position,
@@ -445,8 +494,7 @@ QList<StoredField> jointStoredFields()
         flag("PrüfungBestanden", "Prüfung bestanden"),
         flag("PrüfungAbgebrochen", "Prüfung abgebrochen"),
         field("Druckverlust", "Druckverlust (mbar)", F::Number, true),
-        field("Beruhigungszeit_IST", "Beruhigungszeit (IST)", F::Duration),
+        settlingTime("Beruhigungszeit_IST", "StartBeruhigungszeit", "StartPrüfzeit"),
         actualTime("Prüfzeit_IST", "StartPrüfzeit", "EndPrüfzeit", true),
-        direction,
     };
 }

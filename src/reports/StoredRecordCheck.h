@@ -23,6 +23,13 @@ struct StoredField {
         Duration, // a settling, test or planned time: "mm:ss" or "hh:mm:ss" (TextForms::parseStoredDuration)
         Flag,     // "-1" for true, "0" for false
         Count,    // a whole number from 1 to MaxMagnitude, as the record writer writes it
+        Typed,    // a text its loader shows as it was typed: only the keys its field takes, as long as it takes
+        Entry,    // a number a dialog took as typed: any finite number
+    };
+    // The keys a typed field takes.
+    enum Keys {
+        Digits,        // "0" to "9"
+        DecimalDigits, // digits, ',' and '.' (either decimal point, or none, or several)
     };
     QString column;
     QString caption; // how the window or the protocol names the field
@@ -38,22 +45,29 @@ struct StoredField {
     bool (*requiredFor)(const StoredRecord &record) = nullptr;
     // A number the record writer stores with its unit ("12,3 °C"): the unit after it.
     QString unit;
-    // A number typed where either decimal point is let through ("2.5" as well as "2,5").
-    bool eitherDecimalPoint = false;
-    // A number kept as the text its field let through (digits, ',' and '.'), printed as typed:
-    // such a text is taken even where it reads as no number ("1,2,3").
-    bool keptAsTyped = false;
-    // An actual time: the columns of the times of day its test began and ended. The test may have
-    // run past midnight or longer than a day, but a time more than a day longer than those times
-    // allow is a damaged one (the chart would be stretched over it).
-    QString testStart, testEnd;
-    // A planned time, which the time fields of the dialogs show as a time of day: under a day.
+    // A typed text: the keys and the length its field takes.
+    Keys keys = Digits;
+    int maxLength = LineLength;
+    // An actual test or settling time: the columns of the times of day its span began and ended,
+    // and the span's name in a refusal ("Prüfung"). The span may have run past midnight or longer
+    // than a day, but a time more than a day longer than those times allow is a damaged one (the
+    // chart would be stretched over it); without either time, it is held against a day.
+    QString spanStart, spanEnd, span;
+    // A planned time a dialog's time field took, shown as a time of day: under a day.
     bool underADay = false;
+    // A planned time a standard computed: at most the longest one a standard computes.
+    qint64 longestSeconds = 0;
 
     // No field of a protocol is made for more digits than this; a value past it can only be a
     // damaged one, and its products would overflow.
     static constexpr double MaxMagnitude = 1e6;
+    // A line field takes this many characters unless it is told fewer.
+    static constexpr int LineLength = 32767;
 };
+
+// The longest joint position the capture field "Muffe bei (m):" takes: it fits its cell of the
+// joint protocol.
+constexpr int JointPositionLength = 20;
 
 // The number of items of the window's list `list` ("ComboPrüfnorm" for a standard).
 using StoredListItems = std::function<int(const QString &list)>;
@@ -78,6 +92,5 @@ QList<StoredField> smallPlantStoredFields();
 QList<StoredField> separatorStoredFields();
 QList<StoredField> airStoredFields();
 QList<StoredField> taringStoredFields();
-// The fields of a row of MuffenPrüfung, one joint of a joint series; its flow direction indexes
-// the list "ComboFließrichtung".
+// The fields of a row of MuffenPrüfung, one joint of a joint series.
 QList<StoredField> jointStoredFields();

@@ -81,11 +81,10 @@ void zeitenSetzen(FormState &luft, const QString &pruefzeit, const QString &beru
     luft.setText(QStringLiteral("EditBeruhigungszeitSOLL"), beruhigungszeit);
 }
 
-// A time beyond what the run can count (years) is refused like a value that is no number.
 double minutenPruefen(double minuten)
 {
     Feld::endlich(minuten);
-    if (std::fabs(minuten) > 1e7)
+    if (std::fabs(minuten) > TLuftPruefnorm::LaengsteMinuten)
         throw Feld::Fehler{QStringLiteral("Gleitkommaüberlauf.")};
     return minuten;
 }

@@ -54,6 +54,10 @@ public:
     static constexpr int ArtLeitung = 0;
     static constexpr int ArtSchacht = 1;
 
+    // The longest settling or test time a standard computes, in minutes: a longer one is refused
+    // like a value that is no number, as the run could not count it (years).
+    static constexpr double LaengsteMinuten = 1e7;
+
     // Where the joint rule finds its packers.
     PackerSuche packerSuche;
 

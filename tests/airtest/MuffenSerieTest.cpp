@@ -497,7 +497,9 @@ TEST_F(MuffenSerieTest, TheSelectionChecksAndReadsAJointAsItsProtocolDoes)
          "Muffe 1: Prüfzeit (IST): '24:30:01' ist mehr als einen Tag länger als die Prüfung von 10:02:00 bis 10:32:00"},
         {"PrüfungBestanden", "-5", nullptr, "Muffe 1: Prüfung bestanden: '-5' ist weder -1 (ja) noch 0 (nein)"},
         {"Druckverlust", "viel", nullptr, "Muffe 1: Druckverlust (mbar): 'viel' ist kein gültiger Gleitkommawert"},
-        {"Fließrichtung", "abc", nullptr, "Muffe 1: Fließrichtung: 'abc' ist kein Eintrag der Auswahlliste"},
+        // Any direction but "0" reads "Gegen".
+        {"Fließrichtung", "abc", "00:30:00", nullptr},
+        {"Meterzahl", "1 m", nullptr, "Muffe 1: Muffe bei (m): '1 m' besteht nicht nur aus Ziffern, ',' und '.'"},
         {"MuffeNr", "eins", nullptr, "Muffe eins: Muffe Nr: 'eins' ist keine ganze Zahl von 1 bis 1000000"},
     };
     TMuffenAuswahlenForm selection;

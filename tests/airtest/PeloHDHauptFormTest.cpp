@@ -35,6 +35,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "platform/dialogs/TouchKeyboard.h"
+#include "reports/StoredRecordCheck.h"
 #include "testrun/ChartModel.h"
 #include "testrun/LiveChartView.h"
 #include "testrun/MuffenSerie.h"
@@ -1731,6 +1732,142 @@ TEST_F(LuftFensterTest, EndToEndStoredTestsAreReissuedReopenedAndSavedFromTheArc
             shell.opened.removeLast();
         shell.opened.removeLast();
     }
+}
+
+// What the air window lets be typed and what its standards compute is stored, issued again and
+// reopened with no box: lengths with either decimal point or several, joint positions up to what
+// the capture field takes, and planned times of more than a day.
+TEST_F(LuftFensterTest, TypedValuesAndLongPlannedTimesAreStoredIssuedAgainAndReopened)
+{
+    protocolsToShell();
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    auto tick = [&] {
+        clock.advanceSeconds(1);
+        form()->TimerMessenTimer();
+    };
+    // Pumped, settled and tested at `mbar` until the end (1 mbar lower), or aborted after the test
+    // start.
+    auto run = [&](double mbar, bool abort) {
+        devices.gmh = mbar;
+        if (!abort) {
+            runToEnd(devices, clock, mbar, mbar, mbar - 1);
+            form()->ButtonMessungGO->click();
+            return;
+        }
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        form()->ButtonMessungGO->click();
+        tick();
+        tick();
+        messages.answer(mrYes);
+        form()->ButtonMessungAbbrechen->click();
+        tick();
+    };
+    const QString longest(JointPositionLength, QLatin1Char('9'));
+    const struct {
+        const char *name;
+        int standard;
+        const char *width, *length;
+        double mbar;
+        bool abort;
+        QStringList positions; // typed into "Muffe bei (m):", one joint each
+        QStringList printed;   // by the live protocol and the re-issue, each a pattern
+    } cases[] = {
+        {"length with a point", 4, "200", "25.5", 250, false, {}, {"Länge \\(m\\):\\s+25\\.5\\s"}},
+        {"length of several commas", 4, "200", "1,2,3", 250, false, {}, {"Länge \\(m\\):\\s+1,2,3\\s"}},
+        {"length of a comma", 4, "200", ",", 250, false, {}, {"Länge \\(m\\):\\s+,\\s"}},
+        {"DWA-A-139 LE with DN 99999",
+         10,
+         "99999",
+         "25,5",
+         130,
+         true,
+         {},
+         {"Beruhigungszeit \\(min\\):\\s+1500:00\\s", "Prüfzeit \\(min\\):\\s+1500:00\\s"}},
+        {"joint positions",
+         TLuftPruefnorm::NormMuffeLC,
+         "200",
+         "25,5",
+         130,
+         false,
+         {QStringLiteral("1000001"), longest + QStringLiteral("99999"), QStringLiteral("1.000.001")},
+         {"Muffe bei \\(m\\):\\s+1000001\\s", "Muffe bei \\(m\\):\\s+" + longest + "\\s",
+          "Muffe bei \\(m\\):\\s+1\\.000\\.001\\s"}},
+    };
+    exec(QStringLiteral("INSERT INTO Muffenpacker (Dimension, \"Außendimension\") VALUES ('200', '150')"));
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        int joint = 0; // read by the dialogs of the series
+        launch([&] {
+            zurSeite2(c.standard);
+            tippe("EditNennweite", QString::fromUtf8(c.width));
+            tippe("EditLänge", QString::fromUtf8(c.length));
+            form()->ComboMaterial->setEditText(QStringLiteral("PP"));
+            waehle(form()->ComboKanalart, 1);
+            DeviceLink.AirSerialDeviceConnected = true;
+            form()->airDevicesOverride = [&devices] { return &devices; };
+            if (!c.positions.isEmpty()) {
+                setModalHook([&](QDialog *dialog) {
+                    if (dialog == MuffenErfassenForm) {
+                        dialog->show();
+                        MuffenErfassenForm->EditMeter->clear();
+                        QTest::keyClicks(MuffenErfassenForm->EditMeter, c.positions.value(joint));
+                        MuffenErfassenForm->ButtonMuffeerfassen->click();
+                    } else if (dialog == MuffeZusammenfassungForm) {
+                        ++joint;
+                        (joint < c.positions.size() ? MuffeZusammenfassungForm->ButtonMuffeerfassen
+                                                    : MuffeZusammenfassungForm->Button1)
+                            ->click();
+                    }
+                    return 0;
+                });
+            }
+            form()->ButtonWeiterZurMessung->click();
+            ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3)
+                << messages.texts().join(QStringLiteral(" / ")).toStdString();
+            for (qsizetype n = 0; n < std::max<qsizetype>(c.positions.size(), 1); ++n)
+                run(c.mbar, c.abort);
+            ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+            form()->ButtonProtokollErzeugen->click();
+        });
+        ++stored;
+        ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+        const QString live = pdfText(shell.opened.takeLast());
+        for (const QString &printed : c.printed)
+            EXPECT_TRUE(live.contains(QRegularExpression(printed))) << printed.toStdString() << live.toStdString();
+
+        messages.clear();
+        inArchive(0, [] {
+            chooseArchiveRow(0);
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+        });
+        ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+        const QString reissued = pdfText(shell.opened.takeLast());
+        for (const QString &printed : c.printed)
+            EXPECT_TRUE(reissued.contains(QRegularExpression(printed))) << printed.toStdString();
+        bool reopened = false;
+        inArchive(
+            0,
+            [] {
+                chooseArchiveRow(0);
+                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            },
+            [&](QDialog *dialog) {
+                if (dialog != form())
+                    return 0;
+                reopened = true;
+                EXPECT_EQ(text("EditLänge"), QString::fromUtf8(c.length));
+                form()->closeWindow();
+                return 0;
+            });
+        EXPECT_TRUE(reopened);
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(archiveRows(0).size(), stored);
 }
 
 // Pictures of every page for looking at the layout; only when a folder is given.

@@ -15,8 +15,8 @@
 #include "archive/ProtokolleAnsehenForm.h"
 #include "common/AirRun.h"
 #include "common/AppSettings.h"
-#include "common/DebugLog.h"
 #include "common/ArchiveState.h"
+#include "common/DebugLog.h"
 #include "common/Lookups.h"
 #include "common/SharedState.h"
 #include "common/TestRun.h"
@@ -26,6 +26,7 @@
 #include "platform/Shell.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
+#include "reports/StoredRecordCheck.h"
 #include "testrun/ChartModel.h"
 #include "testrun/LiveChartView.h"
 #include "testwindows/PhotoSlots.h"
@@ -54,7 +55,6 @@ QString text(const char *name)
 {
     return WindowDriver::text(PeloHDHauptForm, QString::fromUtf8(name));
 }
-
 
 // The header columns both kinds of air row share, as the air window stores them.
 QMap<QString, QVariant> commonColumns(const QString &client)
@@ -112,8 +112,8 @@ protected:
                                          {"10:08:00", "109,5"},
                                          {"10:10:00", "108"}})
             ASSERT_TRUE(MeasurementSeries::appendRow(
-                series, Series, {QString::fromUtf8(mbar), QString::fromUtf8(time), QStringLiteral("03.05.2024"), QString()},
-                false));
+                series, Series,
+                {QString::fromUtf8(mbar), QString::fromUtf8(time), QStringLiteral("03.05.2024"), QString()}, false));
         client = storeClient(QStringLiteral("Stadtwerke"));
         Sonden_Form->EditHerstellerLuft->setText(QStringLiteral("Greisinger"));
         Sonden_Form->EditTypLuft->setText(QStringLiteral("GMH 3161"));
@@ -523,10 +523,11 @@ TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
         {"PrufungBestanden", "abc", "Prüfung bestanden: 'abc' ist weder -1 (ja) noch 0 (nein)"},
         {"PrufungBestanden", "", "Prüfung bestanden: '' ist weder -1 (ja) noch 0 (nein)"},
         {"PrufungAbgebrochen", "-5", "Prüfung abgebrochen: '-5' ist weder -1 (ja) noch 0 (nein)"},
-        // Settling and planned times are durations; a planned one fits the time field of its dialog.
+        // Settling and planned times are durations; a planned one is at most the longest a standard computes.
         {"Beruhigungszeit", "drei", "Beruhigungszeit (IST): 'drei' ist keine gültige Zeitdauer"},
         {"BeruhigungszeitSOLL", "5", "Beruhigungszeit (SOLL): '5' ist keine gültige Zeitdauer"},
-        {"PrufzeitSOLL", "1440:00", "Prüfzeit (SOLL): '1440:00' ist nicht kürzer als ein Tag"},
+        {"PrufzeitSOLL", "9999999:00:00",
+         "Prüfzeit (SOLL): '9999999:00:00' ist länger als die längste Zeit, die eine Prüfnorm berechnet"},
         // No actual time more than a day past the span of the test's times.
         {"PrufzeitIST", "24:05:01",
          "Prüfzeit (IST): '24:05:01' ist mehr als einen Tag länger als die Prüfung von 10:05:00 bis 10:10:00"},
@@ -686,9 +687,8 @@ TEST_F(ArchiveAirTest, AJointWithoutItsSeriesIsIssuedWithoutItsChart)
 {
     const QString endless(100000, QLatin1Char('x'));
     const QString cut = QString(40, QLatin1Char('x')) + QChar(0x2026);
-    const std::pair<QString, QString> cases[] = {{QStringLiteral("03-05-2024_11:00:00"), {}},
-                                                 {QStringLiteral("Messung vom Mai"), {}},
-                                                 {endless, cut}};
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("03-05-2024_11:00:00"), {}}, {QStringLiteral("Messung vom Mai"), {}}, {endless, cut}};
     for (const auto &[series, quoted] : cases) {
         SCOPED_TRACE(series.left(40).toStdString());
         const QString key = storeJointSeries(3, false);
@@ -746,15 +746,14 @@ TEST_F(ArchiveAirTest, AnUnusableJointValueIsNamedAndNoProtocolIsMade)
          "Muffe 2: Druckverlust (mbar): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
         {"MuffeNr", "abc", "Muffe abc: Muffe Nr: 'abc' ist keine ganze Zahl von 1 bis 1000000"},
         {"MuffeNr", "02", "Muffe 02: Muffe Nr: '02' ist keine ganze Zahl von 1 bis 1000000"},
-        {"Meterzahl", "1e308", "Muffe 2: Muffe bei (m): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
-        {"Meterzahl", "vorn", "Muffe 2: Muffe bei (m): 'vorn' ist kein gültiger Gleitkommawert"},
-        {"Fließrichtung", "abc", "Muffe 2: Fließrichtung: 'abc' ist kein Eintrag der Auswahlliste"},
-        {"Fließrichtung", "2", "Muffe 2: Fließrichtung: '2' ist kein Eintrag der Auswahlliste"},
-        {"Fließrichtung", "-1", "Muffe 2: Fließrichtung: '-1' ist kein Eintrag der Auswahlliste"},
-        {"Fließrichtung", "", "Muffe 2: Fließrichtung: '' ist kein Eintrag der Auswahlliste"},
+        {"Meterzahl", "1e308", "Muffe 2: Muffe bei (m): '1e308' besteht nicht nur aus Ziffern, ',' und '.'"},
         {"PrüfungBestanden", "-5", "Muffe 2: Prüfung bestanden: '-5' ist weder -1 (ja) noch 0 (nein)"},
         {"PrüfungAbgebrochen", "ja", "Muffe 2: Prüfung abgebrochen: 'ja' ist weder -1 (ja) noch 0 (nein)"},
         {"Beruhigungszeit_IST", "3 min", "Muffe 2: Beruhigungszeit (IST): '3 min' ist keine gültige Zeitdauer"},
+        // Settled from 10:02:00 to the test start at 10:05:00.
+        {"Beruhigungszeit_IST", "9999999:00",
+         "Muffe 2: Beruhigungszeit (IST): '9999999:00' ist mehr als einen Tag länger als die Beruhigung von "
+         "10:02:00 bis 10:05:00"},
         {"Prüfzeit_IST", "fünf", "Muffe 2: Prüfzeit (IST): 'fünf' ist keine gültige Zeitdauer"},
         {"Prüfzeit_IST", "9999999:00",
          "Muffe 2: Prüfzeit (IST): '9999999:00' ist mehr als einen Tag länger als die Prüfung von 10:05:00 bis "
@@ -783,7 +782,7 @@ TEST_F(ArchiveAirTest, AnUnusableJointValueIsNamedAndNoProtocolIsMade)
     QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
     const QString key = storeJointSeries(3, false);
     QSqlQuery(main).exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"PrüfungBestanden\" = '1' WHERE MuffeNr = '1'"));
-    QSqlQuery(main).exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"Fließrichtung\" = 'In' WHERE MuffeNr = '3'"));
+    QSqlQuery(main).exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET Meterzahl = 'vorn' WHERE MuffeNr = '3'"));
     QSqlQuery(main).exec(QStringLiteral("UPDATE RohrPrufung SET PackerMitKern = 'abc' WHERE RohrID = %1").arg(key));
     messages.clear();
     EXPECT_TRUE(reissue(key).isEmpty());
@@ -794,9 +793,10 @@ TEST_F(ArchiveAirTest, AnUnusableJointValueIsNamedAndNoProtocolIsMade)
     messages.clear();
     EXPECT_TRUE(reissue(key).isEmpty());
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QStringLiteral("Muffe ")),
-              QStringList({QStringLiteral("Muffe 1: Prüfung bestanden: '1' ist weder -1 (ja) noch 0 (nein)"),
-                           QStringLiteral("Muffe 3: Fließrichtung: 'In' ist kein Eintrag der Auswahlliste")}));
+    EXPECT_EQ(
+        messages.texts()[0].split(QLatin1Char('\n')).filter(QStringLiteral("Muffe ")),
+        QStringList({QStringLiteral("Muffe 1: Prüfung bestanden: '1' ist weder -1 (ja) noch 0 (nein)"),
+                     QStringLiteral("Muffe 3: Muffe bei (m): 'vorn' besteht nicht nur aus Ziffern, ',' und '.'")}));
 }
 
 // A joint's durations are read as every stored duration is: minutes and seconds ("05:00" is five
@@ -970,4 +970,227 @@ TEST_F(ArchiveAirTest, AJointListThatCannotBeReadSaysTheDatabaseSentence)
         restore.exec(QStringLiteral("DROP TABLE IF EXISTS \"MuffenPrüfung\""));
         restore.exec(QStringLiteral("ALTER TABLE weg RENAME TO \"MuffenPrüfung\""));
     }
+}
+
+// What the air window lets be typed and what its standards compute is stored as it stands: the
+// re-issue prints it and the reopened window shows it, with no box. A text no field takes is
+// named.
+TEST_F(ArchiveAirTest, TypedWidthsAndLengthsAndComputedTimesAreTakenAsStored)
+{
+    const struct {
+        QMap<QString, QVariant> changes;
+        const char *control, *shown, *printed; // the printed line's label and value, as a pattern
+    } taken[] = {
+        // Every standard but SIA stores the length as typed, with either decimal point.
+        {{{"Lange", "25.5"}}, "EditLänge", "25.5", "Länge \\(m\\):\\s+25\\.5\\s"},
+        {{{"Lange", "1,2,3"}}, "EditLänge", "1,2,3", "Länge \\(m\\):\\s+1,2,3\\s"},
+        {{{"Lange", ","}}, "EditLänge", ",", "Länge \\(m\\):\\s+,\\s"},
+        {{{"Lange", ""}}, "EditLänge", "", "Länge \\(m\\):\\s+Nennweite"},
+        {{{"Nennweite", "1234567"}}, "EditNennweite", "1234567", "Nennweite \\(mm\\):\\s+1234567\\s"},
+        // DWA-A-139 LE with DN 99999 computes 1500:00; the longest a standard computes, 10000000:00.
+        {{{"Prufnorm", "10"}, {"Nennweite", "99999"}, {"BeruhigungszeitSOLL", "1500:00"}, {"PrufzeitSOLL", "1500:00"}},
+         "EditPrüfzeitSOLL",
+         "1500:00",
+         "Prüfzeit \\(min\\):\\s+1500:00\\s"},
+        {{{"Prufnorm", "10"}, {"BeruhigungszeitSOLL", "10000000:00"}},
+         "EditBeruhigungszeitSOLL",
+         "10000000:00",
+         "Beruhigungszeit \\(min\\):\\s+10000000:00\\s"},
+    };
+    for (const auto &c : taken) {
+        SCOPED_TRACE(c.printed);
+        messages.clear();
+        const QString key = storeAirTest(c.changes);
+        const QString pdf = reissue(key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(pdf.contains(QRegularExpression(QString::fromUtf8(c.printed)))) << pdf.toStdString();
+        EXPECT_TRUE(reopen(key, [&] { EXPECT_EQ(text(c.control), QString::fromUtf8(c.shown)); }));
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    const struct {
+        const char *column, *value, *said;
+    } refused[] = {
+        {"Lange", "2,5 m", "Länge (m): '2,5 m' besteht nicht nur aus Ziffern, ',' und '.'"},
+        {"Lange", "-1", "Länge (m): '-1' besteht nicht nur aus Ziffern, ',' und '.'"},
+        {"Nennweite", "2.5", "Nennweite (mm): '2.5' besteht nicht nur aus Ziffern"},
+        {"Nennweite", "1e308", "Nennweite (mm): '1e308' besteht nicht nur aus Ziffern"},
+        {"PrufzeitSOLL", "10000000:01",
+         "Prüfzeit (SOLL): '10000000:01' ist länger als die längste Zeit, die eine Prüfnorm berechnet (10000000:00)"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.said);
+        messages.clear();
+        EXPECT_FALSE(reopen(storeAirTest({{c.column, c.value}})));
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
+            << messages.texts()[0].toStdString();
+    }
+    const QString longLength(StoredField::LineLength + 1, QLatin1Char('1'));
+    messages.clear();
+    EXPECT_FALSE(reopen(storeAirTest({{"Lange", longLength}})));
+    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("ist länger als 32767 Zeichen")))
+        << messages.texts().join(QLatin1Char('|')).left(500).toStdString();
+}
+
+// An actual test or settling time is at most a day longer than its span's times allow; without
+// the start or the end of its span, at most a day.
+TEST_F(ArchiveAirTest, AnActualOrSettlingTimeIsHeldAgainstItsSpanOrADay)
+{
+    const struct {
+        QMap<QString, QVariant> changes;
+        const char *said; // nothing: it opens
+    } cases[] = {
+        {{{"MessungStartZeit", ""}, {"PrufzeitIST", "24:00:00"}}, nullptr},
+        {{{"MessungStartZeit", ""}, {"PrufzeitIST", "24:00:01"}},
+         "Prüfzeit (IST): '24:00:01' ist länger als ein Tag, und Beginn oder Ende der Prüfung fehlt"},
+        {{{"MessungStartZeit", ""}, {"PrufzeitIST", "9999999:00"}},
+         "Prüfzeit (IST): '9999999:00' ist länger als ein Tag, und Beginn oder Ende der Prüfung fehlt"},
+        {{{"MessungEndZeit", QVariant()}, {"PrufzeitIST", "9999999:00"}},
+         "Prüfzeit (IST): '9999999:00' ist länger als ein Tag, und Beginn oder Ende der Prüfung fehlt"},
+        // Settled from 10:02:00 to the test start at 10:05:00.
+        {{{"Beruhigungszeit", "1443:00"}}, nullptr},
+        {{{"Beruhigungszeit", "1443:01"}},
+         "Beruhigungszeit (IST): '1443:01' ist mehr als einen Tag länger als die Beruhigung von 10:02:00 bis 10:05:00"},
+        {{{"Beruhigungszeit", "9999999:00"}},
+         "Beruhigungszeit (IST): '9999999:00' ist mehr als einen Tag länger als die Beruhigung von 10:02:00 bis "
+         "10:05:00"},
+        {{{"BeruhigungSTARTZeit", ""}, {"Beruhigungszeit", "9999999:00"}},
+         "Beruhigungszeit (IST): '9999999:00' ist länger als ein Tag, und Beginn oder Ende der Beruhigung fehlt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said ? c.said : "opens");
+        messages.clear();
+        const QString key = storeAirTest(c.changes);
+        if (!c.said) {
+            EXPECT_TRUE(reopen(key)) << messages.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(reissue(key).isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        EXPECT_FALSE(reopen(key));
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
+            << messages.texts()[0].toStdString();
+    }
+}
+
+// A joint's flow direction is "In" for "0" and "Gegen" for anything else, on its page and in the
+// joint selection: no direction keeps the series from its protocol.
+TEST_F(ArchiveAirTest, AJointsFlowDirectionIsInForZeroAndGegenOtherwise)
+{
+    const struct {
+        QVariant stored;
+        const char *shown;
+    } cases[] = {{"0", "In"}, {"1", "Gegen"}, {"", "Gegen"}, {QVariant(), "Gegen"}, {"2", "Gegen"}, {"In", "Gegen"}};
+    QSqlDatabase main = Databases.SQLConnection1.database();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+        const QString key = storeJointSeries(2, false);
+        QSqlQuery update(main);
+        update.prepare(QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"Fließrichtung\" = ?"));
+        update.addBindValue(c.stored);
+        ASSERT_TRUE(update.exec()) << update.lastError().text().toStdString();
+        messages.clear();
+        const QString pdf = reissue(key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("Fließrichtung:\\s+%1\\s").arg(c.shown))), 2)
+            << pdf.toStdString();
+        QString selected;
+        onOtherDialog = [&](QDialog *dialog) {
+            if (dialog == MuffenAuswahlenForm) {
+                MuffenAuswahlenForm->StringGrid1Click(1); // the second joint
+                selected = MuffenAuswahlenForm->EditFließrichtung->text();
+            }
+            return 0;
+        };
+        messages.answer(mrNo);
+        EXPECT_TRUE(reopen(key, [] {
+            PeloHDHauptForm->ButtonWeiterZurSeite2->click();
+            PeloHDHauptForm->ButtonWeiterZurMessung->click();
+        }));
+        onOtherDialog = {};
+        EXPECT_EQ(selected, QString::fromUtf8(c.shown));
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A joint's position is the text the capture field took: digits, ',' and '.', as many as it
+// takes. It is printed as typed; any other text is named.
+TEST_F(ArchiveAirTest, AJointsPositionIsPrintedAsTypedWithinItsCell)
+{
+    QSqlDatabase main = Databases.SQLConnection1.database();
+    const auto seriesWithPosition = [&](const QString &position) {
+        QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+        const QString key = storeJointSeries(2, false);
+        QSqlQuery update(main);
+        update.prepare(QStringLiteral("UPDATE \"MuffenPrüfung\" SET Meterzahl = ? WHERE MuffeNr = '2'"));
+        update.addBindValue(position);
+        EXPECT_TRUE(update.exec()) << update.lastError().text().toStdString();
+        return key;
+    };
+    const QString longest(JointPositionLength, QLatin1Char('9'));
+    for (const QString &position : {QStringLiteral("1000001"), QStringLiteral("1.000.001"), QStringLiteral("1,2,3"),
+                                    QStringLiteral(","), longest}) {
+        SCOPED_TRACE(position.toStdString());
+        messages.clear();
+        const QString pdf = reissue(seriesWithPosition(position));
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(pdf.contains(QRegularExpression(
+            QStringLiteral("Muffe bei \\(m\\):\\s+%1\\s").arg(QRegularExpression::escape(position)))))
+            << pdf.toStdString();
+    }
+    const struct {
+        const char *position, *said;
+    } refused[] = {
+        {"1e308", "Muffe 2: Muffe bei (m): '1e308' besteht nicht nur aus Ziffern, ',' und '.'"},
+        {"vorn", "Muffe 2: Muffe bei (m): 'vorn' besteht nicht nur aus Ziffern, ',' und '.'"},
+        {"-5", "Muffe 2: Muffe bei (m): '-5' besteht nicht nur aus Ziffern, ',' und '.'"},
+        {"2 5", "Muffe 2: Muffe bei (m): '2 5' besteht nicht nur aus Ziffern, ',' und '.'"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.said);
+        messages.clear();
+        EXPECT_TRUE(reissue(seriesWithPosition(QString::fromUtf8(c.position))).isEmpty());
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
+            << messages.texts()[0].toStdString();
+    }
+    for (const int length : {JointPositionLength + 1, 400}) {
+        messages.clear();
+        EXPECT_TRUE(reissue(seriesWithPosition(QString(length, QLatin1Char('9')))).isEmpty());
+        EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("ist länger als 20 Zeichen")))
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Records stored by the version before: an air test whose loss carries the binary remainder the
+// run once wrote, and a joint series with such a loss, open and are issued with no box. The
+// reopened window shows that loss whole within its narrow panel.
+TEST_F(ArchiveAirTest, ARecordOfThePreviousVersionOpensAndIsIssued)
+{
+    const QString test = storeAirTest(
+        {{"Druckverlust", "0,17000000000002"}, {"MbarSonde1Start", "110,12"}, {"MbarSonde1End", "109,95"}});
+    messages.clear();
+    EXPECT_TRUE(reissue(test).contains(QStringLiteral("0,17000000000002")));
+    QString shown;
+    bool fits = false;
+    EXPECT_TRUE(reopen(test, [&] {
+        PeloHDHauptForm->ButtonWeiterZurSeite2->click();
+        PeloHDHauptForm->ButtonWeiterZurMessung->click();
+        auto *panel = PeloHDHauptForm->findChild<QLabel *>(QStringLiteral("PanelDruckabfall"));
+        panel->grab(); // drawn as the user sees it
+        shown = panel->text();
+        fits = panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width();
+    }));
+    EXPECT_EQ(shown, QStringLiteral("0,17000000000002"));
+    EXPECT_TRUE(fits) << "the whole value within the panel";
+
+    QSqlDatabase main = Databases.SQLConnection1.database();
+    const QString series = storeJointSeries(2, false);
+    QSqlQuery(main).exec(QStringLiteral("UPDATE \"MuffenPrüfung\" SET Druckverlust = '1,17000000000002', "
+                                        "Meterzahl = '12,5' WHERE MuffeNr = '2'"));
+    EXPECT_FALSE(reissue(series).isEmpty());
+    EXPECT_TRUE(reopen(series));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }

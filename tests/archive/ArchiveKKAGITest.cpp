@@ -40,7 +40,6 @@ namespace {
 
 const QString Series = QStringLiteral("03-05-2024_10:00:00");
 
-
 // The pressure at a time of day of a chart point.
 QString timeOf(double x)
 {
@@ -290,8 +289,7 @@ TEST_F(ArchiveKKAGITest, AReopenedTestLastsItsStoredActualTime)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.end);
-        const QString key =
-            storeGITest({{"KundeID", client}, {"Ende_Prüfzeit", c.end}, {"Prufzeit_Gesamt", c.actual}});
+        const QString key = storeGITest({{"KundeID", client}, {"Ende_Prüfzeit", c.end}, {"Prufzeit_Gesamt", c.actual}});
         ASSERT_TRUE(reopen(ArchiveKinds::Separator, key));
         EXPECT_EQ(qRound64(TestRun.TestDurationActual * 86400), -c.seconds);
     }
@@ -518,11 +516,12 @@ TEST_F(ArchiveKKAGITest, AStoredTestWithoutItsSeriesIsToldOnceInGerman)
         else
             EXPECT_TRUE(reopen(c.kind, key));
         const QString quoted = c.series == endless ? QString(40, QLatin1Char('x')) + QChar(0x2026) : c.series;
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden: Die Messreihe "
-                                             "\"%1\" der Prüfung fehlt oder ist nicht lesbar.\n%2")
-                                  .arg(quoted, c.reissued ? QStringLiteral("Das Protokoll wird ohne Diagramm erstellt.")
-                                                          : QStringLiteral("Die Prüfung wird ohne Diagramm geöffnet."))});
+        EXPECT_EQ(
+            messages.texts(),
+            QStringList{QStringLiteral("Das Diagramm der Prüfung kann nicht erstellt werden: Die Messreihe "
+                                       "\"%1\" der Prüfung fehlt oder ist nicht lesbar.\n%2")
+                            .arg(quoted, c.reissued ? QStringLiteral("Das Protokoll wird ohne Diagramm erstellt.")
+                                                    : QStringLiteral("Die Prüfung wird ohne Diagramm geöffnet."))});
         if (c.series == missing)
             EXPECT_TRUE(DebugLog::lines().join(QLatin1Char('|')).contains(QStringLiteral("no such table")))
                 << DebugLog::lines().join(QLatin1Char('|')).toStdString();
@@ -647,6 +646,50 @@ TEST_F(ArchiveKKAGITest, AStoredTaringIsIssuedFromItsRow)
     EXPECT_FALSE(secondContent.contains(QStringLiteral("Koaleszenz")));
     EXPECT_TRUE(secondContent.contains(QStringLiteral("PAA-36XW / Kalibriert bis:")));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+    // A probe without a temperature channel gave no reading: its unit alone is printed, as the
+    // taring's own protocol printed it.
+    const QString third =
+        reissue(ArchiveKinds::Taring, storeTaring({{"KundeID", client}, {"Sensor_Temperatur", " °C"}}));
+    ASSERT_FALSE(third.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(pdfText(third).contains(QRegularExpression(QStringLiteral("Sensortemperatur \\(°C\\):\\s+°C\\s"))))
+        << pdfText(third).toStdString();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Records as the windows store them, and as the version before stored them, open and are issued
+// with no box: measures as typed into fields that take digits only and as many as a line takes,
+// losses with the binary remainder the run once wrote, a taring of a probe without temperature
+// channel.
+TEST_F(ArchiveKKAGITest, ARecordAsTheWindowsOrThePreviousVersionStoredItOpensAndIsIssued)
+{
+    const struct {
+        int kind;
+        QMap<QString, QVariant> changes;
+    } cases[] = {
+        {ArchiveKinds::SmallPlant, {{"ZuleitungLange", "1234567"}}},
+        {ArchiveKinds::SmallPlant, {{"KonusHohe", "0000"}}},
+        {ArchiveKinds::SmallPlant, {{"Druckabfall", "0,120000000000005"}}},
+        {ArchiveKinds::Separator, {{"BehälterDurchmesser", "2000000"}}},
+        {ArchiveKinds::Separator, {{"DurchmesserEinstieg1", "1000001"}}},
+        {ArchiveKinds::Separator, {{"Druckabfall", "0,0999999999999943"}}},
+        {ArchiveKinds::Taring, {{"Sensor_Temperatur", " °C"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.changes.firstKey().toStdString());
+        QMap<QString, QVariant> changes = c.changes;
+        changes.insert(QStringLiteral("KundeID"), client);
+        const QString key = c.kind == ArchiveKinds::SmallPlant  ? storeKKATest(changes)
+                            : c.kind == ArchiveKinds::Separator ? storeGITest(changes)
+                                                                : storeTaring(changes);
+        messages.clear();
+        EXPECT_FALSE(reissue(c.kind, key).isEmpty());
+        if (c.kind != ArchiveKinds::Taring)
+            EXPECT_TRUE(reopen(c.kind, key));
+        EXPECT_TRUE(std::none_of(messages.shown().cbegin(), messages.shown().cend(), [](const MessageRequest &shown) {
+            return shown.type == MsgDlgType::Error;
+        })) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // A stored value of a small-plant, separator or taring record that cannot be used is named by its
@@ -692,6 +735,15 @@ TEST_F(ArchiveKKAGITest, AnUnusableStoredValueIsNamedBeforeItIsUsed)
          {{"PrufNorm", QString::number(GeneralinspektionForm->ComboPrüfnorm->count())}},
          "Prüfnorm: '" + QString::number(GeneralinspektionForm->ComboPrüfnorm->count()) +
              "' ist keine bekannte Prüfnorm"},
+        {ArchiveKinds::Separator,
+         {{"Behälterhöhe", "1,5"}},
+         "Behälter: Höhe (mm): '1,5' besteht nicht nur aus Ziffern"},
+        {ArchiveKinds::SmallPlant,
+         {{"Beruhigungszeit_Gesamt", "9999999:00"}},
+         "Beruhigungszeit (IST): '9999999:00' ist mehr als einen Tag länger als die Beruhigung von"},
+        {ArchiveKinds::Taring,
+         {{"Sensor_Temperatur", "warm °C"}},
+         "Temperatur (°C): 'warm °C' ist kein gültiger Gleitkommawert"},
         {ArchiveKinds::Taring,
          {{"Dichte_Schwimmer", "1e308"}},
          "Dichte des Schwimmers (g/ml): '1e308' liegt nicht im Bereich von 0 bis 1000000"},
@@ -792,9 +844,9 @@ TEST_F(ArchiveKKAGITest, ARecordShowsNothingOfTheRecordBefore)
         QList<std::pair<const char *, const char *>> shows;
     };
     const QMap<QString, QVariant> cuboidWithInlet = {
-        {"PrufNorm", "2"},           {"SchachtForm", "1"},       {"SchachtDurchmesser", "3000"},
-        {"SchachtBreite", "1000"},   {"ZuleitungLange", "10"},   {"ZuleitungNennweite", "150"},
-        {"KonusJA", "0"},            {"KonusDurchmOben", "625"}, {"KonusDurchmUnten", "1000"},
+        {"PrufNorm", "2"},         {"SchachtForm", "1"},       {"SchachtDurchmesser", "3000"},
+        {"SchachtBreite", "1000"}, {"ZuleitungLange", "10"},   {"ZuleitungNennweite", "150"},
+        {"KonusJA", "0"},          {"KonusDurchmOben", "625"}, {"KonusDurchmUnten", "1000"},
         {"KonusHohe", "600"},
     };
     const Case cases[] = {
@@ -810,7 +862,10 @@ TEST_F(ArchiveKKAGITest, ARecordShowsNothingOfTheRecordBefore)
           {"PanelDruckabfallSOLL", "0,00"}}},
         {"a small plant's plastic tank without a shape",
          ArchiveKinds::SmallPlant,
-         {{"MaterialSchacht", "0"}, {"SchachtForm", "-1"}, {"SchachtDurchmesser", ""}, {"SchachtHohe", ""},
+         {{"MaterialSchacht", "0"},
+          {"SchachtForm", "-1"},
+          {"SchachtDurchmesser", ""},
+          {"SchachtHohe", ""},
           {"SchachtEinstauhohe", ""}},
          {{}, cuboidWithInlet},
          {{"EditPrüfoberfläche", "0,000"},

@@ -9,6 +9,8 @@
 #include "reports/LuftReport.h"
 #include "reports/LuftReportOutput.h"
 #include "reports/MuffenReport.h"
+#include "reports/ReportRenderer.h"
+#include "reports/StoredRecordCheck.h"
 #include "standards/LuftPruefnorm.h"
 #include "testrun/ChartModel.h"
 #include "testrun/ChartPainter.h"
@@ -289,11 +291,38 @@ TEST(LuftReportTest, FileNamesAndFolders)
 
 TEST(LuftReportTest, FlowDirectionOfAJoint)
 {
-    // The stored index is read as the record check reads it; no other text passes the check.
-    for (const char *in : {"0", " 0"})
-        EXPECT_EQ(MuffenFlowDirection(QString::fromUtf8(in)), QStringLiteral("In")) << in;
-    for (const char *other : {"1", "In", ""})
+    // "In" for the stored "0", "Gegen" for any other text.
+    EXPECT_EQ(MuffenFlowDirection(QStringLiteral("0")), QStringLiteral("In"));
+    for (const char *other : {"1", "In", "", " 0", "2", "-1"})
         EXPECT_EQ(MuffenFlowDirection(QString::fromUtf8(other)), QStringLiteral("Gegen")) << other;
+}
+
+// The longest position the capture field takes is printed whole within its cell, in a smaller
+// font; a short one keeps the design's font.
+TEST(LuftReportTest, AJointsLongestPositionFitsItsCell)
+{
+    std::optional<ReportTemplate> design = ReportTemplates::fresh(QStringLiteral("MuffenReport"));
+    ASSERT_TRUE(design);
+    const double designSize = design->object(QStringLiteral("Memo58"))->fontSize;
+    for (const QString &position : {QStringLiteral("12,5"), QString(JointPositionLength, QLatin1Char('9'))}) {
+        SCOPED_TRACE(position.toStdString());
+        MuffenJoint joint;
+        joint.row = checkedRow();
+        joint.row.meterzahl = position;
+        std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("MuffenReport"));
+        ASSERT_TRUE(report);
+        FillMuffenReport(*report, airWindow(TLuftPruefnorm::NormMuffeLD), joint, Company);
+        ReportObject *memo = report->object(QStringLiteral("Memo58"));
+        EXPECT_EQ(memo->text, position);
+        const double shown = memo->fontSize;
+        EXPECT_GE(shown, 5.0);
+        if (position.size() < 5)
+            EXPECT_EQ(shown, designSize);
+        else
+            EXPECT_LT(shown, designSize);
+        ReportRenderer::shrinkToFit(*memo, shown);
+        EXPECT_EQ(memo->fontSize, shown) << "it fits at that size";
+    }
 }
 
 namespace {
@@ -645,8 +674,7 @@ TEST_F(AirProtocol, AStoredLossWithABinaryRemainderPrintsWholeOnItsLine)
     } cases[] = {{221.12, 219.95, "1,17000000000002"},
                  {221.1, 221.3, "-0,200000000000017"},
                  {221.12, 221.11, "0,00999999999999091"}};
-    const QRegularExpression printedLoss(
-        QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
+    const QRegularExpression printedLoss(QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
     QStringList stored, printed;
     for (const auto &c : cases) {
         stored << QString::fromUtf8(c.stored);

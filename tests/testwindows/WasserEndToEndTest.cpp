@@ -31,6 +31,7 @@
 #include "testwindows/WasserzugabeMehrSondenFORM.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ using namespace WaterWindow;
 namespace {
 
 constexpr int EN1610Schacht = 2;
+constexpr int EN1610RohrUndSchacht = 1;
 
 class WaterEndToEnd : public TestWindowRig {
 protected:
@@ -295,6 +297,49 @@ TEST_F(WaterEndToEnd, TheStoredTestIsIssuedAgainCorrectedAndDeletedInTheArchive)
     EXPECT_TRUE(Databases.SQLConnectionMessungen.database().tables().contains(
         before.filter(QStringLiteral("Messdaten_TableName=")).value(0).section(QLatin1Char('='), 1)))
         << "the series stays";
+}
+
+// A pipe length is stored as typed, also for a type the window did not compute with (its width
+// empty): the record is issued again and reopened with no box, and shows it as it was typed.
+TEST_F(WaterEndToEnd, TypedPipeLengthsAreIssuedAgainAndReopenedAsTyped)
+{
+    sim.removeProbe(3);
+    runTest(
+        EN1610RohrUndSchacht,
+        [] {
+            type(QStringLiteral("EditNennweiteTyp1"), QStringLiteral("200"));
+            type(QStringLiteral("EditLängeTyp1"), QStringLiteral("12,5"));
+            type(QStringLiteral("EditFallsträngeTyp1"), QStringLiteral("0"));
+            type(QStringLiteral("EditLängeTyp2"), QStringLiteral("2.5"));
+            form()->findChild<QComboBox *>(QStringLiteral("ComboMaterialRohre"))->setEditText(QStringLiteral("PP"));
+            shaftPages(1);
+        },
+        1, QStringLiteral("ButtonProtokollErzeugen"));
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(stored().size(), 1);
+    const QStringList row = waterRow(QStringLiteral("1"));
+    ASSERT_TRUE(row.contains(QStringLiteral("LangeRohreTyp1=12,5"))) << row.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(row.contains(QStringLiteral("LangeRohreTyp2=2.5")));
+    ASSERT_TRUE(row.contains(QStringLiteral("NennweiteRohreTyp2=")));
+    Databases.disconnectAll();
+    messages.clear();
+    QStringList shown;
+    inArchive(
+        1,
+        [] {
+            chooseArchiveRow(0);
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+            chooseArchiveRow(0);
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+        },
+        [&](QDialog *dialog) {
+            if (dialog == form())
+                shown << text(QStringLiteral("EditLängeTyp1")) << text(QStringLiteral("EditLängeTyp2"));
+            return 0;
+        });
+    EXPECT_EQ(shell.opened.size(), 2) << "issued again";
+    EXPECT_EQ(shown, QStringList({QStringLiteral("12,5"), QStringLiteral("2.5")}));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // A client pasted with line breaks, saved as the last client, must not give the next start an
@@ -708,9 +753,9 @@ TEST_P(ProbeLimitEndToEnd, AReadingAtTheProbesLimitIsWithinIt)
             SCOPED_TRACE(testing::Message() << "probe " << n << " at " << QString::number(limits[n - 1]).toStdString()
                                             << " bar, " << kinds[kind]);
             const bool within = kind < 2;
-            const QString expected = probes == 1 ? (within ? QStringLiteral("OK")
-                                                           : QStringLiteral("Max. Sondenwert überschritten!"))
-                                                 : QStringLiteral("%1 %2").arg(n).arg(within ? "OK" : "Err.");
+            const QString expected =
+                probes == 1 ? (within ? QStringLiteral("OK") : QStringLiteral("Max. Sondenwert überschritten!"))
+                            : QStringLiteral("%1 %2").arg(n).arg(within ? "OK" : "Err.");
             QStringList panels = shown.value({n, kind}).values();
             panels.sort();
             EXPECT_EQ(panels.join(QLatin1Char('|')).toStdString(), expected.toStdString());
