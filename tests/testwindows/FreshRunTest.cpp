@@ -2,8 +2,10 @@
 // of the run before, whether the next test begins in the same window (a lost device leaves it
 // open on its master data), from the main window's button, or after a stored test was reopened in
 // the archive.
+#include "AccessibleWalker.h"
 #include "ArchiveView.h"
 #include "KKAWindowFixture.h"
+#include "ShownMessages.h"
 #include "TestWindowRig.h"
 #include "WaterWindowFixture.h"
 #include "WindowDriver.h"
@@ -15,6 +17,8 @@
 #include "common/TestRun.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "testrun/ChartModel.h"
+#include "standards/WasserPruefnorm.h"
+#include "testwindows/FreieEingabeWasserForm.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 
 namespace {
 
@@ -104,8 +109,10 @@ protected:
         bool ran = false;
         setModalHook([&](QDialog *dialog) {
             if (dialog != window(kind))
-                return 0; // the separator's smoothing dialog keeps its level
+                return otherDialog ? otherDialog(dialog) : 0; // the separator's smoothing dialog keeps its level
             dialog->show();
+            if (duringRun)
+                duringRun();
             inside();
             ran = true;
             return 0;
@@ -180,6 +187,8 @@ protected:
                                                                      : QStringLiteral("ButtonMessungGO"));
         for (int second = 0; second < 120 && !done(); ++second) {
             clock.advanceSeconds(1);
+            if (duringRun)
+                duringRun();
             window(kind)->TimerMessenTimer();
             if (go->isEnabled() && captions.contains(go->text()))
                 go->click();
@@ -331,6 +340,80 @@ protected:
     }
 
     int testSeconds = 0;
+    std::function<int(QDialog *)> otherDialog; // a dialog the test window opens, shown or not
+};
+
+// A screen reader or an on-screen keyboard reads the windows over the accessibility bus while
+// tests go on: the whole tree is read after every second of a run, whenever a box stands open and
+// whenever a window opens, and every accessibility event is answered at once as the bridge answers
+// it. Every box is a real window; a device notice comes now and then and is closed a few seconds
+// later. An object that the reader reaches after it was freed fails the test under the sanitizers
+// and crashes it without them.
+class ScreenReaderTest : public FreshRunTest {
+protected:
+    void SetUp() override
+    {
+        FreshRunTest::SetUp();
+        duringRun = [this] {
+            ++m_seconds;
+            if (m_seconds % NoticeEvery == 0)
+                MessageNotice(QStringLiteral("Messgerätefehler... Keine Antwort der Sonde"), MsgDlgType::Error);
+            else if (m_seconds % NoticeEvery == NoticeOpenFor)
+                noticesClosed += boxes.closeNotices();
+            walker.settleAndWalk();
+        };
+    }
+
+    void TearDown() override
+    {
+        walker.settleAndWalk();
+        EXPECT_GT(walker.walks(), 20);
+        EXPECT_GT(walker.largestWalk(), 300) << "the test window's controls were read";
+        EXPECT_GT(noticesClosed, 0) << "notices came and went";
+        FreshRunTest::TearDown();
+    }
+
+    // A water test of the free entry ("Sonderprüfung"): settling 10 s, test 60 s, one probe, from
+    // the main window to its stored end.
+    void specialWaterTest()
+    {
+        otherDialog = [this](QDialog *dialog) {
+            if (dialog != FreieEingabeWasserForm)
+                return 0;
+            dialog->show();
+            walker.settleAndWalk();
+            FreieEingabeWasserForm->EditBenetzteFläche->setText(QStringLiteral("12,5"));
+            FreieEingabeWasserForm->EditMessoberfläche->setText(QStringLiteral("1,234"));
+            FreieEingabeWasserForm->EditBeruhigungszeit->setTime(QTime(0, 0, 10));
+            FreieEingabeWasserForm->EditPrüfzeit->setTime(QTime(0, 1, 0));
+            FreieEingabeWasserForm->Button3->click();
+            return FreieEingabeWasserForm->result();
+        };
+        connectProbes(1);
+        launch(Kind::Water, [this] {
+            WaterWindow::fillMasterData(TWasserPruefnorm::NormSonderpruefung);
+            click(Kind::Water, QStringLiteral("ButtonWeiterZurSeite2"));
+            WaterWindow::fillShaftPage(1);
+            click(Kind::Water, QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+            ASSERT_EQ(window(Kind::Water)->currentPageName(), QStringLiteral("SheetMessung"))
+                << messages.texts().join(QLatin1Char('|')).toStdString();
+            runUntil(Kind::Water, 1,
+                     SettleCaptions + QStringList{QStringLiteral("Prüfung starten"), QStringLiteral("Weiter")},
+                     [] { return WasserPrufungHauptForm->currentPageName() == QStringLiteral("SheetEndeDerPrüfung"); });
+            click(Kind::Water, QStringLiteral("ButtonPrüfungFertig"));
+            EXPECT_FALSE(window(Kind::Water)->isVisible()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        });
+        otherDialog = {};
+    }
+
+    static constexpr int NoticeEvery = 9;
+    static constexpr int NoticeOpenFor = 4;
+    AccessibleWalker walker;
+    ShownMessages boxes{messages, [this] { walker.settleAndWalk(); }};
+    int noticesClosed = 0;
+
+private:
+    int m_seconds = 0;
 };
 
 } // namespace
@@ -416,4 +499,34 @@ TEST_F(FreshRunTest, AReopenedTestShowsNoRunOfTheTestBefore)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Messung Abgebrochen !|"))) << shown[0].toStdString();
     EXPECT_EQ(shown[1].toStdString(), shown[0].toStdString());
+}
+
+TEST_F(ScreenReaderTest, WaterRunsStartEndAbortLoseTheirDeviceAndAreReopened)
+{
+    specialWaterTest();
+    runAll(Kind::Water, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
+}
+
+TEST_F(ScreenReaderTest, WaterRunsWithTwoProbes)
+{
+    runAll(Kind::Water, 2, {{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::ReopenedThenLaunched}});
+}
+
+TEST_F(ScreenReaderTest, SmallPlantRunsStartEndAbortLoseTheirDeviceAndAreReopened)
+{
+    runAll(Kind::SmallPlant, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
+}
+
+TEST_F(ScreenReaderTest, SeparatorRunsStartEndAbortLoseTheirDeviceAndAreReopened)
+{
+    runAll(Kind::Separator, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
 }
