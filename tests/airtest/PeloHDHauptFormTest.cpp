@@ -243,8 +243,7 @@ protected:
             if (dialog == MuffenErfassenForm) {
                 ++captures;
                 dialog->show();
-                readingColourAtCapture.append(
-                    form()->LabelMesswertAnzeige->palette().color(QPalette::WindowText));
+                readingColourAtCapture.append(form()->LabelMesswertAnzeige->palette().color(QPalette::WindowText));
                 MuffenErfassenForm->EditMeter->setText(QStringLiteral("%1,0").arg(captures));
                 MuffenErfassenForm->ButtonMuffeerfassen->click();
             } else if (dialog == MuffeZusammenfassungForm) {
@@ -546,8 +545,8 @@ TEST_F(LuftFensterTest, AVacuumRunAsksForAVacuumAndADueCalibrationIsTold)
         form()->ButtonWeiterZurMessung->click();
         ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
         EXPECT_EQ(text("LabelMessungStatus"), QStringLiteral("Messung läuft... bitte Vakuum erzeugen"));
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("Die Werkskalibrierung der Sonde mit der Seriennummer\r\n4711\r\nist fällig")});
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                        "Die Werkskalibrierung der Sonde mit der Seriennummer\r\n4711\r\nist fällig")});
     });
     disconnectDeviceLink();
 }
@@ -1078,8 +1077,7 @@ TEST_F(LuftFensterTest, EndToEndLossesOfRealReadingsAreShownStoredAndPrintedAsOn
     protocolsToShell();
     ScriptedAirDevices devices;
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
-    const QRegularExpression printedLoss(
-        QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
+    const QRegularExpression printedLoss(QStringLiteral("gemessener Druck(?:abfall|verlust) \\(mbar\\):\\s+(\\S+)\\s"));
     // The first column of the rows a statement selects in the stored main database.
     auto stored = [this](const QString &statement) {
         QSqlQuery query(inspect(dataFolder + QStringLiteral("PeloDP.db")));
@@ -1564,6 +1562,9 @@ TEST_F(LuftFensterTest, Screenshots)
 TEST_F(LuftFensterTest, AScreenReaderReadsTheWindowsWhileAirRunsStartEndAbortAndAreReopened)
 {
     AccessibleWalker walker;
+    if (!walker.activeOnTheBus())
+        GTEST_SKIP() << "Qt's accessibility is off without an accessibility bus: the walk runs in "
+                        "airtest_screen_reader_tests";
     ShownMessages boxes(messages, [&walker] { walker.settleAndWalk(); });
     int seconds = 0;
     int noticesClosed = 0;
@@ -1622,5 +1623,6 @@ TEST_F(LuftFensterTest, AScreenReaderReadsTheWindowsWhileAirRunsStartEndAbortAnd
     walker.settleAndWalk();
     EXPECT_GT(noticesClosed, 0) << "notices came and went";
     EXPECT_GT(walker.largestWalk(), 300) << "the test window's controls were read";
+    EXPECT_GT(walker.events(), 100) << "the widgets told their changes";
     eachSecond = {};
 }

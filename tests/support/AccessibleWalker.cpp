@@ -3,6 +3,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -18,8 +19,8 @@ constexpr int MaxDepth = 80;
 // A table is read at its corners and along its first row and column, as a reader moves into it.
 constexpr int TableCellsRead = 12;
 
-const QAccessible::Text AllTexts[] = {QAccessible::Name,        QAccessible::Description, QAccessible::Value,
-                                      QAccessible::Help,        QAccessible::Accelerator, QAccessible::DebugDescription,
+const QAccessible::Text AllTexts[] = {QAccessible::Name,    QAccessible::Description, QAccessible::Value,
+                                      QAccessible::Help,    QAccessible::Accelerator, QAccessible::DebugDescription,
                                       QAccessible::UserText};
 
 } // namespace
@@ -69,14 +70,14 @@ void AccessibleWalker::answer(QAccessibleEvent *event)
     QAccessibleInterface *iface = event->accessibleInterface();
     if (!iface || !iface->isValid())
         return;
-    QAccessible::uniqueId(iface);
+    m_known.insert(QAccessible::uniqueId(iface));
     iface->role();
     iface->text(QAccessible::Name);
     iface->state();
     if (event->type() == QAccessible::ObjectDestroyed)
         return; // the object is in its destructor: the bridge reads no more of it
     if (QAccessibleInterface *parent = iface->parent(); parent && parent->isValid()) {
-        QAccessible::uniqueId(parent);
+        m_known.insert(QAccessible::uniqueId(parent));
         parent->indexOfChild(iface);
     }
     switch (event->type()) {
@@ -99,6 +100,15 @@ void AccessibleWalker::answer(QAccessibleEvent *event)
     }
 }
 
+bool AccessibleWalker::activeOnTheBus(int timeoutMs)
+{
+    // The bridge asks the session bus for the accessibility bus and connects to it in its own time.
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!QAccessible::isActive() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return QAccessible::isActive();
+}
+
 void AccessibleWalker::walk()
 {
     if (m_walking)
@@ -113,6 +123,15 @@ void AccessibleWalker::walk()
             read(QAccessible::queryAccessibleInterface(window), 1);
     }
     m_largestWalk = std::max(m_largestWalk, int(m_seen.size()));
+    // A reader keeps the objects it was told of and asks about them again later, by their ids,
+    // whether or not they are still in the tree.
+    const QSet<QAccessible::Id> known = m_known;
+    for (QAccessible::Id id : known) {
+        if (QAccessibleInterface *iface = QAccessible::accessibleInterface(id))
+            read(iface, 0);
+        else
+            m_known.remove(id);
+    }
     m_seen.clear();
     ++m_walks;
     m_walking = false;
@@ -135,6 +154,7 @@ void AccessibleWalker::read(QAccessibleInterface *iface, int depth)
 
     // The bridge names every object by its id and finds it again through it.
     const QAccessible::Id id = QAccessible::uniqueId(iface);
+    m_known.insert(id);
     EXPECT_EQ(QAccessible::accessibleInterface(id), iface) << "the cache hands out another interface for an id";
     if (QObject *object = iface->object()) {
         touch(QString(), object);

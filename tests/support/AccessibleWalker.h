@@ -21,6 +21,9 @@ public:
     AccessibleWalker(const AccessibleWalker &) = delete;
     AccessibleWalker &operator=(const AccessibleWalker &) = delete;
 
+    // Whether Qt's accessibility came on: it takes an accessibility bus (with-accessibility-bus.sh).
+    // The event loop runs until the bridge has found the bus, for at most `timeoutMs`.
+    bool activeOnTheBus(int timeoutMs = 30000);
     // Reads the whole tree once.
     void walk();
     // Lets the event loop deliver what is posted (deferred deletes too), then walks.
@@ -39,6 +42,7 @@ private:
     static void readParts(QAccessibleInterface *iface);
 
     QSet<QAccessibleInterface *> m_seen;
+    QSet<QAccessible::Id> m_known; // every object the reader was told of or found
     int m_walks = 0;
     int m_events = 0;
     int m_largestWalk = 0;

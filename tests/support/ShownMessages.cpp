@@ -13,9 +13,12 @@ namespace {
 int resultOf(const QString &caption)
 {
     static const QList<QPair<QString, int>> results = {
-        {QStringLiteral("&Ja"), mrYes},           {QStringLiteral("&Nein"), mrNo},
-        {QStringLiteral("OK"), mrOk},             {QStringLiteral("Abbrechen"), mrCancel},
-        {QStringLiteral("&Abbrechen"), mrAbort},  {QStringLiteral("&Wiederholen"), mrRetry},
+        {QStringLiteral("&Ja"), mrYes},
+        {QStringLiteral("&Nein"), mrNo},
+        {QStringLiteral("OK"), mrOk},
+        {QStringLiteral("Abbrechen"), mrCancel},
+        {QStringLiteral("&Abbrechen"), mrAbort},
+        {QStringLiteral("&Wiederholen"), mrRetry},
         {QStringLiteral("&Ignorieren"), mrIgnore},
     };
     for (const auto &[text, result] : results) {
@@ -76,7 +79,8 @@ int ShownMessages::closeNotices()
         auto *box = qobject_cast<QMessageBox *>(window);
         if (!box || !box->isVisible() || box->windowModality() != Qt::NonModal)
             continue;
-        if (QAbstractButton *ok = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok) : box->buttons().value(0)) {
+        if (QAbstractButton *ok =
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok) : box->buttons().value(0)) {
             ok->click();
             ++closed;
         }

@@ -16,8 +16,8 @@
 #include "common/DeviceLink.h"
 #include "common/TestRun.h"
 #include "platform/dialogs/ModalOpener.h"
-#include "testrun/ChartModel.h"
 #include "standards/WasserPruefnorm.h"
+#include "testrun/ChartModel.h"
 #include "testwindows/FreieEingabeWasserForm.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
@@ -354,6 +354,11 @@ protected:
     void SetUp() override
     {
         FreshRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!walker.activeOnTheBus())
+            GTEST_SKIP() << "Qt's accessibility is off without an accessibility bus: the walk runs in "
+                            "testwindows_screen_reader_tests";
         duringRun = [this] {
             ++m_seconds;
             if (m_seconds % NoticeEvery == 0)
@@ -366,7 +371,12 @@ protected:
 
     void TearDown() override
     {
+        if (IsSkipped()) {
+            FreshRunTest::TearDown();
+            return;
+        }
         walker.settleAndWalk();
+        EXPECT_GT(walker.events(), 100) << "the widgets told their changes";
         EXPECT_GT(walker.walks(), 20);
         EXPECT_GT(walker.largestWalk(), 300) << "the test window's controls were read";
         EXPECT_GT(noticesClosed, 0) << "notices came and went";
@@ -512,7 +522,8 @@ TEST_F(ScreenReaderTest, WaterRunsStartEndAbortLoseTheirDeviceAndAreReopened)
 
 TEST_F(ScreenReaderTest, WaterRunsWithTwoProbes)
 {
-    runAll(Kind::Water, 2, {{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::ReopenedThenLaunched}});
+    runAll(Kind::Water, 2,
+           {{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::ReopenedThenLaunched}});
 }
 
 TEST_F(ScreenReaderTest, SmallPlantRunsStartEndAbortLoseTheirDeviceAndAreReopened)
