@@ -1557,14 +1557,17 @@ TEST_F(LuftFensterTest, Screenshots)
 // A screen reader or an on-screen keyboard reads the windows over the accessibility bus while air
 // tests start, run to their end, are aborted and are reopened from the archive, and device notices
 // come and go: the whole tree is read after every second of a run and while a box stands open, and
-// every accessibility event is answered at once as the bridge answers it. An object the reader
-// reaches after it was freed fails the test under the sanitizers and crashes it without them.
+// every accessibility event is answered at once as the bridge answers it. An interface Qt still
+// hands out for an object that is gone fails the test, and an object the reader reaches after it
+// was freed fails it under the sanitizers.
 TEST_F(LuftFensterTest, AScreenReaderReadsTheWindowsWhileAirRunsStartEndAbortAndAreReopened)
 {
     AccessibleWalker walker;
-    if (!walker.activeOnTheBus())
+    if (!walker.activeOnTheBus()) {
+        ASSERT_FALSE(AccessibleWalker::busExpected()) << "Qt's accessibility did not come on over the bus";
         GTEST_SKIP() << "Qt's accessibility is off without an accessibility bus: the walk runs in "
                         "airtest_screen_reader_tests";
+    }
     ShownMessages boxes(messages, [&walker] { walker.settleAndWalk(); });
     int seconds = 0;
     int noticesClosed = 0;

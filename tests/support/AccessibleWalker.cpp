@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -29,14 +30,12 @@ AccessibleWalker::AccessibleWalker()
 {
     current = this;
     QAccessible::installFactory(&AccessibleWalker::touch);
-    QAccessible::setActive(true);
     m_previousHandler = QAccessible::installUpdateHandler(&AccessibleWalker::onEvent);
 }
 
 AccessibleWalker::~AccessibleWalker()
 {
     QAccessible::installUpdateHandler(m_previousHandler);
-    QAccessible::setActive(false);
     QAccessible::removeFactory(&AccessibleWalker::touch);
     current = nullptr;
 }
@@ -70,7 +69,10 @@ void AccessibleWalker::answer(QAccessibleEvent *event)
     QAccessibleInterface *iface = event->accessibleInterface();
     if (!iface || !iface->isValid())
         return;
-    m_known.insert(QAccessible::uniqueId(iface));
+    const QAccessible::Id id = QAccessible::uniqueId(iface);
+    m_known.insert(id);
+    if (QObject *object = iface->object(); object && !m_objectClasses.contains(id))
+        m_objectClasses.insert(id, QString::fromLatin1(object->metaObject()->className()));
     iface->role();
     iface->text(QAccessible::Name);
     iface->state();
@@ -102,7 +104,10 @@ void AccessibleWalker::answer(QAccessibleEvent *event)
 
 bool AccessibleWalker::activeOnTheBus(int timeoutMs)
 {
-    // The bridge asks the session bus for the accessibility bus and connects to it in its own time.
+    // Only a platform with a bridge to an accessibility bus (xcb) turns accessibility on; its bridge
+    // asks the session bus for the accessibility bus and connects to it in its own time.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QAccessible::isActive();
     const QDeadlineTimer deadline(timeoutMs);
     while (!QAccessible::isActive() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -127,10 +132,20 @@ void AccessibleWalker::walk()
     // whether or not they are still in the tree.
     const QSet<QAccessible::Id> known = m_known;
     for (QAccessible::Id id : known) {
-        if (QAccessibleInterface *iface = QAccessible::accessibleInterface(id))
+        QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
+        if (iface && !iface->object() && m_objectClasses.contains(id)) {
+            // Qt drops an object's interface when the object's destroyed() reaches its cache; one
+            // still handed out without its object is what the reader gets for a freed object.
+            ADD_FAILURE() << "the accessible interface of a " << m_objectClasses.value(id).toStdString()
+                          << " outlived its object: its destroyed() never reached Qt's accessibility cache";
+            iface = nullptr;
+        }
+        if (iface) {
             read(iface, 0);
-        else
+        } else {
             m_known.remove(id);
+            m_objectClasses.remove(id);
+        }
     }
     m_seen.clear();
     ++m_walks;
@@ -158,6 +173,8 @@ void AccessibleWalker::read(QAccessibleInterface *iface, int depth)
     EXPECT_EQ(QAccessible::accessibleInterface(id), iface) << "the cache hands out another interface for an id";
     if (QObject *object = iface->object()) {
         touch(QString(), object);
+        if (!m_objectClasses.contains(id))
+            m_objectClasses.insert(id, QString::fromLatin1(object->metaObject()->className()));
         const QAccessibleInterface *again = QAccessible::queryAccessibleInterface(object);
         EXPECT_TRUE(again && again->object() == object)
             << "the cache hands out the interface of another object for " << object->metaObject()->className();

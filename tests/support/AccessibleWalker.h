@@ -1,19 +1,22 @@
 #pragma once
 
 #include <QAccessible>
+#include <QHash>
 #include <QSet>
+#include <QString>
 
 class QAccessibleInterface;
 class QObject;
 
-// Reads the windows as a screen reader or an on-screen keyboard does over the accessibility bus:
-// while it lives, Qt's accessibility is active; every accessibility event is answered at once as
-// the bridge answers it (the interface of the event's object, its id, parent, role, name and
-// state), and walk() reads the whole tree from the application down: every interface, its
-// children, parent, texts, states, geometry, relations, focus, its text, value, table and action
-// parts, and each interface once more through the id the cache gave it. An object that Qt's
-// accessibility still hands out after it was freed is read through here, so the sanitizers name
-// it and the place that freed it; without them the read crashes the test.
+// Reads the windows as a screen reader or an on-screen keyboard does over the accessibility bus.
+// Qt's accessibility is on where its bridge finds such a bus (with-accessibility-bus.sh); then
+// every accessibility event is answered at once as the bridge answers it (the interface of the
+// event's object, its id, parent, role, name and state), in place of the bridge. walk() reads the
+// whole tree from the application down: every interface, its children, parent, texts, states,
+// geometry, relations, focus, its text, value, table and action parts, then every object the
+// reader was told of before, again through its id, as a reader asks about what it knows. It fails
+// the test when Qt's cache still hands out the interface of an object that is gone, and it reads
+// every object Qt is asked about, so that the sanitizers name a freed one and where it was freed.
 class AccessibleWalker final {
 public:
     AccessibleWalker();
@@ -24,6 +27,8 @@ public:
     // Whether Qt's accessibility came on: it takes an accessibility bus (with-accessibility-bus.sh).
     // The event loop runs until the bridge has found the bus, for at most `timeoutMs`.
     bool activeOnTheBus(int timeoutMs = 30000);
+    // Whether the test runs where the accessibility bus is set up (with-accessibility-bus.sh).
+    static bool busExpected() { return qEnvironmentVariableIsSet("PELODP_ACCESSIBILITY_BUS"); }
     // Reads the whole tree once.
     void walk();
     // Lets the event loop deliver what is posted (deferred deletes too), then walks.
@@ -42,7 +47,8 @@ private:
     static void readParts(QAccessibleInterface *iface);
 
     QSet<QAccessibleInterface *> m_seen;
-    QSet<QAccessible::Id> m_known; // every object the reader was told of or found
+    QSet<QAccessible::Id> m_known;                   // every object the reader was told of or found
+    QHash<QAccessible::Id, QString> m_objectClasses; // of those that stand for an object: its class
     int m_walks = 0;
     int m_events = 0;
     int m_largestWalk = 0;

@@ -347,8 +347,8 @@ protected:
 // tests go on: the whole tree is read after every second of a run, whenever a box stands open and
 // whenever a window opens, and every accessibility event is answered at once as the bridge answers
 // it. Every box is a real window; a device notice comes now and then and is closed a few seconds
-// later. An object that the reader reaches after it was freed fails the test under the sanitizers
-// and crashes it without them.
+// later. An interface Qt still hands out for an object that is gone fails the test, and an object
+// the reader reaches after it was freed fails it under the sanitizers (scripts/sanitize.sh).
 class ScreenReaderTest : public FreshRunTest {
 protected:
     void SetUp() override
@@ -356,9 +356,11 @@ protected:
         FreshRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        if (!walker.activeOnTheBus())
+        if (!walker.activeOnTheBus()) {
+            ASSERT_FALSE(AccessibleWalker::busExpected()) << "Qt's accessibility did not come on over the bus";
             GTEST_SKIP() << "Qt's accessibility is off without an accessibility bus: the walk runs in "
                             "testwindows_screen_reader_tests";
+        }
         duringRun = [this] {
             ++m_seconds;
             if (m_seconds % NoticeEvery == 0)
