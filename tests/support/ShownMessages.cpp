@@ -79,8 +79,7 @@ int ShownMessages::closeNotices()
         auto *box = qobject_cast<QMessageBox *>(window);
         if (!box || !box->isVisible() || box->windowModality() != Qt::NonModal)
             continue;
-        if (QAbstractButton *ok =
-                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok) : box->buttons().value(0)) {
+        if (QAbstractButton *ok = box->buttons().value(0)) { // a notice offers OK alone
             ok->click();
             ++closed;
         }
