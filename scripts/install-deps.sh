@@ -13,7 +13,7 @@ PACKAGES=(
     libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
     libsodium-dev sqlite3 libsqlite3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils xvfb xauth dbus dbus-x11 fonts-dejavu-core fonts-liberation
+    poppler-utils xvfb xauth dbus dbus-x11 at-spi2-core fonts-dejavu-core fonts-liberation
 )
 CLANG_PACKAGES=(clang libclang-rt-dev)
 

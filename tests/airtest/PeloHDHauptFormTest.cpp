@@ -1,11 +1,13 @@
 // The air test window through the main window's "Luft" button.
 #include "../reports/ProtocolLook.h"
 #include "../reports/RecordingShell.h"
+#include "AccessibleWalker.h"
 #include "ArchiveView.h"
 #include "DataTestFixture.h"
 #include "FakeClock.h"
 #include "GmhSimulator.h"
 #include "ScriptedAirDevices.h"
+#include "ShownMessages.h"
 #include "StreamPtyServer.h"
 
 #include "airtest/FreieEingabeLuftform.h"
@@ -280,6 +282,8 @@ protected:
         form()->ButtonWeiterZurMessung->click();
         auto tick = [&] {
             clock.advanceSeconds(1);
+            if (eachSecond)
+                eachSecond();
             form()->TimerMessenTimer();
         };
         tick();
@@ -304,6 +308,8 @@ protected:
     {
         auto tick = [&] {
             clock.advanceSeconds(1);
+            if (eachSecond)
+                eachSecond();
             form()->TimerMessenTimer();
         };
         devices.gmh = pumped;
@@ -324,6 +330,7 @@ protected:
     QList<QColor> readingColourAtCapture;
     QStringList panelsAtCapture;
     std::function<void(TFreieEingabeLuftform *)> freieEingabe;
+    std::function<void()> eachSecond; // before each second of a run
     RecordingShell shell;
 };
 
@@ -1898,4 +1905,80 @@ TEST_F(LuftFensterTest, Screenshots)
             }
         });
     }
+}
+
+// A screen reader or an on-screen keyboard reads the windows over the accessibility bus while air
+// tests start, run to their end, are aborted and are reopened from the archive, and device notices
+// come and go: the whole tree is read after every second of a run and while a box stands open, and
+// every accessibility event is answered at once as the bridge answers it. An interface Qt still
+// hands out for an object that is gone fails the test, and an object the reader reaches after it
+// was freed fails it under the sanitizers.
+TEST_F(LuftFensterTest, AScreenReaderReadsTheWindowsWhileAirRunsStartEndAbortAndAreReopened)
+{
+    AccessibleWalker walker;
+    if (!walker.activeOnTheBus()) {
+        ASSERT_FALSE(AccessibleWalker::busExpected()) << "Qt's accessibility did not come on over the bus";
+        GTEST_SKIP() << "Qt's accessibility is off without an accessibility bus: the walk runs in "
+                        "airtest_screen_reader_tests";
+    }
+    ShownMessages boxes(messages, [&walker] { walker.settleAndWalk(); });
+    int seconds = 0;
+    int noticesClosed = 0;
+    eachSecond = [&] {
+        ++seconds;
+        if (seconds % 9 == 0)
+            MessageNotice(QStringLiteral("Messgerätefehler... Keine Antwort des Messgeräts"), MsgDlgType::Error);
+        else if (seconds % 9 == 4)
+            noticesClosed += boxes.closeNotices();
+        walker.settleAndWalk();
+    };
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    launch([&] {
+        walker.settleAndWalk();
+        zurSeite2(4); // DIN EN 1610 LD: 200 mbar
+        objektFuellen("200");
+        DeviceLink.AirSerialDeviceConnected = true;
+        form()->airDevicesOverride = [&devices] { return &devices; };
+        form()->ButtonWeiterZurMessung->click();
+        runToEnd(devices, clock, 250.0, 250.0, 249.0);
+        EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("bestanden!"));
+        form()->ButtonMessungGO->click(); // "Weiter"
+        walker.settleAndWalk();
+        form()->ButtonFertig->click();
+        EXPECT_FALSE(form()->isVisible()) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    });
+    launch([&] {
+        zurSeite2(4);
+        abortedRunToResultPage(devices, clock);
+        walker.settleAndWalk();
+        form()->ButtonFertig->click();
+    });
+    bool reopened = false;
+    inArchive(
+        0,
+        [] {
+            chooseArchiveRow(0);
+            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+        },
+        [&](QDialog *dialog) {
+            if (dialog != form())
+                return 0;
+            reopened = true;
+            dialog->show();
+            walker.settleAndWalk();
+            form()->ButtonWeiterZurSeite2->click();
+            form()->ButtonWeiterZurMessung->click();
+            walker.settleAndWalk();
+            form()->ButtonMessungGO->click(); // "Weiter" to the result page
+            walker.settleAndWalk();
+            form()->closeWindow();
+            return 0;
+        });
+    EXPECT_TRUE(reopened);
+    walker.settleAndWalk();
+    EXPECT_GT(noticesClosed, 0) << "notices came and went";
+    EXPECT_GT(walker.largestWalk(), 300) << "the test window's controls were read";
+    EXPECT_GT(walker.events(), 100) << "the widgets told their changes";
+    eachSecond = {};
 }

@@ -2,8 +2,10 @@
 // of the run before, whether the next test begins in the same window (a lost device leaves it
 // open on its master data), from the main window's button, or after a stored test was reopened in
 // the archive.
+#include "AccessibleWalker.h"
 #include "ArchiveView.h"
 #include "KKAWindowFixture.h"
+#include "ShownMessages.h"
 #include "TestWindowRig.h"
 #include "WaterWindowFixture.h"
 #include "WindowDriver.h"
@@ -14,7 +16,9 @@
 #include "common/DeviceLink.h"
 #include "common/TestRun.h"
 #include "platform/dialogs/ModalOpener.h"
+#include "standards/WasserPruefnorm.h"
 #include "testrun/ChartModel.h"
+#include "testwindows/FreieEingabeWasserForm.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/WasserPrufungHauptForm.h"
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QTimer>
 
 namespace {
@@ -106,8 +111,10 @@ protected:
         bool ran = false;
         setModalHook([&](QDialog *dialog) {
             if (dialog != window(kind))
-                return 0; // the separator's smoothing dialog keeps its level
+                return otherDialog ? otherDialog(dialog) : 0; // the separator's smoothing dialog keeps its level
             dialog->show();
+            if (duringRun)
+                duringRun();
             inside();
             ran = true;
             return 0;
@@ -182,6 +189,8 @@ protected:
                                                                      : QStringLiteral("ButtonMessungGO"));
         for (int second = 0; second < 120 && !done(); ++second) {
             clock.advanceSeconds(1);
+            if (duringRun)
+                duringRun();
             window(kind)->TimerMessenTimer();
             if (go->isEnabled() && captions.contains(go->text()))
                 go->click();
@@ -333,6 +342,92 @@ protected:
     }
 
     int testSeconds = 0;
+    std::function<int(QDialog *)> otherDialog; // a dialog the test window opens, shown or not
+};
+
+// A screen reader or an on-screen keyboard reads the windows over the accessibility bus while
+// tests go on: the whole tree is read after every second of a run, whenever a box stands open and
+// whenever a window opens, and every accessibility event is answered at once as the bridge answers
+// it. Every box is a real window; a device notice comes now and then and is closed a few seconds
+// later. An interface Qt still hands out for an object that is gone fails the test, and an object
+// the reader reaches after it was freed fails it under the sanitizers (scripts/sanitize.sh).
+class ScreenReaderTest : public FreshRunTest {
+protected:
+    void SetUp() override
+    {
+        FreshRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!walker.activeOnTheBus()) {
+            ASSERT_FALSE(AccessibleWalker::busExpected()) << "Qt's accessibility did not come on over the bus";
+            GTEST_SKIP() << "Qt's accessibility is off without an accessibility bus: the walk runs in "
+                            "testwindows_screen_reader_tests";
+        }
+        duringRun = [this] {
+            ++m_seconds;
+            if (m_seconds % NoticeEvery == 0)
+                MessageNotice(QStringLiteral("Messgerätefehler... Keine Antwort der Sonde"), MsgDlgType::Error);
+            else if (m_seconds % NoticeEvery == NoticeOpenFor)
+                noticesClosed += boxes.closeNotices();
+            walker.settleAndWalk();
+        };
+    }
+
+    void TearDown() override
+    {
+        if (IsSkipped()) {
+            FreshRunTest::TearDown();
+            return;
+        }
+        walker.settleAndWalk();
+        EXPECT_GT(walker.events(), 100) << "the widgets told their changes";
+        EXPECT_GT(walker.walks(), 20);
+        EXPECT_GT(walker.largestWalk(), 300) << "the test window's controls were read";
+        EXPECT_GT(noticesClosed, 0) << "notices came and went";
+        FreshRunTest::TearDown();
+    }
+
+    // A water test of the free entry ("Sonderprüfung"): settling 10 s, test 60 s, one probe, from
+    // the main window to its stored end.
+    void specialWaterTest()
+    {
+        otherDialog = [this](QDialog *dialog) {
+            if (dialog != FreieEingabeWasserForm)
+                return 0;
+            dialog->show();
+            walker.settleAndWalk();
+            FreieEingabeWasserForm->EditBenetzteFläche->setText(QStringLiteral("12,5"));
+            FreieEingabeWasserForm->EditMessoberfläche->setText(QStringLiteral("1,234"));
+            FreieEingabeWasserForm->EditBeruhigungszeit->setTime(QTime(0, 0, 10));
+            FreieEingabeWasserForm->EditPrüfzeit->setTime(QTime(0, 1, 0));
+            FreieEingabeWasserForm->Button3->click();
+            return FreieEingabeWasserForm->result();
+        };
+        connectProbes(1);
+        launch(Kind::Water, [this] {
+            WaterWindow::fillMasterData(TWasserPruefnorm::NormSonderpruefung);
+            click(Kind::Water, QStringLiteral("ButtonWeiterZurSeite2"));
+            WaterWindow::fillShaftPage(1);
+            click(Kind::Water, QStringLiteral("ButtonWeiterZurSchacht2OderMessung"));
+            ASSERT_EQ(window(Kind::Water)->currentPageName(), QStringLiteral("SheetMessung"))
+                << messages.texts().join(QLatin1Char('|')).toStdString();
+            runUntil(Kind::Water, 1,
+                     SettleCaptions + QStringList{QStringLiteral("Prüfung starten"), QStringLiteral("Weiter")},
+                     [] { return WasserPrufungHauptForm->currentPageName() == QStringLiteral("SheetEndeDerPrüfung"); });
+            click(Kind::Water, QStringLiteral("ButtonPrüfungFertig"));
+            EXPECT_FALSE(window(Kind::Water)->isVisible()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        });
+        otherDialog = {};
+    }
+
+    static constexpr int NoticeEvery = 9;
+    static constexpr int NoticeOpenFor = 4;
+    AccessibleWalker walker;
+    ShownMessages boxes{messages, [this] { walker.settleAndWalk(); }};
+    int noticesClosed = 0;
+
+private:
+    int m_seconds = 0;
 };
 
 } // namespace
@@ -513,4 +608,35 @@ TEST_F(FreshRunTest, AReopenedTestOffersNoAbort)
             EXPECT_EQ(shown.toStdString(), "SheetMessung|Weiter enabled|Abbrechen disabled");
         }
     }
+}
+
+TEST_F(ScreenReaderTest, WaterRunsStartEndAbortLoseTheirDeviceAndAreReopened)
+{
+    specialWaterTest();
+    runAll(Kind::Water, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
+}
+
+TEST_F(ScreenReaderTest, WaterRunsWithTwoProbes)
+{
+    runAll(Kind::Water, 2,
+           {{Ending::DeviceFailure, Next::SameWindow}, {Ending::UserAbort, Next::ReopenedThenLaunched}});
+}
+
+TEST_F(ScreenReaderTest, SmallPlantRunsStartEndAbortLoseTheirDeviceAndAreReopened)
+{
+    runAll(Kind::SmallPlant, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
+}
+
+TEST_F(ScreenReaderTest, SeparatorRunsStartEndAbortLoseTheirDeviceAndAreReopened)
+{
+    runAll(Kind::Separator, 1,
+           {{Ending::DeviceFailure, Next::SameWindow},
+            {Ending::UserAbort, Next::ReopenedThenLaunched},
+            {Ending::AbortWhileSettling, Next::Launched}});
 }
