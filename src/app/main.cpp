@@ -11,6 +11,7 @@
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/dialogs/QtMessagePresenter.h"
+#include "platform/dialogs/ScrollAreaAccessibility.h"
 #include "platform/dialogs/SingleLineFields.h"
 #include "platform/dialogs/WindowsToFront.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
 {
     useSessionBusOnlyWhereItExists();
     QApplication app(argc, argv);
+    answerStaleChildQuestionsOfScrollAreas();
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     TextForms::setUpProgramLocale();
     bringShownWindowsToFront();

@@ -220,6 +220,14 @@ void AccessibleWalker::read(QAccessibleInterface *iface, int depth)
             child->parent();
         read(child, depth + 1);
     }
+    // A reader asks for the children it counted before; what went in between (a scroll bar that
+    // hid) leaves it asking past the end, and the bridge passes its index on unchecked. Whatever
+    // comes back is read as the reader would: an object made up of what lies past the end of a
+    // list is reported by the sanitizers, or ends the test.
+    for (int past : {count, count + 1}) {
+        if (QAccessibleInterface *child = iface->child(past))
+            read(child, depth + 1);
+    }
 }
 
 // The parts a reader asks for by kind of control: text, value, table, cell, action and image.

@@ -2,6 +2,7 @@
 
 #include "common/TextForms.h"
 #include "platform/dialogs/FormBinder.h"
+#include "platform/dialogs/ScrollAreaAccessibility.h"
 #include "platform/dialogs/SingleLineFields.h"
 #include "platform/dialogs/WindowsToFront.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleMock(&argc, argv);
     auto home = std::make_unique<TempHome>();
     QApplication app(argc, argv);
+    answerStaleChildQuestionsOfScrollAreas();
     QApplication::setApplicationName(QStringLiteral("PeloDP"));
     TextForms::setUpProgramLocale();
     bringShownWindowsToFront();
