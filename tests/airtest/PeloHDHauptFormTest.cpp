@@ -192,6 +192,29 @@ protected:
         ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
     }
 
+    // Reopens the stored air test of archive row `row` in the air window, shows it and lets
+    // `inWindow` use it before the window closes; false when the window did not open.
+    bool reopen(int row, const std::function<void()> &inWindow)
+    {
+        bool opened = false;
+        inArchive(
+            0,
+            [row] {
+                chooseArchiveRow(row);
+                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
+            },
+            [&](QDialog *dialog) {
+                if (dialog != form())
+                    return 0;
+                opened = true;
+                dialog->show();
+                inWindow();
+                form()->closeWindow();
+                return 0;
+            });
+        return opened;
+    }
+
     // Launches a new air test from the main window and lets `drive` use the open window; the
     // free-entry dialog, when it opens, is handed to `freieEingabe`.
     void launch(const std::function<void()> &drive)
@@ -1193,27 +1216,14 @@ TEST_F(LuftFensterTest, AfterAJointSeriesTheNextTestShowsItsResultBlock)
             EXPECT_FALSE(form()->isVisible());
         });
 
-        bool reopened = false;
         const int pipeTest = int(archiveRows(0).size()) - 1; // stored first, listed last
-        inArchive(
-            0,
-            [pipeTest] {
-                chooseArchiveRow(pipeTest);
-                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
-            },
-            [&](QDialog *dialog) {
-                if (dialog != form())
-                    return 0;
-                reopened = true;
-                dialog->show();
-                form()->ButtonWeiterZurSeite2->click();
-                form()->ButtonWeiterZurMessung->click();
-                form()->ButtonMessungGO->click(); // "Weiter" to the result page
-                EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
-                EXPECT_TRUE(resultBlockShown()) << "the reopened test";
-                form()->closeWindow();
-                return 0;
-            });
+        const bool reopened = reopen(pipeTest, [&] {
+            form()->ButtonWeiterZurSeite2->click();
+            form()->ButtonWeiterZurMessung->click();
+            form()->ButtonMessungGO->click(); // "Weiter" to the result page
+            EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite4);
+            EXPECT_TRUE(resultBlockShown()) << "the reopened test";
+        });
         EXPECT_TRUE(reopened);
     }
     launch([&] {
@@ -1297,20 +1307,7 @@ TEST_F(LuftFensterTest, EveryNewTestStartsWithEmptyValuePanelsInTheirOwnColour)
         {"a reopened test",
          [&] {
              endedTest(200);
-             inArchive(
-                 0,
-                 [] {
-                     chooseArchiveRow(0);
-                     ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
-                 },
-                 [](QDialog *dialog) {
-                     if (dialog != form())
-                         return 0;
-                     dialog->show();
-                     EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("nicht bestanden"));
-                     form()->closeWindow();
-                     return 0;
-                 });
+             reopen(0, [] { EXPECT_EQ(text("PanelPrüfergebnis"), QStringLiteral("nicht bestanden")); });
          },
          newTest},
         {"the joint before", [] {},
@@ -1856,22 +1853,7 @@ TEST_F(LuftFensterTest, TypedValuesAndLongPlannedTimesAreStoredIssuedAgainAndReo
         const QString reissued = pdfText(shell.opened.takeLast());
         for (const QString &printed : c.printed)
             EXPECT_TRUE(reissued.contains(QRegularExpression(printed))) << printed.toStdString();
-        bool reopened = false;
-        inArchive(
-            0,
-            [] {
-                chooseArchiveRow(0);
-                ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
-            },
-            [&](QDialog *dialog) {
-                if (dialog != form())
-                    return 0;
-                reopened = true;
-                EXPECT_EQ(text("EditLänge"), QString::fromUtf8(c.length));
-                form()->closeWindow();
-                return 0;
-            });
-        EXPECT_TRUE(reopened);
+        EXPECT_TRUE(reopen(0, [&] { EXPECT_EQ(text("EditLänge"), QString::fromUtf8(c.length)); }));
         EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QStringLiteral(" / ")).toStdString();
     }
     EXPECT_EQ(archiveRows(0).size(), stored);
@@ -1954,28 +1936,14 @@ TEST_F(LuftFensterTest, AScreenReaderReadsTheWindowsWhileAirRunsStartEndAbortAnd
         walker.settleAndWalk();
         form()->ButtonFertig->click();
     });
-    bool reopened = false;
-    inArchive(
-        0,
-        [] {
-            chooseArchiveRow(0);
-            ProtokolleAnsehenForm->ButtonBerichtAnzeigen->click();
-        },
-        [&](QDialog *dialog) {
-            if (dialog != form())
-                return 0;
-            reopened = true;
-            dialog->show();
-            walker.settleAndWalk();
-            form()->ButtonWeiterZurSeite2->click();
-            form()->ButtonWeiterZurMessung->click();
-            walker.settleAndWalk();
-            form()->ButtonMessungGO->click(); // "Weiter" to the result page
-            walker.settleAndWalk();
-            form()->closeWindow();
-            return 0;
-        });
-    EXPECT_TRUE(reopened);
+    EXPECT_TRUE(reopen(0, [&] {
+        walker.settleAndWalk();
+        form()->ButtonWeiterZurSeite2->click();
+        form()->ButtonWeiterZurMessung->click();
+        walker.settleAndWalk();
+        form()->ButtonMessungGO->click(); // "Weiter" to the result page
+        walker.settleAndWalk();
+    }));
     walker.settleAndWalk();
     EXPECT_GT(noticesClosed, 0) << "notices came and went";
     EXPECT_GT(walker.largestWalk(), 300) << "the test window's controls were read";
