@@ -297,9 +297,12 @@ void LuftRunEngine::settlingStart()
 
 void LuftRunEngine::settlingCountdown()
 {
-    // A joint run ends its settling one second earlier than a pipe run.
-    const QString last = m_inputs.JointSeries ? QStringLiteral("00:00:01") : Zero;
-    if (m_view.value(SettlingPanel).text.value_or(QString()) != last) {
+    // The settling runs its planned time, a joint's as a pipe run's, so the span between its stored
+    // start and the stored test start is the settling time stored beside them. A joint run whose
+    // start was refused at the end checks once more a second later.
+    const QString shown = m_view.value(SettlingPanel).text.value_or(QString());
+    const bool due = shown == Zero || (m_inputs.JointSeries && m_settlingRanOut && shown == QStringLiteral("00:00:01"));
+    if (!due) {
         --m_settlingLeft;
         TestRun.SettlingTimeLeft = TextForms::secondsToDayFraction(m_settlingLeft);
         setText(SettlingPanel, TextForms::formatDuration(m_settlingLeft));
@@ -638,10 +641,7 @@ qint64 LuftRunEngine::settlingSeconds() const
 {
     if (!m_settlingStartTick || !m_testStartTick)
         return 0;
-    // A joint's countdown ends on "00:00:01", a tick before the pipe run's: a joint settling that
-    // ran out has had its planned time all the same, as the water run and the pipe run show it.
-    const qint64 early = m_inputs.JointSeries && m_settlingRanOut ? 1 : 0;
-    return std::llabs(*m_testStartTick - *m_settlingStartTick) + early;
+    return std::llabs(*m_testStartTick - *m_settlingStartTick);
 }
 
 qint64 LuftRunEngine::testSeconds() const

@@ -480,8 +480,8 @@ TEST_F(LuftRunTest, ActualTimesOfAnHourOrMoreKeepTheirHours)
     EXPECT_EQ(TextForms::dayFractionToSeconds(-TestRun.TestDurationActual), 6120);
 }
 
-// A joint run checks the start again when its countdown shows "00:00:01" once more; the refusal
-// is told once until the user asks for the start again.
+// A joint run whose start was refused at the end of its settling checks it once more a second
+// later; the refusal is told once until the user asks for the start again.
 TEST_F(LuftRunTest, ARefusedJointStartIsToldOnceUntilAskedAgain)
 {
     useGmh(112.0);
@@ -498,7 +498,7 @@ TEST_F(LuftRunTest, ARefusedJointStartIsToldOnceUntilAskedAgain)
         tick();
         panel << text(QStringLiteral("PanelBeruhigungszeit"));
     }
-    EXPECT_EQ(panel, QStringList({"00:00:01", "Beendet", "00:00:00", "00:00:01", "Beendet", "00:00:02", "00:00:03"}));
+    EXPECT_EQ(panel, QStringList({"00:00:01", "00:00:00", "Beendet", "00:00:01", "Beendet", "00:00:02", "00:00:03"}));
     EXPECT_EQ(count(RunActionKind::Message), 1);
     press(); // "Prüfung starten"
     tick();
@@ -535,8 +535,8 @@ TEST_F(LuftRunTest, EachRefusedStartOfAPipeRunIsTold)
     EXPECT_TRUE(AirRun.TestStartTime.isEmpty());
 }
 
-// A joint run: the air test case starts its test, settling ends a second earlier, the verdict
-// goes to the summary, and an abort once joints are stored leads to the result page instead of
+// A joint run: the air test case starts its test, the settling runs its planned time as a pipe
+// run's does, the verdict goes to the summary, and an abort once joints are stored leads to the result page instead of
 // closing the window.
 TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
 {
@@ -559,11 +559,11 @@ TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
         EXPECT_EQ(view.value(QString::fromUtf8(control)).visible, false) << control;
     caseLine.sent.clear();
     QStringList settling;
-    for (int t = 0; t < 3; ++t) {
+    for (int t = 0; t < 4; ++t) {
         tick();
         settling << text(QStringLiteral("PanelBeruhigungszeit"));
     }
-    EXPECT_EQ(settling, QStringList({"00:00:02", "00:00:01", "Beendet"}));
+    EXPECT_EQ(settling, QStringList({"00:00:02", "00:00:01", "00:00:00", "Beendet"}));
     EXPECT_FALSE(AirRun.TestStartTime.isEmpty());
     EXPECT_FALSE(did(RunActionKind::ForwardReading)) << "a joint run has no floating display";
     EXPECT_TRUE(did(RunActionKind::BluetoothReading, QStringLiteral("112")));
