@@ -160,6 +160,11 @@ void TPeloHDHauptForm::SheetSeite3Show()
     TouchKeyboard1->hide();
     wireJointWindows();
     if (archiveMode()) {
+        // A stored test measures nothing: whatever run the window held before, nothing here may
+        // act on it, nor show its values over the stored test's.
+        TimerMessen->stop();
+        m_engine.reset();
+        ButtonMessungAbbrechen->setEnabled(false);
         LabelMesswertAnzeige->clear();
         findChild<QLabel *>(QStringLiteral("PanelDruckabfallSOLL"))->setText(EditToleranzZulässig->text());
         ButtonMessungGO->setText(QStringLiteral("Weiter"));

@@ -294,15 +294,22 @@ protected:
         });
     }
 
-    // In the open window with the master data given: page 2 under DIN EN 1610 LD at 250 mbar, a run
-    // aborted after its test start, answered "Ja", to the result page.
-    void abortedRunToResultPage(ScriptedAirDevices &devices, FakeClock &clock)
+    // In the open window with the master data given: page 2 filled for DN 200, `devices` reading
+    // 250 mbar, and WEITER to the measuring page.
+    void toMeasurement(ScriptedAirDevices &devices)
     {
         objektFuellen("200");
         devices.gmh = 250.0;
         DeviceLink.AirSerialDeviceConnected = true;
         form()->airDevicesOverride = [&devices] { return &devices; };
         form()->ButtonWeiterZurMessung->click();
+    }
+
+    // In the open window with the master data given: page 2 under DIN EN 1610 LD at 250 mbar, a run
+    // aborted after its test start, answered "Ja", to the result page.
+    void abortedRunToResultPage(ScriptedAirDevices &devices, FakeClock &clock)
+    {
+        toMeasurement(devices);
         auto tick = [&] {
             clock.advanceSeconds(1);
             if (eachSecond)
@@ -1246,11 +1253,7 @@ TEST_F(LuftFensterTest, EveryNewTestStartsWithEmptyValuePanelsInTheirOwnColour)
     };
     // Page 2 of DIN EN 1610 LD filled, WEITER: the measurement page before its first tick.
     const auto toMeasurement = [&] {
-        objektFuellen("200");
-        devices.gmh = 250.0;
-        DeviceLink.AirSerialDeviceConnected = true;
-        form()->airDevicesOverride = [&devices] { return &devices; };
-        form()->ButtonWeiterZurMessung->click();
+        LuftFensterTest::toMeasurement(devices);
         EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
     };
     const auto endedTest = [&](double end) {
@@ -1494,6 +1497,110 @@ TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
     ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(shell.opened.first().endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(QFile::exists(shell.opened.first()));
+}
+
+// A stored test reopened from the archive measures nothing: its measuring page offers no abort,
+// whatever run the window had before, and shows the stored test's values alone. Its protocol,
+// made again after a click on "Abbrechen" answered "Ja", is the stored test's.
+TEST_F(LuftFensterTest, AReopenedTestOffersNoAbortWhateverRunTheWindowHadBefore)
+{
+    protocolsToShell();
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    const auto tick = [&] {
+        clock.advanceSeconds(1);
+        form()->TimerMessenTimer();
+    };
+    // A test of DIN EN 1610 LD in a launched window, on its measuring page.
+    const auto toMeasurementOfLD = [&] {
+        zurSeite2(4);
+        toMeasurement(devices);
+    };
+    // On to its test start at 250 mbar.
+    const auto toTestStart = [&] {
+        toMeasurementOfLD();
+        tick();
+        form()->ButtonMessungGO->click(); // "Beruhigung starten"
+        tick();
+        form()->ButtonMessungGO->click(); // "Prüfung starten"
+        tick();
+        ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+    };
+    // The test reopened after each: passed at 250 / 249, stored with its protocol.
+    launch([&] {
+        toMeasurementOfLD();
+        runToEnd(devices, clock, 250, 250, 249);
+        form()->ButtonMessungGO->click(); // "Weiter"
+        form()->ButtonProtokollErzeugen->click();
+    });
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    const QString protocol = shell.opened.first();
+
+    const struct {
+        const char *before;
+        std::function<void()> run; // what the window did after the stored test, before the reopen
+    } cases[] = {
+        {"the stored test's own run", [] {}},
+        {"a test in its test time left with \"Nein\"",
+         [&] {
+             launch([&] {
+                 toTestStart();
+                 devices.gmh = 240.0;
+                 tick();
+                 messages.answer(mrNo);
+                 form()->ButtonMessungAbbrechen->click();
+             });
+         }},
+        {"a test that lost its converter",
+         [&] {
+             launch([&] {
+                 toTestStart();
+                 devices.gmh.reset();
+                 tick();
+                 ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
+             });
+         }},
+        {"a test ended and left unstored",
+         [&] {
+             launch([&] {
+                 toMeasurementOfLD();
+                 runToEnd(devices, clock, 250, 250, 200);
+             });
+         }},
+        {"the reopened test", [&] { reopen(0, [] {}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        c.run();
+        messages.clear();
+        messages.setDefaultAnswer(mrYes); // "Ja" to the abort and to saving the reopened test
+        QString measuring, result;
+        const bool opened = reopen(0, [&] {
+            form()->ButtonWeiterZurSeite2->click();
+            form()->ButtonWeiterZurMessung->click();
+            EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
+            measuring = QStringLiteral("Abbrechen ") +
+                        (form()->ButtonMessungAbbrechen->isEnabled() ? QStringLiteral("enabled|")
+                                                                     : QStringLiteral("disabled|")) +
+                        valuePanels();
+            form()->ButtonMessungAbbrechen->click();
+            form()->ButtonMessungGO->click(); // "Weiter"
+            result = text("LabelPrüfergebnis") + QLatin1Char('|') + text("EditEnddruck");
+            form()->ButtonProtokollErzeugen->click();
+        });
+        messages.setDefaultAnswer(mrNo);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(measuring.toStdString(), "Abbrechen disabled|PanelStartdruck=250|PanelEnddruck=249|"
+                                           "PanelDruckabfall=1|PanelPrüfergebnis=bestanden|colour=#008000");
+        EXPECT_EQ(result.toStdString(), "Prüfung bestanden|249");
+        EXPECT_FALSE(messages.texts().contains(QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll "
+                                                              "erzeugt werden?")))
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(shell.opened.last(), protocol);
+        const QString printed = pdfText(protocol);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Prüfung bestanden!"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("abgebrochen"))) << printed.toStdString();
+    }
 }
 
 // A new client typed into the emptied client block, while the list proposes a stored client for
