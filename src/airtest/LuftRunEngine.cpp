@@ -379,6 +379,8 @@ void LuftRunEngine::testCountdown()
 void LuftRunEngine::takeEnd()
 {
     m_testEndTick = m_ticks;
+    m_testEndAt = m_now;
+    m_testEndMbar = m_p;
     AirRun.TestEndTime = TextForms::formatTime(m_now.time());
     AirRun.TestEndDate = dottedDate(m_now.date());
     TestRun.Probes[1].TestEndMbar = m_text;
@@ -436,12 +438,20 @@ void LuftRunEngine::abort()
     AirRun.Settling = false;
     AirRun.Testing = false;
     setText(Status, QStringLiteral("Messung Abgebrochen !"));
-    takeEnd();
-    mark(ChartRole::Abort, AirRun.TestEndTime);
-    m_charts.appendPoint(0, ChartRole::Range, m_now.addMSecs(MarginMs), m_p);
+    if (testEnded()) {
+        // A test that reached its end keeps the end, the loss and the time it ended with: readings
+        // taken after its test time are not its test's. Its end mark becomes the abort's.
+        m_charts.clearSeries(0, ChartRole::TestEnd);
+        markAt(ChartRole::Abort, AirRun.TestEndTime, m_testEndAt, m_testEndMbar);
+    } else {
+        takeEnd();
+        mark(ChartRole::Abort, AirRun.TestEndTime);
+        m_charts.appendPoint(0, ChartRole::Range, m_now.addMSecs(MarginMs), m_p);
+    }
     setText(QStringLiteral("PanelDruckabfall"), TextForms::formatShortest(AirRun.PressureLoss));
-    setText(QStringLiteral("PanelEnddruck"), m_text);
+    setText(QStringLiteral("PanelEnddruck"), TestRun.Probes[1].TestEndMbar);
     setText(QStringLiteral("PanelPrüfergebnis"), QStringLiteral("abgebrochen"));
+    setColour(QStringLiteral("PanelPrüfergebnis"), RunColour::Red);
     const QString prefix = joint ? SummaryForm + QLatin1Char('.') : QString();
     setText(prefix + QStringLiteral("LabelPrüfergebnis"), QStringLiteral("durch Anwender abgebrochen"));
     setColour(prefix + QStringLiteral("LabelPrüfergebnis"), RunColour::Red);
@@ -673,8 +683,13 @@ void LuftRunEngine::act(RunActionKind kind, const QString &text, bool on)
 
 void LuftRunEngine::mark(ChartRole role, const QString &time)
 {
+    markAt(role, time, m_now, m_p);
+}
+
+void LuftRunEngine::markAt(ChartRole role, const QString &time, const QDateTime &at, double mbar)
+{
     const std::optional<ChartMarkRole> caption = markRole(role);
-    m_charts.appendMark(0, role, m_now, m_p,
+    m_charts.appendMark(0, role, at, mbar,
                         (caption ? LuftMarkCaption(*caption) : QString()) + QStringLiteral("\r\n") + time);
 }
 

@@ -1344,21 +1344,25 @@ TEST_F(LuftFensterTest, EveryNewTestStartsWithEmptyValuePanelsInTheirOwnColour)
 }
 
 // The abort question stands open while the run goes on. A run that stops meanwhile (a pulled
-// converter) takes the question with it: the answer the user would have given acts on nothing. A
-// run that goes on, also past its test end, takes "Ja" as the abort.
+// converter), or a test that reaches its end meanwhile, takes the question with it: the answer the
+// user would have given acts on nothing, and the ended test keeps its verdict. A run that goes on
+// takes "Ja" as the abort; so does a test asked after its end, which keeps the end it had.
 TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
 {
     const QString question = QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?");
-    enum class Meanwhile { ConverterPulled, TestEnded, RunGoesOn };
+    enum class Meanwhile { ConverterPulled, TestEnded, RunGoesOn, AskedAfterTheEnd };
     const struct {
         const char *meanwhile;
         Meanwhile what;
         bool withdrawn;
         const char *page;
+        const char *result; // the verdict, end pressure and test time on the result page, if shown
     } cases[] = {
-        {"a pulled converter", Meanwhile::ConverterPulled, true, "SheetSeite2"},
-        {"the test's end", Meanwhile::TestEnded, false, "SheetSeite4"},
-        {"a second of the test", Meanwhile::RunGoesOn, false, "SheetSeite4"},
+        {"a pulled converter", Meanwhile::ConverterPulled, true, "SheetSeite2", ""},
+        {"the test's end", Meanwhile::TestEnded, true, "SheetSeite3", ""},
+        {"a second of the test", Meanwhile::RunGoesOn, false, "SheetSeite4", "durch Anwender abgebrochen|250|00:02"},
+        {"a second after the test's end, asked then", Meanwhile::AskedAfterTheEnd, false, "SheetSeite4",
+         "durch Anwender abgebrochen|250|01:30"},
     };
     int hour = 8;
     for (const auto &c : cases) {
@@ -1369,22 +1373,25 @@ TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
             clock.advanceSeconds(1);
             form()->TimerMessenTimer();
         };
+        const auto toTheEnd = [&] {
+            for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+                tick();
+            devices.gmh = 240.0; // readings after the end are not the test's
+        };
         messages.clear();
         messages.setDefaultAnswer(mrYes); // the user's "Ja", given after what happened meanwhile
-        QString page;
+        QString page, result;
         launch([&] {
             zurSeite2(4);
-            objektFuellen("200");
-            devices.gmh = 250.0;
-            DeviceLink.AirSerialDeviceConnected = true;
-            form()->airDevicesOverride = [&devices] { return &devices; };
-            form()->ButtonWeiterZurMessung->click();
+            toMeasurement(devices);
             tick();
             form()->ButtonMessungGO->click(); // "Beruhigung starten"
             tick();
             form()->ButtonMessungGO->click(); // "Prüfung starten"
             tick();
             ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+            if (c.what == Meanwhile::AskedAfterTheEnd)
+                toTheEnd();
             messages.whileOpen = [&](const MessageRequest &request) {
                 if (request.text != question)
                     return;
@@ -1394,10 +1401,11 @@ TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
                     tick();
                     break;
                 case Meanwhile::TestEnded:
-                    for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
-                        tick();
+                    toTheEnd();
+                    tick();
                     break;
                 case Meanwhile::RunGoesOn:
+                case Meanwhile::AskedAfterTheEnd:
                     tick();
                     break;
                 }
@@ -1407,10 +1415,14 @@ TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
             if (form()->TimerMessen->isActive())
                 tick(); // an abort is taken on the run's next tick
             page = form()->PageControl1->currentWidget()->objectName();
+            if (form()->PageControl1->currentWidget() == form()->SheetSeite4)
+                result = text("LabelPrüfergebnis") + QLatin1Char('|') + text("EditEnddruck") + QLatin1Char('|') +
+                         text("EditPrüfzeitIST");
         });
         messages.setDefaultAnswer(mrNo);
         EXPECT_EQ(messages.withdrawn(), c.withdrawn ? QStringList{question} : QStringList{});
         EXPECT_EQ(page, QString::fromUtf8(c.page));
+        EXPECT_EQ(result, QString::fromUtf8(c.result));
         EXPECT_EQ(messages.texts().contains(QStringLiteral("Prüfung abgebrochen!")), !c.withdrawn)
             << messages.texts().join(QLatin1Char('|')).toStdString();
     }
