@@ -52,6 +52,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -714,6 +715,20 @@ TEST_F(LuftFensterTest, TheJointAndPackerWindowsReadAsTheyShould)
                          QString::number(grid->columnWidth(column));
         return shown;
     };
+    // The headers of the window's list that are not shown whole: narrower than their text, or
+    // running past the list's visible part.
+    const auto cutHeaders = [](QWidget *window) {
+        QStringList cut;
+        const QHeaderView *header =
+            window->findChild<QTableWidget *>(QStringLiteral("StringGrid1"))->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const int left = header->sectionViewportPosition(column);
+            if (header->sectionSize(column) < header->sectionSizeHint(column) || left < 0 ||
+                left + header->sectionSize(column) > header->viewport()->width())
+                cut << header->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        return cut;
+    };
     const auto defaultWidth = [] {
         QTableWidget grid(1, 1);
         return QString::number(grid.columnWidth(0));
@@ -773,6 +788,10 @@ TEST_F(LuftFensterTest, TheJointAndPackerWindowsReadAsTheyShould)
             EXPECT_EQ(buttonText(w.window, name), QString::fromUtf8(text)) << name;
         if (!w.listHeaders.isEmpty()) {
             EXPECT_EQ(headers(w.window), w.listHeaders);
+            w.window->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(cutHeaders(w.window), QStringList{});
+            w.window->hide();
         }
     }
     EXPECT_EQ(MuffenErfassenForm->StringGrid1->item(0, 1)->text(), QStringLiteral("1,5"));
