@@ -1375,13 +1375,14 @@ TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
         Meanwhile what;
         bool withdrawn;
         const char *page;
-        const char *result; // the verdict, end pressure and test time on the result page, if shown
+        const char *result; // the verdict, end pressure, test time and verdict panel, if the result page shows
     } cases[] = {
         {"a pulled converter", Meanwhile::ConverterPulled, true, "SheetSeite2", ""},
         {"the test's end", Meanwhile::TestEnded, true, "SheetSeite3", ""},
-        {"a second of the test", Meanwhile::RunGoesOn, false, "SheetSeite4", "durch Anwender abgebrochen|250|00:02"},
+        {"a second of the test", Meanwhile::RunGoesOn, false, "SheetSeite4",
+         "durch Anwender abgebrochen|250|00:02|PanelPrüfergebnis=abgebrochen|colour=#ff0000"},
         {"a second after the test's end, asked then", Meanwhile::AskedAfterTheEnd, false, "SheetSeite4",
-         "durch Anwender abgebrochen|250|01:30"},
+         "durch Anwender abgebrochen|250|01:30|PanelPrüfergebnis=abgebrochen|colour=#ff0000"},
     };
     int hour = 8;
     for (const auto &c : cases) {
@@ -1436,7 +1437,7 @@ TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
             page = form()->PageControl1->currentWidget()->objectName();
             if (form()->PageControl1->currentWidget() == form()->SheetSeite4)
                 result = text("LabelPrüfergebnis") + QLatin1Char('|') + text("EditEnddruck") + QLatin1Char('|') +
-                         text("EditPrüfzeitIST");
+                         text("EditPrüfzeitIST") + QLatin1Char('|') + valuePanels().section(QLatin1Char('|'), 3);
         });
         messages.setDefaultAnswer(mrNo);
         EXPECT_EQ(messages.withdrawn(), c.withdrawn ? QStringList{question} : QStringList{});
