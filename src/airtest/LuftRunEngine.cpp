@@ -297,9 +297,12 @@ void LuftRunEngine::settlingStart()
 
 void LuftRunEngine::settlingCountdown()
 {
-    // A joint run ends its settling one second earlier than a pipe run.
-    const QString last = m_inputs.JointSeries ? QStringLiteral("00:00:01") : Zero;
-    if (m_view.value(SettlingPanel).text.value_or(QString()) != last) {
+    // The settling runs its planned time, a joint's as a pipe run's, so the span between its stored
+    // start and the stored test start is the settling time stored beside them. A joint run whose
+    // start was refused at the end checks once more a second later.
+    const QString shown = m_view.value(SettlingPanel).text.value_or(QString());
+    const bool due = shown == Zero || (m_inputs.JointSeries && m_settlingRanOut && shown == QStringLiteral("00:00:01"));
+    if (!due) {
         --m_settlingLeft;
         TestRun.SettlingTimeLeft = TextForms::secondsToDayFraction(m_settlingLeft);
         setText(SettlingPanel, TextForms::formatDuration(m_settlingLeft));
@@ -376,6 +379,8 @@ void LuftRunEngine::testCountdown()
 void LuftRunEngine::takeEnd()
 {
     m_testEndTick = m_ticks;
+    m_testEndAt = m_now;
+    m_testEndMbar = m_p;
     AirRun.TestEndTime = TextForms::formatTime(m_now.time());
     AirRun.TestEndDate = dottedDate(m_now.date());
     TestRun.Probes[1].TestEndMbar = m_text;
@@ -433,12 +438,20 @@ void LuftRunEngine::abort()
     AirRun.Settling = false;
     AirRun.Testing = false;
     setText(Status, QStringLiteral("Messung Abgebrochen !"));
-    takeEnd();
-    mark(ChartRole::Abort, AirRun.TestEndTime);
-    m_charts.appendPoint(0, ChartRole::Range, m_now.addMSecs(MarginMs), m_p);
+    if (testEnded()) {
+        // A test that reached its end keeps the end, the loss and the time it ended with: readings
+        // taken after its test time are not its test's. Its end mark becomes the abort's.
+        m_charts.clearSeries(0, ChartRole::TestEnd);
+        markAt(ChartRole::Abort, AirRun.TestEndTime, m_testEndAt, m_testEndMbar);
+    } else {
+        takeEnd();
+        mark(ChartRole::Abort, AirRun.TestEndTime);
+        m_charts.appendPoint(0, ChartRole::Range, m_now.addMSecs(MarginMs), m_p);
+    }
     setText(QStringLiteral("PanelDruckabfall"), TextForms::formatShortest(AirRun.PressureLoss));
-    setText(QStringLiteral("PanelEnddruck"), m_text);
+    setText(QStringLiteral("PanelEnddruck"), TestRun.Probes[1].TestEndMbar);
     setText(QStringLiteral("PanelPrüfergebnis"), QStringLiteral("abgebrochen"));
+    setColour(QStringLiteral("PanelPrüfergebnis"), RunColour::Red);
     const QString prefix = joint ? SummaryForm + QLatin1Char('.') : QString();
     setText(prefix + QStringLiteral("LabelPrüfergebnis"), QStringLiteral("durch Anwender abgebrochen"));
     setColour(prefix + QStringLiteral("LabelPrüfergebnis"), RunColour::Red);
@@ -638,10 +651,7 @@ qint64 LuftRunEngine::settlingSeconds() const
 {
     if (!m_settlingStartTick || !m_testStartTick)
         return 0;
-    // A joint's countdown ends on "00:00:01", a tick before the pipe run's: a joint settling that
-    // ran out has had its planned time all the same, as the water run and the pipe run show it.
-    const qint64 early = m_inputs.JointSeries && m_settlingRanOut ? 1 : 0;
-    return std::llabs(*m_testStartTick - *m_settlingStartTick) + early;
+    return std::llabs(*m_testStartTick - *m_settlingStartTick);
 }
 
 qint64 LuftRunEngine::testSeconds() const
@@ -673,8 +683,13 @@ void LuftRunEngine::act(RunActionKind kind, const QString &text, bool on)
 
 void LuftRunEngine::mark(ChartRole role, const QString &time)
 {
+    markAt(role, time, m_now, m_p);
+}
+
+void LuftRunEngine::markAt(ChartRole role, const QString &time, const QDateTime &at, double mbar)
+{
     const std::optional<ChartMarkRole> caption = markRole(role);
-    m_charts.appendMark(0, role, m_now, m_p,
+    m_charts.appendMark(0, role, at, mbar,
                         (caption ? LuftMarkCaption(*caption) : QString()) + QStringLiteral("\r\n") + time);
 }
 

@@ -66,6 +66,8 @@ public:
     RunOutcome prepareNextJoint();
 
     bool running() const { return m_running; }
+    // The test has reached its end (its test time ran out), or was aborted.
+    bool testEnded() const { return m_testEndTick.has_value(); }
     const RunView &view() const { return m_view; }
 
     static bool isVacuumStandard(int standardIndex) { return standardIndex == 8 || standardIndex == 9; }
@@ -111,7 +113,9 @@ private:
     void setColour(const QString &control, RunColour colour);
     void setCaption(const QString &control, const QString &text, bool enabled);
     void act(RunActionKind kind, const QString &text = QString(), bool on = false);
-    void mark(ChartRole role, const QString &caption);
+    // An event mark at the tick's reading, or at the given moment and reading, captioned with `time`.
+    void mark(ChartRole role, const QString &time);
+    void markAt(ChartRole role, const QString &time, const QDateTime &at, double mbar);
     RunOutcome outcome();
 
     AirDevices &m_devices;
@@ -133,5 +137,7 @@ private:
     QDateTime m_recordingStart;
     qint64 m_ticks = 0; // ticks of the run so far
     std::optional<qint64> m_settlingStartTick, m_testStartTick, m_testEndTick;
+    QDateTime m_testEndAt; // the moment and reading of the test end
+    double m_testEndMbar = 0.0;
     bool m_settlingRanOut = false; // the settling countdown reached its end (not cut short)
 };

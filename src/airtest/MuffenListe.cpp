@@ -9,7 +9,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 
 void prepareJointList(QTableWidget *grid)
 {
@@ -18,6 +20,15 @@ void prepareJointList(QTableWidget *grid)
         {QStringLiteral("Muffe Nr"), QStringLiteral("Meterzahl"), QStringLiteral("Druckverlust (mbar)")});
     grid->setColumnWidth(0, 80);
     grid->setColumnWidth(2, 180);
+    // Every header whole: each column at least as wide as its header, the list as wide as its
+    // columns beside a scroll bar.
+    const QHeaderView *header = grid->horizontalHeader();
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        grid->setColumnWidth(column, std::max(grid->columnWidth(column), header->sectionSizeHint(column)));
+        width += grid->columnWidth(column);
+    }
+    grid->setMinimumWidth(width);
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

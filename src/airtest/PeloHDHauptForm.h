@@ -142,8 +142,10 @@ private:
     std::unique_ptr<DosingAirCaseLine> m_caseLine;
     LuftKoffer m_koffer;
     std::unique_ptr<LuftRunEngine> m_engine;
-    // The abort question, open while the run goes on; it goes when the run stops by itself.
+    // The abort question, open while the run goes on; it goes when the run stops by itself or the
+    // test reaches its end.
     WithdrawableQuestion m_abortQuestion;
+    bool m_abortAskedAfterEnd = false; // the open abort question came after the test's end
     bool m_recordStored = false;
 };
 

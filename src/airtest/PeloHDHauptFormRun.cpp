@@ -160,6 +160,11 @@ void TPeloHDHauptForm::SheetSeite3Show()
     TouchKeyboard1->hide();
     wireJointWindows();
     if (archiveMode()) {
+        // A stored test measures nothing: whatever run the window held before, nothing here may
+        // act on it, nor show its values over the stored test's.
+        TimerMessen->stop();
+        m_engine.reset();
+        ButtonMessungAbbrechen->setEnabled(false);
         LabelMesswertAnzeige->clear();
         findChild<QLabel *>(QStringLiteral("PanelDruckabfallSOLL"))->setText(EditToleranzZulässig->text());
         ButtonMessungGO->setText(QStringLiteral("Weiter"));
@@ -226,9 +231,10 @@ void TPeloHDHauptForm::showSeriesResult()
 
 void TPeloHDHauptForm::handle(const RunOutcome &outcome)
 {
-    // A run stopped by itself (a lost device, a series that cannot be written) leaves no question
-    // about aborting it. A run past its end still runs: an abort then is the user's to answer.
-    if (m_engine && !m_engine->running())
+    // A run stopped by itself (a lost device, a series that cannot be written), or a test that
+    // reached its end while the question stood open, leaves no question about aborting it: the test
+    // ended with its verdict. A question asked after the end is the user's to answer.
+    if (m_engine && (!m_engine->running() || (m_engine->testEnded() && !m_abortAskedAfterEnd)))
         m_abortQuestion.withdraw();
     RunView view = outcome.view;
     if (const auto rows = view.take(LuftRunEngine::ResultRows); rows.visible)
@@ -255,6 +261,7 @@ void TPeloHDHauptForm::perform(const RunAction &action)
         return;
     switch (action.kind) {
     case RunActionKind::AskAbort: {
+        m_abortAskedAfterEnd = m_engine->testEnded();
         const int answer = m_abortQuestion.ask(action.text, MsgDlgType::Warning, mbYesNoCancel);
         if (answer == mrNone)
             break; // withdrawn: the run has stopped

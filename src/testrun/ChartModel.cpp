@@ -126,7 +126,7 @@ QString ChartTexts::markCaption(ChartMarkRole role, int probe)
     return {};
 }
 
-ChartTicks pressureTicks(double from, double to, int maxTicks)
+ChartTicks pressureTicks(double from, double to, int decimals, int maxTicks)
 {
     ChartTicks ticks;
     const double span = to - from;
@@ -140,9 +140,13 @@ ChartTicks pressureTicks(double from, double to, int maxTicks)
         if (step >= rough * (1.0 - 1e-9))
             break;
     }
-    ticks.step = step;
-    ticks.first = std::ceil(from / step - 1e-9) * step;
-    ticks.count = int(std::floor((to - ticks.first) / step + 1e-9)) + 1;
+    // A step finer than the labels' last decimal would give labels that read alike, and ones
+    // that round to a negative zero.
+    ticks.step = std::max(step, std::pow(10.0, -std::clamp(decimals, 0, 6)));
+    ticks.first = std::ceil(from / ticks.step - 1e-9) * ticks.step;
+    if (ticks.first == 0.0)
+        ticks.first = 0.0; // never -0
+    ticks.count = int(std::floor((to - ticks.first) / ticks.step + 1e-9)) + 1;
     return ticks;
 }
 

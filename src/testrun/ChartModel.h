@@ -70,13 +70,14 @@ inline const QString TimeFormat = QStringLiteral("hh:mm:ss");
 QString markCaption(ChartMarkRole role, int probe = 0);
 } // namespace ChartTexts
 
-// Nice steps for the pressure axis's grid and labels, shared by screen and paper.
+// Nice steps for the pressure axis's grid and labels, shared by screen and paper; labels with
+// `decimals` decimals each read differently.
 struct ChartTicks {
     double first = 0.0;
     double step = 1.0;
     int count = 0;
 };
-ChartTicks pressureTicks(double from, double to, int maxTicks = 8);
+ChartTicks pressureTicks(double from, double to, int decimals, int maxTicks = 8);
 
 // The chart of one run (or of one probe of a run). The run feeds it point by point; a live view
 // follows `changed`, and a protocol takes data() when it is prepared. The curve is held as a

@@ -97,7 +97,7 @@ void ChartPainter::paint(QPainter &painter, const ChartData &data, const QSizeF 
     QPen axisPen(Qt::black, 1.0);
 
     // Pressure axis: nice steps, labels with the locale's decimal separator.
-    const ChartTicks ticks = pressureTicks(ranges.mbarFrom, ranges.mbarTo);
+    const ChartTicks ticks = pressureTicks(ranges.mbarFrom, ranges.mbarTo, data.pressureDecimals);
     for (int i = 0; i < ticks.count; ++i) {
         const double value = ticks.first + i * ticks.step;
         const double y = map(ChartPoint(double(ranges.timeFrom), value)).y();

@@ -134,7 +134,7 @@ void LiveChartView::modelChanged()
     m_timeAxis->setTickCount(ranges.timeTickCount());
     // The axis makes its ticks at every change: a range that grows by much under the old, finer
     // interval (a batch of logged rows) would first make thousands. The coarser step goes first.
-    const ChartTicks ticks = pressureTicks(ranges.mbarFrom, ranges.mbarTo);
+    const ChartTicks ticks = pressureTicks(ranges.mbarFrom, ranges.mbarTo, data.pressureDecimals);
     const bool coarser = ticks.step >= m_pressureAxis->tickInterval();
     if (!coarser)
         m_pressureAxis->setRange(ranges.mbarFrom, ranges.mbarTo);

@@ -408,17 +408,45 @@ TEST_F(LuftRunTest, AbortBeforeAndAfterTheTestStart)
     EXPECT_EQ(caseLine.sent, QList<QByteArray>({"AE|", "<pause 100>", "AC0|", "AF|"}));
 }
 
+// An abort confirmed after the test's end marks the test aborted; its end, loss and test time stay
+// those it ended with, whatever was read after, and the verdict panel no longer shows the end's
+// green.
 TEST_F(LuftRunTest, AnAbortAfterTheEndKeepsTheVerdictAndNoClosesTheWindow)
 {
-    runToTestStart(pipeRun(QStringLiteral("00:01"), QStringLiteral("00:01")), 112.0);
-    tick();
+    runToTestStart(pipeRun(QStringLiteral("00:01"), QStringLiteral("00:02")), 112.0);
+    devices.gmh = 110.0;
+    tick(3);
     ASSERT_TRUE(AirRunFinished && TestRun.Probes[1].TestPassed);
+    ASSERT_EQ(colour(QStringLiteral("PanelPrüfergebnis")), RunColour::Green);
+    const QString endTime = AirRun.TestEndTime;
+    ASSERT_EQ(chart.series(0, ChartRole::TestEnd).size(), 1);
+    const RecordingChart::Point end = chart.series(0, ChartRole::TestEnd).first();
+    devices.gmh = 90.0; // the pressure let off after the end
+    tick(2);
     pressAbort();
     answer(Answer::Yes);
     tick();
+    EXPECT_FALSE(engine->running());
     EXPECT_TRUE(TestRun.Probes[1].TestPassed);
     EXPECT_TRUE(TestRun.Steps.TestAborted);
     EXPECT_EQ(text(QStringLiteral("PanelPrüfergebnis")), QStringLiteral("abgebrochen"));
+    EXPECT_EQ(colour(QStringLiteral("PanelPrüfergebnis")), RunColour::Red);
+    EXPECT_EQ(AirRun.TestEndTime, endTime);
+    EXPECT_EQ(TestRun.Probes[1].TestEndMbar, QStringLiteral("110"));
+    EXPECT_EQ(AirRun.PressureLoss, 2.0);
+    EXPECT_EQ(TextForms::dayFractionToSeconds(-TestRun.TestDurationActual), 2);
+    for (const char *control : {"PanelEnddruck", "EditEnddruck"})
+        EXPECT_EQ(text(QString::fromUtf8(control)), QStringLiteral("110")) << control;
+    for (const char *control : {"PanelDruckabfall", "EditDruckabfallIST"})
+        EXPECT_EQ(text(QString::fromUtf8(control)), QStringLiteral("2")) << control;
+    EXPECT_EQ(text(QStringLiteral("EditPrüfzeitIST")), QStringLiteral("00:02"));
+    // The chart ends as the stored test's is drawn again: on its abort mark at the end.
+    EXPECT_TRUE(chart.series(0, ChartRole::TestEnd).isEmpty());
+    ASSERT_EQ(chart.series(0, ChartRole::Abort).size(), 1);
+    const RecordingChart::Point abort = chart.series(0, ChartRole::Abort).first();
+    EXPECT_EQ(abort.at, end.at);
+    EXPECT_EQ(abort.mbar, 110.0);
+    EXPECT_EQ(abort.caption, QStringLiteral("Abgebrochen:\r\n") + endTime);
 
     runToTestStart(pipeRun(QStringLiteral("00:01"), QStringLiteral("00:10")), 112.0);
     actions.clear();
@@ -480,8 +508,8 @@ TEST_F(LuftRunTest, ActualTimesOfAnHourOrMoreKeepTheirHours)
     EXPECT_EQ(TextForms::dayFractionToSeconds(-TestRun.TestDurationActual), 6120);
 }
 
-// A joint run checks the start again when its countdown shows "00:00:01" once more; the refusal
-// is told once until the user asks for the start again.
+// A joint run whose start was refused at the end of its settling checks it once more a second
+// later; the refusal is told once until the user asks for the start again.
 TEST_F(LuftRunTest, ARefusedJointStartIsToldOnceUntilAskedAgain)
 {
     useGmh(112.0);
@@ -498,7 +526,7 @@ TEST_F(LuftRunTest, ARefusedJointStartIsToldOnceUntilAskedAgain)
         tick();
         panel << text(QStringLiteral("PanelBeruhigungszeit"));
     }
-    EXPECT_EQ(panel, QStringList({"00:00:01", "Beendet", "00:00:00", "00:00:01", "Beendet", "00:00:02", "00:00:03"}));
+    EXPECT_EQ(panel, QStringList({"00:00:01", "00:00:00", "Beendet", "00:00:01", "Beendet", "00:00:02", "00:00:03"}));
     EXPECT_EQ(count(RunActionKind::Message), 1);
     press(); // "Prüfung starten"
     tick();
@@ -535,8 +563,8 @@ TEST_F(LuftRunTest, EachRefusedStartOfAPipeRunIsTold)
     EXPECT_TRUE(AirRun.TestStartTime.isEmpty());
 }
 
-// A joint run: the air test case starts its test, settling ends a second earlier, the verdict
-// goes to the summary, and an abort once joints are stored leads to the result page instead of
+// A joint run: the air test case starts its test, the settling runs its planned time as a pipe
+// run's does, the verdict goes to the summary, and an abort once joints are stored leads to the result page instead of
 // closing the window.
 TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
 {
@@ -559,11 +587,11 @@ TEST_F(LuftRunTest, JointRunEndsInTheSummaryAndAnAbortKeepsStoredJoints)
         EXPECT_EQ(view.value(QString::fromUtf8(control)).visible, false) << control;
     caseLine.sent.clear();
     QStringList settling;
-    for (int t = 0; t < 3; ++t) {
+    for (int t = 0; t < 4; ++t) {
         tick();
         settling << text(QStringLiteral("PanelBeruhigungszeit"));
     }
-    EXPECT_EQ(settling, QStringList({"00:00:02", "00:00:01", "Beendet"}));
+    EXPECT_EQ(settling, QStringList({"00:00:02", "00:00:01", "00:00:00", "Beendet"}));
     EXPECT_FALSE(AirRun.TestStartTime.isEmpty());
     EXPECT_FALSE(did(RunActionKind::ForwardReading)) << "a joint run has no floating display";
     EXPECT_TRUE(did(RunActionKind::BluetoothReading, QStringLiteral("112")));

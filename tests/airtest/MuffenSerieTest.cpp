@@ -8,7 +8,9 @@
 #include "common/AppSettings.h"
 #include "common/DebugLog.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "data/Databases.h"
+#include "standards/LuftZeit.h"
 #include "testrun/ChartModel.h"
 #include "testwindows/RunAdapters.h"
 
@@ -184,7 +186,8 @@ TEST_F(MuffenSerieTest, ASeriesOfThreeJointsIsStoredAndReloaded)
 
 // A joint's settling that ran its planned time is shown in the summary and stored with its full
 // time, as a pipe run's is, whatever the timer's jitter; one cut short by "Prüfung starten" with
-// the seconds up to the test start.
+// the seconds up to the test start. The stored settling start and test start lie as far apart
+// (within the timer's drift, when it has one).
 TEST_F(MuffenSerieTest, AJointSettlingIsShownAndStoredWithTheTimeItRan)
 {
     const struct {
@@ -230,9 +233,15 @@ TEST_F(MuffenSerieTest, AJointSettlingIsShownAndStoredWithTheTimeItRan)
         EXPECT_EQ(summary.EditBeruhigungszeitIST->text(), QString::fromUtf8(c.actual));
         summary.ButtonMuffeerfassenClick();
         QSqlQuery stored(main);
-        ASSERT_TRUE(stored.exec(QStringLiteral("SELECT \"Beruhigungszeit_IST\" FROM \"MuffenPrüfung\"")));
+        ASSERT_TRUE(stored.exec(QStringLiteral(
+            "SELECT \"Beruhigungszeit_IST\", StartBeruhigungszeit, \"StartPrüfzeit\" FROM \"MuffenPrüfung\"")));
         ASSERT_TRUE(stored.next());
         EXPECT_EQ(stored.value(0).toString(), QString::fromUtf8(c.actual));
+        const int span =
+            TextForms::parseTime(stored.value(1).toString()).secsTo(TextForms::parseTime(stored.value(2).toString()));
+        const int actual = int(LuftZeit::sekunden(QString::fromUtf8(c.actual)).value_or(-1));
+        EXPECT_NEAR(span, actual, c.jitter == QList<qint64>{1000} ? 0 : 1)
+            << stored.value(1).toString().toStdString() << " to " << stored.value(2).toString().toStdString();
     }
 }
 

@@ -52,6 +52,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,15 +295,22 @@ protected:
         });
     }
 
-    // In the open window with the master data given: page 2 under DIN EN 1610 LD at 250 mbar, a run
-    // aborted after its test start, answered "Ja", to the result page.
-    void abortedRunToResultPage(ScriptedAirDevices &devices, FakeClock &clock)
+    // In the open window with the master data given: page 2 filled for DN 200, `devices` reading
+    // 250 mbar, and WEITER to the measuring page.
+    void toMeasurement(ScriptedAirDevices &devices)
     {
         objektFuellen("200");
         devices.gmh = 250.0;
         DeviceLink.AirSerialDeviceConnected = true;
         form()->airDevicesOverride = [&devices] { return &devices; };
         form()->ButtonWeiterZurMessung->click();
+    }
+
+    // In the open window with the master data given: page 2 under DIN EN 1610 LD at 250 mbar, a run
+    // aborted after its test start, answered "Ja", to the result page.
+    void abortedRunToResultPage(ScriptedAirDevices &devices, FakeClock &clock)
+    {
+        toMeasurement(devices);
         auto tick = [&] {
             clock.advanceSeconds(1);
             if (eachSecond)
@@ -707,6 +715,20 @@ TEST_F(LuftFensterTest, TheJointAndPackerWindowsReadAsTheyShould)
                          QString::number(grid->columnWidth(column));
         return shown;
     };
+    // The headers of the window's list that are not shown whole: narrower than their text, or
+    // running past the list's visible part.
+    const auto cutHeaders = [](QWidget *window) {
+        QStringList cut;
+        const QHeaderView *header =
+            window->findChild<QTableWidget *>(QStringLiteral("StringGrid1"))->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const int left = header->sectionViewportPosition(column);
+            if (header->sectionSize(column) < header->sectionSizeHint(column) || left < 0 ||
+                left + header->sectionSize(column) > header->viewport()->width())
+                cut << header->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        return cut;
+    };
     const auto defaultWidth = [] {
         QTableWidget grid(1, 1);
         return QString::number(grid.columnWidth(0));
@@ -766,6 +788,10 @@ TEST_F(LuftFensterTest, TheJointAndPackerWindowsReadAsTheyShould)
             EXPECT_EQ(buttonText(w.window, name), QString::fromUtf8(text)) << name;
         if (!w.listHeaders.isEmpty()) {
             EXPECT_EQ(headers(w.window), w.listHeaders);
+            w.window->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(cutHeaders(w.window), QStringList{});
+            w.window->hide();
         }
     }
     EXPECT_EQ(MuffenErfassenForm->StringGrid1->item(0, 1)->text(), QStringLiteral("1,5"));
@@ -1246,11 +1272,7 @@ TEST_F(LuftFensterTest, EveryNewTestStartsWithEmptyValuePanelsInTheirOwnColour)
     };
     // Page 2 of DIN EN 1610 LD filled, WEITER: the measurement page before its first tick.
     const auto toMeasurement = [&] {
-        objektFuellen("200");
-        devices.gmh = 250.0;
-        DeviceLink.AirSerialDeviceConnected = true;
-        form()->airDevicesOverride = [&devices] { return &devices; };
-        form()->ButtonWeiterZurMessung->click();
+        LuftFensterTest::toMeasurement(devices);
         EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
     };
     const auto endedTest = [&](double end) {
@@ -1341,21 +1363,26 @@ TEST_F(LuftFensterTest, EveryNewTestStartsWithEmptyValuePanelsInTheirOwnColour)
 }
 
 // The abort question stands open while the run goes on. A run that stops meanwhile (a pulled
-// converter) takes the question with it: the answer the user would have given acts on nothing. A
-// run that goes on, also past its test end, takes "Ja" as the abort.
+// converter), or a test that reaches its end meanwhile, takes the question with it: the answer the
+// user would have given acts on nothing, and the ended test keeps its verdict. A run that goes on
+// takes "Ja" as the abort; so does a test asked after its end, which keeps the end it had.
 TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
 {
     const QString question = QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll erzeugt werden?");
-    enum class Meanwhile { ConverterPulled, TestEnded, RunGoesOn };
+    enum class Meanwhile { ConverterPulled, TestEnded, RunGoesOn, AskedAfterTheEnd };
     const struct {
         const char *meanwhile;
         Meanwhile what;
         bool withdrawn;
         const char *page;
+        const char *result; // the verdict, end pressure, test time and verdict panel, if the result page shows
     } cases[] = {
-        {"a pulled converter", Meanwhile::ConverterPulled, true, "SheetSeite2"},
-        {"the test's end", Meanwhile::TestEnded, false, "SheetSeite4"},
-        {"a second of the test", Meanwhile::RunGoesOn, false, "SheetSeite4"},
+        {"a pulled converter", Meanwhile::ConverterPulled, true, "SheetSeite2", ""},
+        {"the test's end", Meanwhile::TestEnded, true, "SheetSeite3", ""},
+        {"a second of the test", Meanwhile::RunGoesOn, false, "SheetSeite4",
+         "durch Anwender abgebrochen|250|00:02|PanelPrüfergebnis=abgebrochen|colour=#ff0000"},
+        {"a second after the test's end, asked then", Meanwhile::AskedAfterTheEnd, false, "SheetSeite4",
+         "durch Anwender abgebrochen|250|01:30|PanelPrüfergebnis=abgebrochen|colour=#ff0000"},
     };
     int hour = 8;
     for (const auto &c : cases) {
@@ -1366,22 +1393,25 @@ TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
             clock.advanceSeconds(1);
             form()->TimerMessenTimer();
         };
+        const auto toTheEnd = [&] {
+            for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
+                tick();
+            devices.gmh = 240.0; // readings after the end are not the test's
+        };
         messages.clear();
         messages.setDefaultAnswer(mrYes); // the user's "Ja", given after what happened meanwhile
-        QString page;
+        QString page, result;
         launch([&] {
             zurSeite2(4);
-            objektFuellen("200");
-            devices.gmh = 250.0;
-            DeviceLink.AirSerialDeviceConnected = true;
-            form()->airDevicesOverride = [&devices] { return &devices; };
-            form()->ButtonWeiterZurMessung->click();
+            toMeasurement(devices);
             tick();
             form()->ButtonMessungGO->click(); // "Beruhigung starten"
             tick();
             form()->ButtonMessungGO->click(); // "Prüfung starten"
             tick();
             ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+            if (c.what == Meanwhile::AskedAfterTheEnd)
+                toTheEnd();
             messages.whileOpen = [&](const MessageRequest &request) {
                 if (request.text != question)
                     return;
@@ -1391,10 +1421,11 @@ TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
                     tick();
                     break;
                 case Meanwhile::TestEnded:
-                    for (int t = 0; t < 200 && form()->ButtonMessungGO->text() != QStringLiteral("Weiter"); ++t)
-                        tick();
+                    toTheEnd();
+                    tick();
                     break;
                 case Meanwhile::RunGoesOn:
+                case Meanwhile::AskedAfterTheEnd:
                     tick();
                     break;
                 }
@@ -1404,10 +1435,14 @@ TEST_F(LuftFensterTest, TheAbortQuestionGoesWithARunThatStopsWhileItIsOpen)
             if (form()->TimerMessen->isActive())
                 tick(); // an abort is taken on the run's next tick
             page = form()->PageControl1->currentWidget()->objectName();
+            if (form()->PageControl1->currentWidget() == form()->SheetSeite4)
+                result = text("LabelPrüfergebnis") + QLatin1Char('|') + text("EditEnddruck") + QLatin1Char('|') +
+                         text("EditPrüfzeitIST") + QLatin1Char('|') + valuePanels().section(QLatin1Char('|'), 3);
         });
         messages.setDefaultAnswer(mrNo);
         EXPECT_EQ(messages.withdrawn(), c.withdrawn ? QStringList{question} : QStringList{});
         EXPECT_EQ(page, QString::fromUtf8(c.page));
+        EXPECT_EQ(result, QString::fromUtf8(c.result));
         EXPECT_EQ(messages.texts().contains(QStringLiteral("Prüfung abgebrochen!")), !c.withdrawn)
             << messages.texts().join(QLatin1Char('|')).toStdString();
     }
@@ -1494,6 +1529,110 @@ TEST_F(LuftFensterTest, AnAbortedTestIsStoredAsNotPassedAndItsProtocolOpens)
     ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(shell.opened.first().endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(QFile::exists(shell.opened.first()));
+}
+
+// A stored test reopened from the archive measures nothing: its measuring page offers no abort,
+// whatever run the window had before, and shows the stored test's values alone. Its protocol,
+// made again after a click on "Abbrechen" answered "Ja", is the stored test's.
+TEST_F(LuftFensterTest, AReopenedTestOffersNoAbortWhateverRunTheWindowHadBefore)
+{
+    protocolsToShell();
+    ScriptedAirDevices devices;
+    FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 0)));
+    const auto tick = [&] {
+        clock.advanceSeconds(1);
+        form()->TimerMessenTimer();
+    };
+    // A test of DIN EN 1610 LD in a launched window, on its measuring page.
+    const auto toMeasurementOfLD = [&] {
+        zurSeite2(4);
+        toMeasurement(devices);
+    };
+    // On to its test start at 250 mbar.
+    const auto toTestStart = [&] {
+        toMeasurementOfLD();
+        tick();
+        form()->ButtonMessungGO->click(); // "Beruhigung starten"
+        tick();
+        form()->ButtonMessungGO->click(); // "Prüfung starten"
+        tick();
+        ASSERT_EQ(form()->ButtonMessungGO->text(), QStringLiteral("Prüfung läuft"));
+    };
+    // The test reopened after each: passed at 250 / 249, stored with its protocol.
+    launch([&] {
+        toMeasurementOfLD();
+        runToEnd(devices, clock, 250, 250, 249);
+        form()->ButtonMessungGO->click(); // "Weiter"
+        form()->ButtonProtokollErzeugen->click();
+    });
+    ASSERT_EQ(shell.opened.size(), 1) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    const QString protocol = shell.opened.first();
+
+    const struct {
+        const char *before;
+        std::function<void()> run; // what the window did after the stored test, before the reopen
+    } cases[] = {
+        {"the stored test's own run", [] {}},
+        {"a test in its test time left with \"Nein\"",
+         [&] {
+             launch([&] {
+                 toTestStart();
+                 devices.gmh = 240.0;
+                 tick();
+                 messages.answer(mrNo);
+                 form()->ButtonMessungAbbrechen->click();
+             });
+         }},
+        {"a test that lost its converter",
+         [&] {
+             launch([&] {
+                 toTestStart();
+                 devices.gmh.reset();
+                 tick();
+                 ASSERT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite2);
+             });
+         }},
+        {"a test ended and left unstored",
+         [&] {
+             launch([&] {
+                 toMeasurementOfLD();
+                 runToEnd(devices, clock, 250, 250, 200);
+             });
+         }},
+        {"the reopened test", [&] { reopen(0, [] {}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        c.run();
+        messages.clear();
+        messages.setDefaultAnswer(mrYes); // "Ja" to the abort and to saving the reopened test
+        QString measuring, result;
+        const bool opened = reopen(0, [&] {
+            form()->ButtonWeiterZurSeite2->click();
+            form()->ButtonWeiterZurMessung->click();
+            EXPECT_EQ(form()->PageControl1->currentWidget(), form()->SheetSeite3);
+            measuring = QStringLiteral("Abbrechen ") +
+                        (form()->ButtonMessungAbbrechen->isEnabled() ? QStringLiteral("enabled|")
+                                                                     : QStringLiteral("disabled|")) +
+                        valuePanels();
+            form()->ButtonMessungAbbrechen->click();
+            form()->ButtonMessungGO->click(); // "Weiter"
+            result = text("LabelPrüfergebnis") + QLatin1Char('|') + text("EditEnddruck");
+            form()->ButtonProtokollErzeugen->click();
+        });
+        messages.setDefaultAnswer(mrNo);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(measuring.toStdString(), "Abbrechen disabled|PanelStartdruck=250|PanelEnddruck=249|"
+                                           "PanelDruckabfall=1|PanelPrüfergebnis=bestanden|colour=#008000");
+        EXPECT_EQ(result.toStdString(), "Prüfung bestanden|249");
+        EXPECT_FALSE(messages.texts().contains(QStringLiteral("Prüfung abbrechen? Soll trotzdem ein Protokoll "
+                                                              "erzeugt werden?")))
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(shell.opened.last(), protocol);
+        const QString printed = pdfText(protocol);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Prüfung bestanden!"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("abgebrochen"))) << printed.toStdString();
+    }
 }
 
 // A new client typed into the emptied client block, while the list proposes a stored client for

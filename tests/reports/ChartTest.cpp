@@ -1,19 +1,26 @@
+#include "PdfTools.h"
 #include "TempHome.h"
 
 #include "testrun/ChartCurve.h"
 #include "testrun/ChartModel.h"
 #include "testrun/ChartPainter.h"
 #include "testrun/LiveChartView.h"
+#include "testrun/RunChartRules.h"
 #include "testrun/RunPolicy.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 
 namespace {
 
@@ -192,7 +199,7 @@ TEST(ChartModelTest, PressureStepsAreRoundNumbersInsideTheRange)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.to);
-        const ChartTicks ticks = pressureTicks(c.from, c.to);
+        const ChartTicks ticks = pressureTicks(c.from, c.to, 1);
         EXPECT_NEAR(ticks.first, c.first, 1e-9);
         EXPECT_NEAR(ticks.step, c.step, 1e-9);
         EXPECT_EQ(ticks.count, c.count);
@@ -421,6 +428,85 @@ TEST(ChartViewTest, ACaptionAtThePlotsEdgeStaysInside)
         }
         EXPECT_NEAR(boxes[0].left(), plot.left(), 1e-9);
         EXPECT_NEAR(boxes[1].right(), plot.right(), 1e-9);
+    }
+}
+
+// The labels of the pressure axis, bottom to top, as the live view shows them.
+QStringList shownPressureLabels(const LiveChartView &view)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
+    const QRectF plot = view.chart()->plotArea();
+    QList<QPair<double, QString>> labels;
+    for (const QGraphicsItem *item : view.scene()->items()) {
+        const auto *label = dynamic_cast<const QGraphicsTextItem *>(item);
+        if (!label || !label->isVisible() || label->sceneBoundingRect().right() > plot.left())
+            continue;
+        if (const QString text = label->toPlainText(); number.match(text).hasMatch())
+            labels.append({-label->sceneBoundingRect().center().y(), text});
+    }
+    std::sort(labels.begin(), labels.end());
+    QStringList texts;
+    for (const auto &[y, text] : labels)
+        texts << text;
+    return texts;
+}
+
+// The labels of the pressure axis, bottom to top, as the protocol prints them.
+QStringList printedPressureLabels(const ChartData &data)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        ChartPainter::paint(painter, data, QSizeF(writer.width(), writer.height() / 2));
+    }
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
+    QStringList labels;
+    for (const QString &word : pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (number.match(word).hasMatch())
+            labels.prepend(word);
+    return labels;
+}
+
+// Each label of the pressure axis reads differently from the others, on screen and on paper, and
+// none reads as a negative zero: an empty chart, whose pressures are still to come, too.
+TEST(ChartViewTest, PressureLabelsReadDifferentlyAndNeverAsANegativeZero)
+{
+    ChartData flatWater;
+    flatWater.curve = {ChartPoint(double(at("10:00:00").toMSecsSinceEpoch()), 150.0),
+                       ChartPoint(double(at("10:05:00").toMSecsSinceEpoch()), 150.0)};
+    ChartData flatVacuum = flatWater;
+    flatVacuum.pressureAxis = RunChartRules::airPressureAxis(true);
+    flatVacuum.pressureDecimals = 0;
+    for (ChartPoint &point : flatVacuum.curve)
+        point.setY(-0.4);
+    ChartData emptyVacuum;
+    emptyVacuum.pressureAxis = RunChartRules::airPressureAxis(true);
+    emptyVacuum.pressureDecimals = 0;
+    ChartData emptyPressure;
+    emptyPressure.pressureAxis = RunChartRules::airPressureAxis(false);
+    emptyPressure.pressureDecimals = 0;
+    const struct {
+        const char *chart;
+        const ChartData &data;
+        QStringList labels;
+    } cases[] = {
+        {"an empty vacuum chart", emptyVacuum, {"-1", "0"}},
+        {"an empty air pressure chart", emptyPressure, {"0", "1"}},
+        {"a vacuum curve just under zero", flatVacuum, {"0"}},
+        {"a flat water curve", flatWater, {"150,0", "150,2", "150,4", "150,6", "150,8", "151,0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chart);
+        ChartModel model;
+        model.setData(c.data);
+        LiveChartView view(&model);
+        view.resize(900, 420);
+        view.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownPressureLabels(view), c.labels);
+        EXPECT_EQ(printedPressureLabels(c.data), c.labels);
     }
 }
 
