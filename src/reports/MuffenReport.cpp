@@ -267,26 +267,30 @@ MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint)
     return page;
 }
 
-void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint,
-                      const TCompany &company)
+void FillMuffenReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const TCompany &company)
 {
-    LuftReportRun run = LuftReportRun::fromSharedState();
+    const LuftReportRun run = LuftReportRun::fromSharedState();
+    FillAirReportCommon(report, fields, run, company);
+    put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
+}
+
+void FillMuffenJointMemos(ReportTemplate &report, const MuffenJoint &joint)
+{
+    LuftReportRun run;
     run.testStartMbar = joint.row.startMbar;
     run.testEndMbar = joint.row.endMbar;
     run.settlingTimeActual = joint.row.beruhigungszeitIst;
     run.testDurationActual = joint.testDuration;
-    run.pressureLoss = joint.pressureLoss;
     run.testAborted = joint.aborted;
     run.testPassed = joint.passed;
-    FillAirReportCommon(report, fields, run, company);
+    FillAirRunValues(report, run);
     put(report, "Memo26", joint.row.muffenBezeichnung);
     put(report, "Memo56", MuffenFlowDirection(joint.row.fliessrichtung));
     put(report, "Memo58", joint.row.meterzahl);
     // A long position as the capture field takes it still fits its cell.
     if (ReportObject *memo = report.object(QStringLiteral("Memo58")))
         ReportRenderer::shrinkToFit(*memo, 5.0);
-    put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
-    put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
     FillLuftLoss(report, joint.pressureLoss);
 }
 
@@ -384,18 +388,23 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
         return document;
     }
 
+    if (joints.isEmpty())
+        return document;
+
+    // What the pages share is written once; each joint's page is a copy of it.
+    std::optional<ReportTemplate> common = ReportTemplates::fresh(MuffenReportName, &document.error);
+    if (!common)
+        return document;
+    FillMuffenReportCommon(*common, fields, build.company);
+
     for (const MuffenJoint &joint : joints) {
         const MuffenRow &row = joint.row;
         ApplyMuffenJoint(joint);
         if (build.showJoint)
             build.showJoint(MuffenEndPageFor(joint));
 
-        std::optional<ReportTemplate> page = ReportTemplates::fresh(MuffenReportName, &document.error);
-        if (!page) {
-            document.report.reset();
-            return document;
-        }
-        FillMuffenReport(*page, fields, joint, build.company);
+        ReportTemplate page = *common;
+        FillMuffenJointMemos(page, joint);
 
         // A joint whose series is lost still has its values: its page is printed without chart.
         QString seriesError;
@@ -408,12 +417,12 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
         if (build.chart)
             build.chart->setData(chart.value_or(ChartData{}));
         if (build.placePictures)
-            build.placePictures(*page, chart);
+            build.placePictures(page, chart);
 
         if (!document.report)
             document.report = std::move(page);
         else
-            for (ReportPage &prepared : page->pages()) {
+            for (ReportPage &prepared : page.pages()) {
                 prepared.name += QStringLiteral("_%1").arg(document.joints + 1);
                 document.report->pages().append(prepared);
             }

@@ -98,9 +98,12 @@ struct MuffenEndPage {
 };
 MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint);
 
-// Writes every memo of MuffenReport for one joint; the run values are those of the joint.
-void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint,
-                      const TCompany &company);
+// Writes the memos of MuffenReport that every joint page of a protocol shares, once per protocol:
+// a long text among them is fitted to its cell here, not again on every page.
+void FillMuffenReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const TCompany &company);
+
+// Writes the memos of one joint on a page that FillMuffenReportCommon filled.
+void FillMuffenJointMemos(ReportTemplate &report, const MuffenJoint &joint);
 
 // The curve of the joint series `table`, read from `seriesDb` in one pass into a bounded curve
 // (as a ChartCurve keeps it), so a series of any length takes little memory; `progress` is told now

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -311,7 +312,8 @@ TEST(LuftReportTest, AJointsLongestPositionFitsItsCell)
         joint.row.meterzahl = position;
         std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("MuffenReport"));
         ASSERT_TRUE(report);
-        FillMuffenReport(*report, airWindow(TLuftPruefnorm::NormMuffeLD), joint, Company);
+        FillMuffenReportCommon(*report, airWindow(TLuftPruefnorm::NormMuffeLD), Company);
+        FillMuffenJointMemos(*report, joint);
         ReportObject *memo = report->object(QStringLiteral("Memo58"));
         EXPECT_EQ(memo->text, position);
         const double shown = memo->fontSize;
@@ -701,4 +703,80 @@ TEST_F(AirProtocol, AStoredLossWithABinaryRemainderPrintsWholeOnItsLine)
     for (const QString &page : pdfText(shell.opened.first()).split(QLatin1Char('\f'), Qt::SkipEmptyParts))
         printed << printedLoss.match(page).captured(1);
     EXPECT_EQ(printed, stored) << "joints";
+}
+
+namespace {
+
+// The fields of a window, counting how often one of them is read.
+class CountingFields final : public RecordFieldSource {
+public:
+    CountingFields(const RecordFieldSource &fields, const QString &counted)
+        : m_fields(fields)
+        , m_counted(counted)
+    {
+    }
+    bool has(const QString &name) const override { return m_fields.has(name); }
+    QString text(const QString &name) const override
+    {
+        if (name == m_counted)
+            ++reads;
+        return m_fields.text(name);
+    }
+    int itemIndex(const QString &name) const override { return m_fields.itemIndex(name); }
+    QDate date(const QString &name) const override { return m_fields.date(name); }
+
+    mutable int reads = 0;
+
+private:
+    const RecordFieldSource &m_fields;
+    QString m_counted;
+};
+
+// The most characters `c` a text has in a row.
+qsizetype longestRun(const QString &text, QChar c)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar ch : text) {
+        run = ch == c ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+} // namespace
+
+// A length as long as its field takes is fitted to its cell once per protocol, not again on every
+// joint page: each page prints what the cell shows, and the PDF is hardly larger than with a usual
+// length. The air protocol prints it so too.
+TEST_F(AirProtocol, ALengthAsLongAsItsFieldTakesIsFittedOncePerProtocol)
+{
+    const QString longLength(32767, QLatin1Char('9'));
+    CountingFields counted(fields, QStringLiteral("EditLänge"));
+    auto protocol = [&](const QString &length) {
+        fields.setText(QStringLiteral("EditLänge"), length);
+        shell.opened.clear();
+        EXPECT_EQ(ReportErstellenRohr(counted, company, pictures.pictures(), &pictures.chart),
+                  LuftProtocolOutcome::Exported);
+        EXPECT_EQ(shell.opened.size(), 1);
+        return shell.opened.value(0);
+    };
+    const QString pipe = protocol(longLength);
+    const qsizetype pipeRun = longestRun(pdfText(pipe).split(QLatin1Char('\f')).value(0), QLatin1Char('9'));
+    // The cell is 29 mm wide: no more than 30 digits fit even at 5 pt.
+    EXPECT_GE(pipeRun, 10) << "the length's start is printed";
+    EXPECT_LE(pipeRun, 30) << "and no more than its cell shows";
+
+    jointSeries();
+    for (int n = 1; n <= 3; ++n)
+        store({n, QStringLiteral("M%1").arg(n)});
+    const qint64 usualSize = QFileInfo(protocol(QStringLiteral("42,5"))).size();
+    counted.reads = 0;
+    const QString joints = protocol(longLength);
+    EXPECT_EQ(counted.reads, 1) << "read and fitted once for all joint pages";
+    EXPECT_LT(QFileInfo(joints).size(), usualSize * 21 / 20);
+    const QStringList pages = pdfText(joints).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3);
+    for (const QString &page : pages)
+        EXPECT_EQ(longestRun(page, QLatin1Char('9')), pipeRun) << "each page prints what the cell shows";
 }
