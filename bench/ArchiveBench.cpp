@@ -463,11 +463,12 @@ const StoredWaterTest &storedWaterTest(int rows, bool photos, int kind = Archive
 // flow direction a text of `directionLength` characters, the length one of `lengthLength` digits.
 const StoredWaterTest &storedJointSeries(int joints, int directionLength, int lengthLength)
 {
-    return storedTest(QStringLiteral("%1 joints, direction %2, length %3").arg(joints).arg(directionLength).arg(lengthLength),
-                      ArchiveKinds::Air, [=] {
-                          return storeJointSeries(joints, 600, QString(directionLength, QLatin1Char('x')),
-                                                  QString(lengthLength, QLatin1Char('9')));
-                      });
+    return storedTest(
+        QStringLiteral("%1 joints, direction %2, length %3").arg(joints).arg(directionLength).arg(lengthLength),
+        ArchiveKinds::Air, [=] {
+            return storeJointSeries(joints, 600, QString(directionLength, QLatin1Char('x')),
+                                    QString(lengthLength, QLatin1Char('9')));
+        });
 }
 
 // The longest time the event loop did not run between start() and stop(): a timer that should
@@ -618,10 +619,7 @@ void BM_ReissueOfAJointSeriesWithLongFlowDirections(benchmark::State &state)
     reissueBenchmark(state, storedJointSeries(int(state.range(0)), 100000, 4),
                      "goal: peak resident as with a short direction, longest stop under 250 ms");
 }
-BENCHMARK(BM_ReissueOfAJointSeriesWithLongFlowDirections)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_ReissueOfAJointSeriesWithLongFlowDirections)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The series' length of 32,767 digits, printed on every joint page.
 void BM_ReissueOfAJointSeriesWithALongLength(benchmark::State &state)
