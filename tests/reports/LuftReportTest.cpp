@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -64,7 +65,7 @@ MuffenRow checkedRow()
     row.muffeNr = QStringLiteral("1");
     row.pruefungBestanden = QStringLiteral("-1");
     row.pruefungAbgebrochen = QStringLiteral("0");
-    row.fliessrichtung = QStringLiteral("0");
+    row.flowDirection = QStringLiteral("In");
     return row;
 }
 
@@ -745,6 +746,56 @@ qsizetype longestRun(const QString &text, QChar c)
 }
 
 } // namespace
+
+// A series of short joints lets the window draw itself after each joint, however few rows each
+// joint's series has.
+TEST_F(AirProtocol, TheEventLoopRunsBetweenTheJointsOfASeries)
+{
+    jointSeries();
+    constexpr int Joints = 4;
+    for (int n = 1; n <= Joints; ++n)
+        store({n, QStringLiteral("M%1").arg(n)});
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+    turn.start();
+    QList<int> turnsAtJoint;
+    EXPECT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart,
+                                  [&](const MuffenEndPage &) { turnsAtJoint << turns; }),
+              LuftProtocolOutcome::Exported);
+    ASSERT_EQ(turnsAtJoint.size(), Joints);
+    for (int i = 1; i < Joints; ++i)
+        EXPECT_GT(turnsAtJoint[i], turnsAtJoint[i - 1]) << "between joints " << i << " and " << i + 1;
+}
+
+// However long the stored text, a joint keeps only the word its page prints for its flow
+// direction: a long series holds no more than its pages show.
+TEST_F(AirProtocol, AJointKeepsItsFlowDirectionAsThePrintedWord)
+{
+    jointSeries();
+    const struct {
+        QString stored;
+        const char *printed;
+    } cases[] = {{QStringLiteral("0"), "In"},
+                 {QStringLiteral("1"), "Gegen"},
+                 {QStringLiteral(""), "Gegen"},
+                 {QString(100000, QLatin1Char('x')), "Gegen"},
+                 {QStringLiteral("0") + QString(99999, QLatin1Char(' ')), "Gegen"}};
+    int number = 0;
+    for (const auto &c : cases)
+        store({++number, QStringLiteral("M%1").arg(number), 100.0, 99.0, false, c.stored});
+    QString error;
+    const auto rows = ReadMuffenRows(Databases.SQLConnection1.database(), key(), &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    ASSERT_EQ(rows->size(), std::size(cases));
+    // A long text kept is named by its length, not printed whole.
+    auto kept = [](const QString &text) {
+        return (text.size() > 10 ? QStringLiteral("%1 characters").arg(text.size()) : text).toStdString();
+    };
+    for (qsizetype i = 0; i < rows->size(); ++i)
+        EXPECT_EQ(kept(rows->at(i).flowDirection), cases[i].printed) << "joint " << i + 1;
+}
 
 // A length as long as its field takes is fitted to its cell once per protocol, not again on every
 // joint page: each page prints what the cell shows, and the PDF is hardly larger than with a usual
