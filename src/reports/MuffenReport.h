@@ -144,7 +144,7 @@ struct MuffenBuild {
     ChartModel *chart = nullptr;                          // the air window's chart: follows each joint
     SeriesProgress progress;                              // told while a joint's series is read
     // Told now and then while the joint rows are read and checked, and after each joint's page: a
-    // series of many short joints is no longer a stop than one joint.
+    // series of many joints stops its caller's window no longer than one joint does.
     std::function<void()> jointProgress;
 };
 
