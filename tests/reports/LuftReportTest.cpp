@@ -404,6 +404,19 @@ protected:
         ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
     }
 
+    // Stores `joints` in one transaction of each database.
+    void storeAll(const QList<StoredJoint> &joints)
+    {
+        QSqlDatabase main = Databases.SQLConnection1.database();
+        QSqlDatabase series = Databases.SQLConnectionMessungen.database();
+        ASSERT_TRUE(main.transaction());
+        ASSERT_TRUE(series.transaction());
+        for (const StoredJoint &joint : joints)
+            store(joint);
+        EXPECT_TRUE(series.commit());
+        EXPECT_TRUE(main.commit());
+    }
+
     void jointSeries()
     {
         fields = airWindow(TLuftPruefnorm::NormMuffeLD);
@@ -753,8 +766,10 @@ TEST_F(AirProtocol, TheEventLoopRunsBetweenTheJointsOfASeries)
 {
     jointSeries();
     constexpr int Joints = 4;
+    QList<StoredJoint> joints;
     for (int n = 1; n <= Joints; ++n)
-        store({n, QStringLiteral("M%1").arg(n)});
+        joints.append({n, QStringLiteral("M%1").arg(n)});
+    storeAll(joints);
     int turns = 0;
     QTimer turn;
     turn.setInterval(0);
@@ -782,9 +797,10 @@ TEST_F(AirProtocol, AJointKeepsItsFlowDirectionAsThePrintedWord)
                  {QStringLiteral(""), "Gegen"},
                  {QString(100000, QLatin1Char('x')), "Gegen"},
                  {QStringLiteral("0") + QString(99999, QLatin1Char(' ')), "Gegen"}};
-    int number = 0;
+    QList<StoredJoint> joints;
     for (const auto &c : cases)
-        store({++number, QStringLiteral("M%1").arg(number), 100.0, 99.0, false, c.stored});
+        joints.append({int(joints.size()) + 1, QStringLiteral("M"), 100.0, 99.0, false, c.stored});
+    storeAll(joints);
     QString error;
     const auto rows = ReadMuffenRows(Databases.SQLConnection1.database(), key(), &error);
     ASSERT_TRUE(rows) << error.toStdString();
@@ -819,8 +835,7 @@ TEST_F(AirProtocol, ALengthAsLongAsItsFieldTakesIsFittedOncePerProtocol)
     EXPECT_LE(pipeRun, 30) << "and no more than its cell shows";
 
     jointSeries();
-    for (int n = 1; n <= 3; ++n)
-        store({n, QStringLiteral("M%1").arg(n)});
+    storeAll({{1, QStringLiteral("M1")}, {2, QStringLiteral("M2")}, {3, QStringLiteral("M3")}});
     const qint64 usualSize = QFileInfo(protocol(QStringLiteral("42,5"))).size();
     counted.reads = 0;
     const QString joints = protocol(longLength);

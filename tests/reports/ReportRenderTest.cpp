@@ -427,7 +427,7 @@ TEST(ReportRendererTest, AMemoFittedToItsFrameKeepsWhatItShows)
         qsizetype at = 0;
         for (const QString &line : kept) {
             const qsizetype found = c.text.indexOf(line.trimmed(), at);
-            EXPECT_LE(found - at, 1) << line.toStdString();
+            EXPECT_TRUE(found == at || found == at + 1) << line.toStdString();
             at = found + line.trimmed().size();
         }
         const double size = memo.fontSize;
