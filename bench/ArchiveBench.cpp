@@ -15,6 +15,11 @@
 // - "Protokoll erstellen" on a stored joint series whose joint has a series of 1,000,000 rows, and
 //   on a stored separator test whose series has 1,000,000 rows. Goal: under 5 s, resident memory
 //   under 150 MB.
+// - "Protokoll erstellen" on a stored joint series of 10, 100 and 1,000 joints of 600 rows each; of
+//   1,000 joints whose flow directions are stored as 100,000 characters each; of 100 joints whose
+//   length has 32,767 digits. Goal: no stop over 250 ms, resident memory not growing with the
+//   length of a text that prints as a fixed word, time and PDF size not growing with a length that
+//   its cell cannot show.
 // - A click on the joint in "Muffen auswählen" of a reopened joint series whose joint has a series
 //   of 1,000,000 rows, until its curve is in the air window's chart. Goal: under 5 s, resident
 //   memory under 150 MB.
@@ -60,6 +65,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -231,14 +237,12 @@ QByteArray cameraPhoto(int n)
     return bytes;
 }
 
-// The series "14-03-2021_10:00:00" of `rows` readings a second apart from 10:00:00, one of them
-// far above the rest.
-QString storeSeries(int rows)
+// Writes the series `series` of `rows` readings a second apart from 10:00:00, one of them far above
+// the rest, into the transaction its caller holds.
+void writeSeries(const QString &series, int rows)
 {
-    const QString series = QStringLiteral("14-03-2021_10:00:00");
     QSqlDatabase measurements = Databases.SQLConnectionMessungen.database();
     MeasurementSeries::createTable(measurements, series, true);
-    measurements.transaction();
     MeasurementSeries::RowWriter writer(measurements, series, true);
     const QDateTime start(QDate(2021, 3, 14), QTime(10, 0));
     for (int second = 0; second < rows; ++second) {
@@ -246,6 +250,15 @@ QString storeSeries(int rows)
         writer.append(
             MeasurementSeries::rowAt(start.addSecs(second), TextForms::formatFixed(mbar, 2), QStringLiteral("12,5")));
     }
+}
+
+// The series "14-03-2021_10:00:00" of `rows` readings (writeSeries).
+QString storeSeries(int rows)
+{
+    const QString series = QStringLiteral("14-03-2021_10:00:00");
+    QSqlDatabase measurements = Databases.SQLConnectionMessungen.database();
+    measurements.transaction();
+    writeSeries(series, rows);
     measurements.commit();
     return series;
 }
@@ -354,46 +367,60 @@ QString storeSeparatorTest(int rows)
                                                   });
 }
 
-// A joint series of one joint whose series holds `rows` readings (storeSeries). Returns its key.
-QString storeJointSeries(int rows)
+// A joint series of `joints` joints, each of whose series holds `rows` readings (writeSeries), each
+// joint's flow direction stored as `direction`, and the series' air record with the length
+// `length`, all written in one transaction. Returns the air record's key.
+QString storeJointSeries(int joints, int rows, const QString &direction = QStringLiteral("1"),
+                         const QString &length = QStringLiteral("25,5"))
 {
-    const QString series = storeSeries(rows);
-    insertRow(QStringLiteral("MuffenPrüfung"), {
-                                                   {"RohrprüfungsNummer", "DP-1714.03.2021"},
-                                                   {"MuffeNr", "1"},
-                                                   {"Meterzahl", "1,5"},
-                                                   {"Vorbereitungszeit", "10:00:00"},
-                                                   {"MbarVorbereitung", "0"},
-                                                   {"StartBeruhigungszeit", "10:02:00"},
-                                                   {"StartMbarBeruhigung", "112"},
-                                                   {"StartPrüfzeit", "10:05:00"},
-                                                   {"StartMbar", "110"},
-                                                   {"EndPrüfzeit", "10:10:00"},
-                                                   {"EndMbar", "109"},
-                                                   {"PrüfungBestanden", "-1"},
-                                                   {"PrüfungAbgebrochen", "0"},
-                                                   {"Druckverlust", "1"},
-                                                   {"Beruhigungszeit_IST", "03:00"},
-                                                   {"Prüfzeit_IST", "00:05:00"},
-                                                   {"Fließrichtung", "1"},
-                                                   {"MessTableName", series},
-                                               });
-    return insertRow(QStringLiteral("RohrPrufung"), {
-                                                        {"Prufnummer", "DP-17"},
-                                                        {"PrufDatum", "14.03.2021"},
-                                                        {"Auftragsdatum", "13.03.2021"},
-                                                        {"Prufer", "Max Prüfer"},
-                                                        {"Prufnorm", "6"},
-                                                        {"Kanalart", "1"},
-                                                        {"Grundwasser", "1"},
-                                                        {"Nennweite", "200"},
-                                                        {"Lange", "25,5"},
-                                                        {"PrufdruckSOLL", "100"},
-                                                        {"DruckabfallSOLL", "15"},
-                                                        {"BeruhigungszeitSOLL", "05:00"},
-                                                        {"PrufzeitSOLL", "01:30"},
-                                                        {"PackerMitKern", "0"},
-                                                    });
+    QSqlDatabase main = Databases.SQLConnection1.database();
+    QSqlDatabase measurements = Databases.SQLConnectionMessungen.database();
+    main.transaction();
+    measurements.transaction();
+    for (int joint = 1; joint <= joints; ++joint) {
+        const QString series =
+            MeasurementSeries::tableName(QDateTime(QDate(2021, 3, 14), QTime(10, 0)).addSecs(joint - 1));
+        writeSeries(series, rows);
+        insertRow(QStringLiteral("MuffenPrüfung"), {
+                                                       {"RohrprüfungsNummer", "DP-1714.03.2021"},
+                                                       {"MuffeNr", QString::number(joint)},
+                                                       {"Meterzahl", "1,5"},
+                                                       {"Vorbereitungszeit", "10:00:00"},
+                                                       {"MbarVorbereitung", "0"},
+                                                       {"StartBeruhigungszeit", "10:02:00"},
+                                                       {"StartMbarBeruhigung", "112"},
+                                                       {"StartPrüfzeit", "10:05:00"},
+                                                       {"StartMbar", "110"},
+                                                       {"EndPrüfzeit", "10:10:00"},
+                                                       {"EndMbar", "109"},
+                                                       {"PrüfungBestanden", "-1"},
+                                                       {"PrüfungAbgebrochen", "0"},
+                                                       {"Druckverlust", "1"},
+                                                       {"Beruhigungszeit_IST", "03:00"},
+                                                       {"Prüfzeit_IST", "00:05:00"},
+                                                       {"Fließrichtung", direction},
+                                                       {"MessTableName", series},
+                                                   });
+    }
+    const QString key = insertRow(QStringLiteral("RohrPrufung"), {
+                                                                     {"Prufnummer", "DP-17"},
+                                                                     {"PrufDatum", "14.03.2021"},
+                                                                     {"Auftragsdatum", "13.03.2021"},
+                                                                     {"Prufer", "Max Prüfer"},
+                                                                     {"Prufnorm", "6"},
+                                                                     {"Kanalart", "1"},
+                                                                     {"Grundwasser", "1"},
+                                                                     {"Nennweite", "200"},
+                                                                     {"Lange", length},
+                                                                     {"PrufdruckSOLL", "100"},
+                                                                     {"DruckabfallSOLL", "15"},
+                                                                     {"BeruhigungszeitSOLL", "05:00"},
+                                                                     {"PrufzeitSOLL", "01:30"},
+                                                                     {"PackerMitKern", "0"},
+                                                                 });
+    measurements.commit();
+    main.commit();
+    return key;
 }
 
 // A data folder holding one stored water test, made once for the whole program: a million rows
@@ -405,10 +432,11 @@ struct StoredWaterTest {
     int kind = ArchiveKinds::Water;
 };
 
-const StoredWaterTest &storedWaterTest(int rows, bool photos, int kind = ArchiveKinds::Water)
+// The data folder that `store` fills, made once for the whole program under `name`.
+const StoredWaterTest &storedTest(const QString &name, int kind, const std::function<QString()> &store)
 {
-    static std::map<std::tuple<int, bool, int>, std::unique_ptr<StoredWaterTest>> made;
-    std::unique_ptr<StoredWaterTest> &test = made[{rows, photos, kind}];
+    static std::map<QString, std::unique_ptr<StoredWaterTest>> made;
+    std::unique_ptr<StoredWaterTest> &test = made[name];
     if (!test) {
         test = std::make_unique<StoredWaterTest>();
         test->folder = dataFolder(test->dir, 0);
@@ -416,12 +444,31 @@ const StoredWaterTest &storedWaterTest(int rows, bool photos, int kind = Archive
         AppSettings.DataFolder = test->folder;
         Databases.SQLConnection1.connect();
         Databases.SQLConnectionMessungen.connect();
-        test->key = kind == ArchiveKinds::Separator ? storeSeparatorTest(rows)
-                    : kind == ArchiveKinds::Air     ? storeJointSeries(rows)
-                                                    : storeWaterTest(rows, photos);
+        test->key = store();
         Databases.disconnectAll();
     }
     return *test;
+}
+
+const StoredWaterTest &storedWaterTest(int rows, bool photos, int kind = ArchiveKinds::Water)
+{
+    return storedTest(QStringLiteral("%1 rows, photos %2, kind %3").arg(rows).arg(photos).arg(kind), kind, [=] {
+        return kind == ArchiveKinds::Separator ? storeSeparatorTest(rows)
+               : kind == ArchiveKinds::Air     ? storeJointSeries(1, rows)
+                                               : storeWaterTest(rows, photos);
+    });
+}
+
+// A joint series of `joints` joints of ten minutes at a reading a second (storeJointSeries), each
+// flow direction a text of `directionLength` characters, the length one of `lengthLength` digits.
+const StoredWaterTest &storedJointSeries(int joints, int directionLength, int lengthLength)
+{
+    return storedTest(
+        QStringLiteral("%1 joints, direction %2, length %3").arg(joints).arg(directionLength).arg(lengthLength),
+        ArchiveKinds::Air, [=] {
+            return storeJointSeries(joints, 600, QString(directionLength, QLatin1Char('x')),
+                                    QString(lengthLength, QLatin1Char('9')));
+        });
 }
 
 // The longest time the event loop did not run between start() and stop(): a timer that should
@@ -499,12 +546,13 @@ struct ArchiveWindows {
 };
 
 // "Protokoll erstellen" on the stored test, each time from the click to the written PDF.
-void reissueBenchmark(benchmark::State &state, int rows, bool photos, const char *goal, int kind = ArchiveKinds::Water)
+void reissueBenchmark(benchmark::State &state, const StoredWaterTest &test, const char *goal)
 {
     application();
-    ArchiveWindows archive(storedWaterTest(rows, photos, kind));
+    ArchiveWindows archive(test);
     EventLoopWatch watch;
     double peakMb = 0.0;
+    qint64 pdfBytes = 0;
     for (auto _ : state) {
         archive.removePdfs();
         SelectedProtocolId = archive.key;
@@ -515,10 +563,19 @@ void reissueBenchmark(benchmark::State &state, int rows, bool photos, const char
         peakMb = std::max(peakMb, processMegabytes("VmHWM"));
         if (archive.pdfs().size() != 1)
             state.SkipWithError("no protocol was written");
+        else
+            pdfBytes = QFileInfo(archive.protocols.filePath(archive.pdfs().first())).size();
     }
     state.counters["longest_stop_ms"] = watch.longestStopMs();
     state.counters["peak_resident_MB"] = peakMb;
+    state.counters["pdf_MB"] = double(pdfBytes) / 1e6;
     state.SetLabel(goal);
+}
+
+void reissueBenchmark(benchmark::State &state, int rows, bool photos, const char *goal, int kind = ArchiveKinds::Water)
+{
+    application();
+    reissueBenchmark(state, storedWaterTest(rows, photos, kind), goal);
 }
 
 void BM_ReissueOfAWaterProtocolWithLongSeriesAndCameraPhotos(benchmark::State &state)
@@ -545,6 +602,33 @@ void BM_ReissueOfAJointSeriesWithAMillionRowJoint(benchmark::State &state)
                      ArchiveKinds::Air);
 }
 BENCHMARK(BM_ReissueOfAJointSeriesWithAMillionRowJoint)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A joint series of short joints (600 readings each) builds its pages while the window keeps being
+// drawn, and holds no more than its pages need.
+void BM_ReissueOfAJointSeries(benchmark::State &state)
+{
+    application();
+    reissueBenchmark(state, storedJointSeries(int(state.range(0)), 1, 4), "goal: longest stop under 250 ms");
+}
+BENCHMARK(BM_ReissueOfAJointSeries)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each joint's flow direction stored as 100,000 characters, which print as "Gegen".
+void BM_ReissueOfAJointSeriesWithLongFlowDirections(benchmark::State &state)
+{
+    application();
+    reissueBenchmark(state, storedJointSeries(int(state.range(0)), 100000, 4),
+                     "goal: peak resident as with a short direction, longest stop under 250 ms");
+}
+BENCHMARK(BM_ReissueOfAJointSeriesWithLongFlowDirections)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The series' length of 32,767 digits, printed on every joint page.
+void BM_ReissueOfAJointSeriesWithALongLength(benchmark::State &state)
+{
+    application();
+    reissueBenchmark(state, storedJointSeries(int(state.range(0)), 1, 32767),
+                     "goal: time and PDF size as with a usual length");
+}
+BENCHMARK(BM_ReissueOfAJointSeriesWithALongLength)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LoadOfAMillionRowJointIntoTheAirWindow(benchmark::State &state)
 {

@@ -61,7 +61,7 @@ std::optional<RunView> loadJoint(const QSqlDatabase &db, const QSqlDatabase &ser
     for (const char *control :
          {"EditStartdruck", "EditEnddruck", "EditBeruhigungszeitIST", "EditPrüfzeitIST", "EditDruckabfallIST"})
         view[Selection + QString::fromUtf8(control)] = view.value(QString::fromUtf8(control));
-    view[Selection + QStringLiteral("EditFließrichtung")].text = MuffenFlowDirection(joint->row.fliessrichtung);
+    view[Selection + QStringLiteral("EditFließrichtung")].text = joint->row.flowDirection;
 
     // The curve is read as the joint protocol reads it: in one pass into a bounded curve, the
     // progress told meanwhile. It and the marks lie on the day of the series' rows (today without

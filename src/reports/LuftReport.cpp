@@ -72,6 +72,15 @@ void FillLuftLoss(ReportTemplate &report, double loss)
         ReportRenderer::shrinkToFit(*memo, 5.0);
 }
 
+void FillAirRunValues(ReportTemplate &report, const LuftReportRun &run)
+{
+    put(report, "Memo61", run.testStartMbar);
+    put(report, "Memo63", run.testEndMbar);
+    put(report, "Memo65", run.settlingTimeActual);
+    put(report, "Memo67", TextForms::formatMinutesSeconds(TextForms::dayFractionToSeconds(run.testDurationActual)));
+    put(report, "Memo76", LuftResultLine(run.testAborted, run.testPassed));
+}
+
 void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,
                          const TCompany &company)
 {
@@ -123,11 +132,11 @@ void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields
         put(report, memo, ProtocolTexts::place(text(postcode), text(town)));
     put(report, "Memo23", dateText(fields, QStringLiteral("EditAuftragsDatum")));
 
-    put(report, "Memo61", run.testStartMbar);
-    put(report, "Memo63", run.testEndMbar);
-    put(report, "Memo65", run.settlingTimeActual);
-    put(report, "Memo67", TextForms::formatMinutesSeconds(TextForms::dayFractionToSeconds(run.testDurationActual)));
-    put(report, "Memo76", LuftResultLine(run.testAborted, run.testPassed));
+    // The length field takes as many characters as a line edit holds: what its cell cannot show even
+    // in a small type is left out here, once, rather than laid out on every page that prints it.
+    if (ReportObject *length = report.object(QStringLiteral("Memo97")))
+        ReportRenderer::fitToFrame(*length, 5.0);
+    FillAirRunValues(report, run);
 
     put(report, "Memo80", text("ComboPrüfer") + QLatin1Char(' ') + run.testerType);
     put(report, "Memo82",

@@ -48,9 +48,13 @@ void FillLuftReport(ReportTemplate &report, const RecordFieldSource &fields, con
 void FillLuftLoss(ReportTemplate &report, double loss);
 
 // Writes the memos that LuftReport and MuffenReport fill alike (header, company, client, site,
-// order, the object fields both print, planned values, tester, device, footer).
+// order, the object fields both print, planned values, the run values, tester, device, footer).
 void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const LuftReportRun &run,
                          const TCompany &company);
+
+// Writes the run values of `run` (start and end pressure, actual settling and test time, result
+// line).
+void FillAirRunValues(ReportTemplate &report, const LuftReportRun &run);
 
 // Where the air protocol's PDF goes: the protocol folder, the order number as subfolder when that
 // option is on and an order number is given, the object designation in front when that option

@@ -61,8 +61,9 @@ LuftProtocolOutcome ReportErstellenRohr(const RecordFieldSource &fields, const P
         PlaceProtocolPictures(page, ReportFamily::Air, ProtocolPictures{chart, false, {}}, company.logo);
     };
     build.showJoint = showJoint;
-    // A long series is read while the window stays drawn.
-    build.progress = [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // A long series, and a long series of joints, is read while the window stays drawn.
+    build.jointProgress = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    build.progress = [turn = build.jointProgress](qint64, qint64) { turn(); };
     const MuffenDocument document = BuildMuffenDocument(build);
     if (!document.error.isEmpty())
         return fail(document.error);

@@ -29,6 +29,16 @@ void put(ReportTemplate &report, const char *memo, const QString &text)
 
 // Rows read between two reports of the progress: a few milliseconds of reading.
 constexpr qint64 ProgressRows = 2000;
+// Joint rows read or checked between two reports of the progress: a few milliseconds, even when
+// each holds long texts.
+constexpr qsizetype ProgressJointRows = 50;
+
+// Tells `progress` after every ProgressJointRows rows.
+void tellJointRows(qsizetype rows, const std::function<void()> &progress)
+{
+    if (rows % ProgressJointRows == 0 && progress)
+        progress();
+}
 
 // The columns of a joint row, each with the member that holds its text.
 const std::pair<const char *, QString MuffenRow::*> RowColumns[] = {
@@ -47,7 +57,7 @@ const std::pair<const char *, QString MuffenRow::*> RowColumns[] = {
     {"Druckverlust", &MuffenRow::druckverlust},
     {"Beruhigungszeit_IST", &MuffenRow::beruhigungszeitIst},
     {"Prüfzeit_IST", &MuffenRow::pruefzeitIst},
-    {"Fließrichtung", &MuffenRow::fliessrichtung},
+    {"Fließrichtung", &MuffenRow::flowDirection},
     {"MessTableName", &MuffenRow::messTableName},
     {"MuffenBezeichnung", &MuffenRow::muffenBezeichnung},
 };
@@ -175,15 +185,24 @@ MuffenRow MuffenRowOf(const QSqlRecord &record)
     MuffenRow row;
     for (const auto &[column, member] : RowColumns)
         row.*member = record.value(QString::fromUtf8(column)).toString();
+    // Whatever was stored, the pages print one of two words: a series of any length keeps no more.
+    row.flowDirection = MuffenFlowDirection(row.flowDirection);
     return row;
 }
 
-std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QString &seriesKey, QString *error)
+std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QString &seriesKey, QString *error,
+                                               const std::function<void()> &progress)
 {
     QStringList columns;
     for (const auto &[column, member] : RowColumns)
         columns << QString::fromUtf8(column);
+    // A direction prints "In" for "0" alone: two characters tell it, and no more of a long text is
+    // read.
+    columns.replace(columns.indexOf(QStringLiteral("Fließrichtung")),
+                    QStringLiteral("substr(Fließrichtung, 1, 2) AS Fließrichtung"));
     QSqlQuery query(db);
+    // Each row is read once: a query that may go back would keep every row read.
+    query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM MuffenPrüfung WHERE RohrprüfungsNummer = :Key ORDER BY MuffenID")
                       .arg(columns.join(QStringLiteral(", "))));
     query.bindValue(QStringLiteral(":Key"), seriesKey);
@@ -193,8 +212,10 @@ std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QSt
         return std::nullopt;
     }
     QList<MuffenRow> rows;
-    while (query.next())
+    while (query.next()) {
         rows.append(MuffenRowOf(query.record()));
+        tellJointRows(rows.size(), progress);
+    }
     auto number = [](const MuffenRow &row) { return TextForms::parseComboIndex(row.muffeNr); };
     // A joint numbered 1 begins a series; an older series under the same key ends there.
     for (qsizetype i = rows.size() - 1; i > 0; --i)
@@ -263,30 +284,34 @@ MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint)
         page.PanelPrüfergebnis = QStringLiteral("nicht bestanden");
     }
     page.EditMuffeBezeichnung = joint.row.muffenBezeichnung;
-    page.EditFließrichtung = MuffenFlowDirection(joint.row.fliessrichtung);
+    page.EditFließrichtung = joint.row.flowDirection;
     return page;
 }
 
-void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint,
-                      const TCompany &company)
+void FillMuffenReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const TCompany &company)
 {
-    LuftReportRun run = LuftReportRun::fromSharedState();
+    const LuftReportRun run = LuftReportRun::fromSharedState();
+    FillAirReportCommon(report, fields, run, company);
+    put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
+}
+
+void FillMuffenJointMemos(ReportTemplate &report, const MuffenJoint &joint)
+{
+    LuftReportRun run;
     run.testStartMbar = joint.row.startMbar;
     run.testEndMbar = joint.row.endMbar;
     run.settlingTimeActual = joint.row.beruhigungszeitIst;
     run.testDurationActual = joint.testDuration;
-    run.pressureLoss = joint.pressureLoss;
     run.testAborted = joint.aborted;
     run.testPassed = joint.passed;
-    FillAirReportCommon(report, fields, run, company);
+    FillAirRunValues(report, run);
     put(report, "Memo26", joint.row.muffenBezeichnung);
-    put(report, "Memo56", MuffenFlowDirection(joint.row.fliessrichtung));
+    put(report, "Memo56", joint.row.flowDirection);
     put(report, "Memo58", joint.row.meterzahl);
     // A long position as the capture field takes it still fits its cell.
     if (ReportObject *memo = report.object(QStringLiteral("Memo58")))
         ReportRenderer::shrinkToFit(*memo, 5.0);
-    put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
-    put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
     FillLuftLoss(report, joint.pressureLoss);
 }
 
@@ -362,7 +387,8 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
 {
     MuffenDocument document;
     const RecordFieldSource &fields = *build.fields;
-    const std::optional<QList<MuffenRow>> rows = ReadMuffenRows(build.mainDb, MuffenSeriesKey(fields), &document.error);
+    const std::optional<QList<MuffenRow>> rows =
+        ReadMuffenRows(build.mainDb, MuffenSeriesKey(fields), &document.error, build.jointProgress);
     if (!rows)
         return document;
     const std::optional<double> allowedDrop =
@@ -374,15 +400,26 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
     // Every joint is checked before any page is made, and every unusable value is told at once.
     QStringList refused;
     QList<MuffenJoint> joints;
+    qsizetype checked = 0;
     for (const MuffenRow &row : *rows) {
         refused += jointRefusals(row);
         if (refused.isEmpty())
             joints.append(checkedJoint(row));
+        tellJointRows(++checked, build.jointProgress);
     }
     if (!refused.isEmpty()) {
         document.error = storedValueRefusalMessage(refused);
         return document;
     }
+
+    if (joints.isEmpty())
+        return document;
+
+    // What the pages share is written once; each joint's page is a copy of it.
+    std::optional<ReportTemplate> common = ReportTemplates::fresh(MuffenReportName, &document.error);
+    if (!common)
+        return document;
+    FillMuffenReportCommon(*common, fields, build.company);
 
     for (const MuffenJoint &joint : joints) {
         const MuffenRow &row = joint.row;
@@ -390,12 +427,8 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
         if (build.showJoint)
             build.showJoint(MuffenEndPageFor(joint));
 
-        std::optional<ReportTemplate> page = ReportTemplates::fresh(MuffenReportName, &document.error);
-        if (!page) {
-            document.report.reset();
-            return document;
-        }
-        FillMuffenReport(*page, fields, joint, build.company);
+        ReportTemplate page = *common;
+        FillMuffenJointMemos(page, joint);
 
         // A joint whose series is lost still has its values: its page is printed without chart.
         QString seriesError;
@@ -408,16 +441,19 @@ MuffenDocument BuildMuffenDocument(const MuffenBuild &build)
         if (build.chart)
             build.chart->setData(chart.value_or(ChartData{}));
         if (build.placePictures)
-            build.placePictures(*page, chart);
+            build.placePictures(page, chart);
 
         if (!document.report)
             document.report = std::move(page);
         else
-            for (ReportPage &prepared : page->pages()) {
+            for (ReportPage &prepared : page.pages()) {
                 prepared.name += QStringLiteral("_%1").arg(document.joints + 1);
                 document.report->pages().append(prepared);
             }
         ++document.joints;
+        // A series of short joints is told per joint: their rows alone would seldom reach a report.
+        if (build.jointProgress)
+            build.jointProgress();
     }
     return document;
 }

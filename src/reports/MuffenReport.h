@@ -21,7 +21,7 @@ class RecordFieldSource;
 // The joint protocol: one MuffenReport page per stored joint of a joint series, each with the
 // chart redrawn for that joint, gathered into one document.
 
-// One stored row of MuffenPrüfung, as text.
+// One stored row of MuffenPrüfung, as text; the flow direction as the word it prints.
 struct MuffenRow {
     QString muffeNr;
     QString meterzahl;
@@ -38,7 +38,7 @@ struct MuffenRow {
     QString druckverlust;
     QString beruhigungszeitIst;
     QString pruefzeitIst;
-    QString fliessrichtung;
+    QString flowDirection; // as printed: "In" or "Gegen" (MuffenFlowDirection of the stored text)
     QString messTableName;
     QString muffenBezeichnung;
 };
@@ -51,9 +51,10 @@ QString MuffenSeriesKey(const RecordFieldSource &fields);
 
 // The joints of a series, in joint-number order. Rows stored under the same key by an earlier
 // series (a repeated test number) are left out: a series starts at its last joint number 1.
-// Nothing, with the database's text in `error`, when the table cannot be read.
+// Nothing, with the database's text in `error`, when the table cannot be read. `progress` is told
+// now and then while the rows are read.
 std::optional<QList<MuffenRow>> ReadMuffenRows(const QSqlDatabase &db, const QString &seriesKey,
-                                               QString *error = nullptr);
+                                               QString *error = nullptr, const std::function<void()> &progress = {});
 
 // A joint row read as the values it stands for.
 struct MuffenJoint {
@@ -98,9 +99,12 @@ struct MuffenEndPage {
 };
 MuffenEndPage MuffenEndPageFor(const MuffenJoint &joint);
 
-// Writes every memo of MuffenReport for one joint; the run values are those of the joint.
-void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, const MuffenJoint &joint,
-                      const TCompany &company);
+// Writes the memos of MuffenReport that every joint page of a protocol shares, once per protocol:
+// a long text among them is fitted to its cell here, not again on every page.
+void FillMuffenReportCommon(ReportTemplate &report, const RecordFieldSource &fields, const TCompany &company);
+
+// Writes the memos of one joint on a page that FillMuffenReportCommon filled.
+void FillMuffenJointMemos(ReportTemplate &report, const MuffenJoint &joint);
 
 // The curve of the joint series `table`, read from `seriesDb` in one pass into a bounded curve
 // (as a ChartCurve keeps it), so a series of any length takes little memory; `progress` is told now
@@ -139,6 +143,9 @@ struct MuffenBuild {
     std::function<void(const MuffenEndPage &)> showJoint; // the window follows the joint
     ChartModel *chart = nullptr;                          // the air window's chart: follows each joint
     SeriesProgress progress;                              // told while a joint's series is read
+    // Told now and then while the joint rows are read and checked, and after each joint's page: a
+    // series of many joints stops its caller's window no longer than one joint does.
+    std::function<void()> jointProgress;
 };
 
 struct MuffenDocument {

@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 namespace {
 
@@ -158,6 +159,72 @@ void place(ReportSheet &sheet, const QList<ReportObject> &objects, double y,
         sheet.objects.append({&object, QPointF(0.0, y), fields});
 }
 
+// A memo measured as drawMemo() will draw it: at print resolution inside its gaps, with a little
+// room to spare for rounding.
+struct MemoMeasure {
+    static constexpr double Dpi = 1200.0;
+    static constexpr double PxPerMm = Dpi / 25.4;
+    static constexpr double Spare = 0.1; // mm on every side
+
+    explicit MemoMeasure(const ReportObject &memo)
+        : width((memo.rect.width() - 2 * (MemoGapX + Spare)) * PxPerMm)
+        , height((memo.rect.height() - 2 * (MemoGapY + Spare)) * PxPerMm)
+    {
+        device.setDotsPerMeterX(qRound(Dpi / 0.0254));
+        device.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    }
+    // The lines the memo holds; a memo lower than a line still holds one, as drawMemo() lets its
+    // line reach out.
+    qsizetype room(const QFontMetricsF &metrics) const
+    {
+        return qMax<qsizetype>(1, qsizetype(height / metrics.lineSpacing()));
+    }
+
+    QImage device{1, 1, QImage::Format_RGB32};
+    double width;
+    double height;
+};
+
+// Keeps of a memo's text what its frame shows at its font size: the lines that fit its height,
+// each cut where it would reach past the frame's side. A text that fits is left as it is.
+void cutToFrame(ReportObject &memo)
+{
+    const MemoMeasure measure(memo);
+    QString text = memo.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFont font = memoFont(memo);
+    QTextLayout layout(text, font, &measure.device);
+    QTextOption option;
+    option.setWrapMode(memo.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    const qsizetype room = measure.room(QFontMetricsF(font, &measure.device));
+    QStringList shown;
+    bool cut = false;
+    qsizetype end = 0;
+    layout.beginLayout();
+    while (shown.size() < room) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(memo.wordWrap ? measure.width : 1e9);
+        qsizetype length = line.textLength();
+        if (line.naturalTextWidth() > measure.width) {
+            length = line.xToCursor(measure.width, QTextLine::CursorOnCharacter) - line.textStart();
+            cut = true;
+        }
+        end = line.textStart() + line.textLength();
+        QString part = text.mid(line.textStart(), length);
+        if (part.endsWith(QChar::LineSeparator))
+            part.chop(1);
+        shown.append(part);
+    }
+    layout.endLayout();
+    if (!cut && end >= text.size())
+        return;
+    memo.text = shown.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 ReportRenderer::ReportRenderer(const ReportTemplate &report)
@@ -169,28 +236,31 @@ void ReportRenderer::shrinkToFit(ReportObject &memo, double minimumSize)
 {
     if (memo.kind != ReportObjectKind::Memo || memo.text.isEmpty())
         return;
-    // Measured at print resolution inside the gaps drawMemo() leaves, with a little room to spare
-    // for rounding.
-    constexpr double Dpi = 1200.0;
-    constexpr double PxPerMm = Dpi / 25.4;
-    constexpr double Spare = 0.1; // mm on every side
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
-    const double width = (memo.rect.width() - 2 * (MemoGapX + Spare)) * PxPerMm;
-    const double height = (memo.rect.height() - 2 * (MemoGapY + Spare)) * PxPerMm;
+    const MemoMeasure measure(memo);
     for (double size = memo.fontSize; size >= minimumSize; size -= 0.25) {
         memo.fontSize = size;
-        const QFontMetricsF metrics(memoFont(memo), &device);
-        const QRectF needed =
-            memo.wordWrap ? metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap | Qt::AlignLeft, memo.text)
-                          : metrics.boundingRect(memo.text);
-        // A memo lower than a line still holds one: drawMemo() lets its line reach out.
+        const QFontMetricsF metrics(memoFont(memo), &measure.device);
+        const QRectF needed = memo.wordWrap ? metrics.boundingRect(QRectF(0, 0, measure.width, 1e9),
+                                                                   Qt::TextWordWrap | Qt::AlignLeft, memo.text)
+                                            : metrics.boundingRect(memo.text);
         const qsizetype lines = qRound(needed.height() / metrics.lineSpacing());
-        const qsizetype room = qMax<qsizetype>(1, qsizetype(height / metrics.lineSpacing()));
-        if (needed.width() <= width && lines <= room)
+        if (needed.width() <= measure.width && lines <= measure.room(metrics))
             return;
     }
+}
+
+void ReportRenderer::fitToFrame(ReportObject &memo, double minimumSize)
+{
+    if (memo.kind != ReportObjectKind::Memo || memo.text.isEmpty())
+        return;
+    // What the smallest size shows bounds what any larger size can show: the sizes tried measure
+    // no more than that.
+    const double designSize = memo.fontSize;
+    memo.fontSize = minimumSize;
+    cutToFrame(memo);
+    memo.fontSize = designSize;
+    shrinkToFit(memo, minimumSize);
+    cutToFrame(memo);
 }
 
 QString ReportRenderer::expandText(const QString &text, int page, int totalPages, const QMap<QString, QString> *fields)

@@ -46,6 +46,10 @@ public:
     // drawn, down to `minimumSize`: a long free text stays whole on the protocol, a short one
     // keeps the design size.
     static void shrinkToFit(ReportObject &memo, double minimumSize);
+    // Shrinks as shrinkToFit does, then leaves out what the frame cannot show even at
+    // `minimumSize`: lines below its foot, and the part of a line past its side. A text of any
+    // length is measured once here, and what is printed is as short as what is seen.
+    static void fitToFrame(ReportObject &memo, double minimumSize);
 
     // The memo text with "[Page]", "[TotalPages#]" and the row's "[field]"s put in.
     static QString expandText(const QString &text, int page, int totalPages, const QMap<QString, QString> *fields);

@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -63,7 +65,7 @@ MuffenRow checkedRow()
     row.muffeNr = QStringLiteral("1");
     row.pruefungBestanden = QStringLiteral("-1");
     row.pruefungAbgebrochen = QStringLiteral("0");
-    row.fliessrichtung = QStringLiteral("0");
+    row.flowDirection = QStringLiteral("In");
     return row;
 }
 
@@ -311,7 +313,8 @@ TEST(LuftReportTest, AJointsLongestPositionFitsItsCell)
         joint.row.meterzahl = position;
         std::optional<ReportTemplate> report = ReportTemplates::fresh(QStringLiteral("MuffenReport"));
         ASSERT_TRUE(report);
-        FillMuffenReport(*report, airWindow(TLuftPruefnorm::NormMuffeLD), joint, Company);
+        FillMuffenReportCommon(*report, airWindow(TLuftPruefnorm::NormMuffeLD), Company);
+        FillMuffenJointMemos(*report, joint);
         ReportObject *memo = report->object(QStringLiteral("Memo58"));
         EXPECT_EQ(memo->text, position);
         const double shown = memo->fontSize;
@@ -399,6 +402,19 @@ protected:
               QVariant(table), QVariant(joint.designation)})
             query.addBindValue(value);
         ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    }
+
+    // Stores `joints` in one transaction of each database.
+    void storeAll(const QList<StoredJoint> &joints)
+    {
+        QSqlDatabase main = Databases.SQLConnection1.database();
+        QSqlDatabase series = Databases.SQLConnectionMessungen.database();
+        ASSERT_TRUE(main.transaction());
+        ASSERT_TRUE(series.transaction());
+        for (const StoredJoint &joint : joints)
+            store(joint);
+        EXPECT_TRUE(series.commit());
+        EXPECT_TRUE(main.commit());
     }
 
     void jointSeries()
@@ -701,4 +717,132 @@ TEST_F(AirProtocol, AStoredLossWithABinaryRemainderPrintsWholeOnItsLine)
     for (const QString &page : pdfText(shell.opened.first()).split(QLatin1Char('\f'), Qt::SkipEmptyParts))
         printed << printedLoss.match(page).captured(1);
     EXPECT_EQ(printed, stored) << "joints";
+}
+
+namespace {
+
+// The fields of a window, counting how often one of them is read.
+class CountingFields final : public RecordFieldSource {
+public:
+    CountingFields(const RecordFieldSource &fields, const QString &counted)
+        : m_fields(fields)
+        , m_counted(counted)
+    {
+    }
+    bool has(const QString &name) const override { return m_fields.has(name); }
+    QString text(const QString &name) const override
+    {
+        if (name == m_counted)
+            ++reads;
+        return m_fields.text(name);
+    }
+    int itemIndex(const QString &name) const override { return m_fields.itemIndex(name); }
+    QDate date(const QString &name) const override { return m_fields.date(name); }
+
+    mutable int reads = 0;
+
+private:
+    const RecordFieldSource &m_fields;
+    QString m_counted;
+};
+
+// The most characters `c` a text has in a row.
+qsizetype longestRun(const QString &text, QChar c)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar ch : text) {
+        run = ch == c ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+} // namespace
+
+// A series of short joints lets the window draw itself after each joint, however few rows each
+// joint's series has.
+TEST_F(AirProtocol, TheEventLoopRunsBetweenTheJointsOfASeries)
+{
+    jointSeries();
+    constexpr int Joints = 4;
+    QList<StoredJoint> joints;
+    for (int n = 1; n <= Joints; ++n)
+        joints.append({n, QStringLiteral("M%1").arg(n)});
+    storeAll(joints);
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+    turn.start();
+    QList<int> turnsAtJoint;
+    EXPECT_EQ(ReportErstellenRohr(fields, company, pictures.pictures(), &pictures.chart,
+                                  [&](const MuffenEndPage &) { turnsAtJoint << turns; }),
+              LuftProtocolOutcome::Exported);
+    ASSERT_EQ(turnsAtJoint.size(), Joints);
+    for (int i = 1; i < Joints; ++i)
+        EXPECT_GT(turnsAtJoint[i], turnsAtJoint[i - 1]) << "between joints " << i << " and " << i + 1;
+}
+
+// However long the stored text, a joint keeps only the word its page prints for its flow
+// direction: a long series holds no more than its pages show.
+TEST_F(AirProtocol, AJointKeepsItsFlowDirectionAsThePrintedWord)
+{
+    jointSeries();
+    const struct {
+        QString stored;
+        const char *printed;
+    } cases[] = {{QStringLiteral("0"), "In"},
+                 {QStringLiteral("1"), "Gegen"},
+                 {QStringLiteral(""), "Gegen"},
+                 {QString(100000, QLatin1Char('x')), "Gegen"},
+                 {QStringLiteral("0") + QString(99999, QLatin1Char(' ')), "Gegen"}};
+    QList<StoredJoint> joints;
+    for (const auto &c : cases)
+        joints.append({int(joints.size()) + 1, QStringLiteral("M"), 100.0, 99.0, false, c.stored});
+    storeAll(joints);
+    QString error;
+    const auto rows = ReadMuffenRows(Databases.SQLConnection1.database(), key(), &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    ASSERT_EQ(rows->size(), std::size(cases));
+    // A long text kept is named by its length, not printed whole.
+    auto kept = [](const QString &text) {
+        return (text.size() > 10 ? QStringLiteral("%1 characters").arg(text.size()) : text).toStdString();
+    };
+    for (qsizetype i = 0; i < rows->size(); ++i)
+        EXPECT_EQ(kept(rows->at(i).flowDirection), cases[i].printed) << "joint " << i + 1;
+}
+
+// A length as long as its field takes is fitted to its cell once per protocol, not again on every
+// joint page: each page prints what the cell shows, and the PDF is hardly larger than with a usual
+// length. The air protocol prints it so too.
+TEST_F(AirProtocol, ALengthAsLongAsItsFieldTakesIsFittedOncePerProtocol)
+{
+    const QString longLength(32767, QLatin1Char('9'));
+    CountingFields counted(fields, QStringLiteral("EditLänge"));
+    auto protocol = [&](const QString &length) {
+        fields.setText(QStringLiteral("EditLänge"), length);
+        shell.opened.clear();
+        EXPECT_EQ(ReportErstellenRohr(counted, company, pictures.pictures(), &pictures.chart),
+                  LuftProtocolOutcome::Exported);
+        EXPECT_EQ(shell.opened.size(), 1);
+        return shell.opened.value(0);
+    };
+    const QString pipe = protocol(longLength);
+    const qsizetype pipeRun = longestRun(pdfText(pipe).split(QLatin1Char('\f')).value(0), QLatin1Char('9'));
+    // The cell is 29 mm wide: no more than 30 digits fit even at 5 pt.
+    EXPECT_GE(pipeRun, 10) << "the length's start is printed";
+    EXPECT_LE(pipeRun, 30) << "and no more than its cell shows";
+
+    jointSeries();
+    storeAll({{1, QStringLiteral("M1")}, {2, QStringLiteral("M2")}, {3, QStringLiteral("M3")}});
+    const qint64 usualSize = QFileInfo(protocol(QStringLiteral("42,5"))).size();
+    counted.reads = 0;
+    const QString joints = protocol(longLength);
+    EXPECT_EQ(counted.reads, 1) << "read and fitted once for all joint pages";
+    EXPECT_LT(QFileInfo(joints).size(), usualSize * 21 / 20);
+    const QStringList pages = pdfText(joints).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3);
+    for (const QString &page : pages)
+        EXPECT_EQ(longestRun(page, QLatin1Char('9')), pipeRun) << "each page prints what the cell shows";
 }

@@ -382,6 +382,62 @@ TEST_F(ReportRenderTest, ALowMemoKeepsItsDescendersAndAWideOneIsCutAtItsSide)
     EXPECT_LE(wide.right(), 396) << "cut at the memo's sides (20.5 to 39.5 mm)";
 }
 
+// A memo fitted to its frame keeps a text that fits, in a smaller type when it must, and of a text
+// that cannot fit even in the smallest type keeps what the frame shows: the lines that fit its
+// height, a line cut at its side. What is kept then fits at the size found.
+TEST(ReportRendererTest, AMemoFittedToItsFrameKeepsWhatItShows)
+{
+    QStringList manyLines;
+    for (int n = 1; n <= 50; ++n)
+        manyLines << QStringLiteral("Zeile %1").arg(n);
+    const struct {
+        const char *what;
+        QString text;
+        double height; // mm
+        bool wholeText;
+        bool smaller;
+    } cases[] = {
+        {"short", QStringLiteral("42,5"), 4.5, true, false},
+        {"long, fits when smaller", QStringLiteral("12345678901234,5"), 4.5, true, true},
+        {"as long as a line edit takes", QString(32767, QLatin1Char('9')), 4.5, false, true},
+        {"more lines than the frame holds", manyLines.join(QLatin1Char('\n')), 12.0, false, true},
+        {"words past the side and below the foot", QStringLiteral("Kanal ").repeated(5000), 4.5, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportObject memo;
+        memo.rect = QRectF(0, 0, 29, c.height);
+        memo.fontSize = 8.25;
+        memo.bold = true;
+        memo.alignment = Qt::AlignCenter;
+        memo.text = c.text;
+        ReportRenderer::fitToFrame(memo, 5.0);
+        EXPECT_GE(memo.fontSize, 5.0);
+        EXPECT_EQ(memo.fontSize < 8.25, c.smaller) << memo.fontSize;
+        if (c.wholeText) {
+            EXPECT_EQ(memo.text, c.text);
+            continue;
+        }
+        EXPECT_FALSE(memo.text.isEmpty());
+        EXPECT_LT(memo.text.size(), 200);
+        if (c.height > 5.0)
+            EXPECT_GT(memo.text.count(QLatin1Char('\n')), 1) << "a tall frame keeps its lines";
+        // Line by line the start of the text, each line whole or cut at its end.
+        const QStringList kept = memo.text.split(QLatin1Char('\n'));
+        qsizetype at = 0;
+        for (const QString &line : kept) {
+            const qsizetype found = c.text.indexOf(line.trimmed(), at);
+            EXPECT_TRUE(found == at || found == at + 1) << line.toStdString();
+            at = found + line.trimmed().size();
+        }
+        const double size = memo.fontSize;
+        const QString fitted = memo.text;
+        ReportRenderer::fitToFrame(memo, size);
+        EXPECT_EQ(memo.text, fitted) << "what is kept fits";
+        EXPECT_EQ(memo.fontSize, size);
+    }
+}
+
 // The company's logo keeps clear of the company's name below it, however wide it is.
 TEST(ReportTemplateTest, TheLogoFrameLeavesTheCompanyNameFree)
 {
