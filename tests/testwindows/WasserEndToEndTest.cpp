@@ -187,9 +187,21 @@ TEST_F(WaterEndToEnd, TheStoredTestIsIssuedAgainCorrectedAndDeletedInTheArchive)
 {
     sim.removeProbe(3);
     enterClient = [] { form()->SiteFields[1]->setText(QStringLiteral("Hafen Nord")); };
+    // The shaft's results and captions as the run left them: the reopened window shows the same.
+    const auto shaftShown = [] {
+        QStringList shown;
+        for (const char *name : {"LabelSchachtDurchmesser", "EditGrundfläche", "EditMantelflächeSchacht",
+                                 "EditMantelflächeKonus", "EditMantelflächeAusgleichringe", "EditPrüfoberfläche"})
+            shown << QString::fromUtf8(name) + QLatin1Char('=') + text(QString::fromUtf8(name));
+        return shown;
+    };
+    QStringList ranShows;
     runTest(
         EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"),
-        [this] { ProtocolLook::choosePhotos(form()->photos(0), 2, home.path()); });
+        [&] {
+            ranShows = shaftShown();
+            ProtocolLook::choosePhotos(form()->photos(0), 2, home.path());
+        });
     ASSERT_EQ(shell.opened.size(), 1);
     const QString original = shell.opened[0];
     const QString originalText = pdfText(original);
@@ -251,6 +263,7 @@ TEST_F(WaterEndToEnd, TheStoredTestIsIssuedAgainCorrectedAndDeletedInTheArchive)
             // "Bericht anzeigen", FERTIG and "Nein": nothing changes.
             inWindow = [&] {
                 EXPECT_EQ(text(QStringLiteral("EditStandortBezeichnung")), QStringLiteral("Hafen Nord"));
+                EXPECT_EQ(shaftShown(), ranShows) << shaftShown().join(QLatin1Char('|')).toStdString();
                 form()->EditAuftragsnummer->setText(QStringLiteral("A-99"));
                 toTheEndPage();
                 messages.answer(mrNo);
