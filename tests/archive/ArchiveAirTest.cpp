@@ -599,6 +599,38 @@ TEST_F(ArchiveAirTest, AnUnusableTestKindIsLeftOutAsForANewTest)
     }
 }
 
+// A reopened vacuum test names its pipe block as its run did after the choice of pipe or shaft,
+// once "WEITER" has led to the object page; the stored width stays.
+TEST_F(ArchiveAirTest, AReopenedVacuumTestNamesItsPipeBlockAsItsRunDid)
+{
+    const struct {
+        const char *kind;
+        QStringList shows; // title, length caption, width
+    } cases[] = {
+        {"1", {"SCHACHT", "Höhe (m):", "1000"}},
+        {"0", {"LEITUNGEN / ROHRE", "Länge (m):", "1000"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString key = storeAirTest({{"Prufnorm", "8"},
+                                          {"Prufungsart_Luft", c.kind},
+                                          {"Nennweite", "1000"},
+                                          {"PrufdruckSOLL", "-100"},
+                                          {"DruckabfallSOLL", "10"},
+                                          {"MbarSonde1Start", "-101"},
+                                          {"MbarSonde1End", "-99"},
+                                          {"Druckverlust", "-2"}});
+        QStringList shown;
+        ASSERT_TRUE(reopen(key, [&shown] {
+            PeloHDHauptForm->ButtonWeiterZurSeite2->click();
+            EXPECT_EQ(PeloHDHauptForm->PageControl1->currentWidget(), PeloHDHauptForm->SheetSeite2);
+            shown << text("Label15") << text("LabelLänge") << text("EditNennweite");
+        })) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown, c.shows) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // A joint series loads its header only: no run values, chart or verdict of its own; its joints are
 // chosen in the joint list when the measurement page opens.
 TEST_F(ArchiveAirTest, AReopenedJointSeriesListsItsJoints)
