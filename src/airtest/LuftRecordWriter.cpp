@@ -123,10 +123,18 @@ const QList<Column> &runColumns()
         run("BeruhigungStartDatum", [] { return AirRun.SettlingStartDate; }),
         run("BeruhigungStartMbar", [] { return AirRun.SettlingStartMbar; }),
         text("AnwesendePersonen", "EditAnwesendePersonen"),
+    };
+    return columns;
+}
+
+// The air device that took the test, kept by a run and by a joint series alike: a protocol issued
+// again names it.
+const QList<Column> &deviceColumns()
+{
+    static const QList<Column> columns = {
         text("SondeHersteller", "HauptForm.SondeLuftHersteller"),
         text("SondeTYP", "HauptForm.SondeLuftTYP"),
         text("SondeKalibriertBis", "HauptForm.SondeLuftKalibriert"),
-        index("Prufungsart_Luft", "Combo_ArtderPruefung"),
     };
     return columns;
 }
@@ -138,6 +146,13 @@ const QList<Column> &jointColumns()
         text("AnwesendePersonen", "EditAnwesendePersonen"),
         run("PackerMitKern", [] { return TextForms::boolText(MuffenpackerWithCore); }),
     };
+    return columns;
+}
+
+// The test kind closes a run's row.
+const QList<Column> &kindColumns()
+{
+    static const QList<Column> columns = {index("Prufungsart_Luft", "Combo_ArtderPruefung")};
     return columns;
 }
 
@@ -177,7 +192,9 @@ const QStringList &updateColumns()
 
 QList<Column> columnsOf(bool jointSeries)
 {
-    return commonColumns() + (jointSeries ? jointColumns() : runColumns());
+    if (jointSeries)
+        return commonColumns() + jointColumns() + deviceColumns();
+    return commonColumns() + runColumns() + deviceColumns() + kindColumns();
 }
 
 const QStringList &clientFields()
@@ -218,7 +235,7 @@ QStringList rowColumns(bool jointSeries)
 QStringList fieldNames()
 {
     QStringList names = clientFields();
-    for (const QString &name : fieldsOf(commonColumns() + runColumns() + jointColumns()))
+    for (const QString &name : fieldsOf(columnsOf(false) + columnsOf(true)))
         if (!names.contains(name))
             names.append(name);
     return names;
@@ -227,7 +244,7 @@ QStringList fieldNames()
 QList<RecordColumn> controlColumns()
 {
     QList<RecordColumn> result;
-    for (const Column &column : commonColumns() + runColumns() + jointColumns()) {
+    for (const Column &column : columnsOf(false) + columnsOf(true)) {
         const bool known = std::any_of(result.cbegin(), result.cend(),
                                        [&column](const RecordColumn &c) { return c.column == column.column; });
         if (!column.field.isEmpty() && !known) {

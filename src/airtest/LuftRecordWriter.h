@@ -9,9 +9,10 @@
 class RecordFieldSource;
 
 // Saving air tests in "PeloDP.db" (the connected `db`): one RohrPrufung row for a pipe or shaft
-// run (the common columns and the run's own) or for the header of a joint series (the common
-// columns and the series' own; the joints are rows of MuffenPrüfung). Controls are read through
-// the field source by name; the air probe of the test carries "HauptForm." in front.
+// run (the common columns, the run's own and the air device) or for the header of a joint series
+// (the common columns, the series' own and the air device; the joints are rows of MuffenPrüfung).
+// Controls are read through the field source by name; the air probe of the test carries
+// "HauptForm." in front.
 //
 // A new test (saveNewTest), in one transaction: the client (the found client updated by its key,
 // or a new one inserted; an empty operator name leaves every client untouched and stores no

@@ -424,8 +424,9 @@ void TPeloHDHauptForm::afterShow()
 
 void TPeloHDHauptForm::ButtonWeiterzurSeite2()
 {
-    findChild<QLabel *>(n("Label15"))->setText(n("LEITUNGEN / ROHRE"));
-    findChild<QLabel *>(n("LabelLänge"))->setText(n("Länge (m):"));
+    // As the variant chosen now names the block: the standard may have taken the shaft variant
+    // back, and a reopened shaft test shows it as its run did.
+    runLogic(&TLuftPruefnorm::rohrblockBeschriften);
     if (ComboPrüfer->currentText().isEmpty()) {
         MessageDlg(n("Bitte geben Sie einen Prüfer an!"), MsgDlgType::Warning, mbOK);
         return;

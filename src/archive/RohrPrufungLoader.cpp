@@ -10,7 +10,6 @@
 #include "common/SharedState.h"
 #include "common/TestRun.h"
 #include "common/TextForms.h"
-#include "instruments/Sonden_Form.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "reports/LuftReportOutput.h"
@@ -147,12 +146,10 @@ void RohrPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse)
 
 void RohrPrufungLoader::loadProbe(const StoredRecord &record)
 {
-    // Each empty column takes the value of the air probe connected now.
-    const std::array<QString, 3> probe =
-        probeOfRecord(record, {Sonden_Form ? Sonden_Form->EditHerstellerLuft : nullptr,
-                               Sonden_Form ? Sonden_Form->EditTypLuft : nullptr,
-                               Sonden_Form ? Sonden_Form->EditKaliBisLuft : nullptr});
-    window()->setAirProbe(probe[0], probe[1], probe[2]);
+    // As stored: the air probe connected now did not take the test, so an empty column stays
+    // empty.
+    window()->setAirProbe(record.text(QStringLiteral("SondeHersteller")), record.text(QStringLiteral("SondeTYP")),
+                          record.text(QStringLiteral("SondeKalibriertBis")));
 }
 
 void RohrPrufungLoader::showStoredPhoto(int slot, const QImage &photo, const QByteArray &jpeg)

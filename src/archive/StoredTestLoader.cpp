@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -160,19 +159,6 @@ ProtocolPictures StoredTestLoader::reissuePictures(const StoredRecord &record, s
         pictures.chart = std::move(chart);
     pictures.photos = StoredProtocolPhotos(record.record());
     return pictures;
-}
-
-std::array<QString, 3> StoredTestLoader::probeOfRecord(const StoredRecord &record,
-                                                       const std::array<const QLineEdit *, 3> &connectedNow)
-{
-    static const char *const columns[] = {"SondeHersteller", "SondeTYP", "SondeKalibriertBis"};
-    std::array<QString, 3> values;
-    for (int i = 0; i < 3; ++i) {
-        values[i] = record.text(QString::fromUtf8(columns[i]));
-        if (values[i].isEmpty() && connectedNow[i])
-            values[i] = connectedNow[i]->text();
-    }
-    return values;
 }
 
 void StoredTestLoader::loadProbeOfRecord(const StoredRecord &record)

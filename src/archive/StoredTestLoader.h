@@ -7,9 +7,7 @@
 
 #include <QImage>
 #include <QStringList>
-#include <array>
 
-class QLineEdit;
 class QWidget;
 class TJvProgressDialog;
 class TTestWindowBase;
@@ -82,13 +80,10 @@ protected:
     virtual void loadProbe(const StoredRecord &record) { loadProbeOfRecord(record); }
 
     // The probe of a water-based record (maker, type, calibration date) into ProbeInfo probe 1, as
-    // stored: a column left empty stays empty, so the protocol never names the probe connected
-    // now, which did not take the test (a probe's row of a multi-probe run stores none).
+    // stored: a column left empty stays empty (a probe's row of a multi-probe run stored by older
+    // versions holds none), so the protocol never names the probe connected now, which did not
+    // take the test.
     static void loadProbeOfRecord(const StoredRecord &record);
-    // Maker, type and calibration date of the record's probe; each empty column takes the text of
-    // its edit of the probe connected now (none: empty).
-    static std::array<QString, 3> probeOfRecord(const StoredRecord &record,
-                                                 const std::array<const QLineEdit *, 3> &connectedNow);
     // The client's seven fields into the client block of `window`.
     static void putClient(TTestWindowBase *window, const QStringList &fields);
     // The chart of the stored run from the record and its series in the measurement database, a

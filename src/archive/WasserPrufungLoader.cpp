@@ -6,6 +6,7 @@
 #include "common/TextForms.h"
 #include "reports/WasserReportOutput.h"
 #include "standards/WasserPruefnorm.h"
+#include "standards/WasserSchacht.h"
 #include "standards/WasserSonderpruefung.h"
 #include "testrun/ChartModel.h"
 #include "testrun/RunPolicy.h"
@@ -25,6 +26,12 @@ TWasserPrufungHauptForm *form()
 TRunTestWindow *runWindow()
 {
     return WasserPrufungHauptForm;
+}
+
+// The item chosen in the list `combo` of the window.
+int chosen(const QString &combo)
+{
+    return form()->findChild<QComboBox *>(combo)->currentIndex();
 }
 
 // The SIA 190 standards, whose record keeps the chosen test pressure.
@@ -88,12 +95,19 @@ void WasserPrufungLoader::transferColumns(const StoredRecord &r, ArchiveUse use)
          "FreispiegelbehalterJA",
          "FreispiegelBehalterDurchmesser",
          "SchachtForm"});
-    // The shape rule empties the fields it does not need, so the measures follow it.
-    w->ComboFormChange(1);
+    // The choice handlers run where the run ran them, so that the window shows what the run
+    // showed: a shape, a cone or rings were chosen by hand. A "Nein" of cone and rings is what
+    // the cylinder's rule sets, and no shape means a test without shaft: their handlers would show
+    // areas of "0,0" the run never showed. The shape rule empties the fields it does not need, so
+    // the measures follow it.
+    if (chosen(QStringLiteral("ComboForm")) >= 0)
+        w->ComboFormChange(1);
     put({"SchachtDurchmesser", "SchachtBreite", "SchachtHohe", "SchachtEinstauhohe", "KonusJA"});
-    w->ComboKonusChange(1);
+    if (chosen(QStringLiteral("ComboKonus")) == WasserSchacht::Ja)
+        w->ComboKonusChange(1);
     put({"KonusDurchmOben", "KonusDurchmUnten", "KonusHohe", "AusgleichringeJA"});
-    w->ComboAusgleichringeChange(1);
+    if (chosen(QStringLiteral("ComboAusgleichringe")) == WasserSchacht::Ja)
+        w->ComboAusgleichringeChange(1);
     put({"AusgleichringeDurchmesser", "AusgleichringeHohe"});
     w->ZusatzSchaechteLaden();
     w->BerechnenWerte(1);
@@ -137,7 +151,10 @@ void WasserPrufungLoader::fillPanels(const StoredRecord &record, ArchiveUse use)
         }
     }
     // The last recalculation sees every loaded value, the additional shafts included.
-    w->ComboAusgleichringeChange(1);
+    if (chosen(QStringLiteral("ComboAusgleichringe")) == WasserSchacht::Ja)
+        w->ComboAusgleichringeChange(1);
+    else
+        w->BerechnenWerte(1);
 
     const double start = StoredRecord::numberOf(probe.TestStartMbar, QStringLiteral("Startdruck (mbar)"));
     const double surface =

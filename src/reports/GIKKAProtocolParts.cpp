@@ -58,10 +58,10 @@ void writeRunAndPhotos(ReportTemplate &report, const RecordFieldSource &fields, 
     report.setPlainText(QStringLiteral("Memo70"), run.TestEndTemperature);
     report.setPlainText(QStringLiteral("Memo76"),
                         ProtocolTexts::verdictLine(TestRun.Steps.TestAborted, run.TestPassed));
-    report.setPlainText(QStringLiteral("Memo82"),
-                        probe > 0 ? ProtocolTexts::probeWindowDeviceLine(fields, probe)
-                                  : ProtocolTexts::deviceLine(ProbeInfo.ProbeMaker[1], ProbeInfo.ProbeType[1],
-                                                              ProbeInfo.ProbeCalibratedUntil[1]));
+    ProtocolTexts::writeDeviceLine(report, probe > 0 ? ProtocolTexts::probeWindowDeviceLine(fields, probe)
+                                                     : ProtocolTexts::deviceLine(ProbeInfo.ProbeMaker[1],
+                                                                                 ProbeInfo.ProbeType[1],
+                                                                                 ProbeInfo.ProbeCalibratedUntil[1]));
     ProtocolTexts::writePhotoCaptions(report, fields, probe);
 }
 

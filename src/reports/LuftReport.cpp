@@ -139,9 +139,9 @@ void FillAirReportCommon(ReportTemplate &report, const RecordFieldSource &fields
     FillAirRunValues(report, run);
 
     put(report, "Memo80", text("ComboPrüfer") + QLatin1Char(' ') + run.testerType);
-    put(report, "Memo82",
-        ProtocolTexts::deviceLine(text("HauptForm.SondeLuftHersteller"), text("HauptForm.SondeLuftTYP"),
-                                  text("HauptForm.SondeLuftKalibriert")));
+    ProtocolTexts::writeDeviceLine(report, ProtocolTexts::deviceLine(text("HauptForm.SondeLuftHersteller"),
+                                                                     text("HauptForm.SondeLuftTYP"),
+                                                                     text("HauptForm.SondeLuftKalibriert")));
     put(report, "Memo194", ProtocolTexts::versionLine(run.programVersion));
 }
 

@@ -1,9 +1,11 @@
 #include "reports/ProtocolTexts.h"
 
+#include "common/LineBreaks.h"
 #include "common/SettingsOptions.h"
 #include "common/TextForms.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
+#include "testrun/RecordColumns.h"
 #include "testrun/RecordFieldSource.h"
 
 namespace ProtocolTexts {
@@ -44,16 +46,17 @@ QString deviceLine(const QString &maker, const QString &type, const QString &cal
     return maker + QStringLiteral(" / ") + type + QStringLiteral(" / Kalibriert bis: ") + calibratedUntil;
 }
 
+void writeDeviceLine(ReportTemplate &report, const QString &line)
+{
+    report.setPlainText(QStringLiteral("Memo82"), LineBreaks::toBlanks(line));
+    if (ReportObject *object = report.object(QStringLiteral("Memo82")))
+        ReportRenderer::shrinkToFit(*object, 5.0);
+}
+
 QString probeWindowDeviceLine(const RecordFieldSource &fields, int probe)
 {
-    static const QString makers[] = {QStringLiteral("EditHesrteller1"), QStringLiteral("EditHersteller2"),
-                                     QStringLiteral("EditHersteller3"), QStringLiteral("EditHersteller4")};
-    static const QString types[] = {QStringLiteral("EditTyp1"), QStringLiteral("EditTyp2"), QStringLiteral("EditTYp3"),
-                                    QStringLiteral("EditTYp4")};
-    const QString window = QStringLiteral("Sonden_Form.");
-    const int slot = qBound(1, probe, 4) - 1;
-    return deviceLine(fields.text(window + makers[slot]), fields.text(window + types[slot]),
-                      fields.text(window + QStringLiteral("EditGueltig%1").arg(slot + 1)));
+    const ProbeWindowFields &window = probeWindowFields(probe);
+    return deviceLine(fields.text(window.maker), fields.text(window.type), fields.text(window.calibratedUntil));
 }
 
 QStringList pdfNameParts(const RecordFieldSource &fields, int probe)

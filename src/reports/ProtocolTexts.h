@@ -23,8 +23,10 @@ QString testDate(const RecordFieldSource &fields);
 QString dateLine(const RecordFieldSource &fields);
 // Maker, type and calibration date of a measuring device.
 QString deviceLine(const QString &maker, const QString &type, const QString &calibratedUntil);
-// The device of probe n (1 to 4) as the probe window "Sonden_Form" shows it; its controls are
-// spelt differently per slot.
+// The device line beside "Prüfgerät:" (Memo82) on its one line: a stored or catalogue text may
+// hold line breaks, which would show only the middle one of its lines, and a long one shrinks.
+void writeDeviceLine(ReportTemplate &report, const QString &line);
+// The device of probe n (1 to 4) as the probe window "Sonden_Form" shows it.
 QString probeWindowDeviceLine(const RecordFieldSource &fields, int probe);
 
 // The parts every protocol's PDF name ends in: test number (with "-n" for probe n), test date,

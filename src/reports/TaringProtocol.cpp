@@ -41,12 +41,13 @@ void FillTarierungProtokoll(ReportTemplate &report, const TaringProtocolValues &
         {"Memo76", values.verdict},
         {"Memo80",
          values.testerType ? values.testerName + QStringLiteral(" / ") + *values.testerType : values.testerName},
-        {"Memo82", values.probeMaker
-                       ? ProtocolTexts::deviceLine(*values.probeMaker, values.probeType, values.probeCalibratedUntil)
-                       : values.probeType + QStringLiteral(" / Kalibriert bis: ") + values.probeCalibratedUntil},
         {"Memo194", ProtocolTexts::versionLine(values.programVersion)},
     };
     for (const auto &[memo, text] : memos)
         report.setPlainText(QString::fromLatin1(memo), text);
+    ProtocolTexts::writeDeviceLine(
+        report, values.probeMaker
+                    ? ProtocolTexts::deviceLine(*values.probeMaker, values.probeType, values.probeCalibratedUntil)
+                    : values.probeType + QStringLiteral(" / Kalibriert bis: ") + values.probeCalibratedUntil);
     ProtocolTexts::shrinkAddresses(report);
 }

@@ -37,8 +37,8 @@ public:
         // Free texts and the short value frames shrink into their frames, down to a size still
         // legible, so that nothing a technician typed is cut off the protocol.
         for (const char *memo :
-             {"Memo4",   "Memo9",   "Memo14",  "Memo30", "Memo113", "Memo78", "Memo80", "Memo82", "Memo85", "Memo129",
-              "Memo130", "Memo131", "Memo132", "Memo26", "Memo32",  "Memo39", "Memo43", "Memo55", "Memo95", "Memo105"})
+             {"Memo4", "Memo9", "Memo14", "Memo30", "Memo113", "Memo78", "Memo80", "Memo85", "Memo129", "Memo130",
+              "Memo131", "Memo132", "Memo26", "Memo32", "Memo39", "Memo43", "Memo55", "Memo95", "Memo105"})
             if (ReportObject *object = m_report.object(QString::fromLatin1(memo)))
                 ReportRenderer::shrinkToFit(*object, MinimumFontSize);
         if (!m_error.isEmpty() && error)
@@ -133,7 +133,8 @@ private:
             set(QStringLiteral("Memo78"), text(QStringLiteral("EditBemerkung")));
             set(QStringLiteral("Memo85"), text(QStringLiteral("EditAnwesendePersonen")));
             set(QStringLiteral("Memo91"), text(QStringLiteral("WasserzugabeFORM.EditWasserzugabe")));
-            set(QStringLiteral("Memo82"),
+            ProtocolTexts::writeDeviceLine(
+                m_report,
                 ProtocolTexts::deviceLine(m_context.probeMaker, m_context.probeType, m_context.probeCalibratedUntil));
         } else {
             set(QStringLiteral("Memo65"), text(QStringLiteral("EditBeruhigungszeit") + n));
@@ -143,7 +144,7 @@ private:
             set(QStringLiteral("Memo85"), text(QStringLiteral("EditAnwesendePersonen") + n));
             set(QStringLiteral("Memo91"),
                 text(QStringLiteral("WasserzugabeMehrSondenFORM.EditWasserzugabe") + m_suffix));
-            set(QStringLiteral("Memo82"), ProtocolTexts::probeWindowDeviceLine(m_fields, m_probe));
+            ProtocolTexts::writeDeviceLine(m_report, ProtocolTexts::probeWindowDeviceLine(m_fields, m_probe));
         }
         ProtocolTexts::writeGps(m_report, m_context.gpsChosen, m_context.gpsHorizontal, m_context.gpsVertical);
         set(QStringLiteral("Memo76"), ProtocolTexts::verdictLine(m_context.testAborted, run.TestPassed));

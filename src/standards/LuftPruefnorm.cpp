@@ -231,11 +231,16 @@ bool TLuftPruefnorm::schachtDialogOeffnen(const FormState &luft, bool seite2Sich
 
 void TLuftPruefnorm::Combo_ArtderPruefungChange(FormState &luft, const FormState &freieEingabe)
 {
+    rohrblockBeschriften(luft);
+    luft.setText(QStringLiteral("EditNennweite"), istSchacht(luft) ? QStringLiteral("1000") : QString());
+    Berechnen(luft, freieEingabe);
+}
+
+void TLuftPruefnorm::rohrblockBeschriften(FormState &luft)
+{
     const bool schacht = istSchacht(luft);
     luft.setText(QStringLiteral("Label15"), schacht ? t("SCHACHT") : t("LEITUNGEN / ROHRE"));
     luft.setText(QStringLiteral("LabelLänge"), schacht ? t("Höhe (m):") : t("Länge (m):"));
-    luft.setText(QStringLiteral("EditNennweite"), schacht ? QStringLiteral("1000") : QString());
-    Berechnen(luft, freieEingabe);
 }
 
 void TLuftPruefnorm::Berechnen(FormState &luft, const FormState &freieEingabe)

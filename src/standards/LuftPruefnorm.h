@@ -74,6 +74,9 @@ public:
     // Applies the pipe or shaft variant of the vacuum standards; call it after the dialog
     // (when it opened). The shaft variant sets the width to 1000 mm, which recomputes the times.
     void Combo_ArtderPruefungChange(FormState &luft, const FormState &freieEingabe);
+    // The title and the length caption of the pipe block as the chosen variant names them: a
+    // shaft ("SCHACHT", "Höhe (m):") or pipes ("LEITUNGEN / ROHRE", "Länge (m):").
+    static void rohrblockBeschriften(FormState &luft);
 
     // Computes the test time and, where the standard says so, the settling time. Bound to the
     // changes of EditNennweite and EditLänge and called by page 2 "WEITER". A value outside the

@@ -51,9 +51,6 @@ void ringNullen(FormState &form, const QString &suffix, TShaftGeometry &g)
 constexpr std::array<const char *, 3> KonusFelder = {"EditKonusOben", "EditKonusUnten", "EditKonusHöhe"};
 constexpr std::array<const char *, 2> RingFelder = {"EditAusgleichringeDurchmesser", "EditAusgleichringeHöhe"};
 
-constexpr int Ja = 0;
-constexpr int Nein = 1;
-
 void einstauFreigeben(FormState &form, const QString &s)
 {
     form.setEnabled(n("EditSchachtEinstauhöhe", s),

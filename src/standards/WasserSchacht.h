@@ -31,6 +31,10 @@ struct Regeln {
 // form combo is disabled counts nothing. Throws Feld::Fehler.
 void berechnen(FormState &form, const Regeln &regeln, TShaftGeometry &g);
 
+// The items of the cone and ring lists.
+inline constexpr int Ja = 0;
+inline constexpr int Nein = 1;
+
 // The handlers of the shape, cone and ring choices differ by window.
 enum class Seite { Wasser1, WasserWeitere, Zusatz };
 

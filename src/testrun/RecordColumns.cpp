@@ -139,13 +139,24 @@ QList<RecordColumn> closingColumns()
     };
 }
 
-// The catalogue data of probe 1, kept only in single-probe rows.
+// One datum of the catalogue data of the row's probe (probe 1's in a single-probe row), as the
+// probe information window shows it: a protocol issued again from the row names the probe that
+// took the test.
+RecordColumn probeWindowColumn(const char *column, QString ProbeWindowFields::*datum)
+{
+    RecordColumn c = control(column, "", F::Unchanged, N::Listed);
+    for (int probe = 1; probe <= 4; ++probe)
+        c.probeFields.append(probeWindowFields(probe).*datum);
+    c.field = c.probeFields.first();
+    return c;
+}
+
 QList<RecordColumn> probeCatalogueColumns()
 {
     return {
-        value("SondeHersteller", R::ProbeMaker, F::Unchanged, N::Absent),
-        value("SondeTYP", R::ProbeType, F::Unchanged, N::Absent),
-        value("SondeKalibriertBis", R::ProbeCalibratedUntil, F::Unchanged, N::Absent),
+        probeWindowColumn("SondeHersteller", &ProbeWindowFields::maker),
+        probeWindowColumn("SondeTYP", &ProbeWindowFields::type),
+        probeWindowColumn("SondeKalibriertBis", &ProbeWindowFields::calibratedUntil),
     };
 }
 
@@ -367,12 +378,29 @@ QString RecordColumn::fieldForProbe(int probe) const
             name.replace(one, 1, n);
         return name;
     }
+    case ProbeNaming::Listed:
+        return probeFields.value(probe - 1);
     case ProbeNaming::Same:
     case ProbeNaming::Numbered:
     case ProbeNaming::Absent:
         break;
     }
     return base;
+}
+
+const ProbeWindowFields &probeWindowFields(int probe)
+{
+    static const ProbeWindowFields fields[] = {
+        {QStringLiteral("Sonden_Form.EditHesrteller1"), QStringLiteral("Sonden_Form.EditTyp1"),
+         QStringLiteral("Sonden_Form.EditGueltig1")},
+        {QStringLiteral("Sonden_Form.EditHersteller2"), QStringLiteral("Sonden_Form.EditTyp2"),
+         QStringLiteral("Sonden_Form.EditGueltig2")},
+        {QStringLiteral("Sonden_Form.EditHersteller3"), QStringLiteral("Sonden_Form.EditTYp3"),
+         QStringLiteral("Sonden_Form.EditGueltig3")},
+        {QStringLiteral("Sonden_Form.EditHersteller4"), QStringLiteral("Sonden_Form.EditTYp4"),
+         QStringLiteral("Sonden_Form.EditGueltig4")},
+    };
+    return fields[qBound(1, probe, 4) - 1];
 }
 
 const RecordColumn *RecordTable::column(const QString &name) const
@@ -421,9 +449,9 @@ const RecordTable &recordTable(RecordKind kind)
 QStringList recordFieldNames(RecordKind kind)
 {
     const RecordTable &table = recordTable(kind);
-    QStringList names = {TestNumberField,           TesterField,          ProbeMakerField,     ProbeTypeField,
-                         ProbeCalibratedUntilField, table.client.name,    table.client.street, table.client.postcode,
-                         table.client.town,         table.client.contact, table.client.phone,  table.client.email};
+    QStringList names = {TestNumberField,      TesterField,           table.client.name,
+                         table.client.street,  table.client.postcode, table.client.town,
+                         table.client.contact, table.client.phone,    table.client.email};
     for (const RecordColumn &c : table.columns) {
         if (!c.field.isEmpty())
             names.append(c.field);

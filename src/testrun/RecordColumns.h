@@ -31,6 +31,7 @@ enum class ProbeNaming {
     Underscore, // probe 1 the control itself, probe n the name followed by "_" and n ("ComboEinstieg2_3")
     Digit,      // the first "1" of the name replaced by n ("EditPrüfzeit3", "EditBildBemerkungSonde3_2")
     Numbered,   // the control's text followed by "-n": the record number of probe n
+    Listed,     // probe n the nth of `probeFields`, whose names follow no rule
     Absent,     // per-probe rows have no such column
 };
 
@@ -59,9 +60,6 @@ enum class RunValue {
     PressureDrop,         // TestStartMbar minus TestEndMbar of the probe
     GpsHorizontal,        // LiveValues
     GpsVertical,          //
-    ProbeMaker,           // ProbeInfo, probe 1
-    ProbeType,            //
-    ProbeCalibratedUntil, //
 };
 
 struct RecordColumn {
@@ -71,6 +69,7 @@ struct RecordColumn {
     StoredForm form = StoredForm::Text;
     ProbeNaming naming = ProbeNaming::Same;
     QString probeField;                  // the control per-probe rows name from, when not `field`
+    QStringList probeFields;             // ProbeNaming::Listed: the controls of probes 1 to 4
     std::optional<StoredForm> probeForm; // the form in per-probe rows, when not `form`
 
     bool inProbeRows() const { return naming != ProbeNaming::Absent; }
@@ -106,12 +105,19 @@ struct RecordTable {
 
 const RecordTable &recordTable(RecordKind kind);
 
-// The test number control, the tester combo and the probe information fields the save copies.
+// The test number control and the tester combo the save reads.
 inline const QString TestNumberField = QStringLiteral("EditPrüfnummer");
 inline const QString TesterField = QStringLiteral("ComboPrüfer");
-inline const QString ProbeMakerField = QStringLiteral("Sonden_Form.EditHesrteller1");
-inline const QString ProbeTypeField = QStringLiteral("Sonden_Form.EditTyp1");
-inline const QString ProbeCalibratedUntilField = QStringLiteral("Sonden_Form.EditGueltig1");
+
+// The controls of the probe information window that show probe n's (1 to 4) catalogue data: the
+// save stores them in the probe's row, and probe 1's into ProbeInfo. Their names are spelt
+// differently per probe ("Sonden_Form.EditHesrteller1", "Sonden_Form.EditTYp3").
+struct ProbeWindowFields {
+    QString maker;
+    QString type;
+    QString calibratedUntil;
+};
+const ProbeWindowFields &probeWindowFields(int probe);
 
 // Every control name a save of this kind can read (single-probe row, all four probes' rows,
 // client, tester, probe information), for the windows to prove they have each of them.

@@ -74,12 +74,6 @@ QVariant runValue(RunValue value, int probe)
         return LiveValues.GpsHorizontal;
     case RunValue::GpsVertical:
         return LiveValues.GpsVertical;
-    case RunValue::ProbeMaker:
-        return ProbeInfo.ProbeMaker[1];
-    case RunValue::ProbeType:
-        return ProbeInfo.ProbeType[1];
-    case RunValue::ProbeCalibratedUntil:
-        return ProbeInfo.ProbeCalibratedUntil[1];
     }
     return {};
 }
@@ -230,7 +224,8 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
     const QList<RowShape> rows = rowsOfSave();
     SaveResult result;
 
-    QStringList needed = {TesterField, ProbeMakerField, ProbeTypeField, ProbeCalibratedUntilField};
+    const ProbeWindowFields &probe = probeWindowFields(1);
+    QStringList needed = {TesterField, probe.maker, probe.type, probe.calibratedUntil};
     needed += clientFieldNames(table.client);
     for (RowShape row : rows)
         needed += rowFieldNames(table, row);
@@ -245,9 +240,9 @@ SaveResult saveNewTest(RecordKind kind, const RecordFieldSource &fields, SavePro
     const QString nextNumber = TextForms::formatShortest(*reportNumber + 1);
 
     ProgressShown shown(progress);
-    ProbeInfo.ProbeMaker[1] = fields.text(ProbeMakerField);
-    ProbeInfo.ProbeType[1] = fields.text(ProbeTypeField);
-    ProbeInfo.ProbeCalibratedUntil[1] = fields.text(ProbeCalibratedUntilField);
+    ProbeInfo.ProbeMaker[1] = fields.text(probe.maker);
+    ProbeInfo.ProbeType[1] = fields.text(probe.type);
+    ProbeInfo.ProbeCalibratedUntil[1] = fields.text(probe.calibratedUntil);
 
     QString error;
     // On a full disk this look-up is often the first statement to fail; the user is to learn

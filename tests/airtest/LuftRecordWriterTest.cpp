@@ -91,16 +91,22 @@ TEST_F(LuftRecordTest, AnAbortedRunIsStoredAsNotPassed)
     EXPECT_FALSE(TestRun.Probes[1].TestPassed);
 }
 
-TEST_F(LuftRecordTest, AJointSeriesHeaderWritesItsFortyColumnsAndTakesANumberOfItsOwn)
+// The header keeps the air device, as a run's row does: the series' protocol issued again names
+// the device that measured its joints.
+TEST_F(LuftRecordTest, AJointSeriesHeaderWritesItsColumnsAndItsDeviceAndTakesANumberOfItsOwn)
 {
     MuffenpruefungActive = true;
     MuffenpackerWithCore = true;
     ASSERT_EQ(saveAir().outcome, SaveOutcome::Stored);
-    EXPECT_EQ(LuftRecordWriter::rowColumns(true).size(), 40);
+    EXPECT_EQ(LuftRecordWriter::rowColumns(true).size(), 43);
     const QVariantMap row = lastRow();
     EXPECT_EQ(row.value(QStringLiteral("PackerMitKern")).toString(), QStringLiteral("-1"));
     EXPECT_EQ(row.value(QStringLiteral("Bemerkungen")).toString(), QStringLiteral("EditBemerkung"));
-    for (const char *runColumn : {"Messdateiname", "PrufungBestanden", "Druckverlust", "SondeTYP"})
+    for (const auto &[column, field] : {std::pair{"SondeHersteller", "HauptForm.SondeLuftHersteller"},
+                                        std::pair{"SondeTYP", "HauptForm.SondeLuftTYP"},
+                                        std::pair{"SondeKalibriertBis", "HauptForm.SondeLuftKalibriert"}})
+        EXPECT_EQ(row.value(QString::fromUtf8(column)).toString(), expectedText(txt(field))) << column;
+    for (const char *runColumn : {"Messdateiname", "PrufungBestanden", "Druckverlust", "Prufungsart_Luft"})
         EXPECT_TRUE(row.value(QString::fromUtf8(runColumn)).isNull()) << runColumn;
     EXPECT_EQ(AppSettings.ReportNumber, QStringLiteral("18"));
 }

@@ -532,10 +532,23 @@ TEST_F(LuftFensterTest, TheShaftVariantOfAVacuumStandardTakesItsTimesFromTheDial
         EXPECT_EQ(text("EditPrüfzeitSOLL"), QStringLiteral("12:30"));
         EXPECT_EQ(text("EditBeruhigungszeitSOLL"), QStringLiteral("04:00"));
 
+        // Back to the master data and on again: the block keeps the name of the variant chosen.
+        form()->Button2->click();
+        form()->ButtonWeiterZurSeite2->click();
+        EXPECT_EQ(text("Label15"), QStringLiteral("SCHACHT"));
+        EXPECT_EQ(text("LabelLänge"), QStringLiteral("Höhe (m):"));
+
         waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtLeitung);
         EXPECT_EQ(dialogOpened, 1);
         EXPECT_EQ(text("Label15"), QStringLiteral("LEITUNGEN / ROHRE"));
         EXPECT_TRUE(text("EditNennweite").isEmpty());
+
+        // A standard without the shaft variant takes it back, and the block is pipes again.
+        waehle(form()->Combo_ArtderPruefung, TLuftPruefnorm::ArtSchacht);
+        form()->Button2->click();
+        zurSeite2(1); // DIN EN 1610 LA
+        EXPECT_EQ(text("Label15"), QStringLiteral("LEITUNGEN / ROHRE"));
+        EXPECT_EQ(text("LabelLänge"), QStringLiteral("Länge (m):"));
     });
 }
 

@@ -1,6 +1,7 @@
 // A stored air test or joint series reopened in the air window ("Bericht anzeigen") and its
 // protocol issued again ("Protokoll erstellen").
 #include "../reports/PdfTools.h"
+#include "../reports/ProtocolLook.h"
 #include "ArchiveLoaderTest.h"
 #include "ArchiveView.h"
 #include "DataTestFixture.h"
@@ -321,11 +322,11 @@ TEST_F(ArchiveAirTest, AReopenedPressureTestFillsTheAirWindowWithItsRecord)
     EXPECT_EQ(CustomerLookup.KundeLookupName, QStringLiteral("Stadtwerke"));
     EXPECT_EQ(AirRun.SettlingStartTime, QStringLiteral("10:02:00"));
     EXPECT_EQ(TestRun.Probes[1].CurrentMeasurementTable, Series);
-    // The stored probe, each empty column from the air probe connected now.
+    // The stored probe, an empty column empty: the air probe connected now did not take the test.
     const WindowFieldSource fields = PeloHDHauptForm->fieldSource();
     EXPECT_EQ(fields.text(QStringLiteral("HauptForm.SondeLuftHersteller")), QStringLiteral("Keller"));
-    EXPECT_EQ(fields.text(QStringLiteral("HauptForm.SondeLuftTYP")), QStringLiteral("GMH 3161"));
-    EXPECT_EQ(fields.text(QStringLiteral("HauptForm.SondeLuftKalibriert")), QStringLiteral("31.12.2030"));
+    EXPECT_EQ(fields.text(QStringLiteral("HauptForm.SondeLuftTYP")), QString());
+    EXPECT_EQ(fields.text(QStringLiteral("HauptForm.SondeLuftKalibriert")), QString());
     // The curve of the series and the marks of the run.
     const ChartData &chart = PeloHDHauptForm->chart()->data();
     EXPECT_EQ(chart.curve.size(), 5);
@@ -598,6 +599,38 @@ TEST_F(ArchiveAirTest, AnUnusableTestKindIsLeftOutAsForANewTest)
     }
 }
 
+// A reopened vacuum test names its pipe block as its run did after the choice of pipe or shaft,
+// once "WEITER" has led to the object page; the stored width stays.
+TEST_F(ArchiveAirTest, AReopenedVacuumTestNamesItsPipeBlockAsItsRunDid)
+{
+    const struct {
+        const char *kind;
+        QStringList shows; // title, length caption, width
+    } cases[] = {
+        {"1", {"SCHACHT", "Höhe (m):", "1000"}},
+        {"0", {"LEITUNGEN / ROHRE", "Länge (m):", "1000"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString key = storeAirTest({{"Prufnorm", "8"},
+                                          {"Prufungsart_Luft", c.kind},
+                                          {"Nennweite", "1000"},
+                                          {"PrufdruckSOLL", "-100"},
+                                          {"DruckabfallSOLL", "10"},
+                                          {"MbarSonde1Start", "-101"},
+                                          {"MbarSonde1End", "-99"},
+                                          {"Druckverlust", "-2"}});
+        QStringList shown;
+        ASSERT_TRUE(reopen(key, [&shown] {
+            PeloHDHauptForm->ButtonWeiterZurSeite2->click();
+            EXPECT_EQ(PeloHDHauptForm->PageControl1->currentWidget(), PeloHDHauptForm->SheetSeite2);
+            shown << text("Label15") << text("LabelLänge") << text("EditNennweite");
+        })) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown, c.shows) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // A joint series loads its header only: no run values, chart or verdict of its own; its joints are
 // chosen in the joint list when the measurement page opens.
 TEST_F(ArchiveAirTest, AReopenedJointSeriesListsItsJoints)
@@ -668,8 +701,8 @@ TEST_F(ArchiveAirTest, AReissuedProtocolShowsTheStoredTest)
     PeloHDHauptForm->EditPrüfdruckSOLL->setText(QStringLiteral("777"));
     const QString pdf = reissue(special);
     ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-    for (const char *shown : {"DP-17", "Sonderprüfung", "123", "23", "06:30", "Stadtwerke", "Hafen Nord",
-                              "Keller / GMH 3161", "Prüfung bestanden"})
+    for (const char *shown :
+         {"DP-17", "Sonderprüfung", "123", "23", "06:30", "Stadtwerke", "Hafen Nord", "Keller /", "Prüfung bestanden"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_FALSE(pdf.contains(QStringLiteral("777")));
     EXPECT_EQ(
@@ -679,6 +712,42 @@ TEST_F(ArchiveAirTest, AReissuedProtocolShowsTheStoredTest)
     EXPECT_FALSE(axis.autoMinimum);
     EXPECT_TRUE(axis.autoMaximum);
     EXPECT_TRUE(ArchiveEdit.ArchiveEditAir);
+}
+
+// The device line of an air protocol names the device its record holds, never the air device
+// connected when it is issued again or reopened (it did not take the test); a device text with
+// line breaks prints whole on its one line.
+TEST_F(ArchiveAirTest, AProtocolNamesNoAirDeviceButTheOneItsRecordHolds)
+{
+    struct Case {
+        QVariant maker, type, calibratedUntil;
+        const char *line; // beside "Prüfgerät:"
+    };
+    const Case cases[] = {
+        {"", "", "", "/ / Kalibriert bis:"},
+        {QVariant(), QVariant(), QVariant(), "/ / Kalibriert bis:"},
+        {"Velkamo", "", "", "Velkamo / / Kalibriert bis:"},
+        {"a\nb\nc\nd\ne", "KTV01\r\n", "31.12.2026", "a b c d e / KTV01 / Kalibriert bis: 31.12.2026"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QMap<QString, QVariant> device = {
+            {"SondeHersteller", c.maker}, {"SondeTYP", c.type}, {"SondeKalibriertBis", c.calibratedUntil}};
+        const QString text = reissue(storeAirTest(device));
+        ASSERT_FALSE(text.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ProtocolLook::besideLabel(text, QStringLiteral("Prüfgerät:")), QString::fromUtf8(c.line));
+        for (const char *connected : {"Greisinger", "GMH 3161", "31.12.2030"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(connected))) << connected;
+        QStringList shown;
+        ASSERT_TRUE(reopen(storeAirTest(device), [&shown] {
+            const WindowFieldSource fields = PeloHDHauptForm->fieldSource();
+            for (const char *field :
+                 {"HauptForm.SondeLuftHersteller", "HauptForm.SondeLuftTYP", "HauptForm.SondeLuftKalibriert"})
+                shown << fields.text(QString::fromUtf8(field));
+        }));
+        EXPECT_EQ(shown, QStringList({c.maker.toString(), c.type.toString(), c.calibratedUntil.toString()}))
+            << shown.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // A joint whose series is gone is printed without its chart, after one German message that quotes

@@ -648,11 +648,15 @@ TEST_F(ArchiveKKAGITest, AStoredTaringIsIssuedFromItsRow)
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 
     // A probe without a temperature channel gave no reading: its unit alone is printed, as the
-    // taring's own protocol printed it.
+    // taring's own protocol printed it. A device type with line breaks prints whole on its line.
     const QString third =
-        reissue(ArchiveKinds::Taring, storeTaring({{"KundeID", client}, {"Sensor_Temperatur", " °C"}}));
+        reissue(ArchiveKinds::Taring,
+                storeTaring({{"KundeID", client}, {"Sensor_Temperatur", " °C"}, {"SondeTYP", "a\nb\nc\nd\ne"}}));
     ASSERT_FALSE(third.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(pdfText(third).contains(QRegularExpression(QStringLiteral("Sensortemperatur \\(°C\\):\\s+°C\\s"))))
+        << pdfText(third).toStdString();
+    EXPECT_TRUE(pdfText(third).contains(
+        QRegularExpression(QStringLiteral("Prüfgerät:\\s+a b c d e / Kalibriert bis: 18\\.12\\.2026\\s*\\n"))))
         << pdfText(third).toStdString();
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
@@ -910,9 +914,10 @@ TEST_F(ArchiveKKAGITest, ARecordShowsNothingOfTheRecordBefore)
     }
 }
 
-// The test device of a protocol is the probe its record holds. A probe's row of a multi-probe run
-// holds none, and a record stored without one stays without: the line then names no device, not
-// the probe connected when the protocol is issued again (it did not take the test).
+// The test device of a protocol is the probe its record holds. A probe's row stored by older
+// versions holds none, and a record stored without one stays without: the line then names no
+// device, not the probe connected when the protocol is issued again (it did not take the test). A
+// device text with line breaks prints whole on its one line.
 TEST_F(ArchiveKKAGITest, AProtocolNamesNoProbeButTheOneItsRecordHolds)
 {
     Sonden_Form->EditHesrteller1->setText(QStringLiteral("Angeschlossen GmbH"));
@@ -936,9 +941,13 @@ TEST_F(ArchiveKKAGITest, AProtocolNamesNoProbeButTheOneItsRecordHolds)
     const QRegularExpression noDevice(QStringLiteral("Prüfgerät:\\s+/\\s+/\\s+Kalibriert bis:\\s*\\n"));
     const QRegularExpression storedDevice(
         QStringLiteral("Prüfgerät:\\s+KELLER / PAA-36XW / Kalibriert bis: 18\\.12\\.2026\\s*\\n"));
+    QMap<QString, QVariant> lines = stored;
+    lines.insert(QStringLiteral("SondeHersteller"), QStringLiteral("a\nb\nc\r\nd\re"));
+    const QRegularExpression onItsLine(
+        QStringLiteral("Prüfgerät:\\s+a b c d e / PAA-36XW / Kalibriert bis: 18\\.12\\.2026\\s*\\n"));
     for (const int kind : {ArchiveKinds::Water, ArchiveKinds::SmallPlant, ArchiveKinds::Separator}) {
-        for (const auto &[columns, device] :
-             {std::pair{probeRow, noDevice}, std::pair{emptyColumns, noDevice}, std::pair{stored, storedDevice}}) {
+        for (const auto &[columns, device] : {std::pair{probeRow, noDevice}, std::pair{emptyColumns, noDevice},
+                                              std::pair{stored, storedDevice}, std::pair{lines, onItsLine}}) {
             SCOPED_TRACE(testing::Message()
                          << "kind " << kind << ", " << columns.value("Prufnummer", "DP-17").toString().toStdString()
                          << " " << columns.value("SondeHersteller").toString().toStdString());

@@ -1,6 +1,7 @@
 #include "OpenBoxes.h"
 
 #include "platform/QtTranslations.h"
+#include "platform/dialogs/FittingText.h"
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/QtMessagePresenter.h"
@@ -14,7 +15,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,6 +60,52 @@ TEST(SingleLineFields, APastedOrSetLineBreakBecomesABlank)
     digits->setText(QStringLiteral("12"));
     QTest::keyClick(digits, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(digits->text(), QStringLiteral("12"));
+}
+
+// A label that keeps its text within its width: the font steps down only as far as the text
+// needs, never below the minimum, and a shorter text gets the first font back. The minima lie off
+// the half-point steps from the first size, where a step past the minimum would show.
+TEST(FittingText, TheFontStepsDownToTheTextButNeverBelowTheMinimum)
+{
+    QWidget window;
+    auto *label = new QLabel(&window);
+    label->setFixedWidth(120);
+    QFont first = label->font();
+    first.setPointSizeF(11.0);
+    label->setFont(first);
+    keepTextWithinWidth(label, 6.25);
+    window.show();
+    const auto shownSize = [label](const QString &text) {
+        label->setText(text);
+        label->grab(); // drawn
+        return label->font().pointSizeF();
+    };
+    const auto widthAt = [label](double size, const QString &text) {
+        QFont font = label->font();
+        font.setPointSizeF(size);
+        return QFontMetricsF(font, label).horizontalAdvance(text);
+    };
+    const double room = label->contentsRect().width();
+
+    const QString fits = QStringLiteral("1,5");
+    EXPECT_EQ(shownSize(fits), 11.0);
+
+    // Just too wide at the first size: the largest half-point step down that fits it.
+    QString wider = fits;
+    while (widthAt(11.0, wider) <= room)
+        wider += QLatin1Char('8');
+    const double stepped = shownSize(wider);
+    EXPECT_LT(stepped, 11.0);
+    EXPECT_GT(stepped, 6.25);
+    EXPECT_LE(widthAt(stepped, wider), room);
+    EXPECT_GT(widthAt(stepped + 0.5, wider), room) << "no larger step fits";
+
+    // Too long even at the minimum: drawn at the minimum, cut at the side.
+    const QString tooLong = QString(60, QLatin1Char('8'));
+    ASSERT_GT(widthAt(6.25, tooLong), room);
+    EXPECT_EQ(shownSize(tooLong), 6.25);
+
+    EXPECT_EQ(shownSize(fits), 11.0) << "a short text again gets the first font";
 }
 
 TEST(ModalOpener, HookReceivesTheWindow)

@@ -218,6 +218,53 @@ TEST_F(GIStandards, OpeningsKeepAHalfEnteredAreaButNotAnEmptyOne)
     EXPECT_DOUBLE_EQ(GIOpeningArea[1][1], 0.0);
 }
 
+// A reopened test starts from the geometry of a window that never held one: nothing of the four
+// objects the test shown before filled stays, neither a field nor an area computed from it.
+TEST_F(GIStandards, ClearingTheGeometryEmptiesEveryOpeningStructureAndInletOfTheFourObjects)
+{
+    chooseStandard(0);
+    QStringList fields;
+    for (int object = 1; object <= 4; ++object) {
+        for (int k = 1; k <= 3; ++k) {
+            chooseShape(object, k, 1); // "eckig": diameter and width
+            typeOpening(object, k, QStringLiteral("1000"), QStringLiteral("500"));
+            fields << openingName(QStringLiteral("EditDurchmesserEinstieg"), k, object)
+                   << openingName(QStringLiteral("EditBreiteEinstieg"), k, object);
+        }
+        for (const QString &field : structure) {
+            form.setText(objectName(field, object), QStringLiteral("1200"));
+            fields << objectName(field, object);
+        }
+    }
+    for (const char *inlet : {"EditHoeheZulaufSchachtaufbau", "EditDurchmZulaufSchachtaufbau"}) {
+        form.setText(QString::fromUtf8(inlet), QStringLiteral("300"));
+        fields << QString::fromUtf8(inlet);
+    }
+    Shafts[3].WallArea = 2.5;
+    GITestHours[4] = 1.0;
+    GIConeTopArea = 0.3;
+    GIOpeningRadius[2][2] = 400.0; // a round opening's
+    ASSERT_GT(GIOpeningArea[4][3], 0.0);
+    for (const QString &field : fields)
+        ASSERT_FALSE(form.text(field).isEmpty()) << field.toStdString();
+
+    logic.clearGeometry();
+
+    for (int object = 1; object <= 4; ++object) {
+        SCOPED_TRACE(object);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(form.itemIndex(openingName(QStringLiteral("ComboEinstieg"), k, object)), -1) << k;
+            EXPECT_EQ(GIOpeningArea[object][k], 0.0) << k;
+            EXPECT_EQ(GIOpeningRadius[object][k], 0.0) << k;
+        }
+        EXPECT_EQ(Shafts[object].WallArea, 0.0);
+        EXPECT_EQ(GITestHours[object], 0.0);
+    }
+    for (const QString &field : fields)
+        EXPECT_TRUE(form.text(field).isEmpty()) << field.toStdString();
+    EXPECT_EQ(GIConeTopArea, 0.0);
+}
+
 TEST_F(GIStandards, RefillingAndObjectsTwoToFour)
 {
     chooseStandard(0);

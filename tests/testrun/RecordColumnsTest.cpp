@@ -86,9 +86,10 @@ QList<ColumnCase> closingCases()
         {"Beschreibung_Bild2", txt("EditBemerkungFoto2"), txt("EditBildBemerkungSonde3_2")},
         {"Beschreibung_Bild3", txt("EditBemerkungFoto3"), txt("EditBildBemerkungSonde3_3")},
         {"Beschreibung_Bild4", txt("EditBemerkungFoto4"), txt("EditBildBemerkungSonde3_4")},
-        {"SondeHersteller", txt("Sonden_Form.EditHesrteller1"), none},
-        {"SondeTYP", txt("Sonden_Form.EditTyp1"), none},
-        {"SondeKalibriertBis", txt("Sonden_Form.EditGueltig1"), none},
+        // The probe of the row, as the probe information window spells its controls.
+        {"SondeHersteller", txt("Sonden_Form.EditHesrteller1"), txt("Sonden_Form.EditHersteller3")},
+        {"SondeTYP", txt("Sonden_Form.EditTyp1"), txt("Sonden_Form.EditTYp3")},
+        {"SondeKalibriertBis", txt("Sonden_Form.EditGueltig1"), txt("Sonden_Form.EditGueltig3")},
     };
 }
 
@@ -330,9 +331,9 @@ struct KindCase {
 };
 
 const KindCase Kinds[] = {
-    {RecordKind::Water, "WasserPrufung", "WasserID", 87, 79, waterCases, waterUpdate},
-    {RecordKind::SmallPlant, "KKAPrufung", "KKAID", 65, 62, smallPlantCases, smallPlantUpdate},
-    {RecordKind::Separator, "GIPrufung", "GIID", 75, 67, separatorCases, separatorUpdate},
+    {RecordKind::Water, "WasserPrufung", "WasserID", 87, 82, waterCases, waterUpdate},
+    {RecordKind::SmallPlant, "KKAPrufung", "KKAID", 65, 65, smallPlantCases, smallPlantUpdate},
+    {RecordKind::Separator, "GIPrufung", "GIID", 75, 70, separatorCases, separatorUpdate},
 };
 
 void PrintTo(const KindCase &kind, std::ostream *out)

@@ -187,9 +187,21 @@ TEST_F(WaterEndToEnd, TheStoredTestIsIssuedAgainCorrectedAndDeletedInTheArchive)
 {
     sim.removeProbe(3);
     enterClient = [] { form()->SiteFields[1]->setText(QStringLiteral("Hafen Nord")); };
+    // The shaft's results and captions as the run left them: the reopened window shows the same.
+    const auto shaftShown = [] {
+        QStringList shown;
+        for (const char *name : {"LabelSchachtDurchmesser", "EditGrundfläche", "EditMantelflächeSchacht",
+                                 "EditMantelflächeKonus", "EditMantelflächeAusgleichringe", "EditPrüfoberfläche"})
+            shown << QString::fromUtf8(name) + QLatin1Char('=') + text(QString::fromUtf8(name));
+        return shown;
+    };
+    QStringList ranShows;
     runTest(
         EN1610Schacht, [] { shaftPages(1); }, 1, QStringLiteral("ButtonProtokollErzeugen"),
-        [this] { ProtocolLook::choosePhotos(form()->photos(0), 2, home.path()); });
+        [&] {
+            ranShows = shaftShown();
+            ProtocolLook::choosePhotos(form()->photos(0), 2, home.path());
+        });
     ASSERT_EQ(shell.opened.size(), 1);
     const QString original = shell.opened[0];
     const QString originalText = pdfText(original);
@@ -251,6 +263,7 @@ TEST_F(WaterEndToEnd, TheStoredTestIsIssuedAgainCorrectedAndDeletedInTheArchive)
             // "Bericht anzeigen", FERTIG and "Nein": nothing changes.
             inWindow = [&] {
                 EXPECT_EQ(text(QStringLiteral("EditStandortBezeichnung")), QStringLiteral("Hafen Nord"));
+                EXPECT_EQ(shaftShown(), ranShows) << shaftShown().join(QLatin1Char('|')).toStdString();
                 form()->EditAuftragsnummer->setText(QStringLiteral("A-99"));
                 toTheEndPage();
                 messages.answer(mrNo);
@@ -413,22 +426,30 @@ TEST_F(WaterEndToEnd, TwoProbesOnAShaftStandardStoreOneRecordPerProbe)
     EXPECT_EQ(archived[0].mid(1, 2), QStringList({"17-2", "17.12.2026"}));
     EXPECT_EQ(archived[1].mid(1, 2), QStringList({"17-1", "17.12.2026"}));
 
-    // Probe 2's record issued again: probe 2 is not in the probe catalogue, so its protocol names
-    // no device, and nor does the re-issue, though probe 1 of the catalogue is connected now.
-    const QString original = shell.opened[1];
-    const QString live = pdfText(original);
-    ASSERT_TRUE(QFile::remove(original));
-    Databases.disconnectAll();
-    inArchive(1, [&] {
-        chooseArchiveRow(0);
-        ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
-    });
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(shell.opened.size(), 3);
-    EXPECT_EQ(shell.opened[2], original);
+    // Each probe's record issued again names the device its protocol named: probe 1 is in the
+    // probe catalogue, probe 2 is not, so its protocol names no device, and nor does the re-issue,
+    // though probe 1 of the catalogue is connected now.
     const QString device = QStringLiteral("Prüfgerät:");
-    EXPECT_EQ(ProtocolLook::besideLabel(live, device), QStringLiteral("/ / Kalibriert bis:"));
-    EXPECT_EQ(ProtocolLook::besideLabel(pdfText(original), device), ProtocolLook::besideLabel(live, device));
+    const QString noDevice = QStringLiteral("/ / Kalibriert bis:");
+    const struct {
+        int row, probe;
+        bool inCatalogue;
+    } reissues[] = {{0, 2, false}, {1, 1, true}};
+    for (const auto &r : reissues) {
+        SCOPED_TRACE(r.probe);
+        const QString original = shell.opened[r.probe - 1];
+        const QString live = ProtocolLook::besideLabel(pdfText(original), device);
+        EXPECT_EQ(live == noDevice, !r.inCatalogue) << live.toStdString();
+        ASSERT_TRUE(QFile::remove(original));
+        Databases.disconnectAll();
+        inArchive(1, [&] {
+            chooseArchiveRow(r.row);
+            ProtokolleAnsehenForm->ButtonProtokollErstellen->click();
+        });
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(shell.opened.last(), original);
+        EXPECT_EQ(ProtocolLook::besideLabel(pdfText(original), device), live);
+    }
 }
 
 // A standard that is no shaft standard runs on probe 1 alone, whatever the probe count.
