@@ -1,0 +1,32 @@
+# Fails when a test program lists its tests under other names from one run to the next (a
+# parameter printed as the bytes of a pointer, say): such a test cannot be run by its name, and
+# CTest, which learns the names when the program is built, runs one that no longer exists.
+# PROGRAM_LIST names a file with one test program per line.
+file(STRINGS "${PROGRAM_LIST}" programs)
+set(changing "")
+foreach(program IN LISTS programs)
+    set(listings "")
+    foreach(run 1 2)
+        execute_process(COMMAND "${program}" --gtest_list_tests
+                        OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "${program} --gtest_list_tests failed: ${result}")
+        endif()
+        list(APPEND listings "${listing}")
+    endforeach()
+    list(GET listings 0 first)
+    list(GET listings 1 second)
+    if(NOT first STREQUAL second)
+        string(REPLACE "\n" ";" lines "${first}")
+        foreach(line IN LISTS lines)
+            string(FIND "${second}" "${line}\n" at)
+            if(at EQUAL -1)
+                list(APPEND changing "${program}: ${line}")
+            endif()
+        endforeach()
+    endif()
+endforeach()
+if(changing)
+    list(JOIN changing "\n" text)
+    message(FATAL_ERROR "Test names that change from run to run:\n${text}")
+endif()
