@@ -8,7 +8,7 @@ namespace SqliteSyncs {
 namespace {
 
 sqlite3_vfs *real = nullptr;
-sqlite3_vfs stand_in{};
+sqlite3_vfs standIn{};
 std::function<void()> currentHook;
 // The real sync of each kind of file methods (the unix file system has a few), by the copy that
 // replaces it. Filled on the threads that open files, hence the lock.
@@ -49,12 +49,12 @@ void setHook(std::function<void()> hook)
 {
     static const bool installed = [] {
         real = sqlite3_vfs_find(nullptr);
-        stand_in = *real;
-        stand_in.zName = "sync-hook";
-        stand_in.pNext = nullptr;
-        stand_in.xOpen = &open;
+        standIn = *real;
+        standIn.zName = "sync-hook";
+        standIn.pNext = nullptr;
+        standIn.xOpen = &open;
         lock = sqlite3_mutex_alloc(SQLITE_MUTEX_FAST);
-        return sqlite3_vfs_register(&stand_in, 1) == SQLITE_OK;
+        return sqlite3_vfs_register(&standIn, 1) == SQLITE_OK;
     }();
     (void)installed;
     currentHook = std::move(hook);
