@@ -1,5 +1,6 @@
 #include "app/DatabaseBackup.h"
 
+#include "data/DatabaseError.h"
 #include "data/SQLConnection.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ bool snapshot(const QString &source, const QString &target, QString *error)
                 ok = query.exec();
             }
             if (!ok)
-                *error = query.lastError().text();
+                *error = databaseErrorText(query.lastError());
             query.finish();
             db.close();
         }

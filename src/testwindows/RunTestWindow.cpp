@@ -503,6 +503,8 @@ void TRunTestWindow::clearProbeRuns()
 
 void TRunTestWindow::startEngine(const RunInputs &inputs)
 {
+    // The engine of a run before holds its probe reader and chart sink: it ends before they go.
+    m_engine.reset();
     m_probes.reset(); // every run reads through a fresh probe reader
     RunProbeReader *reader = probeReader();
     m_sink = std::make_unique<ChartModelRunSink>(m_charts);

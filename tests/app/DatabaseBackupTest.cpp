@@ -1,8 +1,11 @@
+#include "SlowSyncs.h"
 #include "TempHome.h"
 
 #include "app/DatabaseBackup.h"
 #include "common/AppSettings.h"
+#include "data/DatabaseError.h"
 #include "data/Databases.h"
+#include "data/SQLConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -76,39 +80,48 @@ protected:
     QString target;
 };
 
+// A run commits reading after reading through the program's own connection, on a thread of its
+// own, on a disk where a sync takes a second: each commit holds its write lock that long. The
+// backup, taken in the middle of such a commit, only reads, and with the write-ahead journal a
+// reader never waits on a writer.
 TEST_F(DatabaseBackupTest, ACopyTakenWhileARunWritesIsConsistentAndReplacesTheOlderOne)
 {
-    // A run that commits reading after reading, on a connection and thread of its own.
+    AppSettings.DataFolder = data + QLatin1Char('/');
+    auto disk = std::make_unique<SlowSyncs>(std::chrono::seconds(1));
     std::atomic<bool> stop = false;
     std::atomic<int> committed = 0;
     std::atomic<int> refused = 0;
     std::thread writer([&] {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("run"));
-            db.setDatabaseName(data + QStringLiteral("/PeloDPMesswerte.db"));
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            TSQLConnection run(QStringLiteral("run"), QStringLiteral("PeloDPMesswerte.db"), true);
+            QString error;
+            if (!run.connect(&error)) {
+                ADD_FAILURE() << error.toStdString();
+                stop = true;
+            }
+            SlowSyncs::slowThisThread();
+            QSqlQuery q(run.database());
             while (!stop) {
                 if (q.exec(QStringLiteral("INSERT INTO Reihe (Messwert) VALUES ('12,34')")))
                     ++committed;
                 else
                     ++refused;
-                // Far more often than a run's one reading a second, and still leaving the
-                // reader a moment between two commits.
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
+            q.finish();
+            run.disconnect();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("run"));
     });
-    while (committed < 5)
+    while (committed < 1 && !stop)
         std::this_thread::yield();
+    ASSERT_TRUE(disk->waitForASlowSync());
     const int before = committed;
 
     QString error;
     const bool ok = DatabaseBackup::backup(data, target, DatabaseBackup::backedUpFiles(), &error);
-    const int after = committed;
+    const int after = committed + 1; // the commit in its sync during the backup
     stop = true;
+    disk.reset();
     writer.join();
 
     ASSERT_TRUE(ok) << error.toStdString();
@@ -144,6 +157,32 @@ TEST_F(DatabaseBackupTest, ACopyTakenWhileTheProgramHoldsTheDatabaseHoldsEveryCo
     const QString copy = target + QStringLiteral("/PeloDPMesswerte.db");
     EXPECT_EQ(query(copy, {QStringLiteral("SELECT count(*) FROM Reihe")}).toInt(), 40010);
     EXPECT_EQ(query(copy, {QStringLiteral("SELECT count(*) FROM Reihe WHERE Messwert = '99,5'")}).toInt(), 10);
+}
+
+// Another program holds the measurements locked for longer than the backup waits: the backup
+// says so in German and keeps the older copies, and the other program's writing goes on.
+TEST_F(DatabaseBackupTest, ADatabaseLockedByAnotherProgramIsToldInGermanAndLosesNoRow)
+{
+    const QString name = QStringLiteral("other-program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(data + QStringLiteral("/PeloDPMesswerte.db"));
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Reihe (Messwert) VALUES ('12,34')")));
+
+        QString error;
+        EXPECT_FALSE(DatabaseBackup::backup(data, target, DatabaseBackup::backedUpFiles(), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("PeloDPMesswerte.db: ") + DatabaseLocked)) << error.toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("COMMIT"))) << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    for (const QString &file : DatabaseBackup::backedUpFiles())
+        EXPECT_EQ(contents(target + QLatin1Char('/') + file), QByteArray("alte Sicherung")) << file.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_EQ(query(data + QStringLiteral("/PeloDPMesswerte.db"), {QStringLiteral("SELECT count(*) FROM Reihe")}),
+              QStringLiteral("40001"));
 }
 
 TEST_F(DatabaseBackupTest, AFailedCopyKeepsEveryOlderCopyAndTheWorkingFolderIsRefused)

@@ -5,6 +5,7 @@
 #include "ArchiveLoaderTest.h"
 #include "ArchiveView.h"
 #include "DataTestFixture.h"
+#include "OneTransaction.h"
 #include "StoredWaterTest.h"
 #include "WindowDriver.h"
 
@@ -107,6 +108,7 @@ protected:
             return;
         const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
         ASSERT_TRUE(MeasurementSeries::createTable(series, Series, false));
+        const OneTransaction rows(series);
         for (const auto &[time, mbar] : {std::pair{"10:00:00", "0"},
                                          {"10:02:00", "112"},
                                          {"10:05:00", "110"},
@@ -167,6 +169,7 @@ protected:
                         {"BeruhigungszeitSOLL", "05:00"},
                         {"PrufzeitSOLL", "01:30"},
                         {"PackerMitKern", withCore ? "-1" : "0"}});
+        const OneTransaction rows(Databases.SQLConnection1.database());
         const QString key = insertRecord(QStringLiteral("RohrPrufung"), columns, {});
         for (int n = 1; n <= joints; ++n)
             insertRecord(QStringLiteral("MuffenPrüfung"), {},

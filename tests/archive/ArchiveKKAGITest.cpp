@@ -1,6 +1,7 @@
 // Stored small-plant and separator tests reopened in their windows and issued again as protocols
 // from the archive.
 #include "ArchiveLoaderTest.h"
+#include "OneTransaction.h"
 #include "PdfTools.h"
 #include "StoredKKAGITest.h"
 #include "StoredWaterTest.h"
@@ -54,6 +55,7 @@ protected:
         if (HasFatalFailure())
             return;
         const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
+        const OneTransaction rows(series);
         ASSERT_TRUE(MeasurementSeries::createTable(series, Series, true));
         for (int minute = 0; minute <= 40; minute += 10)
             ASSERT_TRUE(MeasurementSeries::appendRow(

@@ -1,4 +1,5 @@
 #include "DataTestFixture.h"
+#include "SqliteSyncs.h"
 
 #include "common/AppSettings.h"
 #include "data/Databases.h"
@@ -6,12 +7,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
-#include <sqlite3.h>
+#include <memory>
 
 using namespace MeasurementSeries;
 
@@ -35,55 +35,6 @@ protected:
     QSqlDatabase db;
 };
 
-// Counts the syncs SQLite asks of the files it writes, in this process: the default VFS is
-// wrapped while the counter lives, and every file it opens gets the real methods with a counting
-// xSync. The program's connections use the default VFS.
-class SyncCounter {
-public:
-    SyncCounter()
-    {
-        if (!s_real) {
-            s_real = sqlite3_vfs_find(nullptr);
-            s_vfs = *s_real;
-            s_vfs.zName = "sync-counter";
-            s_vfs.pNext = nullptr;
-            s_vfs.xOpen = &SyncCounter::open;
-        }
-        sqlite3_vfs_register(&s_vfs, 1);
-    }
-    // A connection opened meanwhile keeps counting; the next ones use the real VFS again.
-    ~SyncCounter() { sqlite3_vfs_register(s_real, 1); }
-    static int syncs() { return s_syncs; }
-
-private:
-    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
-    {
-        const int rc = s_real->xOpen(s_real, name, file, flags, outFlags);
-        if (rc == SQLITE_OK && file->pMethods) {
-            // One copy per kind of file methods (the unix VFS has a few).
-            static QHash<const sqlite3_io_methods *, sqlite3_io_methods *> counting;
-            sqlite3_io_methods *&methods = counting[file->pMethods];
-            if (!methods) {
-                methods = new sqlite3_io_methods(*file->pMethods);
-                s_realSync.insert(methods, file->pMethods->xSync);
-                methods->xSync = &SyncCounter::sync;
-            }
-            file->pMethods = methods;
-        }
-        return rc;
-    }
-    static int sync(sqlite3_file *file, int flags)
-    {
-        ++s_syncs;
-        return s_realSync.value(file->pMethods)(file, flags);
-    }
-
-    static inline sqlite3_vfs s_vfs{};
-    static inline sqlite3_vfs *s_real = nullptr;
-    static inline std::atomic<int> s_syncs{0};
-    static inline QHash<const sqlite3_io_methods *, int (*)(sqlite3_file *, int)> s_realSync;
-};
-
 } // namespace
 
 // A run commits each reading on its own. With the write-ahead journal and synchronous=FULL a
@@ -94,7 +45,8 @@ TEST(SeriesDurability, EachAcknowledgedRowCostsOneSync)
     TempHome home;
     AppSettings.DataFolder = home.file(QStringLiteral("daten/"));
     QDir().mkpath(AppSettings.DataFolder);
-    const SyncCounter counter;
+    const auto syncs = std::make_shared<std::atomic<int>>(0);
+    SqliteSyncs::setHook([syncs] { ++*syncs; });
     QString error;
     ASSERT_TRUE(Databases.SQLConnectionMessungen.connect(&error)) << error.toStdString();
     const QSqlDatabase db = Databases.SQLConnectionMessungen.database();
@@ -104,12 +56,13 @@ TEST(SeriesDurability, EachAcknowledgedRowCostsOneSync)
     ASSERT_TRUE(appendRow(db, table, rowAt(start, QStringLiteral("0,5"), QStringLiteral("11,0")), true, &error));
 
     constexpr int Rows = 20;
-    const int before = SyncCounter::syncs();
+    const int before = *syncs;
     for (int i = 1; i <= Rows; ++i) {
         const Row row = rowAt(start.addSecs(i), QString::number(i) + QStringLiteral(",5"), QStringLiteral("11,0"));
         ASSERT_TRUE(appendRow(db, table, row, true, &error)) << error.toStdString();
     }
-    EXPECT_EQ(SyncCounter::syncs() - before, Rows);
+    EXPECT_EQ(*syncs - before, Rows);
+    SqliteSyncs::setHook({});
     Databases.SQLConnectionMessungen.disconnect();
 }
 

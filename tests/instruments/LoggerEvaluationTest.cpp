@@ -1,4 +1,5 @@
 // The evaluation of a test from an imported box log: figures, texts, verdicts and where it stops.
+#include "OneTransaction.h"
 #include "RunHandover.h"
 #include "TempHome.h"
 
@@ -175,9 +176,12 @@ TEST(LoggerEvaluation, NoLossAboveTheAllowedOnePasses)
     const QString table = QStringLiteral("12-08-2021_10:00:00");
     ASSERT_TRUE(MeasurementSeries::createTable(Databases.SQLConnectionMessungen.database(), table, true, &error))
         << error.toStdString();
-    for (const LogRow &row : minuteRows())
-        ASSERT_TRUE(MeasurementSeries::appendRow(Databases.SQLConnectionMessungen.database(), table,
-                                                 {row.mbar, row.time, row.date, QStringLiteral("21,5")}, true));
+    {
+        const OneTransaction rows(Databases.SQLConnectionMessungen.database());
+        for (const LogRow &row : minuteRows())
+            ASSERT_TRUE(MeasurementSeries::appendRow(Databases.SQLConnectionMessungen.database(), table,
+                                                     {row.mbar, row.time, row.date, QStringLiteral("21,5")}, true));
+    }
     RunHandover handover(home.path());
 
     struct Case {
@@ -209,8 +213,8 @@ TEST(LoggerEvaluation, NoLossAboveTheAllowedOnePasses)
             EXPECT_EQ(text(r.importWindow, "PanelPrüfergebnis"), verdict);
             EXPECT_EQ(text(r.testWindow, "LabelPrüfergebnis"), verdict);
             EXPECT_EQ(colourOf(r.testWindow, "LabelPrüfergebnis"), c.passed ? VerdictGreen : VerdictRed);
-            const QString shown = kind == Kind::GI ? TextForms::formatFixed(c.litres * 1000.0, 0)
-                                                   : TextForms::formatFixed(c.litres, 2);
+            const QString shown =
+                kind == Kind::GI ? TextForms::formatFixed(c.litres * 1000.0, 0) : TextForms::formatFixed(c.litres, 2);
             EXPECT_EQ(text(r.testWindow, "EditWasserverlustIST"), shown);
 
             TestRun.reset();

@@ -1,4 +1,5 @@
 #include "DataTestFixture.h"
+#include "OneTransaction.h"
 #include "PdfTools.h"
 
 #include "common/SharedState.h"
@@ -377,6 +378,7 @@ protected:
         const QString table = MeasurementSeries::tableName(QDateTime(TestDate, QTime(10, 0, seriesCount++)));
         const QSqlDatabase series = Databases.SQLConnectionMessungen.database();
         ASSERT_TRUE(MeasurementSeries::createTable(series, table, false));
+        const OneTransaction rows(series);
         for (int s = 0; s <= 300; s += 30) {
             const double mbar =
                 joint.startMbar - (s >= 120 ? (s - 120) / 180.0 * (joint.startMbar - joint.endMbar) : 0);

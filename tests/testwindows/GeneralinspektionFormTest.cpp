@@ -60,6 +60,16 @@ protected:
         AppWindowsTest::TearDown();
     }
 
+    // Master data and object 1 of a test without prefilling and refilling: its WEITER starts.
+    static void fillUpToTheStart()
+    {
+        form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
+        choose(QStringLiteral("ComboPrüfnorm"), 0);
+        WindowDriver::click(form(), QStringLiteral("ButtonWeiterZurSeite2"));
+        fillOpening(1);
+        choose(QStringLiteral("ComboVorfüllzeit"), 1);
+        choose(QStringLiteral("ComboMitNachfüllen"), 1);
+    }
     // Opens the window from the main window's button and lets `drive` use it.
     void launch(const std::function<void()> &drive)
     {
@@ -301,12 +311,7 @@ TEST_F(GIFormTest, TheRunPageOffersStartAndAbortUntilTheFirstSecond)
     TRunTestWindow::probeReaderOverride = [] { return nullptr; };
     bool closedByAbort = false;
     launch([&] {
-        form()->ComboPrüfer->setEditText(QStringLiteral("Max Prüfer"));
-        choose(QStringLiteral("ComboPrüfnorm"), 0);
-        WindowDriver::click(form(), QStringLiteral("ButtonWeiterZurSeite2"));
-        fillOpening(1);
-        choose(QStringLiteral("ComboVorfüllzeit"), 1);
-        choose(QStringLiteral("ComboMitNachfüllen"), 1);
+        fillUpToTheStart();
         EXPECT_EQ(clicked(QStringLiteral("ButtonWeiterZurSchacht2OderMessung")), QStringList());
         ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
         ASSERT_TRUE(form()->TimerMessen->isActive());
@@ -319,6 +324,28 @@ TEST_F(GIFormTest, TheRunPageOffersStartAndAbortUntilTheFirstSecond)
         closedByAbort = !form()->isVisible();
     });
     EXPECT_TRUE(closedByAbort);
+}
+
+// A start again from the object page ends the engine of the run before, which reads and draws
+// through the window's probe reader and charts, before the window replaces them for the new run.
+TEST_F(GIFormTest, AStartAgainEndsTheEngineBeforeItsProbeReaderAndChartsAreReplaced)
+{
+    connectProbes(1);
+    QList<const RunEngine *> enginesAtReplacement;
+    TRunTestWindow::probeReaderOverride = [&]() -> RunProbeReader * {
+        enginesAtReplacement << form()->engine();
+        return nullptr;
+    };
+    launch([&] {
+        fillUpToTheStart();
+        for (int start = 1; start <= 2; ++start) {
+            form()->showPage(QStringLiteral("SheetObjekt"));
+            EXPECT_EQ(clicked(QStringLiteral("ButtonWeiterZurSchacht2OderMessung")), QStringList());
+            ASSERT_EQ(form()->currentPageName(), QStringLiteral("SheetMessung"));
+            ASSERT_TRUE(form()->engine());
+        }
+    });
+    EXPECT_EQ(enginesAtReplacement, (QList<const RunEngine *>{nullptr, nullptr}));
 }
 
 // Closing the window ends an over-pressure alarm: nothing would be left to end it.

@@ -727,6 +727,25 @@ struct ProbeLimits {
     QList<float> limits;
 };
 
+// "0.35 bar" or "0.35 bar, 0.7 bar": what a case holds, the same at every listing of the tests.
+void PrintTo(const ProbeLimits &probes, std::ostream *out)
+{
+    QStringList limits;
+    for (float limit : probes.limits)
+        limits << QString::number(limit) + QStringLiteral(" bar");
+    *out << limits.join(QStringLiteral(", ")).toStdString();
+}
+
+// The case's name: "Probe0_35bar" or "Probes0_35bar_0_7bar" (letters, digits and underscores).
+std::string limitsName(const ::testing::TestParamInfo<ProbeLimits> &info)
+{
+    QString name = info.param.limits.size() == 1 ? QStringLiteral("Probe") : QStringLiteral("Probes");
+    for (float limit : info.param.limits)
+        name += QString::number(limit).replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral("bar_");
+    name.chop(1);
+    return name.toStdString();
+}
+
 class ProbeLimitEndToEnd : public WaterEndToEnd, public ::testing::WithParamInterface<ProbeLimits> {};
 
 } // namespace
@@ -786,4 +805,5 @@ TEST_P(ProbeLimitEndToEnd, AReadingAtTheProbesLimitIsWithinIt)
 
 INSTANTIATE_TEST_SUITE_P(Limits, ProbeLimitEndToEnd,
                          ::testing::Values(ProbeLimits{{0.35f}}, ProbeLimits{{0.1f}}, ProbeLimits{{1.0f}},
-                                           ProbeLimits{{0.7f}}, ProbeLimits{{0.35f, 0.7f}}));
+                                           ProbeLimits{{0.7f}}, ProbeLimits{{0.35f, 0.7f}}),
+                         limitsName);
