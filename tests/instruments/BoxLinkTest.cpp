@@ -270,15 +270,18 @@ TEST_F(BoxLinkTest, RowsThatCannotBeReadAreSkippedTheWayTheyFail)
     log.rawRows = {
         "10.9|21.0|kein Datum|14:29:55", // no table from a row without a date
         "10.5|21.5|12.08.2021|14:30:05", // names the table
-        "x|21.5|12.08.2021|14:30:10",    // listed, neither drawn nor stored
+        "10.45",                         // short of its fields: neither listed nor stored
+        "10.3|21.5|12.08.2021",
+        "x|21.5|12.08.2021|14:30:10", // listed, neither drawn nor stored
         "10.4|21.5|12.08.2021|14:30:15",
     };
     rig->sim.addLog(QStringLiteral("a.log"), log);
     RecordingImportView view;
     readLog(QStringLiteral("a.log"), view);
     ASSERT_TRUE(view.complete);
-    EXPECT_EQ(rig->rowCount(QStringLiteral("12-08-2021_14:30:05")), 2);
-    EXPECT_EQ(view.settlingList.size(), 3);
+    EXPECT_EQ(storedRows(*rig, QStringLiteral("12-08-2021_14:30:05")),
+              (QStringList{"14:30:05|10,5|12.08.2021|21,5", "14:30:15|10,4|12.08.2021|21,5"}));
+    EXPECT_EQ(view.settlingList, (QStringList{"14:30:05|10,5", "14:30:10|x", "14:30:15|10,4"}));
     EXPECT_EQ(view.curvePoints, 2);
     EXPECT_TRUE(messages.shown().isEmpty());
 }
