@@ -250,7 +250,6 @@ TEST(GmhOnPty, FoundByTheSearchReadAndLostWithoutShowingAnErrorCode)
     EXPECT_TRUE(f.view.errors.isEmpty()) << f.view.errors.join(QLatin1Char('\n')).toStdString();
 
     // A silent instrument is not taken for one, and its port is let go.
-    sim.setErrorCode(0);
     sim.setSilent(true);
     f.air->Gmh.setReplyDeadlineMs(GmhLink::ReplyDeadlineMs);
     EXPECT_FALSE(f.air->openGmh(8));
