@@ -183,8 +183,12 @@ void BoxReceiver::dataRow(const QString &text)
         return;
     }
     QStringList fields = splitFields(text);
+    // A row short of its four fields is no row of the log: what it lacks would be taken from the
+    // row before, and it would be stored and listed at that row's date and time.
+    if (fields.size() < 4)
+        return;
     QString *targets[] = {&BoxLogger.RowValue, &BoxLogger.RowTemperature, &BoxLogger.RowDate, &BoxLogger.RowTime};
-    for (int i = 0; i < 4 && i < fields.size(); ++i)
+    for (int i = 0; i < 4; ++i)
         *targets[i] = std::move(fields[i]);
     // Moved, not copied: the texts are changed in place.
     BoxLogger.RowValue = TextForms::fromDeviceDecimals(std::move(BoxLogger.RowValue));

@@ -41,7 +41,8 @@ public:
 //   1. while the polling timer runs: a live value for the main and the floating display;
 //   2. while a test window's run timer runs: the live value, smoothed (3 x old + new) / 4;
 //   3. during a directory transfer: a log file name, or the end marker;
-//   4. during a data transfer: a row for the series table and the import lists, or the end marker.
+//   4. during a data transfer: a row of four fields for the series table and the import lists, or the
+//      end marker.
 // A message containing "theend" in any letter case is the end marker.
 //
 // The box writes numbers with "." as decimal point; they are stored and shown with the

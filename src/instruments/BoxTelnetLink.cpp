@@ -31,11 +31,7 @@ BoxTelnetLink::BoxTelnetLink(QObject *parent)
     connect(m_socket, &QTcpSocket::connected, this, &BoxTelnetLink::onConnected);
     connect(m_socket, &QTcpSocket::disconnected, this, &BoxTelnetLink::onDisconnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &BoxTelnetLink::onReadyRead);
-    connect(&m_gapTimer, &QTimer::timeout, this, [this] {
-        const QString message = m_framer.takePartial();
-        if (!message.isEmpty())
-            deliver({message});
-    });
+    connect(&m_gapTimer, &QTimer::timeout, this, &BoxTelnetLink::onPause);
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         if (m_socket->state() != QAbstractSocket::ConnectedState)
             m_socket->abort();
@@ -101,6 +97,10 @@ void BoxTelnetLink::disconnectFromBox()
 void BoxTelnetLink::setExpectingData(bool expecting)
 {
     m_expecting = expecting;
+    m_framer.setHoldLines(expecting);
+    // A line held through the transfer is timed again once the transfer is over.
+    if (m_framer.awaitsPause() && !m_gapTimer.isActive())
+        m_gapTimer.start(m_framer.gapMs());
     if (expecting && isConnected())
         m_silenceTimer.start(m_silenceLimitMs);
     else
@@ -150,6 +150,19 @@ void BoxTelnetLink::onReadyRead()
     else
         m_gapTimer.stop();
     deliver(messages);
+}
+
+void BoxTelnetLink::onPause()
+{
+    // A program that stalled finds the pause's timer run out with the box's next bytes still
+    // waiting in the socket: they are read first (they may end the message, or time it anew).
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->waitForReadyRead(0);
+    if (m_gapTimer.isActive() || !m_framer.awaitsPause())
+        return;
+    const QString message = m_framer.takePartial();
+    if (!message.isEmpty())
+        deliver({message});
 }
 
 void BoxTelnetLink::deliver(const QStringList &messages)

@@ -49,16 +49,19 @@ public:
     // Called once when an established connection ends, however it ends.
     void setConnectionLostHandler(std::function<void()> handler) { m_onLost = std::move(handler); }
 
-    // While set, a pause of the box longer than the silence limit counts as a lost connection.
+    // While set (a transfer runs), a pause of the box longer than the silence limit counts as a lost
+    // connection, and a pause inside a line ended by a line end does not end it.
     void setExpectingData(bool expecting);
 
     void setConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
     void setSilenceLimitMs(int ms) { m_silenceLimitMs = ms; }
+    void setLineModeGapMs(int ms) { m_framer.setLineModeGapMs(ms); }
 
 private:
     void onConnected();
     void onDisconnected();
     void onReadyRead();
+    void onPause();
     void deliver(const QStringList &messages);
     void giveUp();
 

@@ -251,6 +251,10 @@ void DevicePoller::converterBranch(const QMap<QString, QString> &entries, bool &
     if (fixed > 0)
         port = fixed;
     DeviceLink.SerialPortNumber = port;
+    // A GMH instrument keeps its port after a failed read (its own or a run's); the port is the
+    // converter's, and its lock would refuse the probe bus and the dosing device tried on it first.
+    // The GMH instrument is tried again below.
+    m_devices.air->closeGmh();
 
     if (DeviceLink.TransferModeQVLT) {
         const DosingDevice::Handshake outcome = m_devices.dosing->handshake(port);

@@ -58,9 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const TelnetFilter::Result result = filter.filter(chunk);
         if (result.reply.size() > 3 * chunk.size())
             fuzzFinding("Telnet answer larger than the requests");
+        // As the link does, a transfer holds each line to its line end.
+        framer.setHoldLines(BoxLogger.ListPending || BoxLogger.DataPending);
         QStringList messages = framer.feed(result.data);
         // A pause after this read ends a message that lacks its line end.
-        if (input.ConsumeBool() && framer.hasPartial())
+        if (input.ConsumeBool() && framer.awaitsPause())
             messages.append(framer.takePartial());
         if (!messages.isEmpty())
             receiver.handleMessages(messages);

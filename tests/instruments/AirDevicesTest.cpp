@@ -242,8 +242,14 @@ TEST(GmhOnPty, FoundByTheSearchReadAndLostWithoutShowingAnErrorCode)
     EXPECT_FALSE(DeviceLink.DeviceConnected);
     EXPECT_TRUE(f.view.errors.isEmpty());
 
-    // A silent instrument is not taken for one, and its port is let go.
+    // The next search finds it again on the port that the failed read kept open, with no word of a
+    // port that cannot be opened: the probe bus, tried there first, does not find it locked.
     sim.setErrorCode(0);
+    f.poller->tick();
+    EXPECT_TRUE(DeviceLink.AirSerialDeviceConnected);
+    EXPECT_TRUE(f.view.errors.isEmpty()) << f.view.errors.join(QLatin1Char('\n')).toStdString();
+
+    // A silent instrument is not taken for one, and its port is let go.
     sim.setSilent(true);
     f.air->Gmh.setReplyDeadlineMs(GmhLink::ReplyDeadlineMs);
     EXPECT_FALSE(f.air->openGmh(8));

@@ -13,11 +13,14 @@
 #include "instruments/KellerBus.h"
 
 #include <QLocale>
+#include <QSocketNotifier>
 #include <QSqlQuery>
 #include <QTcpSocket>
+#include <QThread>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,12 +34,57 @@ BoxSimulator::Log twoRowLog()
     return log;
 }
 
+// A series table's rows as "time|value|date|temperature", in stored order.
+QStringList storedRows(const BoxRig &rig, const QString &table)
+{
+    QStringList rows;
+    for (const MeasurementSeries::Row &row : MeasurementSeries::readRows(rig.database(), table))
+        rows.append(QStringList{row.Uhrzeit, row.Messwert, row.Datum, row.Temperatur}.join(QLatin1Char('|')));
+    return rows;
+}
+
+// Bytes that wait in the link's socket, not yet read by the program.
+int unreadBytes(const BoxTelnetLink &link)
+{
+    const auto *socket = link.findChild<QTcpSocket *>();
+    int bytes = 0;
+    if (!socket || ::ioctl(static_cast<int>(socket->socketDescriptor()), FIONREAD, &bytes) != 0)
+        return -1;
+    return bytes;
+}
+
+// The program stalls past the pause that gives up on a line end (a long commit on a loaded
+// machine). The rest of the message arrives when the event loop goes on, in its pass over the
+// sockets after it looked which of them hold bytes: the pause's timer, run out in the stall, is
+// due before the link's socket is read again.
+void stallWhileTheRestArrives(BoxRig &rig)
+{
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    QSocketNotifier arrival(pipe[0], QSocketNotifier::Read);
+    QObject::connect(&arrival, &QSocketNotifier::activated, &arrival, [&] {
+        arrival.setEnabled(false);
+        rig.sim.releaseHeld();
+    });
+    ASSERT_EQ(::write(pipe[1], "x", 1), 1);
+    QThread::msleep(BoxMessageFramer::LineModeGapMs + 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !arrival.isEnabled(); }, 5000));
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+}
+
 class BoxLinkTest : public TempHomeTest {
 protected:
     void SetUp() override
     {
         rig = std::make_unique<BoxRig>(home.file(QStringLiteral("PeloDPMesswerte.db")));
         ASSERT_TRUE(rig->connect());
+    }
+    // A value answer, from which the link learns that the box ends its lines.
+    void answerOnce()
+    {
+        rig->link.sendValueRequest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig->view.main.isEmpty(); }, 5000));
     }
     // Reads a log and waits until the transfer has ended one way or the other.
     void readLog(const QString &name, RecordingImportView &view, int timeoutMs = 10000)
@@ -222,15 +270,18 @@ TEST_F(BoxLinkTest, RowsThatCannotBeReadAreSkippedTheWayTheyFail)
     log.rawRows = {
         "10.9|21.0|kein Datum|14:29:55", // no table from a row without a date
         "10.5|21.5|12.08.2021|14:30:05", // names the table
-        "x|21.5|12.08.2021|14:30:10",    // listed, neither drawn nor stored
+        "10.45",                         // short of its fields: neither listed nor stored
+        "10.3|21.5|12.08.2021",
+        "x|21.5|12.08.2021|14:30:10", // listed, neither drawn nor stored
         "10.4|21.5|12.08.2021|14:30:15",
     };
     rig->sim.addLog(QStringLiteral("a.log"), log);
     RecordingImportView view;
     readLog(QStringLiteral("a.log"), view);
     ASSERT_TRUE(view.complete);
-    EXPECT_EQ(rig->rowCount(QStringLiteral("12-08-2021_14:30:05")), 2);
-    EXPECT_EQ(view.settlingList.size(), 3);
+    EXPECT_EQ(storedRows(*rig, QStringLiteral("12-08-2021_14:30:05")),
+              (QStringList{"14:30:05|10,5|12.08.2021|21,5", "14:30:15|10,4|12.08.2021|21,5"}));
+    EXPECT_EQ(view.settlingList, (QStringList{"14:30:05|10,5", "14:30:10|x", "14:30:15|10,4"}));
     EXPECT_EQ(view.curvePoints, 2);
     EXPECT_TRUE(messages.shown().isEmpty());
 }
@@ -295,6 +346,63 @@ TEST_F(BoxLinkTest, MessagesSplitOrJoinedArriveWhole)
     plain.link.sendValueRequest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !plain.view.main.isEmpty(); }, 5000));
     EXPECT_EQ(plain.view.main, QStringLiteral("123,45 mbar"));
+}
+
+// A box that pauses inside its rows, longer each time than the pause that gives up on a line end,
+// still has each row stored and listed whole. A row cut there was taken as two: its start stored
+// at the date and time of the row before, its rest with the value cut short.
+TEST_F(BoxLinkTest, ARowTheBoxPausesInsideIsTakenWhole)
+{
+    answerOnce();
+    rig->link.setLineModeGapMs(10);
+    rig->sim.setCutInsideFields(true);
+    rig->sim.setChunkDelayMs(100);
+    BoxSimulator::Log log = twoRowLog();
+    log.firstMbar = -4989.4;
+    rig->sim.addLog(QStringLiteral("paused.log"), log);
+    RecordingImportView view;
+    readLog(QStringLiteral("paused.log"), view);
+    ASSERT_TRUE(view.complete);
+    EXPECT_EQ(storedRows(*rig, QStringLiteral("12-08-2021_14:30:05")),
+              (QStringList{"14:30:05|-4989,4|12.08.2021|21,5", "14:30:15|-4989,5|12.08.2021|21,5"}));
+    EXPECT_EQ(view.testList, (QStringList{"14:30:05|-4989,4|21,5", "14:30:15|-4989,5|21,5"}));
+}
+
+// The program stalls while half a message is read and the rest arrives meanwhile: the rest is
+// read before the message counts as ended by a pause.
+TEST_F(BoxLinkTest, AMessageHalfReadWhenTheProgramStallsIsTakenWhole)
+{
+    answerOnce();
+    const auto halfRead = [&](int commands) {
+        return rig->sim.commands().size() == commands && unreadBytes(rig->link) == 0;
+    };
+
+    // A value answer.
+    rig->sim.setReading(-4989.4, 21.0);
+    rig->sim.holdInsideMessage(0);
+    rig->view.main.clear();
+    rig->link.sendValueRequest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return halfRead(2); }, 5000));
+    stallWhileTheRestArrives(*rig);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig->view.main.isEmpty(); }, 5000));
+    EXPECT_EQ(rig->view.main, QStringLiteral("-4989,40 mbar"));
+
+    // A row of a log.
+    BoxSimulator::Log log = twoRowLog();
+    log.rows = 3;
+    log.firstMbar = -4989.4;
+    rig->sim.addLog(QStringLiteral("stalled.log"), log);
+    rig->sim.holdInsideMessage(1);
+    RecordingImportView view;
+    ASSERT_TRUE(rig->receiver->requestLog(QStringLiteral("stalled.log"), view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return halfRead(3) && view.settlingList.size() == 1; }, 5000));
+    stallWhileTheRestArrives(*rig);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ended(); }, 10000));
+    EXPECT_TRUE(view.complete);
+    EXPECT_EQ(storedRows(*rig, QStringLiteral("12-08-2021_14:30:05")),
+              (QStringList{"14:30:05|-4989,4|12.08.2021|21,5", "14:30:15|-4989,5|12.08.2021|21,5",
+                           "14:30:25|-4989,6|12.08.2021|21,5"}));
+    EXPECT_EQ(view.settlingList, (QStringList{"14:30:05|-4989,4", "14:30:15|-4989,5", "14:30:25|-4989,6"}));
 }
 
 TEST_F(BoxLinkTest, APeerThatFloodsWithoutALineEndIsDroppedAndTheNextAnswerArrives)

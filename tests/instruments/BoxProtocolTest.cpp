@@ -98,6 +98,16 @@ TEST(BoxMessageFramer, WithoutLineEndsAPauseEndsTheMessage)
     EXPECT_EQ(framer.feed("1.0|2.0\n3.0"), QStringList{"1.0|2.0"});
     EXPECT_EQ(framer.gapMs(), BoxMessageFramer::LineModeGapMs);
     EXPECT_EQ(framer.feed("|4.0\r\n"), QStringList{"3.0|4.0"});
+
+    // While lines are held, no pause ends a line; a box without line ends keeps its pauses.
+    framer.setHoldLines(true);
+    EXPECT_TRUE(framer.feed("-498").isEmpty());
+    EXPECT_FALSE(framer.awaitsPause());
+    EXPECT_EQ(framer.feed("9.4|21.0|12.08.2021|19:53:19\n"), QStringList{"-4989.4|21.0|12.08.2021|19:53:19"});
+    BoxMessageFramer plain;
+    plain.setHoldLines(true);
+    EXPECT_TRUE(plain.feed("123.45|21.5").isEmpty());
+    EXPECT_TRUE(plain.awaitsPause());
 }
 
 // A peer that floods the port without a line end made one message of 33 MB before.

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,35 @@ bool isComplete(const QString &command)
     if (command.startsWith(QStringLiteral("|RD")))
         return command.size() > 3 && command.endsWith(QLatin1Char('|'));
     return CommandStarts.contains(command);
+}
+
+// Where a cut inside the field that starts at `start` falls.
+qsizetype middleOfField(const QByteArray &message, qsizetype start)
+{
+    qsizetype end = message.indexOf('|', start);
+    if (end < 0)
+        end = message.size();
+    return start + (end - start) / 2;
+}
+
+// The message in pieces cut inside each of its fields.
+QList<QByteArray> cutInsideFields(const QByteArray &message)
+{
+    QList<QByteArray> pieces;
+    qsizetype start = 0;
+    for (qsizetype field = 0; field < message.size();) {
+        const qsizetype cut = middleOfField(message, field);
+        if (cut > start) {
+            pieces.append(message.mid(start, cut - start));
+            start = cut;
+        }
+        const qsizetype bar = message.indexOf('|', field);
+        if (bar < 0)
+            break;
+        field = bar + 1;
+    }
+    pieces.append(message.mid(start));
+    return pieces;
 }
 
 } // namespace
@@ -228,29 +258,58 @@ void BoxSimulator::execute(const QString &command)
 void BoxSimulator::sendMessages(const QStringList &messages)
 {
     const QByteArray end = m_lineEnds ? QByteArrayLiteral("\r\n") : QByteArray();
+    const int holdAt = std::exchange(m_holdInsideMessage, -1);
+    qsizetype holdOffset = -1;
+    // Without pieces or pauses the writes would be joined on the way anyway.
+    const bool joined = m_join || (m_chunkSize <= 0 && m_delayMs <= 0 && !m_cutInsideFields);
     QList<QByteArray> writes;
-    if (m_join || (m_chunkSize <= 0 && m_delayMs <= 0)) {
-        // Without pieces or pauses the writes would be joined on the way anyway.
-        QByteArray all;
-        for (const QString &message : messages) {
-            all += message.toLatin1();
-            all += end;
-        }
-        writes.append(all);
-    } else {
-        for (const QString &message : messages)
-            writes.append(message.toLatin1() + end);
-    }
-    for (const QByteArray &write : writes) {
-        if (m_chunkSize <= 0) {
-            m_outbox.append(write);
+    QByteArray all;
+    qsizetype offset = 0;
+    for (int i = 0; i < messages.size(); ++i) {
+        const QByteArray message = messages.at(i).toLatin1();
+        if (i == holdAt)
+            holdOffset = offset + middleOfField(message, 0);
+        offset += message.size() + end.size();
+        if (joined) {
+            all += message + end;
             continue;
         }
-        for (qsizetype at = 0; at < write.size(); at += m_chunkSize)
-            m_outbox.append(write.mid(at, m_chunkSize));
+        QList<QByteArray> pieces = m_cutInsideFields ? cutInsideFields(message) : QList<QByteArray>{message};
+        pieces.last() += end;
+        writes += pieces;
+    }
+    if (joined)
+        writes.append(all);
+
+    qsizetype at = 0;
+    for (const QByteArray &write : writes) {
+        const qsizetype size = m_chunkSize > 0 ? m_chunkSize : write.size();
+        for (qsizetype from = 0; from < write.size(); from += size) {
+            QByteArray piece = write.mid(from, size);
+            if (holdOffset >= at && holdOffset < at + piece.size()) {
+                if (holdOffset > at)
+                    m_outbox.append(piece.left(holdOffset - at));
+                m_held.append(piece.mid(holdOffset - at));
+            } else {
+                (holdOffset >= 0 && holdOffset < at ? m_held : m_outbox).append(piece);
+            }
+            at += piece.size();
+        }
     }
     if (!m_pumpTimer.isActive())
         pump();
+    // What goes before a hold is in the client's socket once the command is taken.
+    if (!m_held.isEmpty() && m_client)
+        m_client->flush();
+}
+
+void BoxSimulator::releaseHeld()
+{
+    m_outbox += std::exchange(m_held, {});
+    if (!m_pumpTimer.isActive())
+        pump();
+    if (m_client)
+        m_client->flush();
 }
 
 void BoxSimulator::pump()

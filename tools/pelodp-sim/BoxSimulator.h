@@ -52,6 +52,14 @@ public:
     void setJoinMessages(bool on) { m_join = on; }
     // Messages end with CR LF (the default) or with nothing.
     void setLineEnds(bool on) { m_lineEnds = on; }
+    // Each message goes out in pieces cut inside each of its fields ("10" ".5|21" ".5|12.0" ...), with
+    // the chunk delay between them: a box that pauses in the middle of a row.
+    void setCutInsideFields(bool on) { m_cutInsideFields = on; }
+    // The next answer stops inside its message `index` (in the middle of its first field); the rest
+    // waits for releaseHeld(). What goes before is in the client's socket when the command is taken.
+    void holdInsideMessage(int index) { m_holdInsideMessage = index; }
+    // Sends what was held, at once.
+    void releaseHeld();
     // Sent first on every new connection.
     void setGreeting(const QByteArray &bytes) { m_greeting = bytes; }
     // The box stops answering without closing (an access point out of reach).
@@ -89,6 +97,9 @@ private:
     int m_delayMs = 0;
     bool m_join = false;
     bool m_lineEnds = true;
+    bool m_cutInsideFields = false;
+    int m_holdInsideMessage = -1;
+    QList<QByteArray> m_held;
     bool m_silent = false;
     bool m_sleeping = false;
     int m_vanishAfterRows = -1;
