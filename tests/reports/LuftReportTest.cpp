@@ -406,17 +406,13 @@ protected:
         ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
     }
 
-    // Stores `joints` in one transaction of each database.
+    // Stores `joints` in one transaction of the main database (each joint's series rows take one
+    // of their own).
     void storeAll(const QList<StoredJoint> &joints)
     {
-        QSqlDatabase main = Databases.SQLConnection1.database();
-        QSqlDatabase series = Databases.SQLConnectionMessungen.database();
-        ASSERT_TRUE(main.transaction());
-        ASSERT_TRUE(series.transaction());
+        const OneTransaction rows(Databases.SQLConnection1.database());
         for (const StoredJoint &joint : joints)
             store(joint);
-        EXPECT_TRUE(series.commit());
-        EXPECT_TRUE(main.commit());
     }
 
     void jointSeries()
