@@ -282,9 +282,10 @@ void FillMuffenReport(ReportTemplate &report, const RecordFieldSource &fields, c
     put(report, "Memo26", joint.row.muffenBezeichnung);
     put(report, "Memo56", MuffenFlowDirection(joint.row.fliessrichtung));
     put(report, "Memo58", joint.row.meterzahl);
-    // A long position as the capture field takes it still fits its cell.
+    // A long position as the capture field takes it still fits its cell; a longer one the version
+    // before stored is cut.
     if (ReportObject *memo = report.object(QStringLiteral("Memo58")))
-        ReportRenderer::shrinkToFit(*memo, 5.0);
+        ReportRenderer::shrinkToFit(*memo, 5.0, ReportRenderer::Overflow::Clip);
     put(report, "Memo53", run.packerWithCore ? QStringLiteral("Ja") : QStringLiteral("Nein"));
     put(report, "Memo113", fields.text(QStringLiteral("ComboPrüfnorm")));
     FillLuftLoss(report, joint.pressureLoss);

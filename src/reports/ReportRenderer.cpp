@@ -165,7 +165,7 @@ ReportRenderer::ReportRenderer(const ReportTemplate &report)
 {
 }
 
-void ReportRenderer::shrinkToFit(ReportObject &memo, double minimumSize)
+void ReportRenderer::shrinkToFit(ReportObject &memo, double minimumSize, Overflow overflow)
 {
     if (memo.kind != ReportObjectKind::Memo || memo.text.isEmpty())
         return;
@@ -190,6 +190,25 @@ void ReportRenderer::shrinkToFit(ReportObject &memo, double minimumSize)
         const qsizetype room = qMax<qsizetype>(1, qsizetype(height / metrics.lineSpacing()));
         if (needed.width() <= width && lines <= room)
             return;
+    }
+    // A word too long for its line (a run of digits) cannot wrap: it is cut to the longest start
+    // that fits with its "…", measured as above.
+    if (overflow == Overflow::Clip && !memo.text.contains(QLatin1Char('\n'))) {
+        const QFontMetricsF metrics(memoFont(memo), &device);
+        const auto fits = [&](qsizetype length) {
+            return metrics.boundingRect(memo.text.left(length) + QChar(0x2026)).width() <= width;
+        };
+        qsizetype kept = 0;
+        for (qsizetype low = 1, high = memo.text.size() - 1; low <= high;) {
+            const qsizetype middle = (low + high) / 2;
+            if (fits(middle)) {
+                kept = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        memo.text = memo.text.left(kept) + QChar(0x2026);
     }
 }
 

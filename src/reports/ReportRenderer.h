@@ -44,8 +44,10 @@ public:
 
     // Lowers a memo's font size in quarter points until its text fits the frame as it will be
     // drawn, down to `minimumSize`: a long free text stays whole on the protocol, a short one
-    // keeps the design size.
-    static void shrinkToFit(ReportObject &memo, double minimumSize);
+    // keeps the design size. A one-line text still too wide at that size (a word cannot wrap) is
+    // cut with "…" when told to clip, or else left to reach out of its frame.
+    enum class Overflow { Reach, Clip };
+    static void shrinkToFit(ReportObject &memo, double minimumSize, Overflow overflow = Overflow::Reach);
 
     // The memo text with "[Page]", "[TotalPages#]" and the row's "[field]"s put in.
     static QString expandText(const QString &text, int page, int totalPages, const QMap<QString, QString> *fields);
