@@ -17,8 +17,9 @@ struct StoredField {
     enum Form {
         Date,     // "dd.MM.yyyy"
         Time,     // "hh:mm:ss"
-        Number,   // a reading, a loss or a temperature: -MaxMagnitude to MaxMagnitude
-        Measure,  // a length, diameter or surface: 0 to MaxMagnitude
+        Number,   // a reading, a loss or a temperature: -MaxMagnitude to MaxMagnitude, written as the
+                  // record writers write it (TextForms::parseWrittenNumber: no exponent, no plus sign)
+        Measure,  // a length, diameter or surface: 0 to MaxMagnitude, written so too
         Standard, // the item index of a standard the window lists
         Choice,   // the item index of a list of the window, "-1" when nothing was chosen
         Duration, // a settling, test or planned time: "mm:ss" or "hh:mm:ss" (TextForms::parseStoredDuration)
