@@ -25,6 +25,8 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "testrun/ChartModel.h"
+#include "testrun/RecordColumns.h"
+#include "testrun/WindowFieldSource.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/PhotoSlots.h"
@@ -1119,5 +1121,45 @@ TEST_F(ArchiveKKAGITest, AnySmallPlantSeparatorOrTaringTextIsTakenAsTyped)
     for (const int kind : {ArchiveKinds::SmallPlant, ArchiveKinds::Separator, ArchiveKinds::Taring}) {
         SCOPED_TRACE(kind);
         expectTypedTextsTakenWithoutABox(storedKind(kind));
+    }
+}
+
+// The check and the windows agree on every typed column: the field the record writer reads it from
+// takes the keys the check holds it to, and as many as the check takes. A field that took more,
+// or other keys, would store what the archive then refuses; one that took fewer would leave the
+// check a bound no window needs.
+TEST_F(ArchiveKKAGITest, EveryTypedColumnsFieldTakesTheKeysAndLengthItsCheckHolds)
+{
+    const struct {
+        RecordKind kind;
+        TRunTestWindow *window;
+        QList<StoredField> fields;
+    } kinds[] = {
+        {RecordKind::Water, WasserPrufungHauptForm, waterStoredFields()},
+        {RecordKind::SmallPlant, KleinklaeranlagenForm, smallPlantStoredFields()},
+        {RecordKind::Separator, GeneralinspektionForm, separatorStoredFields()},
+    };
+    for (const auto &k : kinds) {
+        const WindowFieldSource controls = k.window->fieldSource();
+        for (const StoredField &field : k.fields) {
+            if (field.form != StoredField::Typed)
+                continue;
+            SCOPED_TRACE(field.column.toStdString());
+            const RecordColumn *column = recordTable(k.kind).column(field.column);
+            ASSERT_TRUE(column);
+            const auto *edit = qobject_cast<QLineEdit *>(controls.control(column->field));
+            ASSERT_TRUE(edit) << column->field.toStdString();
+            EXPECT_EQ(edit->maxLength(), field.maxLength);
+            ASSERT_TRUE(edit->validator());
+            for (const char *keys : {"0123456789", ",", ".", " ", "-", "e", "+"}) {
+                QString typed = QString::fromUtf8(keys);
+                int at = 0;
+                const bool takes = edit->validator()->validate(typed, at) == QValidator::Acceptable;
+                const bool decimal = QStringLiteral(",.").contains(QString::fromUtf8(keys));
+                EXPECT_EQ(takes,
+                          std::string(keys) == "0123456789" || (decimal && field.keys == StoredField::DecimalDigits))
+                    << keys;
+            }
+        }
     }
 }
