@@ -6,6 +6,7 @@
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/TouchKeyboard.h"
+#include "reports/StoredRecordCheck.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,6 +32,8 @@ QLineEdit *druckfeld(QWidget *parent, const QString &name)
 {
     auto *edit = named<QLineEdit>(parent, name);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    // Six digits stay within the pressures a stored record may hold.
+    edit->setMaxLength(StoredField::MeasureLength);
     return edit;
 }
 

@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -192,9 +191,7 @@ void TPeloHDHauptForm::buildObjectPage()
     touchField(EditNennweite);
     EditLänge = above(pipes, "Länge (m):", "EditLänge", third + 25, 40, third - 40, "LabelLänge");
     texts.removeAll(EditLänge);
-    // Lengths are typed with either decimal separator.
-    static const QRegularExpression lengthKeys(n("[0-9,.]*"));
-    EditLänge->setValidator(new QRegularExpressionValidator(lengthKeys, EditLänge));
+    decimalsOnly(EditLänge);
     touchField(EditLänge);
     ComboMaterial = list(pipes, "Werkstoff:", "ComboMaterial", 2 * third + 25, 40, third - 50,
                          {n("GFK"), n("Guss"), n("HT"), n("KG"), n("PEHD"), n("PP"), n("Stahl"),

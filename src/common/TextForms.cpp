@@ -218,6 +218,27 @@ std::optional<double> parseNumber(const QString &text)
     return value;
 }
 
+std::optional<double> parseWrittenNumber(const QString &text)
+{
+    const QString point = decimalPoint();
+    const QStringView trimmed = QStringView(text).trimmed();
+    qsizetype at = trimmed.startsWith(QLatin1Char('-')) ? 1 : 0;
+    bool digits = false;
+    bool pointSeen = false;
+    for (; at < trimmed.size(); ++at) {
+        const QChar c = trimmed.at(at);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits = true;
+        } else if (point == c && digits && !pointSeen) {
+            pointSeen = true;
+            digits = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return digits ? parseNumber(text) : std::nullopt;
+}
+
 QString invalidNumberMessage(const QString &text)
 {
     return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
@@ -225,7 +246,18 @@ QString invalidNumberMessage(const QString &text)
 
 QString quotedStart(const QString &text, qsizetype shown)
 {
-    return text.size() <= shown ? text : text.left(shown) + QChar(0x2026);
+    QString quoted = text.size() <= shown ? text : text.left(shown) + QChar(0x2026);
+    // A control character would show as nothing, or break the line of the box: its picture
+    // stands for it ("␊" for a line feed, "␡" for delete, "␦" for any other).
+    for (QChar &c : quoted) {
+        if (c.category() != QChar::Other_Control)
+            continue;
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else
+            c = QChar(c.unicode() == 0x7f ? 0x2421 : 0x2426);
+    }
+    return quoted;
 }
 
 double numberOr(const QString &text, double fallback)

@@ -53,11 +53,18 @@ QString formatTemperature(double value);
 // Reads a number typed or stored with the locale's decimal separator. Group separators,
 // empty text and trailing garbage are refused; surrounding blanks are ignored.
 std::optional<double> parseNumber(const QString &text);
+// A number in the form the program writes one: an optional minus, digits and at most one decimal
+// point of the locale with digits after it. parseNumber also takes exponents and a plus sign,
+// which would be printed as they were typed.
+std::optional<double> parseWrittenNumber(const QString &text);
+// No field of a protocol is made for more digits than this: a measure, reading or entry past it
+// can only be a mistyped or damaged one, and its products would overflow.
+inline constexpr double LargestMagnitude = 1e6;
 
 // The message shown when a field that must hold a number does not.
 QString invalidNumberMessage(const QString &text);
 // The beginning of a stored text as a message quotes it: no more than a line of a box holds
-// (`shown` characters), with "…" where it is cut.
+// (`shown` characters), with "…" where it is cut, every control character shown by its picture.
 QString quotedStart(const QString &text, qsizetype shown = 40);
 
 // Like parseNumber, but gives `fallback` for text that is not a number.

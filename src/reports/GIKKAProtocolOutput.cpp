@@ -84,6 +84,12 @@ GIMeasuredValues measuredValues(const QString &table, std::optional<int> totalMi
     return values;
 }
 
+// The whole minutes of the test phase the run (or the loaded record) lasted.
+int spanMinutes()
+{
+    return int(TextForms::dayFractionToSeconds(qAbs(TestRun.TestDurationActual)) / 60);
+}
+
 } // namespace
 
 bool ReportErstellenGIPrufung(const RecordFieldSource &window, const ProtocolCompany &company,
@@ -96,10 +102,10 @@ bool ReportErstellenGIPrufung(const RecordFieldSource &window, const ProtocolCom
     GIProtocolInput input;
     input.testerText = testerText(window);
     input.company = company;
-    input.measuredValues = measuredValues(TestRun.Probes[1].CurrentMeasurementTable,
-                                          GITotalMinutes(window.text(QStringLiteral("EditPrüfzeitIST"))),
-                                          seriesLossTold)
-                               .rows;
+    // A record without an actual time lasted the span of its times, as its reopening shows it.
+    const QString actual = window.text(QStringLiteral("EditPrüfzeitIST"));
+    const std::optional<int> minutes = actual.trimmed().isEmpty() ? spanMinutes() : GITotalMinutes(actual);
+    input.measuredValues = measuredValues(TestRun.Probes[1].CurrentMeasurementTable, minutes, seriesLossTold).rows;
     FillGIReport(*report, window, input);
     return deliver(*report, ReportFamily::Separator, company, pictures, window);
 }
@@ -109,7 +115,7 @@ int ReportErstellenGIPrufungMehrSonden(const RecordFieldSource &window, const Pr
 {
     const QString tester = testerText(window);
     // One test phase for all probes: its length counts the minutes of every probe's table.
-    const int minutes = int(TextForms::dayFractionToSeconds(qAbs(TestRun.TestDurationActual)) / 60);
+    const int minutes = spanMinutes();
     return forEachProbe([&](int probe) {
         std::optional<ReportTemplate> report = FreshProtocolTemplate(QStringLiteral("GIReport"));
         if (!report)

@@ -309,9 +309,10 @@ void FillMuffenJointMemos(ReportTemplate &report, const MuffenJoint &joint)
     put(report, "Memo26", joint.row.muffenBezeichnung);
     put(report, "Memo56", joint.row.flowDirection);
     put(report, "Memo58", joint.row.meterzahl);
-    // A long position as the capture field takes it still fits its cell.
+    // A long position as the capture field takes it still fits its cell; a longer one the version
+    // before stored is cut there.
     if (ReportObject *memo = report.object(QStringLiteral("Memo58")))
-        ReportRenderer::shrinkToFit(*memo, 5.0);
+        ReportRenderer::fitToFrame(*memo, 5.0);
     FillLuftLoss(report, joint.pressureLoss);
 }
 

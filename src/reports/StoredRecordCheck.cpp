@@ -2,8 +2,10 @@
 
 #include "common/TextForms.h"
 #include "standards/LuftPruefnorm.h"
+#include "standards/WasserPruefnorm.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -78,8 +80,25 @@ QString tooLongForItsSpan(const StoredField &field, const StoredRecord &record, 
         span += Day;
     if (seconds <= span + Day)
         return {};
+    // Two or more whole days more than its times show: a settling a standard computed for a wide
+    // pipe lasts days. The run counts its seconds by ticks, which may part from the clock of the
+    // times of day by a little over days.
+    constexpr qint64 Parting = 60;
+    const qint64 days = (seconds - span + Day / 2) / Day;
+    if (days >= 2 && std::llabs(seconds - span - days * Day) <= Parting)
+        return {};
     return QStringLiteral("ist mehr als einen Tag länger als die %1 von %2 bis %3")
         .arg(field.span, TextForms::formatTime(start), TextForms::formatTime(end));
+}
+
+// The bound of a measure or a number.
+QString outOfBound(const StoredField &field, double value)
+{
+    const double lowest = field.form == F::Number ? -F::MaxMagnitude : 0.0;
+    if (value >= lowest && value <= F::MaxMagnitude)
+        return {};
+    return QStringLiteral("liegt nicht im Bereich von %1 bis %2")
+        .arg(TextForms::formatShortest(lowest), TextForms::formatShortest(F::MaxMagnitude));
 }
 
 QString refusal(const StoredField &field, const StoredRecord &record, bool required, int items)
@@ -90,7 +109,9 @@ QString refusal(const StoredField &field, const StoredRecord &record, bool requi
     const auto why = [&](const QString &text) {
         return field.caption + QStringLiteral(": '") + shown + QStringLiteral("' ") + text;
     };
-    if (trimmed.isEmpty() && !required)
+    const auto noNumber = [&] { return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown); };
+    // A typed text of blanks is none its field took.
+    if ((field.form == F::Typed ? stored.isEmpty() : trimmed.isEmpty()) && !required)
         return {};
     switch (field.form) {
     case F::Date:
@@ -134,15 +155,18 @@ QString refusal(const StoredField &field, const StoredRecord &record, bool requi
         return why(QStringLiteral("ist kein Eintrag der Auswahlliste"));
     case F::Typed: {
         // An empty text the window computes with is named as its handlers would name it.
-        if (trimmed.isEmpty())
-            return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown);
-        const QString untypedWhy = untyped(field, stored);
-        return untypedWhy.isEmpty() ? QString() : why(untypedWhy);
-    }
-    case F::Entry:
-        if (TextForms::parseNumber(stored))
+        if (stored.isEmpty())
+            return noNumber();
+        if (const QString untypedWhy = untyped(field, stored); !untypedWhy.isEmpty())
+            return why(untypedWhy);
+        if (!field.computed || (field.computedFor && !field.computedFor(record)))
             return {};
-        return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown);
+        const std::optional<double> value = TextForms::parseNumber(stored);
+        if (!value)
+            return noNumber();
+        const QString bound = outOfBound(field, *value);
+        return bound.isEmpty() ? QString() : why(bound);
+    }
     case F::Number:
     case F::Measure: {
         QString text = stored;
@@ -152,14 +176,11 @@ QString refusal(const StoredField &field, const StoredRecord &record, bool requi
             if (text.trimmed().isEmpty())
                 return {};
         }
-        const std::optional<double> value = TextForms::parseNumber(text);
+        const std::optional<double> value = TextForms::parseWrittenNumber(text);
         if (!value)
-            return field.caption + QStringLiteral(": ") + TextForms::invalidNumberMessage(shown);
-        const double lowest = field.form == F::Measure ? 0.0 : -F::MaxMagnitude;
-        if (*value < lowest || *value > F::MaxMagnitude)
-            return why(QStringLiteral("liegt nicht im Bereich von %1 bis %2")
-                           .arg(TextForms::formatShortest(lowest), TextForms::formatShortest(F::MaxMagnitude)));
-        return {};
+            return noNumber();
+        const QString bound = outOfBound(field, *value);
+        return bound.isEmpty() ? QString() : why(bound);
     }
     }
     return {};
@@ -200,11 +221,18 @@ StoredField flag(const QByteArray &column, const QByteArray &caption)
     return field(column, caption, F::Flag, true);
 }
 
-// A text the window shows as it was typed into a field that takes `keys`.
+// A measure typed into a field that takes `keys`, as many as a measure's field takes.
 StoredField typed(const QByteArray &column, const QByteArray &caption, F::Keys keys = F::Digits)
 {
     StoredField f = field(column, caption, F::Typed);
     f.keys = keys;
+    f.maxLength = F::MeasureLength;
+    return f;
+}
+
+StoredField computedFor(StoredField f, bool (*computedFor)(const StoredRecord &))
+{
+    f.computedFor = computedFor;
     return f;
 }
 
@@ -255,6 +283,8 @@ QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
         field("Ende_Prüfzeit", "Ende der Prüfzeit", F::Time, true),
         field("Ende_Mbar_Prufung", "Enddruck (mbar)", F::Number),
         field("ToleranzMbar", "zulässige Druckabnahme (mbar)", F::Number),
+        field("Start_Temp_Prufung", "Sensortemp. Start (C°)", F::Number),
+        field("End_Temp_Prufung", "Sensortemp. Ende (C°)", F::Number),
         // None: the run ended before its settling.
         settlingTime("Beruhigungszeit_Gesamt", "Start_Beruhigungszeit", "Start_Prüfzeit"),
         // None: the test lasted the span of its times.
@@ -264,17 +294,27 @@ QList<StoredField> runFields(const char *recordingMbar, bool startMbarRequired)
     };
 }
 
+// The item a choice indexes as the record writer writes it, -1 for nothing chosen; nothing for a
+// damaged one, which is named by its own field and asks nothing of the others.
+std::optional<int> writtenChoice(const StoredRecord &record, const char *column)
+{
+    const QString stored = record.text(QString::fromUtf8(column)).trimmed();
+    if (!isItem(stored, -1, true))
+        return std::nullopt;
+    return stored.toInt();
+}
+
 // A shaft whose shape is chosen, or that has a diameter (a list of shapes left unchosen computes
 // a cuboid), is computed from its measures; a cuboid's from its width too.
 bool shaftMeasured(const StoredRecord &record)
 {
-    return record.choice(QStringLiteral("SchachtForm")) >= 0 ||
-           !record.text(QStringLiteral("SchachtDurchmesser")).trimmed().isEmpty();
+    const std::optional<int> shape = writtenChoice(record, "SchachtForm");
+    return shape && (*shape >= 0 || !record.text(QStringLiteral("SchachtDurchmesser")).trimmed().isEmpty());
 }
 
 bool cuboid(const StoredRecord &record)
 {
-    return record.choice(QStringLiteral("SchachtForm")) != 0 && shaftMeasured(record);
+    return writtenChoice(record, "SchachtForm") != 0 && shaftMeasured(record);
 }
 
 // The shaft of the object page; `shapeList` the list of shapes when its items are always there.
@@ -293,16 +333,66 @@ QList<StoredField> shaftFields(const char *shapeList)
     };
 }
 
+// The water added after the test, as typed into its dialog and printed.
+StoredField refilled()
+{
+    StoredField f = typed("WasserZugabeTatsächlich", "zugegebene Wassermenge (l)", F::DecimalDigits);
+    f.computed = false;
+    return f;
+}
+
 // A single air test, not a joint series: its run values are the record's own.
 bool singleAirTest(const StoredRecord &record)
 {
-    const int standard = record.choice(QStringLiteral("Prufnorm"));
-    return standard != TLuftPruefnorm::NormMuffeLD && standard != TLuftPruefnorm::NormMuffeLC;
+    const std::optional<int> standard = writtenChoice(record, "Prufnorm");
+    return standard && *standard != TLuftPruefnorm::NormMuffeLD && *standard != TLuftPruefnorm::NormMuffeLC;
 }
 
 bool airJointSeries(const StoredRecord &record)
 {
-    return !singleAirTest(record);
+    const std::optional<int> standard = writtenChoice(record, "Prufnorm");
+    return standard && !singleAirTest(record);
+}
+
+// The only air rule that computes with the typed length.
+bool airTimeFromLength(const StoredRecord &record)
+{
+    const std::optional<int> standard = writtenChoice(record, "Prufnorm");
+    const QList<TLuftNorm> &standards = luftNormen();
+    return standard && *standard >= 0 && *standard < standards.size() &&
+           standards.at(*standard).regel == TLuftNorm::Regel::Sia;
+}
+
+// The free entries of the water window count for its special test alone; every other test
+// stores whatever the dialog's fields held.
+bool specialWaterTest(const StoredRecord &record)
+{
+    return writtenChoice(record, "PrufNorm") == TWasserPruefnorm::NormSonderpruefung;
+}
+
+// A pipe type the water window computes with: its width, length and stacks are all typed.
+bool pipeTypeComplete(const StoredRecord &record, int type)
+{
+    for (const char *column : {"NennweiteRohreTyp", "LangeRohreTyp", "FallstrangTyp"}) {
+        if (record.text(QString::fromUtf8(column) + QString::number(type)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+template <int Type> bool pipeTypeComputed(const StoredRecord &record)
+{
+    return pipeTypeComplete(record, Type);
+}
+
+// The lengths are summed up to the last complete type, those of incomplete lower types too.
+template <int Type> bool pipeLengthComputed(const StoredRecord &record)
+{
+    for (int type = Type; type <= 3; ++type) {
+        if (pipeTypeComplete(record, type))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -312,7 +402,7 @@ QStringList storedValueRefusals(const StoredRecord &record, const QList<StoredFi
 {
     QStringList refusals;
     for (const StoredField &f : fields) {
-        if (!record.has(f.column))
+        if (!record.has(f.column) || (f.usedFor && !f.usedFor(record)))
             continue;
         const bool required = f.required || (f.requiredFor && f.requiredFor(record));
         const int listed = f.list.isEmpty() ? -1 : items(f.list);
@@ -346,12 +436,21 @@ QList<StoredField> waterStoredFields()
         choice("Vorfullzeit", "Vorfüllzeit", "ComboVorfüllzeit"),
         choice("FreispiegelbehalterJA", "Messung Freispiegelbehälter", "ComboMessungFreispiegelbehälter"),
     };
-    for (const char *type : {"1", "2", "3"}) {
-        const QByteArray n(type);
+    using Predicate = bool (*)(const StoredRecord &);
+    const struct {
+        const char *type;
+        Predicate complete, summed;
+    } pipeTypes[] = {
+        {"1", &pipeTypeComputed<1>, &pipeLengthComputed<1>},
+        {"2", &pipeTypeComputed<2>, &pipeLengthComputed<2>},
+        {"3", &pipeTypeComputed<3>, &pipeLengthComputed<3>},
+    };
+    for (const auto &pipe : pipeTypes) {
+        const QByteArray n(pipe.type);
         fields += {
-            typed("NennweiteRohreTyp" + n, "Rohrtyp " + n + ": Nennweite (mm)"),
-            typed("LangeRohreTyp" + n, "Rohrtyp " + n + ": Länge (m)", F::DecimalDigits),
-            typed("FallstrangTyp" + n, "Rohrtyp " + n + ": Fallstränge"),
+            computedFor(typed("NennweiteRohreTyp" + n, "Rohrtyp " + n + ": Nennweite (mm)"), pipe.complete),
+            computedFor(typed("LangeRohreTyp" + n, "Rohrtyp " + n + ": Länge (m)", F::DecimalDigits), pipe.summed),
+            computedFor(typed("FallstrangTyp" + n, "Rohrtyp " + n + ": Fallstränge"), pipe.complete),
         };
     }
     fields += typed("FreispiegelBehalterDurchmesser", "Freispiegelbehälter: Durchmesser (mm)");
@@ -360,13 +459,19 @@ QList<StoredField> waterStoredFields()
         choice("AusgleichringeJA", "Ausgleichringe", "ComboAusgleichringe"),
         typed("AusgleichringeDurchmesser", "Ausgleichringe: Durchmesser (mm)"),
         typed("AusgleichringeHohe", "Ausgleichringe: Höhe (mm)"),
-        field("Sonder_Benetzte_Flaeche", "Sonderprüfung: benetzte Fläche (m²)", F::Entry),
-        field("Sonder_Zul_Wasserverlust", "Sonderprüfung: zulässiger Wasserverlust", F::Entry),
-        field("Sonder_Oberflaeche", "Sonderprüfung: Prüfoberfläche (m²)", F::Entry),
-        plannedTime("Sonder_Pruefzeit", "Sonderprüfung: Prüfzeit"),
     };
+    for (StoredField entry : {
+             field("Sonder_Benetzte_Flaeche", "Sonderprüfung: Benetze Fläche (m²)", F::Measure, true),
+             field("Sonder_Zul_Wasserverlust", "Sonderprüfung: zul. Wasserverlust (l/m²)", F::Measure, true),
+             field("Sonder_Oberflaeche", "Sonderprüfung: Messoberfläche (m²)", F::Measure, true),
+             plannedTime("Sonder_Pruefzeit", "Sonderprüfung: Prüfzeit (hh:mm:ss)"),
+         }) {
+        entry.usedFor = &specialWaterTest;
+        fields += entry;
+    }
     fields += runFields("Start_Mbar_Aufzeichnung", true);
     fields += field("Wasserverlust_Gemessen", "gemessener Wasserverlust (Liter)", F::Number, true);
+    fields += refilled();
     return fields;
 }
 
@@ -385,6 +490,7 @@ QList<StoredField> smallPlantStoredFields()
     };
     fields += runFields("Start_Mbar_Aufzeichnung", false);
     fields += field("Wasserverlust_Gemessen", "gemessener Wasserverlust (Liter)", F::Number, true);
+    fields += refilled();
     return fields;
 }
 
@@ -404,15 +510,15 @@ QList<StoredField> separatorStoredFields()
         };
     }
     fields += {
-        typed("BehälterDurchmesser", "Behälter: Durchmesser (mm)"),
-        typed("Behälterhöhe", "Behälter: Höhe (mm)"),
-        typed("DeckenplatteHöhe", "Deckenplatte: Höhe (mm)"),
-        typed("DeckenplatteDurchmesser", "Deckenplatte: Durchmesser (mm)"),
-        typed("SchachtringHöhe", "Schachtring: Höhe (mm)"),
-        typed("KonusDurchmesserOben", "Konus: Durchmesser oben (mm)"),
-        typed("KonusHöhe", "Konus: Höhe (mm)"),
-        typed("DeckelHöhe", "Deckel: Höhe (mm)"),
-        typed("HoeheZulauf4040", "Höhe Zulauf bis Schachtaufbau (mm)"),
+        typed("BehälterDurchmesser", "Behälterdurchmesser (mm)"),
+        typed("Behälterhöhe", "Behälterhöhe (mm)"),
+        typed("DeckenplatteHöhe", "Deckenplatte Höhe (mm)"),
+        typed("DeckenplatteDurchmesser", "Deckenplatte Durchm (mm)"),
+        typed("SchachtringHöhe", "Schachtringhöhe (mm)"),
+        typed("KonusDurchmesserOben", "Konusdurchm. oben (mm)"),
+        typed("KonusHöhe", "Konushöhe (mm)"),
+        typed("DeckelHöhe", "Deckelhöhe (mm)"),
+        typed("HoeheZulauf4040", "Höhe Zulauf Sohle (mm)"),
         typed("DurchmZulauf4040", "Durchmesser Zulauf (mm)"),
     };
     fields += runFields("Mbar_Aufzeichnung", false);
@@ -431,9 +537,9 @@ QList<StoredField> airStoredFields()
         choice("Kanalart", "Kanalart", "ComboKanalart"),
         choice("Grundwasser", "Grundwasser", "ComboGrundwasser"),
         typed("Nennweite", "Nennweite (mm)"),
-        typed("Lange", "Länge (m)", F::DecimalDigits),
-        field("PrufdruckSOLL", "Prüfdruck (mbar)", F::Number),
-        field("DruckabfallSOLL", "zulässiger Druckabfall (mbar)", F::Number),
+        computedFor(typed("Lange", "Länge (m)", F::DecimalDigits), &airTimeFromLength),
+        needed(field("PrufdruckSOLL", "Prüfdruck (mbar)", F::Number), &singleAirTest),
+        needed(field("DruckabfallSOLL", "zulässiger Druckabfall (mbar)", F::Number), &singleAirTest),
         computedTime("BeruhigungszeitSOLL", "Beruhigungszeit (SOLL)"),
         computedTime("PrufzeitSOLL", "Prüfzeit (SOLL)"),
         needed(field("PackerMitKern", "Packer mit Kern", F::Flag), &airJointSeries),
@@ -477,7 +583,8 @@ QList<StoredField> jointStoredFields()
     // The capture window takes any text of digits, ',' and '.' up to its length, empty too; the
     // protocol prints it as it was typed.
     StoredField position = typed("Meterzahl", "Muffe bei (m)", F::DecimalDigits);
-    position.maxLength = JointPositionLength;
+    position.maxLength = F::LineLength;
+    position.computed = false;
     // The protocol draws every moment of a joint: a joint ended before its test phase has none to draw.
     // Its flow direction is "In" for "0" and "Gegen" for any other text.
     return {

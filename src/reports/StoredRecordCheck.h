@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TextForms.h"
 #include "reports/StoredRecord.h"
 
 #include <QList>
@@ -16,15 +17,16 @@ struct StoredField {
     enum Form {
         Date,     // "dd.MM.yyyy"
         Time,     // "hh:mm:ss"
-        Number,   // a reading, a loss or a temperature: -MaxMagnitude to MaxMagnitude
-        Measure,  // a length, diameter or surface: 0 to MaxMagnitude
+        Number,   // a reading, a loss or a temperature: -MaxMagnitude to MaxMagnitude, written as the
+                  // record writers write it (TextForms::parseWrittenNumber: no exponent, no plus sign)
+        Measure,  // a length, diameter or surface: 0 to MaxMagnitude, written so too
         Standard, // the item index of a standard the window lists
         Choice,   // the item index of a list of the window, "-1" when nothing was chosen
         Duration, // a settling, test or planned time: "mm:ss" or "hh:mm:ss" (TextForms::parseStoredDuration)
         Flag,     // "-1" for true, "0" for false
         Count,    // a whole number from 1 to MaxMagnitude, as the record writer writes it
-        Typed,    // a text its loader shows as it was typed: only the keys its field takes, as long as it takes
-        Entry,    // a number a dialog took as typed: any finite number
+        Typed,    // a text typed into a field that takes only `keys`, up to `maxLength`; the number it is
+                  // when the window computes with it (Measure's bound)
     };
     // The keys a typed field takes.
     enum Keys {
@@ -43,6 +45,14 @@ struct StoredField {
     // A measure the record's other values need (a shaft's measures for its shape): refused empty
     // when this holds for the record.
     bool (*requiredFor)(const StoredRecord &record) = nullptr;
+    // A column the record's kind uses only sometimes (the free entries of a special test): taken as
+    // any text unless this holds for the record.
+    bool (*usedFor)(const StoredRecord &record) = nullptr;
+    // A typed text the window computes with: when this is set, only where it holds for the record
+    // (a pipe type counts once it is complete). A text only printed as typed is held by its keys
+    // and length alone.
+    bool computed = true;
+    bool (*computedFor)(const StoredRecord &record) = nullptr;
     // A number the record writer stores with its unit ("12,3 °C"): the unit after it.
     QString unit;
     // A typed text: the keys and the length its field takes.
@@ -58,15 +68,15 @@ struct StoredField {
     // A planned time a standard computed: at most the longest one a standard computes.
     qint64 longestSeconds = 0;
 
-    // No field of a protocol is made for more digits than this; a value past it can only be a
-    // damaged one, and its products would overflow.
-    static constexpr double MaxMagnitude = 1e6;
+    static constexpr double MaxMagnitude = TextForms::LargestMagnitude;
     // A line field takes this many characters unless it is told fewer.
     static constexpr int LineLength = 32767;
+    // A field of a typed measure takes this many keys: six digits stay within MaxMagnitude.
+    static constexpr int MeasureLength = 6;
 };
 
-// The longest joint position the capture field "Muffe bei (m):" takes: it fits its cell of the
-// joint protocol.
+// The longest joint position the capture field "Muffe bei (m):" takes. The version before took
+// any length, so a stored position may be longer: its cell shrinks and clips it.
 constexpr int JointPositionLength = 20;
 
 // The number of items of the window's list `list` ("ComboPrüfnorm" for a standard).

@@ -47,17 +47,21 @@ bool FreieEingabeUebernehmen(const FormState &dialog, FormState &wasser)
     // Every entry is read before anything is taken over, so a typing error leaves the window
     // as it was.
     const QString texte[3] = {rate, flaeche, oberflaeche};
+    // Only numbers as the record stores and the protocol prints them, within what a protocol's
+    // field holds.
     for (const QString &text : texte) {
-        if (!TextForms::parseNumber(text)) {
+        const std::optional<double> value = TextForms::parseWrittenNumber(text);
+        if (!value) {
             MessageDlg(TextForms::invalidNumberMessage(text), MsgDlgType::Error, mbOK);
             return false;
         }
+        if (*value < 0.0 || *value > TextForms::LargestMagnitude) {
+            MessageDlg(QStringLiteral("'%1' liegt nicht im Bereich von 0 bis %2")
+                           .arg(text, TextForms::formatShortest(TextForms::LargestMagnitude)),
+                       MsgDlgType::Error, mbOK);
+            return false;
+        }
     }
-    if (!std::isfinite(*TextForms::parseNumber(rate) * *TextForms::parseNumber(flaeche))) {
-        MessageDlg(QStringLiteral("Gleitkommaüberlauf."), MsgDlgType::Error, mbOK);
-        return false;
-    }
-
     TestRun.PlannedTestTime = TextForms::timeToDayFraction(pruefzeit).value_or(0.0);
     WerteUebernehmen(dialog, wasser);
     wasser.setText(QStringLiteral("PanelBeruhigungszeit"), beruhigungszeit);

@@ -11,6 +11,7 @@
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ScreenSaverRefusal.h"
 #include "platform/dialogs/TouchKeyboard.h"
+#include "reports/StoredRecordCheck.h"
 #include "testwindows/PhotoSlots.h"
 
 #include <QAction>
@@ -396,6 +397,14 @@ void TTestWindowBase::digitsOnly(QLineEdit *field)
 {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     field->setValidator(new QRegularExpressionValidator(digits, field));
+    field->setMaxLength(StoredField::MeasureLength);
+}
+
+void TTestWindowBase::decimalsOnly(QLineEdit *field)
+{
+    static const QRegularExpression decimals(QStringLiteral("[0-9,.]*"));
+    field->setValidator(new QRegularExpressionValidator(decimals, field));
+    field->setMaxLength(StoredField::MeasureLength);
 }
 
 void TTestWindowBase::touchField(QWidget *field)

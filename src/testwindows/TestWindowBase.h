@@ -145,8 +145,10 @@ protected:
 
     // Input behaviour of fields.
     void substituteTyped(QWidget *field); // '"' becomes ''', '/' and '\' become '-'
+    // A typed measure: its keys, and as many as keep it within what a protocol's field holds.
     void digitsOnly(QLineEdit *field);
-    void touchField(QWidget *field); // a double click brings up the touch keyboard on tablets
+    void decimalsOnly(QLineEdit *field); // either decimal point
+    void touchField(QWidget *field);     // a double click brings up the touch keyboard on tablets
     void touchHides(QWidget *area);
 
     // After the lists are filled on show: the window's own focus.

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimeEdit>
 
 using namespace RunWindowText;
@@ -359,8 +358,6 @@ void TWasserPrufungHauptForm::buildPipeBlocks(QWidget *grid, QGridLayout *layout
     pipes.captionAt(QStringLiteral("Nennweite (mm)"), 25, 40, QStringLiteral("LabelNennweite"));
     pipes.captionAt(QStringLiteral("Länge (m)"), third + 25, 40, QStringLiteral("LabelLänge"));
     pipes.captionAt(QStringLiteral("Fallstränge"), 2 * third + 25, 40, QStringLiteral("LabelFallstränge"));
-    // Pipe lengths in metres take a decimal separator of either kind.
-    static const QRegularExpression length(QStringLiteral("[0-9.,]*"));
     for (int type = 1; type <= 3; ++type) {
         const int top = 32 + 32 * type;
         pipes.captionAt(QStringLiteral("Typ %1 ").arg(type), 25, top + 3);
@@ -372,7 +369,7 @@ void TWasserPrufungHauptForm::buildPipeBlocks(QWidget *grid, QGridLayout *layout
                                               TestWindowLayout::R(W / 3.0 - 50));
         digitsOnly(width);
         digitsOnly(stacks);
-        metres->setValidator(new QRegularExpressionValidator(length, metres));
+        decimalsOnly(metres);
         for (QLineEdit *edit : {width, metres, stacks})
             touchField(edit);
     }

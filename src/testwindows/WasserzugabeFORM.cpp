@@ -1,6 +1,7 @@
 #include "testwindows/WasserzugabeFORM.h"
 
 #include "platform/dialogs/NamedWidgets.h"
+#include "reports/StoredRecordCheck.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@ void acceptLitresOnly(QLineEdit *field)
 {
     static const QRegularExpression litres(QStringLiteral("[0-9,.]*"));
     field->setValidator(new QRegularExpressionValidator(litres, field));
+    // Printed as typed: no more than a protocol's field holds.
+    field->setMaxLength(StoredField::MeasureLength);
     field->setAlignment(Qt::AlignCenter);
 }
 

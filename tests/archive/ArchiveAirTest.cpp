@@ -6,6 +6,7 @@
 #include "ArchiveView.h"
 #include "DataTestFixture.h"
 #include "OneTransaction.h"
+#include "StoredColumnProperties.h"
 #include "StoredWaterTest.h"
 #include "WindowDriver.h"
 
@@ -22,6 +23,7 @@
 #include "common/Lookups.h"
 #include "common/SharedState.h"
 #include "common/TestRun.h"
+#include "common/TextForms.h"
 #include "data/Databases.h"
 #include "data/MeasurementSeries.h"
 #include "instruments/Sonden_Form.h"
@@ -29,6 +31,7 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "reports/StoredRecordCheck.h"
+#include "standards/LuftPruefnorm.h"
 #include "testrun/ChartModel.h"
 #include "testrun/LiveChartView.h"
 #include "testwindows/PhotoSlots.h"
@@ -45,9 +48,11 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QValueAxis>
+#include <memory>
 
 namespace {
 
@@ -193,6 +198,80 @@ protected:
                           {"MessTableName", Series},
                           {"MuffenBezeichnung", ""}});
         return key;
+    }
+
+    // The air records, or with `joints` the rows of a joint series, as the archive walks their
+    // columns.
+    StoredKind storedKind(bool joints)
+    {
+        StoredKind kind;
+        kind.items = [](const QString &list) {
+            const auto *items = PeloHDHauptForm->findChild<QComboBox *>(list);
+            return items ? items->count() : 0;
+        };
+        kind.reissue = [this](const QString &key) { return reissue(key); };
+        kind.reopen = [this](const QString &key) { return reopen(key); };
+        kind.boxes = [this] { return messages.texts(); };
+        kind.clearBoxes = [this] { messages.clear(); };
+        if (!joints) {
+            kind.asTyped = orderHeadColumns() + QStringList{"Baujahr",
+                                                            "Sonstiges2",
+                                                            "Objektart",
+                                                            "Haltungsbezeichnung",
+                                                            "Anfangsbezeichnung",
+                                                            "Endbezeichnung",
+                                                            "Lage",
+                                                            "Material",
+                                                            "Lufttemperatur",
+                                                            "Luftdruck",
+                                                            "AnwesendePersonen",
+                                                            "Bemerkungen",
+                                                            "Bild1Text",
+                                                            "Bild2Text",
+                                                            "Bild3Text",
+                                                            "Bild4Text",
+                                                            "SondeHersteller",
+                                                            "SondeTYP",
+                                                            "SondeKalibriertBis"};
+            kind.withFallback = {"ToleranzMbar", "Prufungsart_Luft", "BeruhigungStartDatum"};
+            kind.own = {"RohrID", "KundeID", "Messdateiname", "Bild1", "Bild2", "Bild3", "Bild4"};
+            kind.table = QStringLiteral("RohrPrufung");
+            kind.fields = airStoredFields();
+            kind.store = [this](const QMap<QString, QVariant> &changes) { return storeAirTest(changes); };
+            return kind;
+        }
+        // The second joint of a series of two holds the values; each record is read before the
+        // next is stored, as a series finds its joints by its test number.
+        kind.table = QStringLiteral("MuffenPrüfung");
+        // The flow direction is "In" for "0" and "Gegen" for any other text.
+        kind.asTyped = {"MuffenBezeichnung", "Fließrichtung"};
+        kind.own = {"MuffenID", "RohrprüfungsNummer", "MessTableName"};
+        kind.fields = jointStoredFields();
+        kind.batched = false;
+        auto joint = std::make_shared<QString>();
+        kind.store = [this, joint](const QMap<QString, QVariant> &changes) {
+            QSqlDatabase main = Databases.SQLConnection1.database();
+            QSqlQuery(main).exec(QStringLiteral("DELETE FROM \"MuffenPrüfung\""));
+            const QString key = storeJointSeries(2, false);
+            *joint = scalar(main, QStringLiteral("SELECT MAX(MuffenID) FROM \"MuffenPrüfung\"")).toString();
+            for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+                QSqlQuery update(main);
+                update.prepare(
+                    QStringLiteral("UPDATE \"MuffenPrüfung\" SET \"%1\" = ? WHERE MuffenID = ?").arg(it.key()));
+                update.addBindValue(it.value());
+                update.addBindValue(*joint);
+                EXPECT_TRUE(update.exec()) << update.lastError().text().toStdString();
+            }
+            return key;
+        };
+        kind.read = [joint](const QString &) {
+            return readStoredRecord(Databases.SQLConnection1.database(), QStringLiteral("MuffenPrüfung"),
+                                    QStringLiteral("MuffenID"), *joint);
+        };
+        kind.refusalPrefix = [](const StoredRecord &record) {
+            return QStringLiteral("Muffe %1: ").arg(TextForms::quotedStart(record.text(QStringLiteral("MuffeNr"))));
+        };
+        return kind;
     }
 
     // "Bericht anzeigen" on `key` in the archive opened from the main window; `inWindow` runs
@@ -520,7 +599,8 @@ TEST_F(ArchiveAirTest, AnUnusableStoredValueKeepsTheWindowClosed)
         {"Druckverlust", "viel", "Druckverlust (mbar): 'viel' ist kein gültiger Gleitkommawert"},
         {"PrufDatum", "", "Prüfdatum: '' ist kein gültiges Datum"},
         {"Prufnorm", "abc", "Prüfnorm: 'abc' ist keine bekannte Prüfnorm"},
-        {"MbarSonde1Start", "1e308", "Startdruck (mbar): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
+        {"MbarSonde1Start", "1e308", "Startdruck (mbar): '1e308' ist kein gültiger Gleitkommawert"},
+        {"MbarSonde1Start", "1000001", "Startdruck (mbar): '1000001' liegt nicht im Bereich von -1000000 bis 1000000"},
         {"Kanalart", "abc", "Kanalart: 'abc' ist kein Eintrag der Auswahlliste"},
         {"Grundwasser", "-0", "Grundwasser: '-0' ist kein Eintrag der Auswahlliste"},
         // A flag is -1 or 0: any other text would show a verdict nobody gave.
@@ -814,9 +894,14 @@ TEST_F(ArchiveAirTest, AnUnusableJointValueIsNamedAndNoProtocolIsMade)
     const struct {
         const char *column, *value, *said;
     } cases[] = {
-        {"Druckverlust", "1e308",
-         "Muffe 2: Druckverlust (mbar): '1e308' liegt nicht im Bereich von -1000000 bis 1000000"},
+        {"Druckverlust", "1000000,5",
+         "Muffe 2: Druckverlust (mbar): '1000000,5' liegt nicht im Bereich von -1000000 bis 1000000"},
+        // Number forms no writer writes, which would be printed as stored.
+        {"Druckverlust", "1e308", "Muffe 2: Druckverlust (mbar): '1e308' ist kein gültiger Gleitkommawert"},
+        {"StartMbar", "1E2", "Muffe 2: Startdruck (mbar): '1E2' ist kein gültiger Gleitkommawert"},
+        {"EndMbar", "+99", "Muffe 2: Enddruck (mbar): '+99' ist kein gültiger Gleitkommawert"},
         {"MuffeNr", "abc", "Muffe abc: Muffe Nr: 'abc' ist keine ganze Zahl von 1 bis 1000000"},
+        {"MuffeNr", "0", "Muffe 0: Muffe Nr: '0' ist keine ganze Zahl von 1 bis 1000000"},
         {"MuffeNr", "02", "Muffe 02: Muffe Nr: '02' ist keine ganze Zahl von 1 bis 1000000"},
         {"Meterzahl", "1e308", "Muffe 2: Muffe bei (m): '1e308' besteht nicht nur aus Ziffern, ',' und '.'"},
         {"PrüfungBestanden", "-5", "Muffe 2: Prüfung bestanden: '-5' ist weder -1 (ja) noch 0 (nein)"},
@@ -1058,7 +1143,9 @@ TEST_F(ArchiveAirTest, TypedWidthsAndLengthsAndComputedTimesAreTakenAsStored)
         {{{"Lange", "1,2,3"}}, "EditLänge", "1,2,3", "Länge \\(m\\):\\s+1,2,3\\s"},
         {{{"Lange", ","}}, "EditLänge", ",", "Länge \\(m\\):\\s+,\\s"},
         {{{"Lange", ""}}, "EditLänge", "", "Länge \\(m\\):\\s+Nennweite"},
-        {{{"Nennweite", "1234567"}}, "EditNennweite", "1234567", "Nennweite \\(mm\\):\\s+1234567\\s"},
+        {{{"Nennweite", "999999"}}, "EditNennweite", "999999", "Nennweite \\(mm\\):\\s+999999\\s"},
+        // SIA computes with the length.
+        {{{"Prufnorm", "12"}, {"Lange", "12,5"}}, "EditLänge", "12,5", "Länge \\(m\\):\\s+12,5\\s"},
         // DWA-A-139 LE with DN 99999 computes 1500:00; the longest a standard computes, 10000000:00.
         {{{"Prufnorm", "10"}, {"Nennweite", "99999"}, {"BeruhigungszeitSOLL", "1500:00"}, {"PrufzeitSOLL", "1500:00"}},
          "EditPrüfzeitSOLL",
@@ -1087,6 +1174,15 @@ TEST_F(ArchiveAirTest, TypedWidthsAndLengthsAndComputedTimesAreTakenAsStored)
         {"Lange", "-1", "Länge (m): '-1' besteht nicht nur aus Ziffern, ',' und '.'"},
         {"Nennweite", "2.5", "Nennweite (mm): '2.5' besteht nicht nur aus Ziffern"},
         {"Nennweite", "1e308", "Nennweite (mm): '1e308' besteht nicht nur aus Ziffern"},
+        // As many keys as the field takes: no more than a protocol's field holds.
+        {"Nennweite", "1234567", "Nennweite (mm): '1234567' ist länger als 6 Zeichen"},
+        {"Lange", "1.000.001", "Länge (m): '1.000.001' ist länger als 6 Zeichen"},
+        {"Nennweite", " ", "Nennweite (mm): ' ' besteht nicht nur aus Ziffern"},
+        {"Nennweite", "\t", "Nennweite (mm): '\u2409' besteht nicht nur aus Ziffern"},
+        // Set values the limit line computes with.
+        {"PrufdruckSOLL", "", "Prüfdruck (mbar): '' ist kein gültiger Gleitkommawert"},
+        {"DruckabfallSOLL", "", "zulässiger Druckabfall (mbar): '' ist kein gültiger Gleitkommawert"},
+        {"PrufdruckSOLL", "1e2", "Prüfdruck (mbar): '1e2' ist kein gültiger Gleitkommawert"},
         {"PrufzeitSOLL", "10000000:01",
          "Prüfzeit (SOLL): '10000000:01' ist länger als die längste Zeit, die eine Prüfnorm berechnet (10000000:00)"},
     };
@@ -1098,11 +1194,37 @@ TEST_F(ArchiveAirTest, TypedWidthsAndLengthsAndComputedTimesAreTakenAsStored)
         EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
             << messages.texts()[0].toStdString();
     }
-    const QString longLength(StoredField::LineLength + 1, QLatin1Char('1'));
+    // SIA computes with the length: one it cannot read is named by its caption.
+    for (const char *length : {"1.5", "1..2", "1,2,3", ",", "."}) {
+        SCOPED_TRACE(length);
+        messages.clear();
+        EXPECT_TRUE(reissue(storeAirTest({{"Prufnorm", "12"}, {"Lange", length}})).isEmpty());
+        EXPECT_EQ(messages.texts(),
+                  QStringList{storedValueRefusalMessage(
+                      {QStringLiteral("Länge (m): '%1' ist kein gültiger Gleitkommawert").arg(length)})});
+    }
+    const QString longLength(StoredField::LineLength, QLatin1Char('1'));
     messages.clear();
     EXPECT_FALSE(reopen(storeAirTest({{"Lange", longLength}})));
-    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("ist länger als 32767 Zeichen")))
+    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("ist länger als 6 Zeichen")))
         << messages.texts().join(QLatin1Char('|')).left(500).toStdString();
+    EXPECT_LT(messages.texts().value(0).size(), 300);
+}
+
+// The special test's dialog takes no more digits than a stored pressure or drop may hold.
+TEST_F(ArchiveAirTest, TheSpecialTestsSetValuesAreStoredAsTheCheckTakesThem)
+{
+    ASSERT_TRUE(FreieEingabeLuftform);
+    for (QLineEdit *field : {FreieEingabeLuftform->EditPrüfdruck, FreieEingabeLuftform->EditZulDruckabfall}) {
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("10000019"));
+        EXPECT_EQ(field->text(), QStringLiteral("100000"));
+    }
+    messages.clear();
+    const QString key = storeAirTest({{"Prufnorm", "7"}, {"PrufdruckSOLL", "999999"}, {"DruckabfallSOLL", "999999"}});
+    EXPECT_FALSE(reissue(key).isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(reopen(key));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // An actual test or settling time is at most a day longer than its span's times allow; without
@@ -1122,6 +1244,13 @@ TEST_F(ArchiveAirTest, AnActualOrSettlingTimeIsHeldAgainstItsSpanOrADay)
          "Prüfzeit (IST): '9999999:00' ist länger als ein Tag, und Beginn oder Ende der Prüfung fehlt"},
         // Settled from 10:02:00 to the test start at 10:05:00.
         {{{"Beruhigungszeit", "1443:00"}}, nullptr},
+        // Whole days longer, as a standard computes for a wide pipe (DN 99999: 1500 min), give or
+        // take the ticks of the run's count.
+        {{{"Beruhigungszeit", "2883:00"}}, nullptr},
+        {{{"Beruhigungszeit", "4323:59"}}, nullptr},
+        {{{"Beruhigungszeit", "2882:00"}}, nullptr},
+        {{{"Beruhigungszeit", "2885:00"}},
+         "Beruhigungszeit (IST): '2885:00' ist mehr als einen Tag länger als die Beruhigung von 10:02:00 bis 10:05:00"},
         {{{"Beruhigungszeit", "1443:01"}},
          "Beruhigungszeit (IST): '1443:01' ist mehr als einen Tag länger als die Beruhigung von 10:02:00 bis 10:05:00"},
         {{{"Beruhigungszeit", "9999999:00"}},
@@ -1187,8 +1316,9 @@ TEST_F(ArchiveAirTest, AJointsFlowDirectionIsInForZeroAndGegenOtherwise)
     }
 }
 
-// A joint's position is the text the capture field took: digits, ',' and '.', as many as it
-// takes. It is printed as typed; any other text is named.
+// A joint's position is the text the capture field took: digits, ',' and '.'. It is printed as
+// typed; a longer one the version before stored, when no field limited it, is shrunk into its
+// cell and cut there; any other text is named.
 TEST_F(ArchiveAirTest, AJointsPositionIsPrintedAsTypedWithinItsCell)
 {
     QSqlDatabase main = Databases.SQLConnection1.database();
@@ -1212,6 +1342,20 @@ TEST_F(ArchiveAirTest, AJointsPositionIsPrintedAsTypedWithinItsCell)
             QStringLiteral("Muffe bei \\(m\\):\\s+%1\\s").arg(QRegularExpression::escape(position)))))
             << pdf.toStdString();
     }
+    for (const int length : {JointPositionLength + 1, 400, int(StoredField::LineLength)}) {
+        SCOPED_TRACE(length);
+        messages.clear();
+        const QString key = seriesWithPosition(QString(length, QLatin1Char('9')));
+        const QString pdf = reissue(key);
+        ASSERT_FALSE(pdf.isEmpty()) << messages.texts().join(QLatin1Char('|')).left(500).toStdString();
+        const QRegularExpressionMatch printed =
+            QRegularExpression(QStringLiteral("Muffe bei \\(m\\):\\s+(9+)\\s")).match(pdf);
+        ASSERT_TRUE(printed.hasMatch()) << pdf.left(3000).toStdString();
+        EXPECT_GE(printed.captured(1).size(), JointPositionLength) << "shrunk before it is cut";
+        EXPECT_LT(printed.captured(1).size(), JointPositionLength + 1 + 40) << "cut within its cell";
+        EXPECT_TRUE(reopen(key));
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).left(500).toStdString();
+    }
     const struct {
         const char *position, *said;
     } refused[] = {
@@ -1219,6 +1363,7 @@ TEST_F(ArchiveAirTest, AJointsPositionIsPrintedAsTypedWithinItsCell)
         {"vorn", "Muffe 2: Muffe bei (m): 'vorn' besteht nicht nur aus Ziffern, ',' und '.'"},
         {"-5", "Muffe 2: Muffe bei (m): '-5' besteht nicht nur aus Ziffern, ',' und '.'"},
         {"2 5", "Muffe 2: Muffe bei (m): '2 5' besteht nicht nur aus Ziffern, ',' und '.'"},
+        {" ", "Muffe 2: Muffe bei (m): ' ' besteht nicht nur aus Ziffern, ',' und '.'"},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.said);
@@ -1227,12 +1372,6 @@ TEST_F(ArchiveAirTest, AJointsPositionIsPrintedAsTypedWithinItsCell)
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.texts()[0].split(QLatin1Char('\n')).filter(QString::fromUtf8(c.said)).size(), 1)
             << messages.texts()[0].toStdString();
-    }
-    for (const int length : {JointPositionLength + 1, 400}) {
-        messages.clear();
-        EXPECT_TRUE(reissue(seriesWithPosition(QString(length, QLatin1Char('9')))).isEmpty());
-        EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("ist länger als 20 Zeichen")))
-            << messages.texts().join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -1265,4 +1404,59 @@ TEST_F(ArchiveAirTest, ARecordOfThePreviousVersionOpensAndIsIssued)
     EXPECT_FALSE(reissue(series).isEmpty());
     EXPECT_TRUE(reopen(series));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ArchiveAirTest, EveryAirAndJointColumnIsCheckedOrTakenAsTyped)
+{
+    expectEveryColumnHasARow(storedKind(false));
+    expectEveryColumnHasARow(storedKind(true));
+}
+
+// Every standard, with what the fields and the special-test dialog let be typed and the longest
+// times a standard computes.
+TEST_F(ArchiveAirTest, AirRecordsAsTheWindowsStoreThemOpenWithoutABox)
+{
+    const StoredKind kind = storedKind(false);
+    QMap<QString, QStringList> generated;
+    for (const StoredField &field : kind.fields)
+        generated.insert(field.column, writtenValues(field));
+    QStringList standards;
+    for (int standard = 0; standard < PeloHDHauptForm->ComboPrüfnorm->count(); ++standard) {
+        // A joint series is stored with its joints.
+        if (standard != TLuftPruefnorm::NormMuffeLD && standard != TLuftPruefnorm::NormMuffeLC)
+            standards << QString::number(standard);
+    }
+    generated.insert(QStringLiteral("Prufnorm"), standards);
+    // The special test's dialog takes six digits.
+    generated.insert(QStringLiteral("PrufdruckSOLL"), {QStringLiteral("999999"), QStringLiteral("100")});
+    generated.insert(QStringLiteral("DruckabfallSOLL"), {QStringLiteral("15"), QStringLiteral("999999")});
+    expectIssuedAndReopenedWithoutABox(kind, recordsOf(generated));
+}
+
+TEST_F(ArchiveAirTest, JointRowsAsTheCaptureWindowStoresThemAreIssuedWithoutABox)
+{
+    const StoredKind kind = storedKind(true);
+    for (const QString &position : writtenValues(jointStoredFields().at(1))) {
+        SCOPED_TRACE(position.left(40).toStdString());
+        messages.clear();
+        const QString key = kind.store({{"Meterzahl", position}});
+        EXPECT_FALSE(reissue(key).isEmpty());
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).left(500).toStdString();
+    }
+}
+
+TEST_F(ArchiveAirTest, HostileAirValuesAreRefusedByTheirCaptionOrPrintedWithinTheirFields)
+{
+    expectHostileValuesRefusedByCaptionOrPrintedWithinTheirFields(storedKind(false));
+}
+
+TEST_F(ArchiveAirTest, HostileJointValuesAreRefusedByTheirCaptionOrPrintedWithinTheirFields)
+{
+    expectHostileValuesRefusedByCaptionOrPrintedWithinTheirFields(storedKind(true));
+}
+
+TEST_F(ArchiveAirTest, AnyAirOrJointTextIsTakenAsTyped)
+{
+    expectTypedTextsTakenWithoutABox(storedKind(false));
+    expectTypedTextsTakenWithoutABox(storedKind(true));
 }

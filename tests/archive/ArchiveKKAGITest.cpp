@@ -3,6 +3,7 @@
 #include "ArchiveLoaderTest.h"
 #include "OneTransaction.h"
 #include "PdfTools.h"
+#include "StoredColumnProperties.h"
 #include "StoredKKAGITest.h"
 #include "StoredWaterTest.h"
 #include "WindowDriver.h"
@@ -25,6 +26,8 @@
 #include "platform/dialogs/ModalOpener.h"
 #include "platform/dialogs/ProgressDialog.h"
 #include "testrun/ChartModel.h"
+#include "testrun/RecordColumns.h"
+#include "testrun/WindowFieldSource.h"
 #include "testwindows/GeneralinspektionForm.h"
 #include "testwindows/KleinklaeranlagenForm.h"
 #include "testwindows/PhotoSlots.h"
@@ -111,6 +114,91 @@ protected:
         EXPECT_TRUE(Databases.SQLConnection1.connect());
         EXPECT_TRUE(Databases.SQLConnectionMessungen.connect());
         return shell.opened.value(0);
+    }
+
+    // The records of `kind` as the archive walks their columns.
+    StoredKind storedKind(int kind)
+    {
+        StoredKind stored;
+        stored.table = ArchiveKinds::info(kind).table;
+        stored.fields = kind == ArchiveKinds::SmallPlant  ? smallPlantStoredFields()
+                        : kind == ArchiveKinds::Separator ? separatorStoredFields()
+                                                          : taringStoredFields();
+        const QWidget *window =
+            kind == ArchiveKinds::Taring ? static_cast<QWidget *>(GeneralinspektionForm) : windowOf(kind);
+        stored.items = [window](const QString &list) {
+            const auto *items = window->findChild<QComboBox *>(list);
+            return items ? items->count() : 0;
+        };
+        stored.asTyped = orderHeadColumns() + QStringList{"Baujahr", "Sonstiges"};
+        stored.own = {"KundeID", "Bild1", "Bild2", "Bild3", "Bild4", "Messdaten_TableName"};
+        if (kind == ArchiveKinds::SmallPlant) {
+            stored.asTyped += QStringList{"Objektart", "Typ", "Hersteller", "ZuleitungMaterial"} + closingColumns();
+            stored.withFallback = {"Druckabfall", "Wasserverlust_Soll"};
+            stored.own << QStringLiteral("KKAID");
+        } else if (kind == ArchiveKinds::Separator) {
+            stored.asTyped += QStringList{"Objektart",   "Hersteller",   "Komponenten",         "Werkstoffe",
+                                          "Prüfzeichen", "Einbaustelle", "VisuelleBegutachtung"} +
+                              closingColumns();
+            stored.withFallback = {"Druckabfall"};
+            stored.own << QStringLiteral("GIID");
+        } else {
+            stored.asTyped = orderHeadColumns() + QStringList{"Baujahr",
+                                                              "Sonstiges",
+                                                              "Bezeichnung",
+                                                              "Komponenten",
+                                                              "Hersteller",
+                                                              "Werkstoffe",
+                                                              "Dichteklasse",
+                                                              "Pruefzeichen",
+                                                              "Einbaustelle",
+                                                              "Sichtpruefung",
+                                                              "Dichte_Leichtflussigkeit",
+                                                              "Ergebnis",
+                                                              "SondeTYP",
+                                                              "SondeKalibriertBis"};
+            stored.withFallback = {"Durchm_Prufzylinder"};
+            stored.own = {"KundeID", "TarierungID"};
+        }
+        stored.store = [this, kind](const QMap<QString, QVariant> &changes) {
+            QMap<QString, QVariant> columns = changes;
+            if (!columns.contains(QStringLiteral("KundeID")))
+                columns.insert(QStringLiteral("KundeID"), client);
+            return kind == ArchiveKinds::SmallPlant  ? storeKKATest(columns)
+                   : kind == ArchiveKinds::Separator ? storeGITest(columns)
+                                                     : storeTaring(columns);
+        };
+        stored.reissue = [this, kind](const QString &key) {
+            const QString pdf = reissue(kind, key);
+            return pdf.isEmpty() ? QString() : pdfText(pdf);
+        };
+        if (kind != ArchiveKinds::Taring)
+            stored.reopen = [this, kind](const QString &key) { return reopen(kind, key); };
+        stored.boxes = [this] { return messages.texts(); };
+        stored.clearBoxes = [this] { messages.clear(); };
+        return stored;
+    }
+
+    // Records with every value the windows let be typed, for every standard of `kind`.
+    void expectGeneratedRecordsOpen(int kind)
+    {
+        const StoredKind stored = storedKind(kind);
+        QMap<QString, QStringList> generated;
+        for (const StoredField &field : stored.fields)
+            generated.insert(field.column, writtenValues(field));
+        if (kind != ArchiveKinds::Taring) {
+            QStringList standards;
+            for (int standard = 0;
+                 standard < windowOf(kind)->findChild<QComboBox *>(QStringLiteral("ComboPrüfnorm"))->count();
+                 ++standard)
+                standards << QString::number(standard);
+            generated.insert(QStringLiteral("PrufNorm"), standards);
+        }
+        // The window warns of a tank lower than its inlet (the user types it anew): the tank is
+        // high enough for every inlet.
+        if (kind == ArchiveKinds::Separator)
+            generated.insert(QStringLiteral("Behälterhöhe"), {QStringLiteral("999999")});
+        expectIssuedAndReopenedWithoutABox(stored, recordsOf(generated));
     }
 
     static TRunTestWindow *windowOf(int kind)
@@ -673,12 +761,15 @@ TEST_F(ArchiveKKAGITest, ARecordAsTheWindowsOrThePreviousVersionStoredItOpensAnd
         int kind;
         QMap<QString, QVariant> changes;
     } cases[] = {
-        {ArchiveKinds::SmallPlant, {{"ZuleitungLange", "1234567"}}},
+        {ArchiveKinds::SmallPlant, {{"ZuleitungLange", "999999"}}},
         {ArchiveKinds::SmallPlant, {{"KonusHohe", "0000"}}},
         {ArchiveKinds::SmallPlant, {{"Druckabfall", "0,120000000000005"}}},
-        {ArchiveKinds::Separator, {{"BehälterDurchmesser", "2000000"}}},
-        {ArchiveKinds::Separator, {{"DurchmesserEinstieg1", "1000001"}}},
+        {ArchiveKinds::Separator, {{"BehälterDurchmesser", "999999"}}},
+        {ArchiveKinds::Separator, {{"DurchmesserEinstieg1", "000001"}}},
         {ArchiveKinds::Separator, {{"Druckabfall", "0,0999999999999943"}}},
+        // No actual time: the test lasted the span of its times, in the table of measured values too.
+        {ArchiveKinds::Separator, {{"Prufzeit_Gesamt", ""}}},
+        {ArchiveKinds::Separator, {{"Prufzeit_Gesamt", QVariant()}}},
         {ArchiveKinds::Taring, {{"Sensor_Temperatur", " °C"}}},
     };
     for (const auto &c : cases) {
@@ -741,9 +832,29 @@ TEST_F(ArchiveKKAGITest, AnUnusableStoredValueIsNamedBeforeItIsUsed)
          {{"PrufNorm", QString::number(GeneralinspektionForm->ComboPrüfnorm->count())}},
          "Prüfnorm: '" + QString::number(GeneralinspektionForm->ComboPrüfnorm->count()) +
              "' ist keine bekannte Prüfnorm"},
+        {ArchiveKinds::Separator, {{"Behälterhöhe", "1,5"}}, "Behälterhöhe (mm): '1,5' besteht nicht nur aus Ziffern"},
+        // Captions as the window shows them.
         {ArchiveKinds::Separator,
-         {{"Behälterhöhe", "1,5"}},
-         "Behälter: Höhe (mm): '1,5' besteht nicht nur aus Ziffern"},
+         {{"BehälterDurchmesser", "x"}},
+         "Behälterdurchmesser (mm): 'x' besteht nicht nur aus Ziffern"},
+        {ArchiveKinds::Separator,
+         {{"HoeheZulauf4040", "x"}},
+         "Höhe Zulauf Sohle (mm): 'x' besteht nicht nur aus Ziffern"},
+        // No more keys than the field takes, and no blanks.
+        {ArchiveKinds::SmallPlant,
+         {{"ZuleitungLange", QString(20, QLatin1Char('9'))}},
+         "Zuleitung: Länge (m): '99999999999999999999' ist länger als 6 Zeichen"},
+        {ArchiveKinds::SmallPlant,
+         {{"SchachtDurchmesser", QString(308, QLatin1Char('9'))}},
+         "Schacht: Durchmesser (mm): '" + QString(40, QLatin1Char('9')) + QChar(0x2026) + "' ist länger als 6 Zeichen"},
+        {ArchiveKinds::Separator,
+         {{"DurchmesserEinstieg1", QString(32767, QLatin1Char('9'))}},
+         "Einstieg 1: Durchmesser (mm): '" + QString(40, QLatin1Char('9')) + QChar(0x2026) +
+             "' ist länger als 6 Zeichen"},
+        {ArchiveKinds::Separator,
+         {{"DurchmesserEinstieg1", "\t"}},
+         QStringLiteral("Einstieg 1: Durchmesser (mm): '\u2409' besteht nicht nur aus Ziffern")},
+
         {ArchiveKinds::SmallPlant,
          {{"Beruhigungszeit_Gesamt", "9999999:00"}},
          "Beruhigungszeit (IST): '9999999:00' ist mehr als einen Tag länger als die Beruhigung von"},
@@ -751,8 +862,18 @@ TEST_F(ArchiveKKAGITest, AnUnusableStoredValueIsNamedBeforeItIsUsed)
          {{"Sensor_Temperatur", "warm °C"}},
          "Temperatur (°C): 'warm °C' ist kein gültiger Gleitkommawert"},
         {ArchiveKinds::Taring,
+         {{"Dichte_Schwimmer", "1000001 g/ml"}},
+         "Dichte des Schwimmers (g/ml): '1000001 g/ml' liegt nicht im Bereich von 0 bis 1000000"},
+        // Number forms no writer writes: they would be printed as stored ("1e5 °C").
+        {ArchiveKinds::Taring,
          {{"Dichte_Schwimmer", "1e308"}},
-         "Dichte des Schwimmers (g/ml): '1e308' liegt nicht im Bereich von 0 bis 1000000"},
+         "Dichte des Schwimmers (g/ml): '1e308' ist kein gültiger Gleitkommawert"},
+        {ArchiveKinds::Taring,
+         {{"Sensor_Temperatur", "1e5 °C"}},
+         "Temperatur (°C): '1e5 °C' ist kein gültiger Gleitkommawert"},
+        {ArchiveKinds::Taring,
+         {{"Gewicht_Schwimmer", "+5 g"}},
+         "Gewicht des Schwimmers (g): '+5 g' ist kein gültiger Gleitkommawert"},
         {ArchiveKinds::Taring, {{"PrufDatum", "99:99:99"}}, "Prüfdatum: '99:99:99' ist kein gültiges Datum"},
         {ArchiveKinds::Taring,
          {{"Gewicht_Schwimmer", "schwer"}},
@@ -964,6 +1085,92 @@ TEST_F(ArchiveKKAGITest, AProtocolNamesNoProbeButTheOneItsRecordHolds)
             EXPECT_EQ(QStringList({ProbeInfo.ProbeMaker[1], ProbeInfo.ProbeType[1], ProbeInfo.ProbeCalibratedUntil[1]}),
                       QStringList({columns.value("SondeHersteller").toString(), columns.value("SondeTYP").toString(),
                                    columns.value("SondeKalibriertBis").toString()}));
+        }
+    }
+}
+
+TEST_F(ArchiveKKAGITest, EverySmallPlantSeparatorAndTaringColumnIsCheckedOrTakenAsTyped)
+{
+    for (const int kind : {ArchiveKinds::SmallPlant, ArchiveKinds::Separator, ArchiveKinds::Taring}) {
+        SCOPED_TRACE(kind);
+        expectEveryColumnHasARow(storedKind(kind));
+    }
+}
+
+TEST_F(ArchiveKKAGITest, SmallPlantRecordsAsTheWindowsStoreThemOpenWithoutABox)
+{
+    expectGeneratedRecordsOpen(ArchiveKinds::SmallPlant);
+}
+
+TEST_F(ArchiveKKAGITest, SeparatorRecordsAsTheWindowsStoreThemOpenWithoutABox)
+{
+    expectGeneratedRecordsOpen(ArchiveKinds::Separator);
+}
+
+TEST_F(ArchiveKKAGITest, TaringRecordsAsTheWindowStoresThemAreIssuedWithoutABox)
+{
+    expectGeneratedRecordsOpen(ArchiveKinds::Taring);
+}
+
+TEST_F(ArchiveKKAGITest, HostileSmallPlantValuesAreRefusedByTheirCaptionOrPrintedWithinTheirFields)
+{
+    expectHostileValuesRefusedByCaptionOrPrintedWithinTheirFields(storedKind(ArchiveKinds::SmallPlant));
+}
+
+TEST_F(ArchiveKKAGITest, HostileSeparatorValuesAreRefusedByTheirCaptionOrPrintedWithinTheirFields)
+{
+    expectHostileValuesRefusedByCaptionOrPrintedWithinTheirFields(storedKind(ArchiveKinds::Separator));
+}
+
+TEST_F(ArchiveKKAGITest, HostileTaringValuesAreRefusedByTheirCaptionOrPrintedWithinTheirFields)
+{
+    expectHostileValuesRefusedByCaptionOrPrintedWithinTheirFields(storedKind(ArchiveKinds::Taring));
+}
+
+TEST_F(ArchiveKKAGITest, AnySmallPlantSeparatorOrTaringTextIsTakenAsTyped)
+{
+    for (const int kind : {ArchiveKinds::SmallPlant, ArchiveKinds::Separator, ArchiveKinds::Taring}) {
+        SCOPED_TRACE(kind);
+        expectTypedTextsTakenWithoutABox(storedKind(kind));
+    }
+}
+
+// The check and the windows agree on every typed column: the field the record writer reads it from
+// takes the keys the check holds it to, and as many as the check takes. A field that took more,
+// or other keys, would store what the archive then refuses; one that took fewer would leave the
+// check a bound no window needs.
+TEST_F(ArchiveKKAGITest, EveryTypedColumnsFieldTakesTheKeysAndLengthItsCheckHolds)
+{
+    const struct {
+        RecordKind kind;
+        TRunTestWindow *window;
+        QList<StoredField> fields;
+    } kinds[] = {
+        {RecordKind::Water, WasserPrufungHauptForm, waterStoredFields()},
+        {RecordKind::SmallPlant, KleinklaeranlagenForm, smallPlantStoredFields()},
+        {RecordKind::Separator, GeneralinspektionForm, separatorStoredFields()},
+    };
+    for (const auto &k : kinds) {
+        const WindowFieldSource controls = k.window->fieldSource();
+        for (const StoredField &field : k.fields) {
+            if (field.form != StoredField::Typed)
+                continue;
+            SCOPED_TRACE(field.column.toStdString());
+            const RecordColumn *column = recordTable(k.kind).column(field.column);
+            ASSERT_TRUE(column);
+            const auto *edit = qobject_cast<QLineEdit *>(controls.control(column->field));
+            ASSERT_TRUE(edit) << column->field.toStdString();
+            EXPECT_EQ(edit->maxLength(), field.maxLength);
+            ASSERT_TRUE(edit->validator());
+            for (const char *keys : {"0123456789", ",", ".", " ", "-", "e", "+"}) {
+                QString typed = QString::fromUtf8(keys);
+                int at = 0;
+                const bool takes = edit->validator()->validate(typed, at) == QValidator::Acceptable;
+                const bool decimal = QStringLiteral(",.").contains(QString::fromUtf8(keys));
+                EXPECT_EQ(takes,
+                          std::string(keys) == "0123456789" || (decimal && field.keys == StoredField::DecimalDigits))
+                    << keys;
+            }
         }
     }
 }

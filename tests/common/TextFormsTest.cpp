@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace TextForms;
@@ -201,6 +202,37 @@ TEST(TextForms, GermanRefusesGroupedAndDotDecimals)
     setUpProgramLocale(swiss.system);
     EXPECT_EQ(parseNumber(QStringLiteral("1.5")), 1.5);
     EXPECT_FALSE(parseNumber(QStringLiteral("1,5")).has_value());
+}
+
+// Only the forms the program writes: the parser's exponents and plus sign would be printed as
+// stored ("1e2"); the point is the locale's.
+TEST(TextForms, WrittenNumbersAreTheFormsTheProgramWrites)
+{
+    setUpProgramLocale(german.system);
+    const struct {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {"12,5", 12.5}, {" -0,5 ", -0.5}, {"0", 0.0},    {"0,120000000000005", 0.120000000000005},
+        {"1e2", {}},    {"1E+2", {}},     {"+5", {}},    {"-", {}},
+        {",5", {}},     {"5,", {}},       {"1,2,3", {}}, {"1.5", {}},
+        {"inf", {}},    {"nan", {}},      {"", {}},      {"1 2", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseWrittenNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    setUpProgramLocale(swiss.system);
+    EXPECT_EQ(parseWrittenNumber(QStringLiteral("1.5")), 1.5);
+    EXPECT_FALSE(parseWrittenNumber(QStringLiteral("1,5")).has_value());
+}
+
+// A quote of a stored text fits a line of a box, and its control characters show.
+TEST(TextForms, AQuoteShowsItsControlCharactersAndIsCutToItsLine)
+{
+    EXPECT_EQ(quotedStart(QStringLiteral("a\nb\tc\u007f\u0085\u0007")),
+              QStringLiteral("a\u240ab\u2409c\u2421\u2426\u2407"));
+    EXPECT_EQ(quotedStart(QString(41, QLatin1Char('9'))), QString(40, QLatin1Char('9')) + QChar(0x2026));
+    EXPECT_EQ(quotedStart(QString(40, QLatin1Char('\n'))), QString(40, QChar(0x240a)));
+    EXPECT_EQ(quotedStart(QStringLiteral("Prüfung ok")), QStringLiteral("Prüfung ok"));
 }
 
 TEST(TextForms, HundredthsCompareValuesAtTheirLimit)

@@ -2,13 +2,14 @@
 // may hold them: the check of the stored values and the rebuild of the chart read them back.
 //
 // The input is text. The first line names the kind of test (0 water, 1 small plant, 2 separator,
-// 3 air pressure, 4 air vacuum, 5 a joint of a joint series); each following line is
+// 3 air pressure, 4 air vacuum, 5 a joint of a joint series, 6 a taring); each following line is
 // "column=value" of the record (of a joint: of its row of MuffenPrüfung), up to an empty line;
 // every line after it is a row of the series, "Messwert;Uhrzeit;Datum;Temperatur".
 // The series table is named by the record's own series column (Messdaten_TableName, for air
 // Messdateiname), as the archive finds it; a name of another form leaves the series missing.
 #include "FuzzSupport.h"
 
+#include "common/TextForms.h"
 #include "data/MeasurementSeries.h"
 #include "reports/MuffenReport.h"
 #include "reports/StoredRecord.h"
@@ -83,6 +84,32 @@ void checkJoint(const QSqlRecord &record)
     (void)MuffenEndPageFor(*joint);
 }
 
+// A taring row is checked as its re-issue checks it; a row let through prints its readings
+// with their units as stored, each a number within its field or the unit alone.
+void checkTaring(const QSqlRecord &record)
+{
+    const StoredRecord stored(record);
+    const QList<StoredField> fields = taringStoredFields();
+    const QStringList refusals = storedValueRefusals(stored, fields, [](const QString &) { return 0; });
+    if (!refusals.isEmpty()) {
+        if (storedValueRefusalMessage(refusals).isEmpty())
+            fuzzFinding("taring refusals without a message", refusals.join(QLatin1Char('|')));
+        return;
+    }
+    for (const StoredField &field : fields) {
+        if (field.unit.isEmpty())
+            continue;
+        QString value = stored.text(field.column).trimmed();
+        if (value.endsWith(field.unit))
+            value.chop(field.unit.size());
+        if (value.trimmed().isEmpty())
+            continue;
+        const std::optional<double> number = TextForms::parseWrittenNumber(value);
+        if (!number || !(std::fabs(*number) <= StoredField::MaxMagnitude))
+            fuzzFinding("an accepted taring reading past its field", field.column);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -94,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool kindOk = false;
     const int kindNumber = lines.first().trimmed().toInt(&kindOk);
     constexpr int JointKind = 5;
-    if (!kindOk || kindNumber < 0 || kindNumber > JointKind)
+    constexpr int TaringKind = 6;
+    if (!kindOk || kindNumber < 0 || kindNumber > TaringKind)
         return 0;
 
     QSqlRecord record;
@@ -114,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (kindNumber == JointKind) {
         checkJoint(record);
+        return 0;
+    }
+    if (kindNumber == TaringKind) {
+        checkTaring(record);
         return 0;
     }
     const auto kind = static_cast<StoredRunKind>(kindNumber);

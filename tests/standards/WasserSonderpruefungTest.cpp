@@ -72,8 +72,16 @@ TEST(WasserSonderpruefung, RefusesMissingEntriesInOrderAndTakesNothingOver)
          MsgDlgType::Error},
         {eingabe("zwölf", "0,4", "00:30:00", "00:05:00", "1"), "'zwölf' ist kein gültiger Gleitkommawert",
          MsgDlgType::Error},
-        // An allowed loss beyond the range of a double is refused like an entry that is no number.
-        {eingabe("1e200", "1e200", "00:30:00", "00:05:00", "1"), "Gleitkommaüberlauf.", MsgDlgType::Error},
+        // Only numbers as the record stores them and the protocol prints them, within a field's
+        // bound: the record of a special test holds them as they were typed.
+        {eingabe("1e200", "1e200", "00:30:00", "00:05:00", "1"), "'1e200' ist kein gültiger Gleitkommawert",
+         MsgDlgType::Error},
+        {eingabe("12,5", "+0,4", "00:30:00", "00:05:00", "1"), "'+0,4' ist kein gültiger Gleitkommawert",
+         MsgDlgType::Error},
+        {eingabe("1000001", "0,4", "00:30:00", "00:05:00", "1"), "'1000001' liegt nicht im Bereich von 0 bis 1000000",
+         MsgDlgType::Error},
+        {eingabe("12,5", "0,4", "00:30:00", "00:05:00", "-1"), "'-1' liegt nicht im Bereich von 0 bis 1000000",
+         MsgDlgType::Error},
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.meldung);
