@@ -226,7 +226,7 @@ StoredField typed(const QByteArray &column, const QByteArray &caption, F::Keys k
 {
     StoredField f = field(column, caption, F::Typed);
     f.keys = keys;
-    f.maxLength = F::MeasureLength;
+    f.maxLength = keys == F::DecimalDigits ? F::DecimalMeasureLength : F::MeasureLength;
     return f;
 }
 

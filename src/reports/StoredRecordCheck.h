@@ -71,8 +71,11 @@ struct StoredField {
     static constexpr double MaxMagnitude = TextForms::LargestMagnitude;
     // A line field takes this many characters unless it is told fewer.
     static constexpr int LineLength = 32767;
-    // A field of a typed measure takes this many keys: six digits stay within MaxMagnitude.
+    // A field of a typed measure takes this many keys: six digits stay within MaxMagnitude. One
+    // with decimals takes a decimal point and three keys more (thousandths).
     static constexpr int MeasureLength = 6;
+    static constexpr int MeasureDecimals = 3;
+    static constexpr int DecimalMeasureLength = MeasureLength + 1 + MeasureDecimals;
 };
 
 // The longest joint position the capture field "Muffe bei (m):" takes. The version before took

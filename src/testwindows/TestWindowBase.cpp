@@ -12,6 +12,7 @@
 #include "platform/dialogs/ScreenSaverRefusal.h"
 #include "platform/dialogs/TouchKeyboard.h"
 #include "reports/StoredRecordCheck.h"
+#include "testwindows/MeasureFields.h"
 #include "testwindows/PhotoSlots.h"
 
 #include <QAction>
@@ -402,9 +403,7 @@ void TTestWindowBase::digitsOnly(QLineEdit *field)
 
 void TTestWindowBase::decimalsOnly(QLineEdit *field)
 {
-    static const QRegularExpression decimals(QStringLiteral("[0-9,.]*"));
-    field->setValidator(new QRegularExpressionValidator(decimals, field));
-    field->setMaxLength(StoredField::MeasureLength);
+    acceptDecimalMeasure(field);
 }
 
 void TTestWindowBase::touchField(QWidget *field)

@@ -1,22 +1,18 @@
 #include "testwindows/WasserzugabeFORM.h"
 
 #include "platform/dialogs/NamedWidgets.h"
-#include "reports/StoredRecordCheck.h"
+#include "testwindows/MeasureFields.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TWasserzugabeFORM *WasserzugabeFORM = nullptr;
 
 void acceptLitresOnly(QLineEdit *field)
 {
-    static const QRegularExpression litres(QStringLiteral("[0-9,.]*"));
-    field->setValidator(new QRegularExpressionValidator(litres, field));
-    // Printed as typed: no more than a protocol's field holds.
-    field->setMaxLength(StoredField::MeasureLength);
+    acceptDecimalMeasure(field);
     field->setAlignment(Qt::AlignCenter);
 }
 

@@ -1176,7 +1176,7 @@ TEST_F(ArchiveAirTest, TypedWidthsAndLengthsAndComputedTimesAreTakenAsStored)
         {"Nennweite", "1e308", "Nennweite (mm): '1e308' besteht nicht nur aus Ziffern"},
         // As many keys as the field takes: no more than a protocol's field holds.
         {"Nennweite", "1234567", "Nennweite (mm): '1234567' ist länger als 6 Zeichen"},
-        {"Lange", "1.000.001", "Länge (m): '1.000.001' ist länger als 6 Zeichen"},
+        {"Lange", "1.000.000,001", "Länge (m): '1.000.000,001' ist länger als 10 Zeichen"},
         {"Nennweite", " ", "Nennweite (mm): ' ' besteht nicht nur aus Ziffern"},
         {"Nennweite", "\t", "Nennweite (mm): '\u2409' besteht nicht nur aus Ziffern"},
         // Set values the limit line computes with.
@@ -1206,7 +1206,7 @@ TEST_F(ArchiveAirTest, TypedWidthsAndLengthsAndComputedTimesAreTakenAsStored)
     const QString longLength(StoredField::LineLength, QLatin1Char('1'));
     messages.clear();
     EXPECT_FALSE(reopen(storeAirTest({{"Lange", longLength}})));
-    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("ist länger als 6 Zeichen")))
+    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("ist länger als 10 Zeichen")))
         << messages.texts().join(QLatin1Char('|')).left(500).toStdString();
     EXPECT_LT(messages.texts().value(0).size(), 300);
 }

@@ -1162,14 +1162,24 @@ TEST_F(ArchiveKKAGITest, EveryTypedColumnsFieldTakesTheKeysAndLengthItsCheckHold
             ASSERT_TRUE(edit) << column->field.toStdString();
             EXPECT_EQ(edit->maxLength(), field.maxLength);
             ASSERT_TRUE(edit->validator());
-            for (const char *keys : {"0123456789", ",", ".", " ", "-", "e", "+"}) {
+            for (const char *keys : {"012345", ",", ".", " ", "-", "e", "+"}) {
                 QString typed = QString::fromUtf8(keys);
                 int at = 0;
                 const bool takes = edit->validator()->validate(typed, at) == QValidator::Acceptable;
                 const bool decimal = QStringLiteral(",.").contains(QString::fromUtf8(keys));
                 EXPECT_EQ(takes,
-                          std::string(keys) == "0123456789" || (decimal && field.keys == StoredField::DecimalDigits))
+                          std::string(keys) == "012345" || (decimal && field.keys == StoredField::DecimalDigits))
                     << keys;
+            }
+            if (field.keys != StoredField::DecimalDigits)
+                continue;
+            // A length in metres: six whole digits and millimetres, no more.
+            for (const auto &[text, acceptable] : {std::pair{"999999,999", true}, std::pair{"125,375", true},
+                                                   std::pair{"1234567", false}, std::pair{"1,2345", false},
+                                                   std::pair{"1,2,3", true}}) {
+                QString typed = QString::fromUtf8(text);
+                int at = 0;
+                EXPECT_EQ(edit->validator()->validate(typed, at) != QValidator::Invalid, acceptable) << text;
             }
         }
     }

@@ -298,7 +298,7 @@ QStringList writtenValues(const StoredField &field)
         if (!field.computed)
             return {QStringLiteral("12,5"), QString(std::min(field.maxLength, 400), QLatin1Char('9')),
                     QStringLiteral("1.000.001").left(field.maxLength), QStringLiteral(",")};
-        return {QStringLiteral("12,5"), QString(field.maxLength, QLatin1Char('9')), QStringLiteral("0,001")};
+        return {QStringLiteral("12,5"), QStringLiteral("999999,999"), QStringLiteral("0,001")};
     }
     case F::Date:
     case F::Time:

@@ -1,0 +1,8 @@
+#pragma once
+
+class QLineEdit;
+
+// A typed measure with decimals (a length in metres, litres of water): whole units as many as a
+// measure's field takes digits, then a decimal point of either kind and as many keys as
+// thousandths take, so that what can be typed stays within a measure's bound.
+void acceptDecimalMeasure(QLineEdit *field);
