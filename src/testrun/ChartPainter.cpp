@@ -208,8 +208,7 @@ QList<QRectF> ChartPainter::captionBoxes(const ChartData &data, const QSizeF &ca
     return captionBoxes(data, markDots(data, Mapper(data.ranges(), plot)), QFontMetricsF(chartFont(canvas)), plot);
 }
 
-void ChartPainter::paintMarks(QPainter &painter, const ChartData &data, const QList<QPointF> &dots,
-                              const QRectF &frame)
+void ChartPainter::paintMarks(QPainter &painter, const ChartData &data, const QList<QPointF> &dots, const QRectF &frame)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QList<QRectF> boxes = captionBoxes(data, dots, metrics, frame);

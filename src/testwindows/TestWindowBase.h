@@ -67,8 +67,8 @@ public:
         QString recordTable;         // where the archive branch of the photo delete works
         QString recordKey;
         StatusLabel statusLabel = StatusLabel::WasserWindow; // what Label4 shows of the device status
-        bool siteFollowsClient = true; // a client field left fills the empty site field beside it
-        bool clientNameTouch = true;   // a double click into the client's name brings up the keyboard
+        bool siteFollowsClient = true;                       // a client field left fills the empty site field beside it
+        bool clientNameTouch = true; // a double click into the client's name brings up the keyboard
     };
 
     static const QStringList PageNames;

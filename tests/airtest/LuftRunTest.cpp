@@ -19,10 +19,15 @@ TEST(LuftRunThresholds, MinimumPressureAndRangePointRoundHalvesToEven)
         double tp;
         bool vacuum;
         double minimum, range;
-    } cases[] = {{10, false, 11, 12},    {50, false, 56, 62},      {100, false, 111, 125},
-                 {200, false, 222, 250}, {-100, true, -101, -125}, {-200, true, -202, -250},
+    } cases[] = {{10, false, 11, 12},
+                 {50, false, 56, 62},
+                 {100, false, 111, 125},
+                 {200, false, 222, 250},
+                 {-100, true, -101, -125},
+                 {-200, true, -202, -250},
                  // 9.5 and 6.5 come out of the sums a hair below and above the half.
-                 {7.6, false, 8, 10},    {5.2, false, 6, 6}};
+                 {7.6, false, 8, 10},
+                 {5.2, false, 6, 6}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tp);
         EXPECT_EQ(RunChartRules::airPumpingTarget(c.tp, c.vacuum), c.minimum);

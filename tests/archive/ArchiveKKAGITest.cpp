@@ -1167,16 +1167,15 @@ TEST_F(ArchiveKKAGITest, EveryTypedColumnsFieldTakesTheKeysAndLengthItsCheckHold
                 int at = 0;
                 const bool takes = edit->validator()->validate(typed, at) == QValidator::Acceptable;
                 const bool decimal = QStringLiteral(",.").contains(QString::fromUtf8(keys));
-                EXPECT_EQ(takes,
-                          std::string(keys) == "012345" || (decimal && field.keys == StoredField::DecimalDigits))
+                EXPECT_EQ(takes, std::string(keys) == "012345" || (decimal && field.keys == StoredField::DecimalDigits))
                     << keys;
             }
             if (field.keys != StoredField::DecimalDigits)
                 continue;
             // A length in metres: six whole digits and millimetres, no more.
-            for (const auto &[text, acceptable] : {std::pair{"999999,999", true}, std::pair{"125,375", true},
-                                                   std::pair{"1234567", false}, std::pair{"1,2345", false},
-                                                   std::pair{"1,2,3", true}}) {
+            for (const auto &[text, acceptable] :
+                 {std::pair{"999999,999", true}, std::pair{"125,375", true}, std::pair{"1234567", false},
+                  std::pair{"1,2345", false}, std::pair{"1,2,3", true}}) {
                 QString typed = QString::fromUtf8(text);
                 int at = 0;
                 EXPECT_EQ(edit->validator()->validate(typed, at) != QValidator::Invalid, acceptable) << text;

@@ -386,8 +386,9 @@ TEST(ChartViewTest, LabelsOfMarksSecondsApartNeitherOverlapNorLeaveThePlot)
         const ChartRanges r = model.data().ranges();
         QList<QPointF> dots;
         for (const ChartMark &mark : model.data().marks)
-            dots.append({plot.left() + plot.width() * (mark.point.x() - double(r.timeFrom)) / double(r.timeTo - r.timeFrom),
-                         plot.bottom() - plot.height() * (mark.point.y() - r.mbarFrom) / (r.mbarTo - r.mbarFrom)});
+            dots.append(
+                {plot.left() + plot.width() * (mark.point.x() - double(r.timeFrom)) / double(r.timeTo - r.timeFrom),
+                 plot.bottom() - plot.height() * (mark.point.y() - r.mbarFrom) / (r.mbarTo - r.mbarFrom)});
         expectClear(ChartPainter::captionBoxes(model.data(), canvas), dots, plot,
                     ChartPainter::markRadius(QFontMetricsF(ChartPainter::chartFont(canvas))));
     }
