@@ -6,14 +6,13 @@
 #include "platform/dialogs/FormBinder.h"
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/TouchKeyboard.h"
-#include "reports/StoredRecordCheck.h"
+#include "testwindows/MeasureFields.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -31,9 +30,8 @@ QTimeEdit *zeitfeld(QWidget *parent, const QString &name)
 QLineEdit *druckfeld(QWidget *parent, const QString &name)
 {
     auto *edit = named<QLineEdit>(parent, name);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     // Six digits stay within the pressures a stored record may hold.
-    edit->setMaxLength(StoredField::MeasureLength);
+    acceptWholeMeasure(edit);
     return edit;
 }
 

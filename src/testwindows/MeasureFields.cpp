@@ -5,6 +5,13 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+void acceptWholeMeasure(QLineEdit *field)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    field->setValidator(new QRegularExpressionValidator(digits, field));
+    field->setMaxLength(StoredField::MeasureLength);
+}
+
 void acceptDecimalMeasure(QLineEdit *field)
 {
     static const QRegularExpression decimals(QStringLiteral("[0-9]{0,%1}([,.][0-9,.]{0,%2})?")

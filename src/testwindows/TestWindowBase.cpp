@@ -11,7 +11,6 @@
 #include "platform/dialogs/NamedWidgets.h"
 #include "platform/dialogs/ScreenSaverRefusal.h"
 #include "platform/dialogs/TouchKeyboard.h"
-#include "reports/StoredRecordCheck.h"
 #include "testwindows/MeasureFields.h"
 #include "testwindows/PhotoSlots.h"
 
@@ -26,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -396,9 +394,7 @@ void TTestWindowBase::substituteTyped(QWidget *field)
 
 void TTestWindowBase::digitsOnly(QLineEdit *field)
 {
-    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    field->setValidator(new QRegularExpressionValidator(digits, field));
-    field->setMaxLength(StoredField::MeasureLength);
+    acceptWholeMeasure(field);
 }
 
 void TTestWindowBase::decimalsOnly(QLineEdit *field)
